@@ -1,0 +1,3 @@
+#include "SubMain.h"
+
+int main(int argc, char** argv) { return SubMain::Main(argc, argv); }

@@ -1,0 +1,33 @@
+#pragma once
+// A statement batch: SQL texts with their parameter sets, run in the order they were added.
+// A tag keeps two equal texts apart (the bill rows tag each insert with its row); it is kept beside
+// the text, never inside it. Adding a tag and text that are already present is an error.
+#include "SqlValue.h"
+
+#include <QList>
+#include <QString>
+
+struct BatchItem {
+    QString tag;
+    QString sql;
+    Params params;
+};
+
+class KeyValue {
+public:
+    void AddItem(const QString& sql, const Params& params = Params());
+    void AddItem(const QString& tag, const QString& sql, const Params& params);
+    void Clear() { m_items.clear(); }
+    int Count() const { return int(m_items.size()); }
+    bool IsEmpty() const { return m_items.isEmpty(); }
+    const QList<BatchItem>& Items() const { return m_items; }
+
+private:
+    QList<BatchItem> m_items;
+};
+
+// Thrown by KeyValue::AddItem for a key that is already present.
+class DuplicateKeyError : public std::logic_error {
+public:
+    DuplicateKeyError() : std::logic_error("This key is already associated with an element of this collection") {}
+};

@@ -1,0 +1,134 @@
+#include "SqlValue.h"
+
+#include "TxContext.h"
+
+#include <QStringList>
+
+SqlValue SqlValue::IdList(const QString& commaList)
+{
+    SqlValue v;
+    v.m_kind = Kind::IdList;
+    const QStringList parts = commaList.split(QLatin1Char(','));
+    for (const QString& part : parts) {
+        const QString p = part.trimmed();
+        if (p.isEmpty())
+            continue;
+        bool ok = false;
+        const qint64 id = p.toLongLong(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("id list holds a value that is no integer: %1").arg(p));
+        v.m_ids << id;
+    }
+    return v;
+}
+
+SqlValue SqlValue::Ids(const QList<qint64>& ids)
+{
+    SqlValue v;
+    v.m_kind = Kind::IdList;
+    v.m_ids = ids;
+    return v;
+}
+
+SqlValue SqlValue::FromVariant(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return SqlValue();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return SqlValue(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return SqlValue(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return SqlValue(v.toDouble());
+    default: return SqlValue(v.toString());
+    }
+}
+
+SqlValue SqlValue::Drawn(const QString& key, DrawFunction draw)
+{
+    SqlValue v;
+    v.m_kind = Kind::Drawn;
+    v.m_text = key;
+    v.m_draw = std::make_shared<DrawFunction>(std::move(draw));
+    return v;
+}
+
+SqlValue SqlValue::NewId(const QString& table, const QString& column)
+{
+    return Drawn(table, [table, column](TxContext& tx) -> QVariant { return tx.NextId(table, column); });
+}
+
+SqlValue SqlValue::DrawnId(const QString& key)
+{
+    return Drawn(QString(), [key](TxContext& tx) -> QVariant { return tx.DrawnValue(key); });
+}
+
+QVariant SqlValue::toVariant() const
+{
+    switch (m_kind) {
+    case Kind::Integer: return QVariant(m_int);
+    case Kind::Real: return QVariant(m_real);
+    case Kind::Text: return QVariant(m_text);
+    default: return QVariant();
+    }
+}
+
+QString SqlValue::displayText() const
+{
+    switch (m_kind) {
+    case Kind::Null: return QStringLiteral("Null");
+    case Kind::Integer: return QString::number(m_int);
+    case Kind::Real: return QString::number(m_real, 'g', 15);
+    case Kind::Text: {
+        QString t = m_text;
+        t.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QLatin1Char('\'') + t + QLatin1Char('\'');
+    }
+    case Kind::IdList: {
+        QStringList parts;
+        for (qint64 id : m_ids)
+            parts << QString::number(id);
+        return parts.join(QLatin1Char(','));
+    }
+    case Kind::Drawn: return QStringLiteral("?");
+    }
+    return QString();
+}
+
+Params::Params(std::initializer_list<std::pair<QString, SqlValue>> items)
+{
+    for (const auto& item : items)
+        Add(item.first, item.second);
+}
+
+Params& Params::Add(const QString& name, const SqlValue& value)
+{
+    for (auto& item : m_items) {
+        if (item.first == name) {
+            item.second = value;
+            return *this;
+        }
+    }
+    m_items.append({name, value});
+    return *this;
+}
+
+bool Params::Contains(const QString& name) const { return Find(name) != nullptr; }
+
+const SqlValue* Params::Find(const QString& name) const
+{
+    for (const auto& item : m_items)
+        if (item.first == name)
+            return &item.second;
+    return nullptr;
+}
+
+void Params::Append(const Params& other)
+{
+    for (const auto& item : other.m_items)
+        Add(item.first, item.second);
+}

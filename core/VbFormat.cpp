@@ -1,0 +1,401 @@
+#include "VbFormat.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+#include <cstdio>
+
+namespace VbFormat {
+namespace {
+
+// ---- numbers -------------------------------------------------------------------------------
+
+// The decimal digits of |value| as VB sees them: 15 significant digits, then rounded half away
+// from zero to `decimals` places. Returns integer digits and fraction digits apart.
+void roundDecimal(double value, int decimals, QString* intDigits, QString* fracDigits)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde±XX
+    QString mant;
+    int exp = 0;
+    {
+        QString s = QString::fromLatin1(buf);
+        const int e = s.indexOf(QLatin1Char('e'));
+        exp = s.mid(e + 1).toInt();
+        mant = s.left(e);
+        mant.remove(QLatin1Char('.'));
+    }
+    // digits of mant represent mant[0].mant[1..] × 10^exp
+    QString digits = mant;  // 15 digits
+    int pointPos = exp + 1;  // number of digits before the decimal point
+    if (pointPos <= 0) {
+        digits = QString(-pointPos, QLatin1Char('0')) + digits;
+        pointPos = 0;
+    }
+    if (digits.size() < pointPos)
+        digits += QString(pointPos - digits.size(), QLatin1Char('0'));
+    const int keep = pointPos + decimals;
+    if (digits.size() < keep)
+        digits += QString(keep - digits.size(), QLatin1Char('0'));
+    const bool roundUp = digits.size() > keep && digits.at(keep) >= QLatin1Char('5');
+    digits.truncate(keep);
+    if (roundUp) {
+        int i = keep - 1;
+        while (i >= 0) {
+            if (digits[i] == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+                --i;
+            } else {
+                digits[i] = QChar(digits[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.prepend(QLatin1Char('1'));
+            ++pointPos;
+        }
+    }
+    QString ip = digits.left(pointPos);
+    while (ip.size() > 1 && ip.startsWith(QLatin1Char('0')))
+        ip.remove(0, 1);
+    if (ip == QLatin1String("0"))
+        ip.clear();
+    *intDigits = ip;
+    *fracDigits = digits.mid(pointPos);
+}
+
+struct NumberPattern {
+    QString prefix, suffix;
+    int minInt = 0;
+    int minDec = 0, maxDec = 0;
+    bool hasPoint = false;
+    bool grouping = false;
+    bool percent = false;
+};
+
+QStringList splitSections(const QString& pattern)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            cur += c;
+            cur += pattern[++i];
+            continue;
+        }
+        if (c == QLatin1Char(';') && !quoted) {
+            out << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    out << cur;
+    return out;
+}
+
+NumberPattern parseNumber(const QString& section)
+{
+    NumberPattern p;
+    bool seenDigit = false, afterPoint = false;
+    QString* lit = &p.prefix;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            seenDigit = true;
+            lit = &p.suffix;
+            if (afterPoint) {
+                ++p.maxDec;
+                if (c == QLatin1Char('0'))
+                    p.minDec = p.maxDec;
+            } else if (c == QLatin1Char('0')) {
+                ++p.minInt;
+            }
+        } else if (c == QLatin1Char('.') && !afterPoint) {
+            afterPoint = true;
+            p.hasPoint = true;
+            lit = &p.suffix;
+        } else if (c == QLatin1Char(',') && seenDigit && !afterPoint) {
+            p.grouping = true;
+        } else if (c == QLatin1Char('%')) {
+            p.percent = true;
+            *lit += c;
+        } else if (c == QLatin1Char('\\') && i + 1 < section.size()) {
+            *lit += section[++i];
+        } else if (c == QLatin1Char('"')) {
+            const int end = section.indexOf(QLatin1Char('"'), i + 1);
+            const int stop = end < 0 ? int(section.size()) : end;
+            *lit += section.mid(i + 1, stop - i - 1);
+            i = stop;
+        } else {
+            *lit += c;
+        }
+    }
+    return p;
+}
+
+QString groupThousands(const QString& digits)
+{
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits[i];
+    }
+    return out;
+}
+
+// ---- dates ---------------------------------------------------------------------------------
+
+int countRun(const QString& s, int i, QChar c)
+{
+    int n = 0;
+    while (i + n < s.size() && s[i + n].toLower() == c)
+        ++n;
+    return n;
+}
+
+QString pad(int v, int width) { return QString::number(v).rightJustified(width, QLatin1Char('0')); }
+
+}  // namespace
+
+QString FormatNumber(double value, const QString& pattern)
+{
+    const QStringList sections = splitSections(pattern);
+    QString section = sections.value(0);
+    bool negative = value < 0;
+    if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
+        section = sections[1];
+        negative = false;  // the negative section writes its own sign
+        value = -value;
+    } else if (value == 0 && sections.size() > 2 && !sections[2].isEmpty()) {
+        section = sections[2];
+    }
+    const NumberPattern p = parseNumber(section);
+    if (p.percent)
+        value *= 100.0;
+
+    QString ip, fp;
+    roundDecimal(value, p.maxDec, &ip, &fp);
+    while (fp.size() > p.minDec && fp.endsWith(QLatin1Char('0')))
+        fp.chop(1);
+    if (ip.size() < p.minInt)
+        ip = QString(p.minInt - ip.size(), QLatin1Char('0')) + ip;
+    if (p.grouping)
+        ip = groupThousands(ip);
+
+    QString out = p.prefix + ip;
+    if (p.hasPoint)
+        out += QLatin1Char('.') + fp;
+    out += p.suffix;
+    if (negative)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString FormatDate(const QDateTime& dt, const QString& pattern)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    QString out;
+    bool lastWasHour = false;
+    for (int i = 0; i < pattern.size();) {
+        const QChar c = pattern[i].toLower();
+        if (c == QLatin1Char('"')) {
+            const int end = pattern.indexOf(QLatin1Char('"'), i + 1);
+            const int stop = end < 0 ? int(pattern.size()) : end;
+            out += pattern.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            out += pattern[i + 1];
+            i += 2;
+            continue;
+        }
+        const int n = countRun(pattern, i, c);
+        if (c == QLatin1Char('y')) {
+            int take = 1;
+            if (n >= 4) {
+                out += pad(d.year(), 4);
+                take = 4;
+            } else if (n >= 2) {
+                out += pad(d.year() % 100, 2);
+                take = 2;
+            } else {
+                out += QString::number(d.dayOfYear());
+            }
+            lastWasHour = false;
+            i += take;
+            continue;
+        }
+        if (c == QLatin1Char('m')) {
+            const int take = qMin(n, 4);
+            if (lastWasHour && take <= 2) {
+                out += take == 2 ? pad(t.minute(), 2) : QString::number(t.minute());
+            } else if (take >= 3) {
+                out += QString::number(d.month());  // month names are not used by this system
+            } else {
+                out += take == 2 ? pad(d.month(), 2) : QString::number(d.month());
+            }
+            lastWasHour = false;
+            i += take;
+            continue;
+        }
+        if (c == QLatin1Char('d')) {
+            const int take = qMin(n, 2);
+            out += take == 2 ? pad(d.day(), 2) : QString::number(d.day());
+            lastWasHour = false;
+            i += take;
+            continue;
+        }
+        if (c == QLatin1Char('h')) {
+            const int take = qMin(n, 2);
+            out += take == 2 ? pad(t.hour(), 2) : QString::number(t.hour());
+            lastWasHour = true;
+            i += take;
+            continue;
+        }
+        if (c == QLatin1Char('n')) {
+            const int take = qMin(n, 2);
+            out += take == 2 ? pad(t.minute(), 2) : QString::number(t.minute());
+            lastWasHour = false;
+            i += take;
+            continue;
+        }
+        if (c == QLatin1Char('s')) {
+            const int take = qMin(n, 2);
+            out += take == 2 ? pad(t.second(), 2) : QString::number(t.second());
+            lastWasHour = false;
+            i += take;
+            continue;
+        }
+        if (c == QLatin1Char('q')) {
+            out += QString::number((d.month() - 1) / 3 + 1);
+            lastWasHour = false;
+            ++i;
+            continue;
+        }
+        out += pattern[i];
+        ++i;
+    }
+    return out;
+}
+
+bool IsDatePattern(const QString& pattern)
+{
+    bool date = false;
+    for (const QChar ch : pattern) {
+        const QChar c = ch.toLower();
+        if (c == QLatin1Char('0') || c == QLatin1Char('#'))
+            return false;
+        if (c == QLatin1Char('y') || c == QLatin1Char('m') || c == QLatin1Char('d') || c == QLatin1Char('h')
+            || c == QLatin1Char('n') || c == QLatin1Char('s'))
+            date = true;
+    }
+    return date;
+}
+
+QDateTime ToDateTime(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{4})[-/.](\d{1,2})[-/.](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression compact(QStringLiteral(R"(^\s*(\d{4})(\d{2})(\d{2})\s*$)"));
+    QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        m = compact.match(text);
+    if (!m.hasMatch())
+        return QDateTime();
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return QDateTime();
+    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!t.isValid())
+        return QDateTime();
+    return QDateTime(d, t);
+}
+
+QString Format(const QVariant& value, const QString& pattern)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (IsDatePattern(pattern)) {
+        QDateTime dt;
+        if (value.typeId() == QMetaType::QDateTime)
+            dt = value.toDateTime();
+        else if (value.typeId() == QMetaType::QDate)
+            dt = QDateTime(value.toDate(), QTime(0, 0));
+        else
+            dt = ToDateTime(value.toString());
+        return dt.isValid() ? FormatDate(dt, pattern) : value.toString();
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FormatNumber(value.toDouble(), pattern);
+    case QMetaType::Bool:
+        return FormatNumber(value.toBool() ? -1.0 : 0.0, pattern);
+    default: break;
+    }
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty())
+        return text;
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    return ok ? FormatNumber(d, pattern) : text;
+}
+
+double Val(const QString& text)
+{
+    QString s;
+    int i = 0;
+    const int n = int(text.size());
+    auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    while (i < n && isBlank(text[i]))
+        ++i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        s += text[i++];
+    bool point = false, exponent = false, digitSeen = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (isBlank(c))
+            continue;
+        if (c.isDigit() && c.unicode() < 128) {
+            s += c;
+            digitSeen = true;
+        } else if (c == QLatin1Char('.') && !point && !exponent) {
+            s += c;
+            point = true;
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D'))
+                   && !exponent && digitSeen) {
+            // only an exponent that is followed by digits counts
+            int j = i + 1;
+            QString e = QStringLiteral("e");
+            if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
+                e += text[j++];
+            if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+                s += e;
+                exponent = true;
+                i = j - 1;
+            } else {
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+}  // namespace VbFormat

@@ -1,0 +1,30 @@
+#pragma once
+// The one formatter of the system: numbers and dates written the way VB's Format writes them,
+// and Val's reading of a number. Screens, reports and the SQL functions vbformat()/val() all use it.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace VbFormat {
+
+// Format(value, pattern): a number pattern ("#0.0##", "#0.0#", "￥#,##0.0#", "00000") or a date
+// pattern ("yyyy-MM-dd", "YYMM", "yyyyMMdd-HHMMSS", "yyyy-MM-dd hh:mm:ss"). Null gives "".
+// A text that reads as a number (or, for date patterns, as a date) is formatted as one;
+// any other text comes back unchanged.
+QString Format(const QVariant& value, const QString& pattern);
+
+QString FormatNumber(double value, const QString& pattern);
+QString FormatDate(const QDateTime& value, const QString& pattern);
+
+// True when the pattern holds date or time codes and no digit placeholders.
+bool IsDatePattern(const QString& pattern);
+
+// Val(text): leading blanks skipped, an optional sign, digits (blanks between them ignored),
+// a decimal point and an exponent; reading stops at the first other character. "" gives 0.
+double Val(const QString& text);
+
+// Reads a text the way a date conversion does: "2024-01-15", "2024/1/5", "2024-01-15 08:30:00",
+// "20240115". Returns an invalid QDateTime when the text is no date.
+QDateTime ToDateTime(const QString& text);
+
+}  // namespace VbFormat

@@ -1,0 +1,82 @@
+#include "mod_public.h"
+
+#include "m_SysVar.h"
+#include "m_user.h"
+#include "sqlHelper.h"
+#include "VbFormat.h"
+
+#include <QDateTime>
+
+m_SysVar SysVar;
+m_user CurrentUser;
+
+namespace mod_public {
+
+void InitSysVar()
+{
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    // The tie-break of paged lists: the sort key is the field's text, "~", the id and "^".
+    SysVar.acc_OrderBy = QStringLiteral("||'~'||CAST(id AS TEXT)||'^'");
+    SysVar.Sys_AmountFormat = QStringLiteral("#0.0##");
+    SysVar.Sys_PriceFormat = QStringLiteral("#0.0##");
+    SysVar.Sys_NotNullColor = 12640511;
+    SysVar.Sys_DateFormat = QStringLiteral("yyyy-MM-dd");
+    SysVar.Sys_TimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    SysVar.Sys_importBill = QStringLiteral("obrPrint:TypeId=1003&BillCode=qv_import_bill&FileName=");
+    SysVar.Sys_exportBill = QStringLiteral("obrPrint:TypeId=1003&BillCode=qv_export_bill&FileName=");
+    SysVar.Sys_stockBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=");
+    SysVar.Sys_importListBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_rkList&FileName=");
+    SysVar.Sys_importDetailBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_rkDetail&FileName=");
+    SysVar.Sys_importSumBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_rkSum&FileName=");
+    SysVar.Sys_exportListBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_ckList&FileName=");
+    SysVar.Sys_exportDetailBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_ckDetail&FileName=");
+    SysVar.Sys_exportSumBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_ckSum&FileName=");
+
+    SysVar.Sys_funJoinCode = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("f"));
+    SysVar.Sys_accountJoinId = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("a"));
+    SysVar.Sys_locationJoinId = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("l"));
+}
+
+QString GetJoinIds(int departmentId, const QString& kind)
+{
+    QString column, table;
+    const QString k = kind.toLower();
+    if (k == QLatin1String("f")) {
+        column = QStringLiteral("funCode");
+        table = QStringLiteral("tb_user_group_fun");
+    } else if (k == QLatin1String("a")) {
+        column = QStringLiteral("accountId");
+        table = QStringLiteral("tb_account_fun");
+    } else if (k == QLatin1String("l")) {
+        column = QStringLiteral("locationId");
+        table = QStringLiteral("tb_location_fun");
+    } else {
+        return QStringLiteral("0");
+    }
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(
+        QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where departmentId=@departmentId"),
+        Params{{QStringLiteral("@departmentId"), departmentId}});
+    QString list;
+    for (sqlHelper::rs1->MoveFirst(); !sqlHelper::rs1->Eof(); sqlHelper::rs1->MoveNext()) {
+        const QVariant v = sqlHelper::rs1->Fields(0);
+        if (!v.isNull())
+            list += v.toString();
+        list += QLatin1Char(',');
+    }
+    sqlHelper::CloseRecordset();
+    return list + QLatin1Char('0');
+}
+
+QString NowText(const QString& format)
+{
+    return VbFormat::FormatDate(QDateTime::currentDateTime(), format);
+}
+
+bool IsBrand(int which)
+{
+    const QString word = which == 1 ? QStringLiteral("Lindaro") : QStringLiteral("Varnek");
+    return ProductTitle().contains(word, Qt::CaseSensitive);
+}
+
+}  // namespace mod_public

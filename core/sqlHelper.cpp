@@ -1,0 +1,633 @@
+#include "sqlHelper.h"
+
+#include "Cp936.h"
+#include "Ini.h"
+#include "MsgBox.h"
+#include "ProcessFuntion.h"
+#include "TxContext.h"
+#include "VbFormat.h"
+#include "m_SysVar.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace sqlHelper {
+
+RecordsetPtr rs1;
+RecordsetPtr rs2;
+
+namespace {
+
+sqlite3* g_db = nullptr;
+
+QString engineText(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// ---- SQL functions every connection offers ---------------------------------------------------
+
+QVariant toVariant(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL: return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    }
+}
+
+void sqlVbFormat(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QVariant value = toVariant(argv[0]);
+    if (value.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray out = VbFormat::Format(value, toVariant(argv[1]).toString()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void sqlVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QVariant value = toVariant(argv[0]);
+    if (value.isNull()) {
+        sqlite3_result_double(ctx, 0.0);
+        return;
+    }
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double) {
+        sqlite3_result_double(ctx, value.toDouble());
+        return;
+    }
+    sqlite3_result_double(ctx, VbFormat::Val(value.toString()));
+}
+
+int gbkCollation(void*, int lenA, const void* a, int lenB, const void* b)
+{
+    return Cp936::Compare(QString::fromUtf8(static_cast<const char*>(a), lenA),
+                          QString::fromUtf8(static_cast<const char*>(b), lenB));
+}
+
+void registerFunctions(sqlite3* db)
+{
+    sqlite3_create_function_v2(db, "vbformat", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVbFormat,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVal, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_collation_v2(db, "gbk", SQLITE_UTF8, nullptr, gbkCollation, nullptr);
+}
+
+// ---- statements ----------------------------------------------------------------------------
+
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// An id list becomes one bound value per id: "@ids" -> "@ids__0,@ids__1".
+void expandIdLists(QString* sql, Params* params)
+{
+    Params extra;
+    for (const auto& [name, value] : params->Items()) {
+        if (value.kind() != SqlValue::Kind::IdList)
+            continue;
+        QStringList names;
+        for (int i = 0; i < value.ids().size(); ++i) {
+            const QString n = name + QStringLiteral("__") + QString::number(i);
+            names << n;
+            extra.Add(n, SqlValue(value.ids()[i]));
+        }
+        const QString replacement = names.isEmpty() ? QStringLiteral("NULL") : names.join(QLatin1Char(','));
+        QString out;
+        int i = 0;
+        while (i < sql->size()) {
+            const int at = int(sql->indexOf(name, i));
+            if (at < 0) {
+                out += sql->mid(i);
+                break;
+            }
+            const int end = at + int(name.size());
+            out += sql->mid(i, at - i);
+            if (end < sql->size() && isIdentChar(sql->at(end)))
+                out += name;  // a longer name that begins with this one
+            else
+                out += replacement;
+            i = end;
+        }
+        *sql = out;
+    }
+    params->Append(extra);
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, QString sql, Params params, TxContext* tx) : m_db(db)
+    {
+        expandIdLists(&sql, &params);
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK)
+            throw DbError(engineText(db));
+        if (!m_stmt)
+            throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
+        if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
+            throw DbError(QStringLiteral("Characters found after end of SQL statement."));
+        bind(params, tx);
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    RecordsetPtr query()
+    {
+        QStringList columns;
+        const int n = sqlite3_column_count(m_stmt);
+        for (int i = 0; i < n; ++i)
+            columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        QList<QList<QVariant>> rows;
+        for (;;) {
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                throw DbError(engineText(m_db));
+            QList<QVariant> row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(m_stmt, i)) {
+                case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(m_stmt, i))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(m_stmt, i)); break;
+                case SQLITE_NULL: row << QVariant(); break;
+                default:
+                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                                      sqlite3_column_bytes(m_stmt, i)));
+                }
+            }
+            rows << row;
+        }
+        return std::make_shared<Recordset>(columns, rows);
+    }
+
+    void run()
+    {
+        for (;;) {
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_DONE)
+                return;
+            if (rc != SQLITE_ROW)
+                throw DbError(engineText(m_db));
+        }
+    }
+
+private:
+    void bind(const Params& params, TxContext* tx)
+    {
+        const int count = sqlite3_bind_parameter_count(m_stmt);
+        for (int i = 1; i <= count; ++i) {
+            const char* rawName = sqlite3_bind_parameter_name(m_stmt, i);
+            const QString name = rawName ? QString::fromUtf8(rawName) : QString();
+            const SqlValue* value = params.Find(name);
+            if (!value)
+                throw DbError(QStringLiteral("No value given for one or more required parameters. (%1)").arg(name));
+            bindValue(i, *value, tx, name);
+        }
+    }
+
+    void bindValue(int index, const SqlValue& value, TxContext* tx, const QString& name)
+    {
+        int rc = SQLITE_OK;
+        switch (value.kind()) {
+        case SqlValue::Kind::Null: throw DbError(QStringLiteral("Invalid use of Null (%1)").arg(name));
+        case SqlValue::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.toInt()); break;
+        case SqlValue::Kind::Real: rc = sqlite3_bind_double(m_stmt, index, value.toReal()); break;
+        case SqlValue::Kind::Text: {
+            const QByteArray t = value.toText().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case SqlValue::Kind::IdList: throw DbError(QStringLiteral("id list outside an in-list (%1)").arg(name));
+        case SqlValue::Kind::Drawn: {
+            if (!tx)
+                throw DbError(QStringLiteral("a drawn value needs a write batch (%1)").arg(name));
+            const QVariant drawn = value.drawFunction()(*tx);
+            bindValue(index, SqlValue::FromVariant(drawn), tx, name);
+            return;
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw DbError(engineText(m_db));
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+bool isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+class Transaction : public TxContext {
+public:
+    explicit Transaction(sqlite3* db) : m_db(db) {}
+
+    qint64 NextId(const QString& table, const QString& column) override
+    {
+        if (!isPlainIdentifier(table) || !isPlainIdentifier(column))
+            throw DbError(QStringLiteral("no such table or column: %1.%2").arg(table, column));
+        const QVariant max = QueryValue(QStringLiteral("select max(%1) from %2").arg(column, table), Params());
+        return qint64(max.isNull() ? 0 : max.toLongLong()) + 1;
+    }
+
+    QVariant DrawnValue(const QString& key) const override
+    {
+        if (!m_drawn.contains(key))
+            throw DbError(QStringLiteral("nothing was drawn for %1 in this batch").arg(key));
+        return m_drawn.value(key);
+    }
+
+    QVariant QueryValue(const QString& sql, const Params& params) override
+    {
+        Statement st(m_db, sql, params, this);
+        const RecordsetPtr rs = st.query();
+        return rs->Eof() ? QVariant() : rs->Fields(0);
+    }
+
+    void remember(const QString& key, const QVariant& value)
+    {
+        if (!key.isEmpty())
+            m_drawn.insert(key, value);
+    }
+    const QMap<QString, QVariant>& drawn() const { return m_drawn; }
+
+private:
+    sqlite3* m_db;
+    QMap<QString, QVariant> m_drawn;
+};
+
+// Drawn values are remembered under their key as they are bound; this wraps each drawn value of
+// a statement's parameters so the transaction records it.
+Params recordingDrawn(const Params& params, Transaction* tx)
+{
+    Params out;
+    for (const auto& [name, value] : params.Items()) {
+        if (value.kind() != SqlValue::Kind::Drawn || value.drawKey().isEmpty()) {
+            out.Add(name, value);
+            continue;
+        }
+        const QString key = value.drawKey();
+        const SqlValue::DrawFunction draw = value.drawFunction();
+        out.Add(name, SqlValue::Drawn(QString(), [key, draw, tx](TxContext& ctx) {
+                    const QVariant v = draw(ctx);
+                    tx->remember(key, v);
+                    return v;
+                }));
+    }
+    return out;
+}
+
+bool hasDrawnValues(const KeyValue& batch)
+{
+    for (const BatchItem& item : batch.Items())
+        for (const auto& p : item.params.Items())
+            if (p.second.kind() == SqlValue::Kind::Drawn)
+                return true;
+    return false;
+}
+
+void execSimple(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString text = err ? QString::fromUtf8(err) : engineText(db);
+        sqlite3_free(err);
+        throw DbError(text);
+    }
+}
+
+QString databaseName()
+{
+    return SysVar.Sys_dbName.isEmpty() ? QStringLiteral("zdx.db") : SysVar.Sys_dbName;
+}
+
+bool fileExists(const QString& path)
+{
+    if (path.contains(QChar(0)))
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+const QStringList& knownOperators()
+{
+    static const QStringList ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral(">="),
+                                    QStringLiteral("<="), QStringLiteral(">"),  QStringLiteral("<"),
+                                    QStringLiteral("like"), QStringLiteral("in"), QStringLiteral("not in")};
+    return ops;
+}
+
+}  // namespace
+
+// ---- where the database is -------------------------------------------------------------------
+
+QString ReadIniValue(const QString& section, const QString& key, const QString& file)
+{
+    int n = 0;
+    const QString value = Ini::GetProfileString(section, key, QString(), file, 127, &n);
+    if (n > 1)
+        return value.left(n);
+    QString buffer(128, QChar(0));
+    if (n == 1)
+        buffer[0] = value[0];
+    return buffer;
+}
+
+QString GetDBFolder()
+{
+    const QString ini = ProcessFuntion::AppFolder() + QStringLiteral("linkDB.ini");
+    const QString linkType = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("LinkType"), ini);
+    const QString dbPath = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("DBPath"), ini);
+    QString folder;
+    if (VbFormat::Val(linkType) == 0 || dbPath.trimmed().isEmpty())
+        folder = ProcessFuntion::AppFolder();
+    else
+        folder = dbPath;
+    if (!fileExists(folder + databaseName())) {
+        MsgBox::Warn(QStringLiteral("数据库文件路径错误,系统即将退出!"));
+        ProcessFuntion::EndProgram(1);
+    }
+    return folder;
+}
+
+QString DatabasePath() { return GetDBFolder() + databaseName(); }
+
+// ---- the shared connection -------------------------------------------------------------------
+
+void OpenConnection()
+{
+    if (g_db)
+        return;
+    const QByteArray path = DatabasePath().toUtf8();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
+        sqlite3_close(db);
+        throw DbError(text);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    registerFunctions(db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);  // a read-only folder keeps its mode
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    g_db = db;
+}
+
+void CloseConnection()
+{
+    if (!g_db)
+        return;
+    sqlite3_close_v2(g_db);
+    g_db = nullptr;
+}
+
+bool IsConnectionOpen() { return g_db != nullptr; }
+
+void CloseRecordset() { rs1.reset(); }
+void CloseRecordset2() { rs2.reset(); }
+
+// ---- statements ------------------------------------------------------------------------------
+
+bool IsQueryText(const QString& sql)
+{
+    return sql.left(6).toUpper() == QLatin1String("SELECT") || sql.left(2).toUpper() == QLatin1String("SP");
+}
+
+RecordsetPtr ExecuteSql(const QString& sql, const Params& params)
+{
+    OpenConnection();
+    Statement st(g_db, sql, params, nullptr);
+    if (IsQueryText(sql))
+        return st.query();
+    st.run();
+    return nullptr;
+}
+
+void ExecuteNonQuery(const QString& sql, const Params& params)
+{
+    OpenConnection();
+    {
+        Statement st(g_db, sql, params, nullptr);
+        st.run();
+    }
+    CloseConnection();
+}
+
+m_DBresult ExecuteSqlTran(const KeyValue& batch)
+{
+    m_DBresult result;
+    const int attempts = hasDrawnValues(batch) ? 5 : 1;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            OpenConnection();
+        } catch (const DbError& e) {
+            result.isResult = false;
+            result.str_MsgBox = e.description();
+            return result;
+        }
+        Transaction tx(g_db);
+        int failedCode = SQLITE_OK;
+        try {
+            execSimple(g_db, "BEGIN IMMEDIATE");
+            for (const BatchItem& item : batch.Items()) {
+                Statement st(g_db, item.sql, recordingDrawn(item.params, &tx), &tx);
+                st.run();
+            }
+            execSimple(g_db, "COMMIT");
+            CloseConnection();
+            result.isResult = true;
+            result.str_MsgBox.clear();
+            result.drawn = tx.drawn();
+            return result;
+        } catch (const std::exception& e) {
+            failedCode = sqlite3_extended_errcode(g_db);
+            const DbError* dbe = dynamic_cast<const DbError*>(&e);
+            result.str_MsgBox = dbe ? dbe->description() : QString::fromUtf8(e.what());
+            if (!sqlite3_get_autocommit(g_db))
+                sqlite3_exec(g_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        result.isResult = false;
+        // A drawn id or number taken by another program between our read and our insert is
+        // refused by the unique key; draw again.
+        const bool clash = failedCode == SQLITE_CONSTRAINT_UNIQUE || failedCode == SQLITE_CONSTRAINT_PRIMARYKEY;
+        if (!clash)
+            break;
+    }
+    return result;
+}
+
+RefCheckResult CheckReference(const KeyValue& queries)
+{
+    RefCheckResult result;
+    result.isResult = true;
+    for (const BatchItem& item : queries.Items()) {
+        CloseRecordset();
+        rs1 = ExecuteSql(item.sql, item.params);
+        if (rs1 && !rs1->Eof()) {
+            rs1->MoveFirst();
+            const int count = rs1->Fields(QStringLiteral("fkCount")).toInt();
+            if (count > 0) {
+                result.int_Count = count;
+                result.str_MsgBox = rs1->Text(QStringLiteral("strMsg"));
+                result.isResult = false;
+                CloseRecordset();
+                return result;
+            }
+        }
+        CloseRecordset();
+    }
+    return result;
+}
+
+QString EscapeQuote(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return t;
+}
+
+ConditionSql GetOneConditionSql(const m_condition& c, const QString& paramName)
+{
+    ConditionSql out;
+    const QString op = c.uLinkType.trimmed().toLower();
+    if (!knownOperators().contains(op))
+        throw DbError(QStringLiteral("Syntax error in query expression: operator %1").arg(c.uLinkType));
+    QString sqlPart, textPart;
+    if (op == QLatin1String("in") || op == QLatin1String("not in")) {
+        sqlPart = c.uLinkType + QStringLiteral(" (") + paramName + QLatin1Char(')');
+        textPart = c.uLinkType + QStringLiteral(" (") + c.uValue.displayText() + QLatin1Char(')');
+        out.params.Add(paramName, c.uValue);
+    } else if (op == QLatin1String("like")) {
+        const QString raw = c.uValue.kind() == SqlValue::Kind::Text ? c.uValue.toText() : c.uValue.displayText();
+        sqlPart = c.uLinkType + QLatin1Char(' ') + paramName;
+        textPart = c.uLinkType + QStringLiteral(" '%") + EscapeQuote(raw) + QStringLiteral("%'");
+        out.params.Add(paramName, SqlValue(QLatin1Char('%') + raw + QLatin1Char('%')));
+    } else {
+        sqlPart = c.uLinkType + QLatin1Char(' ') + paramName;
+        textPart = c.uLinkType + QLatin1Char(' ') + c.uValue.displayText();
+        out.params.Add(paramName, c.uValue);
+    }
+    out.sql = QStringLiteral(" and (") + c.uField + QLatin1Char(' ') + sqlPart + QLatin1Char(')');
+    out.text = QStringLiteral(" and (") + c.uField + QLatin1Char(' ') + textPart + QLatin1Char(')');
+    return out;
+}
+
+ConditionSql GetConditionSql(const ConditionList& list, const QString& prefix)
+{
+    ConditionSql out;
+    int n = 0;
+    for (const m_condition& c : list) {
+        const ConditionSql one = GetOneConditionSql(c, prefix + QString::number(++n));
+        out.sql += one.sql;
+        out.text += one.text;
+        out.params.Append(one.params);
+    }
+    return out;
+}
+
+// ---- single values ---------------------------------------------------------------------------
+
+QVariant GetFieldValue(const QString& field, const QString& table, const QString& condition, const Params& params)
+{
+    CloseRecordset();
+    rs1 = ExecuteSql(QStringLiteral("select ") + field + QStringLiteral(" From ") + table
+                         + QStringLiteral(" where 1=1 ") + condition,
+                     params);
+    QVariant v;
+    if (rs1 && !rs1->Eof()) {
+        rs1->MoveFirst();
+        v = rs1->Fields(0);
+    }
+    CloseRecordset();
+    return ProcessFuntion::IsBlank(v) ? QVariant(QString()) : v;
+}
+
+QVariant GetMaxValue(const QString& field, const QString& table, const QString& condition, const Params& params)
+{
+    CloseRecordset();
+    rs1 = ExecuteSql(QStringLiteral("select max(") + field + QStringLiteral(") as uQuorveluDMaxExpr From ") + table
+                         + QStringLiteral(" where 1=1") + condition,
+                     params);
+    QVariant v;
+    if (rs1 && !rs1->Eof()) {
+        rs1->MoveFirst();
+        v = rs1->Fields(0);
+    }
+    CloseRecordset();
+    return ProcessFuntion::IsBlank(v) ? QVariant(QString()) : v;
+}
+
+double GetCount(const QString& field, const QString& table, const QString& condition, const Params& params)
+{
+    CloseRecordset();
+    rs1 = ExecuteSql(QStringLiteral("select count(") + field + QStringLiteral(") as \"u") + field
+                         + QStringLiteral("\" From ") + table + QStringLiteral(" where 1=1") + condition,
+                     params);
+    double n = 0;
+    if (rs1 && !rs1->Eof()) {
+        rs1->MoveFirst();
+        n = VbFormat::Val(rs1->Fields(0).toString());
+    }
+    CloseRecordset();
+    return n;
+}
+
+// ---- lists -----------------------------------------------------------------------------------
+
+m_recordSet GetRecordSet(const QString& sql, const QString& countSql, const Params& params)
+{
+    m_recordSet result;
+    if (!IsQueryText(sql))
+        return result;
+    result.recordSet = ExecuteSql(sql, params);
+    result.recordCount = (countSql == sql) ? result.recordSet->RecordCount() : GetRecordCount(countSql, params);
+    return result;
+}
+
+int GetRecordCount(const QString& sql, const Params& params)
+{
+    if (!IsQueryText(sql))
+        return 0;
+    const RecordsetPtr rs = ExecuteSql(QStringLiteral("select count(*) from (") + sql + QStringLiteral(")"), params);
+    return rs && !rs->Eof() ? rs->Fields(0).toInt() : 0;
+}
+
+QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QString& orderField, bool isDesc,
+                   const Params& params)
+{
+    if (pageSize <= 0)
+        throw DbError(QStringLiteral("Division by zero"));
+    const int total = GetRecordCount(sql, params);
+    const int pages = total / pageSize + (total % pageSize ? 1 : 0);
+    if (pageIndex <= 0)
+        pageIndex = 1;
+    int top0 = pageSize;
+    if (pageIndex >= pages) {
+        top0 = total % pageSize;
+        if (top0 == 0)
+            top0 = pageSize;
+        pageIndex = pages;
+    }
+    const int offset = qMax(0, (pageIndex - 1) * pageSize);
+    // Ties of the sort field fall to the id; the key is compared as text, as the list always did.
+    const QString key = (orderField.trimmed().isEmpty()
+                             ? QStringLiteral("''")
+                             : QStringLiteral("ifnull(CAST(") + orderField + QStringLiteral(" AS TEXT),'')"))
+                        + (SysVar.acc_OrderBy.isEmpty() ? QStringLiteral("||'~'||CAST(id AS TEXT)||'^'")
+                                                         : SysVar.acc_OrderBy);
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") a order by ") + key
+           + QStringLiteral(" COLLATE gbk") + (isDesc ? QStringLiteral(" desc") : QStringLiteral(" asc"))
+           + QStringLiteral(" LIMIT ") + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(offset);
+}
+
+}  // namespace sqlHelper

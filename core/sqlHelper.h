@@ -1,0 +1,97 @@
+#pragma once
+// The data layer of Mostrel: every statement of every screen reaches the database file here.
+// One shared connection, opened by the first statement and closed after each single write and each
+// committed batch; each open reads "linkDB.ini" again. Values are always bound (see SqlValue.h).
+// Engine errors of single statements are thrown as DbError to the screen's handler; batches turn
+// them into an m_DBresult.
+#include "KeyValue.h"
+#include "Recordset.h"
+#include "ResultRecords.h"
+#include "TxContext.h"
+#include "SqlValue.h"
+#include "m_condition.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace sqlHelper {
+
+// ---- where the database is -----------------------------------------------------------------
+
+// One value of an INI file, read into a 127-character buffer: a value of two or more characters
+// comes back as it is; a value of one character comes back followed by 127 NULs, and a missing or
+// empty one as 128 NULs (readers that take its number read the leading digit and stop at a NUL).
+QString ReadIniValue(const QString& section, const QString& key, const QString& file);
+
+// The database folder from "linkDB.ini" in the program folder (LinkType 0 or a blank DBPath:
+// the program folder; else DBPath as written). When no database file is there, shows
+// "数据库文件路径错误,系统即将退出!" and ends the program.
+QString GetDBFolder();
+// The full path of the database file (folder + SysVar.Sys_dbName), found as GetDBFolder finds it.
+QString DatabasePath();
+
+// ---- the shared connection -----------------------------------------------------------------
+
+void OpenConnection();
+void CloseConnection();
+bool IsConnectionOpen();
+
+// Shared recordsets of the readers that follow the close-fill-read-close habit.
+extern RecordsetPtr rs1;
+extern RecordsetPtr rs2;
+void CloseRecordset();
+void CloseRecordset2();
+
+// ---- statements ----------------------------------------------------------------------------
+
+// True when the text is a query: its first six characters are SELECT or its first two SP (any case).
+bool IsQueryText(const QString& sql);
+
+// Runs one text on the shared connection. A query returns its rows; any other text is executed
+// and returns null. The connection stays open.
+RecordsetPtr ExecuteSql(const QString& sql, const Params& params = Params());
+
+// Runs one write and closes the shared connection.
+void ExecuteNonQuery(const QString& sql, const Params& params = Params());
+
+// Runs the batch in one write transaction (BEGIN IMMEDIATE ... COMMIT). Success closes the
+// connection and returns isResult true with what the batch drew; any error rolls back the whole
+// batch and returns isResult false with the engine's text. A batch whose drawn number clashed with
+// another program's is run again.
+m_DBresult ExecuteSqlTran(const KeyValue& batch);
+
+// Delete guard: runs each count query (columns strMsg and fkCount) in order; the first whose
+// fkCount is above 0 refuses with its message.
+RefCheckResult CheckReference(const KeyValue& queries);
+
+// The clauses of a condition list, each " and (field op value)"; values bound under
+// @cond1, @cond2 ... (`prefix` changes the names when one statement renders two lists).
+ConditionSql GetConditionSql(const ConditionList& list, const QString& prefix = QStringLiteral("@cond"));
+ConditionSql GetOneConditionSql(const m_condition& c, const QString& paramName);
+
+// Doubles every apostrophe (for texts shown as SQL; statements bind their values).
+QString EscapeQuote(const QString& text);
+
+// ---- single values -------------------------------------------------------------------------
+// `condition` is appended after "where 1=1"; it is empty or begins with " and".
+
+QVariant GetFieldValue(const QString& field, const QString& table, const QString& condition = QString(),
+                       const Params& params = Params());
+QVariant GetMaxValue(const QString& field, const QString& table, const QString& condition = QString(),
+                     const Params& params = Params());
+double GetCount(const QString& field, const QString& table, const QString& condition = QString(),
+                const Params& params = Params());
+
+// ---- lists ---------------------------------------------------------------------------------
+
+// Runs a list query; recordCount is the number of rows that countSql returns.
+m_recordSet GetRecordSet(const QString& sql, const QString& countSql, const Params& params = Params());
+int GetRecordCount(const QString& sql, const Params& params = Params());
+
+// The text that selects one page of the query, ordered by the field (then by id, as text).
+// pageIndex is clamped to 1..pages and handed back; with no rows it comes back as 0.
+// orderField must come from the screen's own column list.
+QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QString& orderField, bool isDesc,
+                   const Params& params = Params());
+
+}  // namespace sqlHelper

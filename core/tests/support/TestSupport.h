@@ -1,0 +1,61 @@
+#pragma once
+// What the tests of every room share: a fresh program folder holding a copy of the shipped
+// database, a message service that records and answers, and an ending that does not end the test.
+#include "MsgBox.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
+
+namespace TestSupport {
+
+// Thrown where the program would end (a missing database, a fatal message).
+struct ProgramEnded : std::runtime_error {
+    explicit ProgramEnded(int c) : std::runtime_error("program ended"), code(c) {}
+    int code;
+};
+
+struct Message {
+    QString text;
+    MsgBox::Icon icon;
+    MsgBox::Buttons buttons;
+    QString title;
+};
+
+// Records every message; questions are answered from the queue (Yes when it is empty).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QList<Message> messages;
+    QList<int> answers;
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    void clear() { messages.clear(); }
+};
+
+// A program folder of its own: the built program folder's shipped files (zdx.db) copied into a
+// temporary folder, which becomes ProcessFuntion::AppFolder. The shared connection is closed
+// before and after, so each test starts on its own file.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(bool withDatabase = true);
+    ~ProgramFolder();
+    QString path() const;             // with a trailing "/"
+    QString dbPath() const;           // path() + "zdx.db"
+    bool isValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The build's program folder (Mostrel, zdx.db, qvPrint/ ...).
+QString BuiltProgramDir();
+// The source tree.
+QString SourceDir();
+
+// Installs the ending that throws ProgramEnded instead of ending the test.
+void CatchProgramEnd();
+
+}  // namespace TestSupport

@@ -1,0 +1,318 @@
+// The data layer on a real database file: batches, bound values, conditions, guards, paging.
+#include "GetvalueFunction.h"
+#include "Ini.h"
+#include "TestSupport.h"
+#include "mod_public.h"
+#include "m_SysVar.h"
+#include "sqlHelper.h"
+
+#include <QTest>
+
+using namespace TestSupport;
+Q_DECLARE_METATYPE(SqlValue)
+
+class TstSqlHelper : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+    static void makeTable()
+    {
+        sqlHelper::ExecuteNonQuery("create table t_item (id INTEGER PRIMARY KEY, headId INTEGER, "
+                                   "uname TEXT COLLATE NOCASE, qty REAL, parentId INTEGER)");
+    }
+    static int count(const QString& table)
+    {
+        return int(sqlHelper::GetCount("*", table));
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        makeTable();
+    }
+    void cleanup() { folder.reset(); }
+
+    void batchRollsBackWhole()
+    {
+        KeyValue batch;
+        const QString insert = "insert into t_item (id,headId,uname,qty) values (@id,@headId,@uname,@qty)";
+        batch.AddItem("1", insert, {{"@id", 1}, {"@headId", 0}, {"@uname", "head"}, {"@qty", 1.5}});
+        batch.AddItem("2", insert, {{"@id", 2}, {"@headId", 1}, {"@uname", "row a"}, {"@qty", 2.0}});
+        batch.AddItem("3", insert, {{"@id", 2}, {"@headId", 1}, {"@uname", "row b"}, {"@qty", 3.0}});  // id taken
+        batch.AddItem("4", insert, {{"@id", 4}, {"@headId", 1}, {"@uname", "row c"}, {"@qty", 4.0}});
+        const m_DBresult r = sqlHelper::ExecuteSqlTran(batch);
+        QVERIFY(!r.isResult);
+        QCOMPARE(r.int_Count, 0);
+        QVERIFY2(r.str_MsgBox.contains("UNIQUE constraint failed"), qPrintable(r.str_MsgBox));
+        QVERIFY(sqlHelper::IsConnectionOpen());  // a failed batch leaves the connection open
+        QCOMPARE(count("t_item"), 0);
+
+        batch.Clear();
+        batch.AddItem("1", insert, {{"@id", 1}, {"@headId", 0}, {"@uname", "head"}, {"@qty", 1.5}});
+        const m_DBresult ok = sqlHelper::ExecuteSqlTran(batch);
+        QVERIFY(ok.isResult);
+        QCOMPARE(ok.str_MsgBox, QString());
+        QVERIFY(!sqlHelper::IsConnectionOpen());  // a committed batch closes it
+        QCOMPARE(count("t_item"), 1);
+    }
+
+    void duplicateKeyAndEmptyBatch()
+    {
+        KeyValue batch;
+        batch.AddItem("delete from t_item");
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, batch.AddItem("delete from t_item"));
+        batch.AddItem("7", "delete from t_item", {});  // a tag keeps equal texts apart
+        QCOMPARE(batch.Count(), 2);
+        QVERIFY(sqlHelper::ExecuteSqlTran(KeyValue()).isResult);
+    }
+
+    void valuesNeverChangeAStatement_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("apostrophe") << "it's";
+        QTest::newRow("raw-number mark") << "N:1) or (1=1";
+        QTest::newRow("parameter look-alike") << "bob@usex";
+        QTest::newRow("statement") << "'; drop table t_item; --";
+        QTest::newRow("like mark") << "K:%";
+        QTest::newRow("chinese") << "仓库'管理";
+    }
+    void valuesNeverChangeAStatement()
+    {
+        QFETCH(QString, value);
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname,headId) values (@id,@uname,@headId)",
+                                   {{"@id", 1}, {"@uname", value}, {"@headId", 5}});
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname,headId) values (@id,@uname,@headId)",
+                                   {{"@id", 2}, {"@uname", "other"}, {"@headId", 6}});
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select id,uname from t_item where uname=@uname",
+                                                      {{"@uname", value}});
+        QCOMPARE(rs->RecordCount(), 1);
+        QCOMPARE(rs->Text("uname"), value);
+        // as a search condition too
+        ConditionList list;
+        list << m_condition("uname", "like", value) << m_condition("id", "=", 1);
+        const ConditionSql c = sqlHelper::GetConditionSql(list);
+        const RecordsetPtr found =
+            sqlHelper::ExecuteSql("select id from t_item where 1=1 " + c.sql, c.params);
+        QCOMPARE(found->RecordCount(), 1);
+        QCOMPARE(count("t_item"), 2);
+    }
+
+    void everyOccurrenceOfANameIsBound()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,parentId) values (7,0)");
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,parentId) values (8,7)");
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,parentId) values (9,1)");
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select id from t_item where id=@id or parentId=@id", {{"@id", 7}});
+        QCOMPARE(rs->RecordCount(), 2);
+        // a missing value is an error, not a silent null
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select id from t_item where id=@other", {{"@id", 7}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select id from t_item where id=@id", {{"@id", SqlValue()}}));
+    }
+
+    void idListsAreCheckedAndExpanded()
+    {
+        for (int id : {1, 2, 3})
+            sqlHelper::ExecuteNonQuery("insert into t_item (id) values (@id)", {{"@id", id}});
+        sqlHelper::ExecuteNonQuery("delete from t_item where id in (@id)", {{"@id", SqlValue::IdList("1,2,0")}});
+        QCOMPARE(count("t_item"), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, SqlValue::IdList("1) or (1=1"));
+        // "@idx" is another name, not "@id" followed by x
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select @idx as a, id from t_item where id in (@id)",
+                                                      {{"@id", SqlValue::IdList("3")}, {"@idx", "x"}});
+        QCOMPARE(rs->Text("a"), QStringLiteral("x"));
+    }
+
+    void conditionsRender_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<SqlValue>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("like quotes") << "goodsCode" << "like" << SqlValue("A'1") << " and (goodsCode like '%A''1%')";
+        QTest::newRow("in id list") << "id" << "in" << SqlValue::IdList("3,7,0") << " and (id in (3,7,0))";
+        QTest::newRow("in text") << "id" << "in" << SqlValue("3,7") << " and (id in ('3,7'))";
+        QTest::newRow("number") << "id" << "=" << SqlValue(5) << " and (id = 5)";
+        QTest::newRow("text") << "id" << "=" << SqlValue("5") << " and (id = '5')";
+        QTest::newRow("LIKE with blanks") << "uname" << " LIKE " << SqlValue("x") << " and (uname  LIKE  '%x%')";
+    }
+    void conditionsRender()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(SqlValue, value);
+        QFETCH(QString, text);
+        ConditionList list;
+        list << m_condition(field, op, value);
+        QCOMPARE(sqlHelper::GetConditionSql(list).text, text);
+        QCOMPARE(sqlHelper::GetConditionSql(ConditionList()).sql, QString());
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::GetOneConditionSql(m_condition("id", "; drop", 1), "@c"));
+    }
+
+    void conditionsSelectTheRightRows()
+    {
+        for (int id : {3, 5, 7, 9})
+            sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (@id,@n)", {{"@id", id}, {"@n", "N" + QString::number(id)}});
+        ConditionList list;
+        list << m_condition("id", "in", SqlValue::IdList("3,7,0")) << m_condition("uname", "like", "n");
+        const ConditionSql c = sqlHelper::GetConditionSql(list);
+        QCOMPARE(sqlHelper::ExecuteSql("select id from t_item where 1=1 " + c.sql, c.params)->RecordCount(), 2);
+        list.clear();
+        list << m_condition("id", "not in", SqlValue::IdList("3,7")) << m_condition("id", ">=", 7);
+        const ConditionSql c2 = sqlHelper::GetConditionSql(list);
+        QCOMPARE(sqlHelper::ExecuteSql("select id from t_item where 1=1 " + c2.sql, c2.params)->RecordCount(), 1);
+    }
+
+    void checkReferenceTakesTheFirstRefusal()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,headId) values (1,4)");
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,headId) values (2,4)");
+        auto guard = [](const QString& msg, const QString& column) {
+            return "select '" + msg + "' as strMsg,Count(*) as fkCount from t_item where " + column + "=@v";
+        };
+        KeyValue q;
+        q.AddItem(guard("在id已经建账,不能删除!", "id"), {{"@v", 99}});
+        q.AddItem(guard("在headId已经建账,不能删除!", "headId"), {{"@v", 4}});
+        q.AddItem(guard("在parentId已经建账,不能删除!", "parentId"), {{"@v", 0}});
+        RefCheckResult r = sqlHelper::CheckReference(q);
+        QVERIFY(!r.isResult);
+        QCOMPARE(r.int_Count, 2);
+        QCOMPARE(r.str_MsgBox, QStringLiteral("在headId已经建账,不能删除!"));
+        KeyValue none;
+        none.AddItem(guard("x", "id"), {{"@v", 99}});
+        r = sqlHelper::CheckReference(none);
+        QVERIFY(r.isResult);
+        QCOMPARE(r.int_Count, 0);
+        QCOMPARE(r.str_MsgBox, QString());
+    }
+
+    void singleValues()
+    {
+        QCOMPARE(sqlHelper::GetMaxValue("id", "t_item").toString(), QString());
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (41,'  ')");
+        QCOMPARE(sqlHelper::GetMaxValue("id", "t_item").toInt(), 41);
+        QCOMPARE(sqlHelper::GetMaxValue("id", "t_item", " and id<@id", {{"@id", 10}}).toString(), QString());
+        QCOMPARE(sqlHelper::GetFieldValue("uname", "t_item").toString(), QString());  // blank reads as ""
+        QCOMPARE(sqlHelper::GetCount("uname", "t_item"), 1.0);
+        QCOMPARE(sqlHelper::GetCount("qty", "t_item"), 0.0);
+    }
+
+    void queryTextTest()
+    {
+        QVERIFY(sqlHelper::IsQueryText("select 1"));
+        QVERIFY(sqlHelper::IsQueryText("Select 1"));
+        QVERIFY(sqlHelper::IsQueryText("SP_x"));
+        QVERIFY(!sqlHelper::IsQueryText(" select 1"));
+        QVERIFY(sqlHelper::ExecuteSql(" select 1") == nullptr);  // run as a command
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select 1; delete from t_item"));
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("selec nothing"));
+    }
+
+    void paging_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("handedBack");
+        QTest::addColumn<int>("pageRows");
+        QTest::addColumn<int>("firstId");
+        QTest::newRow("page 0 is page 1") << 45 << 0 << 1 << 20 << 1;
+        QTest::newRow("page 1") << 45 << 1 << 1 << 20 << 1;
+        QTest::newRow("page 2") << 45 << 2 << 2 << 20 << 21;
+        QTest::newRow("last page") << 45 << 3 << 3 << 5 << 41;
+        QTest::newRow("beyond the end") << 45 << 7 << 3 << 5 << 41;
+        QTest::newRow("even last page") << 40 << 2 << 2 << 20 << 21;
+        QTest::newRow("no rows") << 0 << 1 << 0 << 0 << 0;
+    }
+    void paging()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, asked);
+        QFETCH(int, handedBack);
+        QFETCH(int, pageRows);
+        QFETCH(int, firstId);
+        KeyValue batch;
+        for (int i = 1; i <= rows; ++i)
+            batch.AddItem(QString::number(i), "insert into t_item (id,uname) values (@id,@n)",
+                          {{"@id", i}, {"@n", QString::number(1000 + i)}});
+        QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
+        int page = asked;
+        const QString sql = sqlHelper::GetPageSql("select id,uname from t_item where headId is null", page, 20, "uname", false);
+        QCOMPARE(page, handedBack);
+        const RecordsetPtr rs = sqlHelper::ExecuteSql(sql);
+        QCOMPARE(rs->RecordCount(), pageRows);
+        if (pageRows > 0)
+            QCOMPARE(rs->Fields("id").toInt(), firstId);
+    }
+
+    void drawnIdsFollowEachOther()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id) values (41)");
+        KeyValue batch;
+        const QString insert = "insert into t_item (id,headId) values (@id,@headId)";
+        batch.AddItem("h", insert, {{"@id", SqlValue::NewId("t_item")}, {"@headId", 0}});
+        for (int i = 0; i < 3; ++i)
+            batch.AddItem(QString::number(i), "insert into t_rows (id,headId) values (@id,@headId)",
+                          {{"@id", SqlValue::Drawn("row", [](TxContext& tx) { return tx.NextId("t_rows", "id"); })},
+                           {"@headId", SqlValue::DrawnId("t_item")}});
+        sqlHelper::ExecuteNonQuery("create table t_rows (id INTEGER PRIMARY KEY, headId INTEGER)");
+        const m_DBresult r = sqlHelper::ExecuteSqlTran(batch);
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        QCOMPARE(r.drawn.value("t_item").toInt(), 42);
+        QCOMPARE(r.drawn.value("row").toInt(), 3);
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select id,headId from t_rows order by id");
+        QCOMPARE(rs->RecordCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(rs->Value(i, 1).toInt(), 42);
+    }
+
+    void childIds()
+    {
+        // 5 -> 7 -> 9, 5 -> 8; 11 is its own grandparent (bad data) and must not loop
+        const QList<QPair<int, int>> rows = {{5, 0}, {7, 5}, {8, 5}, {9, 7}, {11, 12}, {12, 11}};
+        for (const auto& r : rows)
+            sqlHelper::ExecuteNonQuery("insert into t_item (id,parentId) values (@id,@p)", {{"@id", r.first}, {"@p", r.second}});
+        QCOMPARE(GetvalueFunction::GetChildIds(5, "t_item", "id"), QStringLiteral("7,9,8,5"));
+        QCOMPARE(GetvalueFunction::GetChildIds(9, "t_item", "id"), QStringLiteral("9"));
+        QCOMPARE(GetvalueFunction::GetChildIds(11, "t_item", "id"), QStringLiteral("12,11"));
+    }
+
+    void rightsLists()
+    {
+        sqlHelper::ExecuteNonQuery("delete from tb_user_group_fun");
+        sqlHelper::ExecuteNonQuery("insert into tb_user_group_fun (funCode,departmentId) values ('rpt_rkbill',3)");
+        sqlHelper::ExecuteNonQuery("insert into tb_account_fun (accountId,departmentId) values (4,3)");
+        QCOMPARE(mod_public::GetJoinIds(3, "F"), QStringLiteral("rpt_rkbill,0"));
+        QCOMPARE(mod_public::GetJoinIds(3, "a"), QStringLiteral("4,0"));
+        QCOMPARE(mod_public::GetJoinIds(3, "l"), QStringLiteral("0"));
+        QCOMPARE(mod_public::GetJoinIds(0, "f"), QStringLiteral("0"));
+
+        MessageRecorder msgs;
+        SysVar.Sys_funJoinCode = "rpt_rkbill,0";
+        QVERIFY(GetvalueFunction::HasFunction("rpt_rkbill", true));
+        QVERIFY(!GetvalueFunction::HasFunction("rpt_rk", false));
+        QVERIFY(!GetvalueFunction::HasFunction("RPT_RKBILL", false));
+        QVERIFY(!GetvalueFunction::HasFunction("0", false));
+        QVERIFY(msgs.messages.isEmpty());
+        QVERIFY(!GetvalueFunction::HasFunction("rpt_rk", true));
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Information);
+    }
+
+    void gbkCollationOrdersPinyin()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (1,'已审核')");
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (2,'未审核')");
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select uname, vbformat(3.14159,'#0.0##') as f, val('12abc') as v "
+                                                      "from t_item order by uname collate gbk");
+        QCOMPARE(rs->Text("uname"), QStringLiteral("未审核"));
+        QCOMPARE(rs->Text("f"), QStringLiteral("3.142"));
+        QCOMPARE(rs->Fields("v").toDouble(), 12.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSqlHelper)
+#include "tst_sqlhelper.moc"

@@ -1,0 +1,47 @@
+#include "MsgBoxUi.h"
+
+#include "MsgBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace MsgBoxUi {
+
+void Install()
+{
+    MsgBox::SetHandler([](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (icon) {
+        case MsgBox::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgBox::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgBox::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgBox::Information: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        switch (buttons) {
+        case MsgBox::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgBox::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case MsgBox::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
+        }
+        const struct { QMessageBox::StandardButton button; const char* text; } captions[] = {
+            {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"},
+            {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}};
+        for (const auto& c : captions)
+            if (QAbstractButton* b = box.button(c.button))
+                b->setText(QString::fromUtf8(c.text));
+        switch (box.exec()) {
+        case QMessageBox::Yes: return int(MsgBox::AnsYes);
+        case QMessageBox::No: return int(MsgBox::AnsNo);
+        case QMessageBox::Cancel: return int(MsgBox::AnsCancel);
+        default: return int(MsgBox::AnsOk);
+        }
+    });
+}
+
+}  // namespace MsgBoxUi

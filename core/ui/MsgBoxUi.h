@@ -1,0 +1,5 @@
+#pragma once
+// The visible message service: message boxes with the icons, buttons and titles of MsgBox.
+namespace MsgBoxUi {
+void Install();
+}
