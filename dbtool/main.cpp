@@ -1,9 +1,15 @@
 // Dabrel: sets in which folder Mostrel finds its database.
+#include "MsgBoxUi.h"
+#include "frmMain.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dabrel"));
-    return 0;
+    MsgBoxUi::Install();
+    frmMain window;
+    window.show();
+    return app.exec();
 }
