@@ -1,0 +1,126 @@
+#include "dal_dictionary.h"
+
+#include "KeyValue.h"
+#include "ProcessFuntion.h"
+#include "sqlHelper.h"
+
+namespace {
+
+const QString kFromView = QStringLiteral(" from v_dictionary ");
+
+// Reads the first row of the query into an item; an empty model when there is none. Null texts
+// read as "" and Null numbers as 0.
+m_dictionary readOne(const QString& sql, const Params& params)
+{
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
+    m_dictionary model;
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        const RecordsetPtr& rs = sqlHelper::rs1;
+        rs->MoveFirst();
+        model.id = rs->Fields(QStringLiteral("id")).toInt();
+        model.utype = rs->Text(QStringLiteral("utype"));
+        model.uname = rs->Text(QStringLiteral("uname"));
+        model.parentId = rs->Fields(QStringLiteral("parentId")).toInt();
+        model.parentName = ProcessFuntion::NullToDefault(rs->Fields(QStringLiteral("parentName")), QString());
+        model.orderby = rs->Fields(QStringLiteral("orderBy")).toInt();
+        model.remark = ProcessFuntion::NullToDefault(rs->Fields(QStringLiteral("remark")), QString());
+        model.isSystemSet = rs->Fields(QStringLiteral("isSystemSet")).toInt();
+        model.isstart = rs->Fields(QStringLiteral("isstart")).toInt();
+        model.startName = rs->Text(QStringLiteral("startName"));
+        model.iCount = rs->Fields(QStringLiteral("iCount")).toInt();
+    }
+    sqlHelper::CloseRecordset();
+    return model;
+}
+
+}  // namespace
+
+const QString& dal_dictionary::ItemColumns()
+{
+    static const QString columns =
+        QStringLiteral("SELECT id,utype,uname,parentId,parentName,orderBy,remark,isSystemSet,isstart,startName,iCount ");
+    return columns;
+}
+
+int dal_dictionary::Add(m_dictionary& obj_Model)
+{
+    const QString sql = QStringLiteral("insert into tb_dictionary ")
+                        + QStringLiteral("(id,utype,uname,parentId,orderBy,remark,isstart,isSystemSet) ")
+                        + QStringLiteral(" values (")
+                        + QStringLiteral("@id,@utype,@uname,@parentId,@orderBy,@remark,@isstart,@isSystemSet")
+                        + QStringLiteral(") ");
+    Params params;
+    params.Add(QStringLiteral("@id"), SqlValue::NewId(QStringLiteral("tb_dictionary")));
+    params.Add(QStringLiteral("@utype"), obj_Model.utype);
+    params.Add(QStringLiteral("@uname"), obj_Model.uname);
+    params.Add(QStringLiteral("@parentId"), obj_Model.parentId);
+    params.Add(QStringLiteral("@orderBy"), obj_Model.orderby);
+    params.Add(QStringLiteral("@remark"), obj_Model.remark);
+    params.Add(QStringLiteral("@isstart"), obj_Model.isstart);
+    params.Add(QStringLiteral("@isSystemSet"), obj_Model.isSystemSet);
+    KeyValue batch;
+    batch.AddItem(sql, params);
+    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    if (!result.isResult)
+        throw DbError(result.str_MsgBox);
+    obj_Model.id = result.drawn.value(QStringLiteral("tb_dictionary")).toInt();
+    return obj_Model.id;
+}
+
+m_dictionary dal_dictionary::GetModel(int int_Id)
+{
+    return readOne(ItemColumns() + kFromView + QStringLiteral(" where id=@id"), {{QStringLiteral("@id"), int_Id}});
+}
+
+m_dictionary dal_dictionary::GetModelForName(const QString& str_Type, const QString& str_Name)
+{
+    return readOne(ItemColumns() + kFromView + QStringLiteral(" where utype=@utype COLLATE NOCASE")
+                       + QStringLiteral(" and uname=@uname COLLATE NOCASE"),
+                   {{QStringLiteral("@utype"), str_Type}, {QStringLiteral("@uname"), str_Name}});
+}
+
+RecordsetPtr dal_dictionary::GetList(const QString& str_Type, int parentId)
+{
+    return sqlHelper::ExecuteSql(ItemColumns() + kFromView + QStringLiteral(" where 1=1 ")
+                                     + QStringLiteral(" and utype=@utype COLLATE NOCASE")
+                                     + QStringLiteral(" and parentId=@parentId"),
+                                 {{QStringLiteral("@utype"), str_Type}, {QStringLiteral("@parentId"), parentId}});
+}
+
+m_recordSet dal_dictionary::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
+{
+    const QString select = ProcessFuntion::IsBlank(str_sql) ? ItemColumns() : str_sql;
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    m_recordSet result;
+    result.str_condition = condition.text;
+    result.recordSet = sqlHelper::ExecuteSql(select + kFromView + QStringLiteral(" where 1=1 ") + condition.sql,
+                                             condition.params);
+    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
+
+m_DBresult dal_dictionary::Delete(int int_Id)
+{
+    const Params id{{QStringLiteral("@id"), int_Id}};
+    KeyValue batch;
+    batch.AddItem(QStringLiteral("Delete From tb_user_group_fun where departmentId=@id"), id);
+    batch.AddItem(QStringLiteral("Delete From tb_location_fun where departmentId=@id"), id);
+    batch.AddItem(QStringLiteral("Delete From tb_account_fun where departmentId=@id"), id);
+    batch.AddItem(QStringLiteral("Delete From tb_dictionary where id=@id"), id);
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+void dal_dictionary::Update(const m_dictionary& obj_Model)
+{
+    sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary ") + QStringLiteral("set utype=@utype,")
+                                   + QStringLiteral("uname=@uname,") + QStringLiteral("parentId=@parentId,")
+                                   + QStringLiteral("remark=@remark,") + QStringLiteral("isstart=@isstart")
+                                   + QStringLiteral(" where id=@id"),
+                               {{QStringLiteral("@id"), obj_Model.id},
+                                {QStringLiteral("@utype"), obj_Model.utype},
+                                {QStringLiteral("@uname"), obj_Model.uname},
+                                {QStringLiteral("@parentId"), obj_Model.parentId},
+                                {QStringLiteral("@remark"), obj_Model.remark},
+                                {QStringLiteral("@isstart"), obj_Model.isstart}});
+}

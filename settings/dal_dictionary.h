@@ -1,0 +1,42 @@
+#pragma once
+// Data access of the data dictionary: writes tb_dictionary, reads v_dictionary. Every value is
+// bound; kinds and names are compared without regard to letter case.
+#include "Recordset.h"
+#include "ResultRecords.h"
+#include "m_condition.h"
+#include "m_dictionary.h"
+
+#include <QString>
+
+class dal_dictionary {
+public:
+    // The item column list every read selects unless the caller gives its own.
+    static const QString& ItemColumns();
+
+    // Inserts the item (utype, uname, parentId, orderby, remark, isstart, isSystemSet as given).
+    // The id is drawn inside the inserting transaction; it is written into obj_Model.id and
+    // returned. A database error is thrown (DbError).
+    int Add(m_dictionary& obj_Model);
+
+    // The item with that id, or an empty model (id 0).
+    m_dictionary GetModel(int int_Id);
+
+    // The first item of that kind with that name (matched as given, not trimmed), or an empty model.
+    m_dictionary GetModelForName(const QString& str_Type, const QString& str_Name);
+
+    // The items of that kind directly under that parent (0: the top level), enabled or not,
+    // in the view's order; the caller walks the rows.
+    RecordsetPtr GetList(const QString& str_Type, int parentId);
+
+    // The items that meet every condition (an empty list: every item). str_sql is the caller's own
+    // select list ("select id,0,uname,..."), or blank for ItemColumns(). str_condition holds the
+    // conditions as text.
+    m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // Deletes the item and, in the same transaction, every function, location and account right
+    // whose departmentId is its id (rows exist only when the item is a department).
+    m_DBresult Delete(int int_Id);
+
+    // Stores kind, name, parent, remark and enabled flag; never orderby or isSystemSet.
+    void Update(const m_dictionary& obj_Model);
+};

@@ -1,0 +1,3 @@
+#include "m_funCode.h"
+
+const m_funCode FunCode{};
