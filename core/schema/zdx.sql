@@ -94,7 +94,7 @@ CREATE TABLE tb_goods_detail (
     id              INTEGER PRIMARY KEY,
     headId          INTEGER,
     isDefault       INTEGER NOT NULL DEFAULT 0,
-    rowNo           INTEGER,
+    rowNo           INTEGER DEFAULT 0,
     goodsDetailCode TEXT COLLATE NOCASE,
     unit            TEXT,
     packQty         REAL,
@@ -254,3 +254,855 @@ CREATE TABLE tb_sysmenu (
     isstop      INTEGER
 );
 CREATE TABLE tb_Staff (ugrpid INTEGER);
+
+------------------------------------------------------------------------------------------------
+-- Views. References to other rows are LEFT JOINs, so a row whose referenced row is gone is still
+-- listed (with an empty name).
+--
+-- Formatted numbers. The report and bill totals read like VB's Format with '#0.0#' (at most two
+-- decimals) and '#0.0##' (at most three): at least one decimal, trailing zeros dropped down to
+-- one, rounded half away from zero on the number's first 15 significant digits, the sign kept
+-- (24 -> '24.0', 1.5 -> '1.5', 1.23456 -> '1.235', 0.125 -> '0.13' with two decimals); Null stays
+-- Null. Only built-in functions may stand here, so every such column is the same sub-select over
+-- its value v, with P = 100 for two decimals and P = 1000 for three:
+--   k = abs(v) * P, cut to 15 significant digits by printf('%.15g') and rounded to a whole number;
+--   text = sign || k / P || '.' || (k % P as P-digit text without trailing zeros, or '0').
+------------------------------------------------------------------------------------------------
+
+-- users with the name of their department
+CREATE VIEW v_user AS
+SELECT u.id,
+       u.user,
+       u.pw,
+       u.usex,
+       u.isStart,
+       u.dictionaryId,
+       ifnull(d.uname, '') AS department
+FROM tb_user AS u
+LEFT JOIN tb_dictionary AS d ON d.id = u.dictionaryId;
+
+-- dictionary items with their parent's name and their number of children
+CREATE VIEW v_dictionary AS
+SELECT d.id,
+       d.utype,
+       d.uname,
+       d.parentId,
+       p.uname AS parentName,
+       d.orderBy,
+       d.remark,
+       d.isSystemSet,
+       d.isstart,
+       CASE WHEN d.isstart = 1 THEN '启用' ELSE '禁用' END AS startName,
+       (SELECT count(*) FROM tb_dictionary AS c WHERE c.parentId = d.id) AS iCount
+FROM tb_dictionary AS d
+LEFT JOIN tb_dictionary AS p ON p.id = d.parentId
+ORDER BY d.orderBy, d.id;
+
+CREATE VIEW v_goods_head AS
+SELECT h.id,
+       h.goodsTypeId,
+       ifnull(t.uname, '') AS goodsTypeName,
+       h.goodsCode,
+       h.goodsName,
+       h.goodsDesc,
+       h.pinyin,
+       h.upqty,
+       h.downqty,
+       h.status,
+       h.imageUrl,
+       h.creator,
+       h.createTime,
+       h.updateLastUser,
+       h.updateLastTime
+FROM tb_goods_head AS h
+LEFT JOIN tb_dictionary AS t ON t.id = h.goodsTypeId;
+
+-- one row per packing unit with its goods item (the unit written together with its goods item
+-- has no row number: it reads 0)
+CREATE VIEW v_goods_detail AS
+SELECT d.id,
+       d.headId,
+       ifnull(d.rowNo, 0) AS rowNo,
+       ifnull(h.goodsTypeId, 0) AS goodsTypeId,
+       ifnull(t.uname, '') AS goodsTypeName,
+       h.goodsCode,
+       h.goodsName,
+       h.goodsDesc,
+       h.pinyin,
+       ifnull(h.status, '') AS status,
+       ifnull(h.upqty, 0) AS upqty,
+       ifnull(h.downqty, 0) AS downqty,
+       d.isDefault,
+       d.goodsDetailCode,
+       d.unit,
+       d.packQty,
+       d.weight,
+       d.inPrice,
+       d.salePrice
+FROM tb_goods_detail AS d
+LEFT JOIN tb_goods_head AS h ON h.id = d.headId
+LEFT JOIN tb_dictionary AS t ON t.id = h.goodsTypeId;
+
+-- every code that can be typed or scanned on a bill: per packing unit one row reached by the goods
+-- code (utype 'goodsCode') and, when the unit has a bar code, one row reached by the bar code
+-- (utype 'barCode'); id (the unit) and inputGoodsCode together pick one row. A unit whose goods
+-- item is gone leads to no goods and is left out.
+CREATE VIEW v_goods_detail_input AS
+SELECT 'goodsCode' AS utype,
+       d.id,
+       d.headId,
+       ifnull(d.rowNo, 0) AS rowNo,
+       ifnull(h.goodsTypeId, 0) AS goodsTypeId,
+       ifnull(t.uname, '') AS goodsTypeName,
+       h.goodsCode,
+       d.goodsDetailCode,
+       h.goodsCode AS inputGoodsCode,
+       d.isDefault,
+       h.goodsName,
+       h.goodsDesc,
+       h.pinyin,
+       ifnull(h.status, '') AS status,
+       ifnull(h.upqty, 0) AS upqty,
+       ifnull(h.downqty, 0) AS downqty,
+       d.unit,
+       d.packQty,
+       d.weight,
+       d.inPrice,
+       d.salePrice
+FROM tb_goods_detail AS d
+JOIN tb_goods_head AS h ON h.id = d.headId
+LEFT JOIN tb_dictionary AS t ON t.id = h.goodsTypeId
+UNION ALL
+SELECT 'barCode' AS utype,
+       d.id,
+       d.headId,
+       ifnull(d.rowNo, 0) AS rowNo,
+       ifnull(h.goodsTypeId, 0) AS goodsTypeId,
+       ifnull(t.uname, '') AS goodsTypeName,
+       h.goodsCode,
+       d.goodsDetailCode,
+       d.goodsDetailCode AS inputGoodsCode,
+       d.isDefault,
+       h.goodsName,
+       h.goodsDesc,
+       h.pinyin,
+       ifnull(h.status, '') AS status,
+       ifnull(h.upqty, 0) AS upqty,
+       ifnull(h.downqty, 0) AS downqty,
+       d.unit,
+       d.packQty,
+       d.weight,
+       d.inPrice,
+       d.salePrice
+FROM tb_goods_detail AS d
+JOIN tb_goods_head AS h ON h.id = d.headId
+LEFT JOIN tb_dictionary AS t ON t.id = h.goodsTypeId
+WHERE ifnull(d.goodsDetailCode, '') <> '';
+
+CREATE VIEW v_location AS
+SELECT l.id,
+       l.locationCode,
+       l.uname,
+       l.capacity,
+       l.parentId,
+       p.locationCode AS parentlocationCode,
+       p.uname AS parentName,
+       l.orderby,
+       l.isLock,
+       CASE WHEN l.isLock = 1 THEN '锁定' ELSE '未锁定' END AS lockName,
+       l.isVirtual,
+       CASE WHEN l.isVirtual = 1 THEN '虚拟库位' ELSE '实体库位' END AS VirtualName,
+       l.state,
+       CASE WHEN l.state = 1 THEN '启用' ELSE '禁用' END AS stateName,
+       l.remark,
+       (SELECT count(*) FROM tb_location AS c WHERE c.parentId = l.id) AS iCount
+FROM tb_location AS l
+LEFT JOIN tb_location AS p ON p.id = l.parentId
+ORDER BY l.orderby, l.id;
+
+-- the texts of utypeName and statusName are those of the partner screen's lists
+CREATE VIEW v_customer AS
+SELECT c.id,
+       c.utype,
+       CASE c.utype WHEN 0 THEN '供应商' WHEN 1 THEN '客户' WHEN 2 THEN '两者都是' ELSE '' END AS utypeName,
+       c.customType,
+       ifnull(t.uname, '') AS customTypeName,
+       c.customerCode,
+       c.uname,
+       c.pinyin,
+       c.contact,
+       c.companyName,
+       c.taxNumber,
+       c.bankName,
+       c.bankAccount,
+       c.address,
+       c.tel,
+       c.email,
+       c.fax,
+       c.status,
+       CASE WHEN c.status = 1 THEN '启用' ELSE '禁用' END AS statusName,
+       c.imageUrl,
+       c.creator,
+       c.createTime,
+       c.updateLastUser,
+       c.updateLastTime,
+       c.userId
+FROM tb_customer AS c
+LEFT JOIN tb_dictionary AS t ON t.id = c.customType;
+
+-- bill heads with names, approval text and the totals over their rows; a bill without rows reads
+-- 1单0项, 0 rows, quantity 0 and amount 0.0
+CREATE VIEW v_rk_head AS
+SELECT h.id,
+       h.accountId,
+       ifnull(a.uname, '') AS accountName,
+       h.billNo,
+       h.ubillNo,
+       h.utypeId,
+       ifnull(t.uname, '') AS utype,
+       h.supplierId,
+       h.ispass,
+       CASE WHEN h.ispass = 0 THEN '未审核' ELSE '已审核' END AS passName,
+       h.supplierName,
+       h.remark,
+       h.creator,
+       h.createTime,
+       h.updateLastUser,
+       h.updateLastTime,
+       h.userId,
+       '1单' || (SELECT count(*) FROM tb_rk_detail WHERE headId = h.id) || '项' AS totalItemRow,
+       (SELECT count(*) FROM tb_rk_detail WHERE headId = h.id) AS rowsCount,
+       (SELECT ifnull(sum(qty), 0) FROM tb_rk_detail WHERE headId = h.id) AS totalQty,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 100) || '.' || CASE WHEN k % 100 = 0 THEN '0' ELSE rtrim(substr('0' || (k % 100), -2), '0') END
+          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 100.0) AS REAL)) AS INTEGER) AS k
+                  FROM (SELECT (SELECT ifnull(sum(qty * inPrice), 0) FROM tb_rk_detail WHERE headId = h.id) AS v) WHERE v IS NOT NULL)) AS totalAmount
+FROM tb_rk_head AS h
+LEFT JOIN tb_dictionary AS a ON a.id = h.accountId
+LEFT JOIN tb_dictionary AS t ON t.id = h.utypeId;
+
+CREATE VIEW v_ck_head AS
+SELECT h.id,
+       h.accountId,
+       ifnull(a.uname, '') AS accountName,
+       h.billNo,
+       h.ubillNo,
+       h.utypeId,
+       ifnull(t.uname, '') AS utype,
+       h.customerId,
+       h.ispass,
+       CASE WHEN h.ispass = 0 THEN '未审核' ELSE '已审核' END AS passName,
+       h.customerName,
+       h.remark,
+       h.creator,
+       h.createTime,
+       h.updateLastUser,
+       h.updateLastTime,
+       h.userId,
+       '1单' || (SELECT count(*) FROM tb_ck_detail WHERE headId = h.id) || '项' AS totalItemRow,
+       (SELECT count(*) FROM tb_ck_detail WHERE headId = h.id) AS rowsCount,
+       (SELECT ifnull(sum(qty), 0) FROM tb_ck_detail WHERE headId = h.id) AS totalQty,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 100) || '.' || CASE WHEN k % 100 = 0 THEN '0' ELSE rtrim(substr('0' || (k % 100), -2), '0') END
+          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 100.0) AS REAL)) AS INTEGER) AS k
+                  FROM (SELECT (SELECT ifnull(sum(qty * salePrice), 0) FROM tb_ck_detail WHERE headId = h.id) AS v) WHERE v IS NOT NULL)) AS totalAmount
+FROM tb_ck_head AS h
+LEFT JOIN tb_dictionary AS a ON a.id = h.accountId
+LEFT JOIN tb_dictionary AS t ON t.id = h.utypeId;
+
+-- bill rows with their head's columns and the row totals; totalDefaultQty counts the row in the
+-- goods item's default unit
+CREATE VIEW v_rk_detail AS
+SELECT d.id,
+       d.headId,
+       h.accountId,
+       ifnull(a.uname, '') AS accountName,
+       h.ispass,
+       CASE WHEN h.ispass = 0 THEN '未审核' ELSE '已审核' END AS passName,
+       h.billNo,
+       h.ubillNo,
+       h.utypeId,
+       ifnull(t.uname, '') AS utype,
+       h.supplierId,
+       h.supplierName,
+       h.userId,
+       d.rowNo,
+       d.goodsTypeId,
+       d.goodsTypeName,
+       d.goodsId,
+       d.goodsCode,
+       d.goodsDetailCode,
+       d.goodsName,
+       d.goodsDesc,
+       d.unit,
+       d.inPrice,
+       d.packQty,
+       d.weight,
+       d.qty,
+       d.packQty * d.qty AS totalQty,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
+          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
+                  FROM (SELECT d.packQty * d.qty / (SELECT packQty FROM tb_goods_detail WHERE isDefault = 1 AND headId = d.goodsId ORDER BY id LIMIT 1) AS v) WHERE v IS NOT NULL)) AS totalDefaultQty,
+       d.weight * d.qty AS totalWeight,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
+          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
+                  FROM (SELECT d.inPrice * d.qty AS v) WHERE v IS NOT NULL)) AS totalAmount,
+       d.locationId,
+       ifnull(l.locationCode, '') AS locationCode,
+       d.lotNo,
+       d.remark
+FROM tb_rk_detail AS d
+LEFT JOIN tb_rk_head AS h ON h.id = d.headId
+LEFT JOIN tb_dictionary AS a ON a.id = h.accountId
+LEFT JOIN tb_dictionary AS t ON t.id = h.utypeId
+LEFT JOIN tb_location AS l ON l.id = d.locationId;
+
+CREATE VIEW v_ck_detail AS
+SELECT d.id,
+       d.headId,
+       h.accountId,
+       ifnull(a.uname, '') AS accountName,
+       h.ispass,
+       CASE WHEN h.ispass = 0 THEN '未审核' ELSE '已审核' END AS passName,
+       h.billNo,
+       h.ubillNo,
+       h.utypeId,
+       ifnull(t.uname, '') AS utype,
+       h.customerId,
+       h.customerName,
+       h.userId,
+       d.rowNo,
+       d.goodsTypeId,
+       d.goodsTypeName,
+       d.goodsId,
+       d.goodsCode,
+       d.goodsDetailCode,
+       d.goodsName,
+       d.goodsDesc,
+       d.unit,
+       d.inPrice,
+       d.salePrice,
+       d.packQty,
+       d.weight,
+       d.qty,
+       d.packQty * d.qty AS totalQty,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
+          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
+                  FROM (SELECT d.packQty * d.qty / (SELECT packQty FROM tb_goods_detail WHERE isDefault = 1 AND headId = d.goodsId ORDER BY id LIMIT 1) AS v) WHERE v IS NOT NULL)) AS totalDefaultQty,
+       d.weight * d.qty AS totalWeight,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
+          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
+                  FROM (SELECT d.salePrice * d.qty AS v) WHERE v IS NOT NULL)) AS totalAmount,
+       d.locationId,
+       ifnull(l.locationCode, '') AS locationCode,
+       d.lotNo,
+       d.remark
+FROM tb_ck_detail AS d
+LEFT JOIN tb_ck_head AS h ON h.id = d.headId
+LEFT JOIN tb_dictionary AS a ON a.id = h.accountId
+LEFT JOIN tb_dictionary AS t ON t.id = h.utypeId
+LEFT JOIN tb_location AS l ON l.id = d.locationId;
+
+-- exactly one row: the goods screen unions constant codes "from v_sys_goodsCode"
+CREATE VIEW v_sys_goodsCode AS
+SELECT 1 AS id;
+
+------------------------------------------------------------------------------------------------
+-- Scratch tables: each is emptied and refilled as a whole by its owner and shared by everybody
+-- who works on the file. Formatted totals are TEXT, so that '24.0' keeps its '.0' and a zero
+-- total set to 0 reads '0'; the stock balances are plain differences (NUMERIC: 24 - 0 reads 24,
+-- 2.5 - 4.0 reads -1.5). No keys: a goods item with two default units has two ledger rows.
+------------------------------------------------------------------------------------------------
+
+-- print copies of one bill: the columns of v_rk_head / v_ck_head and v_rk_detail / v_ck_detail
+CREATE TABLE temp_rk_head (
+    id             INTEGER,
+    accountId      INTEGER,
+    accountName    TEXT COLLATE NOCASE,
+    billNo         TEXT COLLATE NOCASE,
+    ubillNo        TEXT,
+    utypeId        INTEGER,
+    utype          TEXT COLLATE NOCASE,
+    supplierId     INTEGER,
+    ispass         INTEGER,
+    passName       TEXT,
+    supplierName   TEXT COLLATE NOCASE,
+    remark         TEXT,
+    creator        TEXT COLLATE NOCASE,
+    createTime     TEXT,
+    updateLastUser TEXT,
+    updateLastTime TEXT,
+    userId         INTEGER,
+    totalItemRow   TEXT,
+    rowsCount      INTEGER,
+    totalQty       REAL,
+    totalAmount    TEXT
+);
+
+CREATE TABLE temp_ck_head (
+    id             INTEGER,
+    accountId      INTEGER,
+    accountName    TEXT COLLATE NOCASE,
+    billNo         TEXT COLLATE NOCASE,
+    ubillNo        TEXT,
+    utypeId        INTEGER,
+    utype          TEXT COLLATE NOCASE,
+    customerId     INTEGER,
+    ispass         INTEGER,
+    passName       TEXT,
+    customerName   TEXT COLLATE NOCASE,
+    remark         TEXT,
+    creator        TEXT COLLATE NOCASE,
+    createTime     TEXT,
+    updateLastUser TEXT,
+    updateLastTime TEXT,
+    userId         INTEGER,
+    totalItemRow   TEXT,
+    rowsCount      INTEGER,
+    totalQty       REAL,
+    totalAmount    TEXT
+);
+
+CREATE TABLE temp_rk_detail (
+    id              INTEGER,
+    headId          INTEGER,
+    accountId       INTEGER,
+    accountName     TEXT COLLATE NOCASE,
+    ispass          INTEGER,
+    passName        TEXT,
+    billNo          TEXT COLLATE NOCASE,
+    ubillNo         TEXT,
+    utypeId         INTEGER,
+    utype           TEXT COLLATE NOCASE,
+    supplierId      INTEGER,
+    supplierName    TEXT COLLATE NOCASE,
+    userId          INTEGER,
+    rowNo           INTEGER,
+    goodsTypeId     INTEGER,
+    goodsTypeName   TEXT COLLATE NOCASE,
+    goodsId         INTEGER,
+    goodsCode       TEXT COLLATE NOCASE,
+    goodsDetailCode TEXT COLLATE NOCASE,
+    goodsName       TEXT COLLATE NOCASE,
+    goodsDesc       TEXT,
+    unit            TEXT,
+    inPrice         REAL,
+    packQty         REAL,
+    weight          REAL,
+    qty             REAL,
+    totalQty        REAL,
+    totalDefaultQty TEXT,
+    totalWeight     REAL,
+    totalAmount     TEXT,
+    locationId      INTEGER,
+    locationCode    TEXT COLLATE NOCASE,
+    lotNo           TEXT,
+    remark          TEXT
+);
+
+CREATE TABLE temp_ck_detail (
+    id              INTEGER,
+    headId          INTEGER,
+    accountId       INTEGER,
+    accountName     TEXT COLLATE NOCASE,
+    ispass          INTEGER,
+    passName        TEXT,
+    billNo          TEXT COLLATE NOCASE,
+    ubillNo         TEXT,
+    utypeId         INTEGER,
+    utype           TEXT COLLATE NOCASE,
+    customerId      INTEGER,
+    customerName    TEXT COLLATE NOCASE,
+    userId          INTEGER,
+    rowNo           INTEGER,
+    goodsTypeId     INTEGER,
+    goodsTypeName   TEXT COLLATE NOCASE,
+    goodsId         INTEGER,
+    goodsCode       TEXT COLLATE NOCASE,
+    goodsDetailCode TEXT COLLATE NOCASE,
+    goodsName       TEXT COLLATE NOCASE,
+    goodsDesc       TEXT,
+    unit            TEXT,
+    inPrice         REAL,
+    salePrice       REAL,
+    packQty         REAL,
+    weight          REAL,
+    qty             REAL,
+    totalQty        REAL,
+    totalDefaultQty TEXT,
+    totalWeight     REAL,
+    totalAmount     TEXT,
+    locationId      INTEGER,
+    locationCode    TEXT COLLATE NOCASE,
+    lotNo           TEXT,
+    remark          TEXT
+);
+
+-- bill lists: one row per bill, createTime as 'yyyy-MM-dd'
+CREATE TABLE temp_rpt_rkHead (
+    id             INTEGER,
+    accountId      INTEGER,
+    accountName    TEXT COLLATE NOCASE,
+    billNo         TEXT COLLATE NOCASE,
+    ubillNo        TEXT,
+    utypeId        INTEGER,
+    utype          TEXT COLLATE NOCASE,
+    supplierId     INTEGER,
+    ispass         INTEGER,
+    passName       TEXT,
+    supplierName   TEXT COLLATE NOCASE,
+    remark         TEXT,
+    creator        TEXT COLLATE NOCASE,
+    createTime     TEXT,
+    updateLastUser TEXT,
+    updateLastTime TEXT,
+    userId         INTEGER,
+    totalItemRow   TEXT,
+    rowsCount      INTEGER,
+    totalQty       REAL,
+    totalAmount    TEXT
+);
+
+CREATE TABLE temp_rpt_ckHead (
+    id             INTEGER,
+    accountId      INTEGER,
+    accountName    TEXT COLLATE NOCASE,
+    billNo         TEXT COLLATE NOCASE,
+    ubillNo        TEXT,
+    utypeId        INTEGER,
+    utype          TEXT COLLATE NOCASE,
+    customerId     INTEGER,
+    ispass         INTEGER,
+    passName       TEXT,
+    customerName   TEXT COLLATE NOCASE,
+    remark         TEXT,
+    creator        TEXT COLLATE NOCASE,
+    createTime     TEXT,
+    updateLastUser TEXT,
+    updateLastTime TEXT,
+    userId         INTEGER,
+    totalItemRow   TEXT,
+    rowsCount      INTEGER,
+    totalQty       REAL,
+    totalAmount    TEXT
+);
+
+-- detail lists: one row per bill row; prices and amounts arrive formatted
+CREATE TABLE temp_rpt_rkDetail (
+    id              INTEGER,
+    headId          INTEGER,
+    accountId       INTEGER,
+    accountName     TEXT COLLATE NOCASE,
+    ispass          INTEGER,
+    passName        TEXT,
+    billNo          TEXT COLLATE NOCASE,
+    ubillNo         TEXT,
+    utypeId         INTEGER,
+    utype           TEXT COLLATE NOCASE,
+    supplierId      INTEGER,
+    supplierName    TEXT COLLATE NOCASE,
+    userId          INTEGER,
+    rowNo           INTEGER,
+    goodsTypeId     INTEGER,
+    goodsTypeName   TEXT COLLATE NOCASE,
+    goodsId         INTEGER,
+    goodsCode       TEXT COLLATE NOCASE,
+    goodsDetailCode TEXT COLLATE NOCASE,
+    goodsName       TEXT COLLATE NOCASE,
+    pinyin          TEXT COLLATE NOCASE,
+    goodsDesc       TEXT,
+    unit            TEXT,
+    inPrice         TEXT,
+    packQty         REAL,
+    weight          REAL,
+    qty             REAL,
+    totalQty        REAL,
+    totalDefaultQty TEXT,
+    totalWeight     REAL,
+    totalAmount     TEXT,
+    locationId      INTEGER,
+    locationCode    TEXT COLLATE NOCASE,
+    lotNo           TEXT,
+    remark          TEXT,
+    creator         TEXT COLLATE NOCASE,
+    createTime      TEXT
+);
+
+CREATE TABLE temp_rpt_ckDetail (
+    id              INTEGER,
+    headId          INTEGER,
+    accountId       INTEGER,
+    accountName     TEXT COLLATE NOCASE,
+    ispass          INTEGER,
+    passName        TEXT,
+    billNo          TEXT COLLATE NOCASE,
+    ubillNo         TEXT,
+    utypeId         INTEGER,
+    utype           TEXT COLLATE NOCASE,
+    customerId      INTEGER,
+    customerName    TEXT COLLATE NOCASE,
+    userId          INTEGER,
+    rowNo           INTEGER,
+    goodsTypeId     INTEGER,
+    goodsTypeName   TEXT COLLATE NOCASE,
+    goodsId         INTEGER,
+    goodsCode       TEXT COLLATE NOCASE,
+    goodsDetailCode TEXT COLLATE NOCASE,
+    goodsName       TEXT COLLATE NOCASE,
+    pinyin          TEXT COLLATE NOCASE,
+    goodsDesc       TEXT,
+    unit            TEXT,
+    inPrice         TEXT,
+    salePrice       TEXT,
+    packQty         REAL,
+    weight          REAL,
+    qty             REAL,
+    totalQty        REAL,
+    totalDefaultQty TEXT,
+    totalWeight     REAL,
+    totalAmount     TEXT,
+    locationId      INTEGER,
+    locationCode    TEXT COLLATE NOCASE,
+    lotNo           TEXT,
+    remark          TEXT,
+    creator         TEXT COLLATE NOCASE,
+    createTime      TEXT
+);
+
+-- summaries: one row per goods item (its default unit) with the formatted totals
+CREATE TABLE temp_rpt_rkSum (
+    id                    INTEGER,
+    goodsTypeId           INTEGER,
+    goodsTypeName         TEXT COLLATE NOCASE,
+    goodsCode             TEXT COLLATE NOCASE,
+    goodsName             TEXT COLLATE NOCASE,
+    goodsDesc             TEXT,
+    pinyin                TEXT COLLATE NOCASE,
+    upqty                 REAL,
+    downqty               REAL,
+    status                TEXT,
+    isDefault             INTEGER,
+    unit                  TEXT,
+    totalImportQty        TEXT,
+    totalImportDefaultQty TEXT,
+    totalImportWeight     TEXT
+);
+
+CREATE TABLE temp_rpt_ckSum (
+    id                    INTEGER,
+    goodsTypeId           INTEGER,
+    goodsTypeName         TEXT COLLATE NOCASE,
+    goodsCode             TEXT COLLATE NOCASE,
+    goodsName             TEXT COLLATE NOCASE,
+    goodsDesc             TEXT,
+    pinyin                TEXT COLLATE NOCASE,
+    upqty                 REAL,
+    downqty               REAL,
+    status                TEXT,
+    isDefault             INTEGER,
+    unit                  TEXT,
+    totalExportQty        TEXT,
+    totalExportDefaultQty TEXT,
+    totalExportWeight     TEXT
+);
+
+-- the stock ledger; the stock-out screen reads the balance of one goods item from it
+CREATE TABLE temp_rpt_stock (
+    id                    INTEGER,
+    goodsTypeId           INTEGER,
+    goodsTypeName         TEXT COLLATE NOCASE,
+    goodsCode             TEXT COLLATE NOCASE,
+    goodsName             TEXT COLLATE NOCASE,
+    goodsDesc             TEXT,
+    pinyin                TEXT COLLATE NOCASE,
+    upqty                 REAL,
+    downqty               REAL,
+    status                TEXT,
+    isDefault             INTEGER,
+    unit                  TEXT,
+    totalImportQty        TEXT,
+    totalImportDefaultQty TEXT,
+    totalImportWeight     TEXT,
+    totalExportQty        TEXT,
+    totalExportDefaultQty TEXT,
+    totalExportWeight     TEXT,
+    totalBlanceQty        NUMERIC,
+    totalBlanceDefaultQty NUMERIC,
+    totalBlanceWeight     NUMERIC
+);
+
+------------------------------------------------------------------------------------------------
+-- Indexes: where the queries look rows up
+------------------------------------------------------------------------------------------------
+
+CREATE INDEX ix_user_user ON tb_user (user);
+CREATE INDEX ix_user_dictionaryId ON tb_user (dictionaryId);
+CREATE INDEX ix_dictionary_utype ON tb_dictionary (utype, parentId);
+CREATE INDEX ix_dictionary_parentId ON tb_dictionary (parentId);
+CREATE INDEX ix_user_group_fun_departmentId ON tb_user_group_fun (departmentId);
+CREATE INDEX ix_location_fun_departmentId ON tb_location_fun (departmentId);
+CREATE INDEX ix_account_fun_departmentId ON tb_account_fun (departmentId);
+CREATE INDEX ix_sys_fun_parentid ON tb_sys_fun (parentid);
+CREATE INDEX ix_sys_fun_funCode ON tb_sys_fun (funCode);
+CREATE UNIQUE INDEX ix_setting_setKey ON tb_setting (setKey);
+CREATE INDEX ix_goods_head_goodsCode ON tb_goods_head (goodsCode);
+CREATE INDEX ix_goods_head_goodsTypeId ON tb_goods_head (goodsTypeId);
+CREATE INDEX ix_goods_detail_headId ON tb_goods_detail (headId, isDefault);
+CREATE INDEX ix_goods_detail_goodsDetailCode ON tb_goods_detail (goodsDetailCode);
+CREATE INDEX ix_location_parentId ON tb_location (parentId);
+CREATE INDEX ix_location_locationCode ON tb_location (locationCode);
+CREATE INDEX ix_customer_customType ON tb_customer (customType);
+CREATE INDEX ix_customer_uname ON tb_customer (uname);
+CREATE INDEX ix_customer_userId ON tb_customer (userId);
+CREATE INDEX ix_rk_head_createTime ON tb_rk_head (createTime);
+CREATE INDEX ix_rk_head_supplierId ON tb_rk_head (supplierId);
+CREATE INDEX ix_rk_head_accountId ON tb_rk_head (accountId);
+CREATE INDEX ix_rk_head_utypeId ON tb_rk_head (utypeId);
+CREATE INDEX ix_rk_detail_headId ON tb_rk_detail (headId);
+CREATE INDEX ix_rk_detail_goodsId ON tb_rk_detail (goodsId);
+CREATE INDEX ix_rk_detail_goodsCode ON tb_rk_detail (goodsCode);
+CREATE INDEX ix_rk_detail_locationId ON tb_rk_detail (locationId);
+CREATE INDEX ix_ck_head_createTime ON tb_ck_head (createTime);
+CREATE INDEX ix_ck_head_customerId ON tb_ck_head (customerId);
+CREATE INDEX ix_ck_head_accountId ON tb_ck_head (accountId);
+CREATE INDEX ix_ck_head_utypeId ON tb_ck_head (utypeId);
+CREATE INDEX ix_ck_detail_headId ON tb_ck_detail (headId);
+CREATE INDEX ix_ck_detail_goodsId ON tb_ck_detail (goodsId);
+CREATE INDEX ix_ck_detail_goodsCode ON tb_ck_detail (goodsCode);
+CREATE INDEX ix_ck_detail_locationId ON tb_ck_detail (locationId);
+CREATE INDEX ix_events_createTime ON tb_events (createTime);
+CREATE INDEX ix_events_createUserId ON tb_events (createUserId);
+CREATE INDEX ix_temp_rpt_stock_id ON temp_rpt_stock (id);
+
+------------------------------------------------------------------------------------------------
+-- Shipped rows
+------------------------------------------------------------------------------------------------
+
+-- Departments and the system items the bill screens need (isSystemSet 1: neither changed nor
+-- deleted, kept by the initialisation).
+INSERT INTO tb_dictionary (id, utype, uname, parentId, orderBy, remark, isstart, isSystemSet) VALUES
+    (1, 'department',  '系统管理部', 0, 1, '系统管理员所在部门', 1, 1),
+    (2, 'department',  '仓储部',     0, 2, '',                 1, 0),
+    (3, 'accountType', '现金账',     0, 1, '',                 1, 1),
+    (4, 'accountType', '月结账',     0, 2, '',                 1, 1),
+    (5, 'importType',  '采购入库',   0, 1, '',                 1, 1),
+    (6, 'importType',  '退货入库',   0, 2, '',                 1, 1),
+    (7, 'exportType',  '销售出库',   0, 1, '',                 1, 1),
+    (8, 'exportType',  '领用出库',   0, 2, '',                 1, 1);
+
+-- The first user: admin with the password 846 (stored as its digest), enabled, in the
+-- administrators' department.
+INSERT INTO tb_user (id, user, pw, usex, isStart, dictionaryId) VALUES
+    (1, 'admin', '69dea92a925508f7', '男', 1, 1);
+
+-- The catalogue of function codes as the rights editor shows it: everything under 全部功能, the
+-- menus of the main window below it, their screens below them and each screen's actions below
+-- the screen. The report screens that the program does not have are hidden (type -1).
+INSERT INTO tb_sys_fun (id, funCode, displaytext, parentid, type, orderby) VALUES
+    (1, 'SysMenu', '全部功能', 0, 0, 1),
+    (2, 'customer', '往来单位', 1, 0, 1),
+    (3, 'ckmg', '仓库管理', 1, 0, 2),
+    (4, 'reportCenter', '报表分析', 1, 0, 3),
+    (5, 'rcmg', '日程管理', 1, 0, 4),
+    (6, 'basicInfor', '基础档案', 1, 0, 5),
+    (7, 'system', '系统管理', 1, 0, 6),
+    (8, 'import', '入库业务', 3, 1, 1),
+    (9, 'export', '出库业务', 3, 1, 2),
+    (10, 'rpt_kctz', '库存台账', 4, -1, 1),
+    (11, 'rpt_kczz', '库存总账', 4, 1, 2),
+    (12, 'rpt_kwjk', '库位监控', 4, -1, 3),
+    (13, 'rpt_hpjk', '货品监控', 4, -1, 4),
+    (14, 'rpt_fckc', '分仓库存', 4, -1, 5),
+    (15, 'rpt_rkbill', '入库单据', 4, 1, 6),
+    (16, 'rpt_rk_detail_bill', '入库明细', 4, 1, 7),
+    (17, 'rpt_rksum', '入库汇总', 4, 1, 8),
+    (18, 'rpt_ckbill', '出库单据', 4, 1, 9),
+    (19, 'rpt_ck_detail_bill', '出库明细', 4, 1, 10),
+    (20, 'rpt_cksum', '出库汇总', 4, 1, 11),
+    (21, 'goodsInfor', '货品信息', 6, 1, 1),
+    (22, 'locationInfor', '库位信息', 6, 1, 2),
+    (23, 'dictionary', '数据字典', 7, 1, 1),
+    (24, 'limited', '权限设置', 7, 1, 2),
+    (25, 'optionset', '选项', 7, 1, 3),
+    (26, 'user', '用户信息', 7, 1, 4),
+    (27, 'modifyPW', '修改密码', 7, 1, 5),
+    (28, 'customer_save', '新增保存', 2, 2, 1),
+    (29, 'customer_update', '修改保存', 2, 2, 2),
+    (30, 'customer_delete', '删除', 2, 2, 3),
+    (31, 'customer_export', '导出', 2, 2, 4),
+    (32, 'import_save', '新增保存', 8, 2, 1),
+    (33, 'import_update', '修改保存', 8, 2, 2),
+    (34, 'import_delete', '删除', 8, 2, 3),
+    (35, 'import_pass', '审核', 8, 2, 4),
+    (36, 'import_nopass', '反审', 8, 2, 5),
+    (37, 'import_print', '打印', 8, 2, 6),
+    (38, 'import_searchBill', '单据查询', 8, 2, 7),
+    (39, 'export_save', '新增保存', 9, 2, 1),
+    (40, 'export_update', '修改保存', 9, 2, 2),
+    (41, 'export_delete', '删除', 9, 2, 3),
+    (42, 'export_pass', '审核', 9, 2, 4),
+    (43, 'export_nopass', '反审', 9, 2, 5),
+    (44, 'export_print', '打印', 9, 2, 6),
+    (45, 'export_searchBill', '单据查询', 9, 2, 7),
+    (46, 'goodsInfor_save', '新增保存', 21, 2, 1),
+    (47, 'goodsInfor_update', '修改保存', 21, 2, 2),
+    (48, 'goodsInfor_delete', '删除', 21, 2, 3),
+    (49, 'goodsInfor_export', '导出', 21, 2, 4),
+    (50, 'locationInfor_save', '新增保存', 22, 2, 1),
+    (51, 'locationInfor_update', '修改保存', 22, 2, 2),
+    (52, 'locationInfor_delete', '删除', 22, 2, 3),
+    (53, 'locationInfor_export', '导出', 22, 2, 4),
+    (54, 'dictionary_save', '新增保存', 23, 2, 1),
+    (55, 'dictionary_update', '修改保存', 23, 2, 2),
+    (56, 'dictionary_delete', '删除', 23, 2, 3),
+    (57, 'dictionary_export', '导出', 23, 2, 4),
+    (58, 'user_save', '新增保存', 26, 2, 1),
+    (59, 'user_update', '修改保存', 26, 2, 2),
+    (60, 'user_delete', '删除', 26, 2, 3),
+    (61, 'user_export', '导出', 26, 2, 4),
+    (62, 'rpt_kctz_print', '打印', 10, -1, 1),
+    (63, 'rpt_kctz_export', '导出', 10, -1, 2),
+    (64, 'rpt_kczz_print', '打印', 11, 2, 1),
+    (65, 'rpt_kczz_export', '导出', 11, 2, 2),
+    (66, 'rpt_kwjk_print', '打印', 12, -1, 1),
+    (67, 'rpt_kwjk_export', '导出', 12, -1, 2),
+    (68, 'rpt_hpjk_print', '打印', 13, -1, 1),
+    (69, 'rpt_hpjk_export', '导出', 13, -1, 2),
+    (70, 'rpt_fckc_print', '打印', 14, -1, 1),
+    (71, 'rpt_fckc_export', '导出', 14, -1, 2),
+    (72, 'rpt_rkbill_print', '打印', 15, 2, 1),
+    (73, 'rpt_rkbill_export', '导出', 15, 2, 2),
+    (74, 'rpt_rkbill_browse', '查看单据', 15, 2, 3),
+    (75, 'rpt_rkbill_delete', '删除', 15, 2, 4),
+    (76, 'rpt_rkbill_pass', '审核', 15, 2, 5),
+    (77, 'rpt_rkbill_nopass', '反审', 15, 2, 6),
+    (78, 'rpt_rkbill_add', '新增单据', 15, 2, 7),
+    (79, 'rpt_rk_detail_bill_print', '打印', 16, 2, 1),
+    (80, 'rpt_rk_detail_bill_export', '导出', 16, 2, 2),
+    (81, 'rpt_rk_detail_bill_browse', '查看单据', 16, 2, 3),
+    (82, 'rpt_rk_detail_bill_delete', '删除', 16, 2, 4),
+    (83, 'rpt_rksum_print', '打印', 17, 2, 1),
+    (84, 'rpt_rksum_export', '导出', 17, 2, 2),
+    (85, 'rpt_ckbill_print', '打印', 18, 2, 1),
+    (86, 'rpt_ckbill_export', '导出', 18, 2, 2),
+    (87, 'rpt_ckbill_browse', '查看单据', 18, 2, 3),
+    (88, 'rpt_ckbill_delete', '删除', 18, 2, 4),
+    (89, 'rpt_ckbill_pass', '审核', 18, 2, 5),
+    (90, 'rpt_ckbill_nopass', '反审', 18, 2, 6),
+    (91, 'rpt_ckbill_add', '新增单据', 18, 2, 7),
+    (92, 'rpt_ck_detail_bill_print', '打印', 19, 2, 1),
+    (93, 'rpt_ck_detail_bill_export', '导出', 19, 2, 2),
+    (94, 'rpt_ck_detail_bill_browse', '查看单据', 19, 2, 3),
+    (95, 'rpt_ck_detail_bill_delete', '删除', 19, 2, 4),
+    (96, 'rpt_cksum_print', '打印', 20, 2, 1),
+    (97, 'rpt_cksum_export', '导出', 20, 2, 2);
+
+-- The administrators' department holds every function code and every account type.
+INSERT INTO tb_user_group_fun (funCode, departmentId)
+SELECT funCode, 1 FROM tb_sys_fun ORDER BY id;
+
+INSERT INTO tb_account_fun (accountId, departmentId)
+SELECT id, 1 FROM tb_dictionary WHERE utype = 'accountType' ORDER BY id;
+
+-- Settings: the calendar's view, and the password that a new user gets.
+INSERT INTO tb_setting (id, setKey, setValue) VALUES
+    (1, 'viewType', '列表显示'),
+    (2, 'defaultPassword', '846');
