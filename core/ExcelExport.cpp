@@ -1,0 +1,183 @@
+#include "ExcelExport.h"
+
+#include "MsgBox.h"
+#include "PrintHandoff.h"
+#include "ProcessFuntion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <xlsxwriter.h>
+
+namespace GetvalueFunction {
+
+namespace {
+OpenFileHandler& openHandler()
+{
+    static OpenFileHandler h;
+    return h;
+}
+
+struct ExportFailed {
+    QString description;
+};
+
+void check(lxw_error err)
+{
+    if (err != LXW_NO_ERROR)
+        throw ExportFailed{QString::fromUtf8(lxw_strerror(err))};
+}
+
+// A free name in the folder, taken at once (the file is created empty) so that a second export
+// within the same second, of this or another program, gets the next one.
+QString reserveName(const QString& folder, const QString& stamp)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = folder + stamp + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n))
+                             + QStringLiteral(".xlsx");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!QFileInfo::exists(path))
+            throw ExportFailed{file.errorString() + QStringLiteral(": ") + path};
+    }
+    throw ExportFailed{QStringLiteral("无可用的文件名: ") + folder + stamp};
+}
+
+// Texts that read as plain decimal numbers, without leading zeros and within the precision of a
+// double, go in as numbers, shown with as many decimals as the text has; codes such as "00123"
+// and long bar codes stay text.
+bool readNumber(const QString& text, double* value, int* decimals)
+{
+    static const QRegularExpression re(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QString intDigits = m.captured(1);
+    const QString fracDigits = m.captured(3);
+    if (intDigits.size() + fracDigits.size() > 15 || fracDigits.size() > 10)
+        return false;
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    *decimals = int(fracDigits.size());
+    return ok;
+}
+
+class Writer {
+public:
+    explicit Writer(const QString& path) : m_wb(workbook_new(path.toUtf8().constData()))
+    {
+        if (!m_wb)
+            throw ExportFailed{QStringLiteral("无法创建工作簿: ") + path};
+        m_ws = workbook_add_worksheet(m_wb, nullptr);
+        m_text = workbook_add_format(m_wb);
+        format_set_font_size(m_text, 10);
+        // Every cell of the sheet in size 10, the empty ones too.
+        check(worksheet_set_column(m_ws, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, m_text));
+    }
+    ~Writer()
+    {
+        if (m_wb)
+            workbook_close(m_wb);
+    }
+    void write(int row, int col, const QString& text)
+    {
+        double number = 0;
+        int decimals = 0;
+        if (readNumber(text, &number, &decimals)) {
+            check(worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(col), number, numberFormat(decimals)));
+            return;
+        }
+        check(worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), m_text));
+    }
+    void close()
+    {
+        lxw_workbook* wb = m_wb;
+        m_wb = nullptr;
+        check(workbook_close(wb));
+    }
+
+private:
+    lxw_format* numberFormat(int decimals)
+    {
+        lxw_format*& f = m_numbers[decimals];
+        if (!f) {
+            f = workbook_add_format(m_wb);
+            format_set_font_size(f, 10);
+            const QByteArray pattern = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
+            format_set_num_format(f, pattern.constData());
+        }
+        return f;
+    }
+
+    lxw_workbook* m_wb = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+    lxw_format* m_text = nullptr;
+    QHash<int, lxw_format*> m_numbers;
+};
+}  // namespace
+
+RecordArray RecordsetToArray(Recordset& rs)
+{
+    RecordArray result;
+    if (rs.Eof())
+        return result;
+    const int n = rs.RecordCount();
+    const int m = rs.FieldCount();
+    result.arr_Data.reserve(n);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        row.reserve(m);
+        for (int j = 0; j < m; ++j)
+            row << ProcessFuntion::FieldText(rs.Fields(j));
+        result.arr_Data << row;
+    }
+    result.isHasRecord = true;
+    result.int_Count = n;
+    return result;
+}
+
+RecordArray RecordsetToArray(const RecordsetPtr& rs)
+{
+    return rs ? RecordsetToArray(*rs) : RecordArray();
+}
+
+QString ExportToExcel(const RecordArray& data, const QString& title, const QString& captions)
+{
+    if (!data.isHasRecord) {
+        MsgBox::Warn(QStringLiteral("无记录导出!"));
+        return QString();
+    }
+    QString path;
+    try {
+        const QString folder = ProcessFuntion::GenerateXlsFolder();
+        if (!QDir().mkpath(folder))
+            throw ExportFailed{QStringLiteral("无法创建文件夹: ") + folder};
+        path = reserveName(folder, ProcessFuntion::FileTimeStamp(QDateTime::currentDateTime()));
+        Writer writer(path);
+        writer.write(0, 0, title);
+        const QStringList parts = captions.split(QLatin1Char(','));
+        for (int k = 0; k < parts.size(); ++k)
+            writer.write(1, k, parts[k]);
+        for (int i = 0; i < data.arr_Data.size(); ++i)
+            for (int j = 0; j < data.arr_Data[i].size(); ++j)
+                writer.write(i + 2, j, data.arr_Data[i][j]);
+        writer.close();
+    } catch (const ExportFailed& e) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        MsgBox::Show(e.description, MsgBox::Critical, MsgBox::Ok, QStringLiteral("Error"));
+        return QString();
+    }
+    MsgBox::Info(QStringLiteral("导出完成！"));
+    if (openHandler())
+        openHandler()(path);
+    return path;
+}
+
+void SetOpenFileHandler(OpenFileHandler handler) { openHandler() = std::move(handler); }
+
+}  // namespace GetvalueFunction

@@ -1,0 +1,96 @@
+#include "PrintHandoffBase.h"
+
+#include "ProcessFuntion.h"
+#include "VbFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace ProcessFuntion {
+
+QString PrintProgramFolder() { return AppFolder() + QStringLiteral("qvPrint/"); }
+QString TemplateXmlFolder() { return PrintProgramFolder() + QStringLiteral("templeteXml/"); }
+QString GenerateXmlFolder() { return PrintProgramFolder() + QStringLiteral("generateXml/"); }
+QString GenerateXlsFolder() { return PrintProgramFolder() + QStringLiteral("generateXls/"); }
+
+QString FileTimeStamp(const QDateTime& moment)
+{
+    return VbFormat::FormatDate(moment, QStringLiteral("yyyyMMdd-HHMMSS"));
+}
+
+bool IsGeneratedFileName(const QString& name)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[0-9]{8}-[0-9]{6}([0-9a-f]{32}|-[0-9]{1,6})?\\.[A-Za-z0-9]+$"));
+    return re.match(name).hasMatch();
+}
+
+void DeleteOldFiles(const QString& folder, const QString& pattern, int days)
+{
+    DeleteOldFiles(folder, pattern, days, QDate::currentDate());
+}
+
+void DeleteOldFiles(const QString& folder, const QString& pattern, int days, const QDate& today)
+{
+    const qint64 limit = today.addDays(-days).toString(QStringLiteral("yyyyMMdd")).toLongLong();
+    QDir dir(folder);
+    dir.setNameFilters({pattern});
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList();
+    for (const QString& name : names) {
+        // Only what the system itself wrote there goes: a file the user put beside it stays.
+        if (!IsGeneratedFileName(name))
+            continue;
+        if (days != -1 && name.left(8).toLongLong() > limit)
+            continue;
+        QFile file(dir.filePath(name));
+        if (!file.remove())
+            throw PrintError(file.errorString() + QStringLiteral(": ") + dir.filePath(name));
+    }
+}
+
+namespace {
+void findFirst(const QDomNode& from, const QStringList& steps, int depth, QDomElement* found)
+{
+    for (QDomElement e = from.firstChildElement(steps[depth]); !e.isNull() && found->isNull();
+         e = e.nextSiblingElement(steps[depth])) {
+        if (depth + 1 == steps.size())
+            *found = e;
+        else
+            findFirst(e, steps, depth + 1, found);
+    }
+}
+}  // namespace
+
+QDomElement SelectSingleElement(const QDomNode& from, const QString& path)
+{
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QDomElement found;
+    if (!steps.isEmpty() && !from.isNull())
+        findFirst(from, steps, 0, &found);
+    return found;
+}
+
+}  // namespace ProcessFuntion
+
+namespace Develop_Tool {
+
+QString GetCommandValue(const QString& command, const QString& key)
+{
+    QString text = command.toLower();
+    const QString lowerKey = key.toLower();
+    text.remove(QStringLiteral("obrprint:"));
+    const QStringList parts = text.split(QLatin1Char('&'));
+    for (const QString& part : parts) {
+        if (!part.contains(lowerKey))
+            continue;
+        if (!part.split(QLatin1Char('=')).contains(lowerKey))
+            continue;
+        QString value = part;
+        return value.remove(lowerKey + QLatin1Char('='));
+    }
+    return QString();
+}
+
+}  // namespace Develop_Tool

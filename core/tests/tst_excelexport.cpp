@@ -1,0 +1,304 @@
+// The Excel export: a recordset as a table of texts, and the workbook written from it, read back
+// from the .xlsx package by a small zip reader of the test's own (QuaZip cannot share a process
+// with libxlsxwriter: both bring minizip's symbols, and libxlsxwriter then calls QuaZip's).
+#include "ExcelExport.h"
+#include "PrintHandoffBase.h"
+#include "ProcessFuntion.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtEndian>
+#include <zlib.h>
+
+using namespace TestSupport;
+
+namespace {
+
+// One entry of a zip package, found through its central directory; stored or deflated.
+QByteArray readEntry(const QString& zipPath, const QString& entry)
+{
+    QFile f(zipPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray zip = f.readAll();
+    const auto u16 = [&zip](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
+    const auto u32 = [&zip](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
+    qsizetype end = zip.size() - 22;
+    while (end >= 0 && u32(end) != 0x06054b50)
+        --end;
+    if (end < 0)
+        return QByteArray();
+    qsizetype at = u32(end + 16);
+    for (int i = 0, n = u16(end + 10); i < n && at + 46 <= zip.size() && u32(at) == 0x02014b50; ++i) {
+        const int method = u16(at + 10);
+        const quint32 packed = u32(at + 20), size = u32(at + 24);
+        const int nameLen = u16(at + 28), extraLen = u16(at + 30), commentLen = u16(at + 32);
+        const qsizetype local = u32(at + 42);
+        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLen));
+        at += 46 + nameLen + extraLen + commentLen;
+        if (name != entry)
+            continue;
+        const QByteArray data = zip.mid(local + 30 + u16(local + 26) + u16(local + 28), packed);
+        if (method == 0)
+            return data;
+        QByteArray out(qsizetype(size), Qt::Uninitialized);
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return QByteArray();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int rc = inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        return rc == Z_STREAM_END ? out : QByteArray();
+    }
+    return QByteArray();
+}
+
+struct Cell {
+    QString text;
+    bool isNumber = false;
+};
+
+// The cells of the first sheet by address ("B3"), shared strings resolved.
+QMap<QString, Cell> readCells(const QString& path)
+{
+    QStringList shared;
+    QDomDocument sst;
+    sst.setContent(readEntry(path, QStringLiteral("xl/sharedStrings.xml")));
+    for (QDomElement si = sst.documentElement().firstChildElement(QStringLiteral("si")); !si.isNull();
+         si = si.nextSiblingElement(QStringLiteral("si")))
+        shared << si.text();
+    QDomDocument sheet;
+    sheet.setContent(readEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QMap<QString, Cell> cells;
+    const QDomNodeList list = sheet.elementsByTagName(QStringLiteral("c"));
+    for (int i = 0; i < list.size(); ++i) {
+        const QDomElement c = list.at(i).toElement();
+        const QString v = c.firstChildElement(QStringLiteral("v")).text();
+        Cell cell;
+        if (c.attribute(QStringLiteral("t")) == QStringLiteral("s"))
+            cell.text = shared.value(v.toInt());
+        else if (!v.isEmpty()) {
+            cell.text = v;
+            cell.isNumber = true;
+        }
+        cells.insert(c.attribute(QStringLiteral("r")), cell);
+    }
+    return cells;
+}
+
+Recordset sampleRecordset()
+{
+    // three rows, five fields: code, name, quantity, price, remark
+    return Recordset({QStringLiteral("goodsCode"), QStringLiteral("goodsName"), QStringLiteral("qty"),
+                      QStringLiteral("inPrice"), QStringLiteral("remark")},
+                     {{QStringLiteral("00123"), QStringLiteral("螺丝"), qint64(10), 2.5, QVariant()},
+                      {QStringLiteral("G-2"), QStringLiteral("垫片"), QStringLiteral("24.0"), 0.1 + 0.2, QStringLiteral(" a ")},
+                      {QStringLiteral("6901234567890123"), QStringLiteral("螺母"), qint64(-3), 1e3, QStringLiteral("x")}});
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class TstExcelExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordsetToArray();
+    void recordsetAtItsEndHasNoRecord();
+    void exportWritesTitleCaptionsAndRows();
+    void nothingToExport();
+    void exportsOfOneSecondDoNotOverwrite();
+    void failureIsReportedAndLeavesNoFile();
+};
+
+void TstExcelExport::recordsetToArray()
+{
+    Recordset rs = sampleRecordset();
+    const RecordArray a = GetvalueFunction::RecordsetToArray(rs);
+    QVERIFY(a.isHasRecord);
+    QCOMPARE(a.int_Count, 3);
+    QCOMPARE(a.arr_Data.size(), 3);
+    QCOMPARE(a.arr_Data[0], QStringList({"00123", "螺丝", "10", "2.5", ""}));
+    QCOMPARE(a.arr_Data[1], QStringList({"G-2", "垫片", "24.0", "0.3", " a "}));
+    QCOMPARE(a.arr_Data[2], QStringList({"6901234567890123", "螺母", "-3", "1000", "x"}));
+    QVERIFY(rs.Eof());
+}
+
+void TstExcelExport::recordsetAtItsEndHasNoRecord()
+{
+    Recordset empty({QStringLiteral("a")}, {});
+    RecordArray a = GetvalueFunction::RecordsetToArray(empty);
+    QVERIFY(!a.isHasRecord);
+    QCOMPARE(a.int_Count, 0);
+    Recordset read = sampleRecordset();
+    read.MoveLast();
+    read.MoveNext();
+    a = GetvalueFunction::RecordsetToArray(read);
+    QVERIFY(!a.isHasRecord);
+    QCOMPARE(a.int_Count, 0);
+    QVERIFY(!GetvalueFunction::RecordsetToArray(RecordsetPtr()).isHasRecord);
+}
+
+void TstExcelExport::exportWritesTitleCaptionsAndRows()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    QStringList opened;
+    GetvalueFunction::SetOpenFileHandler([&opened](const QString& p) { opened << p; });
+    Recordset rs = sampleRecordset();
+    const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rs), QStringLiteral("货品信息"),
+                                                         QStringLiteral("货品编码,货品名称,数量,价格,备注,"));
+    GetvalueFunction::SetOpenFileHandler(nullptr);
+
+    const QString xls = folder.path() + QStringLiteral("qvPrint/generateXls/");
+    QCOMPARE(filesIn(xls).size(), 1);
+    QCOMPARE(path, xls + filesIn(xls).first());
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{8}-[0-9]{6}\\.xlsx$")).match(filesIn(xls).first()).hasMatch(),
+             qPrintable(path));
+    QVERIFY(ProcessFuntion::IsGeneratedFileName(filesIn(xls).first()));
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.lastText(), QStringLiteral("导出完成！"));
+    QCOMPARE(messages.messages[0].icon, MsgBox::Information);
+    QCOMPARE(messages.messages[0].title, QStringLiteral("System"));
+    QCOMPARE(opened, QStringList({path}));
+
+    const QMap<QString, Cell> cells = readCells(path);
+    QCOMPARE(cells.value(QStringLiteral("A1")).text, QStringLiteral("货品信息"));
+    QStringList captions;
+    for (const char* c : {"A2", "B2", "C2", "D2", "E2"})
+        captions << cells.value(QLatin1String(c)).text;
+    QCOMPARE(captions, QStringList({"货品编码", "货品名称", "数量", "价格", "备注"}));
+    QVERIFY(cells.contains(QStringLiteral("F2")));  // the trailing comma's empty caption
+    QCOMPARE(cells.value(QStringLiteral("F2")).text, QString());
+
+    // Rows 3 to 5, columns A to E; plain decimal numbers are numbers, codes stay text.
+    QCOMPARE(cells.value(QStringLiteral("A3")).text, QStringLiteral("00123"));
+    QVERIFY(!cells.value(QStringLiteral("A3")).isNumber);
+    QCOMPARE(cells.value(QStringLiteral("B3")).text, QStringLiteral("螺丝"));
+    QCOMPARE(cells.value(QStringLiteral("C3")).text.toDouble(), 10.0);
+    QVERIFY(cells.value(QStringLiteral("C3")).isNumber);
+    QCOMPARE(cells.value(QStringLiteral("D3")).text.toDouble(), 2.5);
+    QCOMPARE(cells.value(QStringLiteral("E3")).text, QString());
+    QCOMPARE(cells.value(QStringLiteral("C4")).text.toDouble(), 24.0);
+    QCOMPARE(cells.value(QStringLiteral("D4")).text.toDouble(), 0.3);
+    QCOMPARE(cells.value(QStringLiteral("E4")).text, QStringLiteral(" a "));
+    QCOMPARE(cells.value(QStringLiteral("A5")).text, QStringLiteral("6901234567890123"));
+    QVERIFY(!cells.value(QStringLiteral("A5")).isNumber);
+    QCOMPARE(cells.value(QStringLiteral("C5")).text.toDouble(), -3.0);
+    QCOMPARE(cells.value(QStringLiteral("D5")).text.toDouble(), 1000.0);
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^([A-Z]+)([0-9]+)$")).match(it.key());
+        QVERIFY(m.hasMatch());
+        QVERIFY2(m.captured(2).toInt() <= 5, qPrintable(it.key()));
+        QVERIFY2(m.captured(2).toInt() == 2 || m.captured(1) <= QStringLiteral("E"), qPrintable(it.key()));
+    }
+
+    // "24.0" keeps its one decimal on screen; every cell is in size 10.
+    const QByteArray styles = readEntry(path, QStringLiteral("xl/styles.xml"));
+    QVERIFY(styles.contains("formatCode=\"0.0\""));
+    QVERIFY(styles.contains("<sz val=\"10\"/>"));
+    const QByteArray sheet = readEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(sheet.contains("max=\"16384\""));  // the size-10 format reaches every column
+}
+
+void TstExcelExport::nothingToExport()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    bool opened = false;
+    GetvalueFunction::SetOpenFileHandler([&opened](const QString&) { opened = true; });
+    Recordset empty({QStringLiteral("a")}, {});
+    const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(empty), QStringLiteral("t"),
+                                                         QStringLiteral("a"));
+    GetvalueFunction::SetOpenFileHandler(nullptr);
+    QVERIFY(path.isEmpty());
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.lastText(), QStringLiteral("无记录导出!"));
+    QCOMPARE(messages.messages[0].icon, MsgBox::Exclamation);
+    QCOMPARE(messages.messages[0].title, QStringLiteral("System"));
+    QVERIFY(!opened);
+    QCOMPARE(filesIn(folder.path() + QStringLiteral("qvPrint/generateXls")).size(), 0);
+}
+
+void TstExcelExport::exportsOfOneSecondDoNotOverwrite()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    const QString xls = folder.path() + QStringLiteral("qvPrint/generateXls/");
+    QVERIFY(QDir().mkpath(xls));
+    // Another export holds the names of this second and the next ones already.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s < 3; ++s) {
+        const QString name = ProcessFuntion::FileTimeStamp(now.addSecs(s)) + QStringLiteral(".xlsx");
+        QFile f(xls + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("theirs");
+        taken << name;
+    }
+    Recordset rs = sampleRecordset();
+    const RecordArray data = GetvalueFunction::RecordsetToArray(rs);
+    const QString first = GetvalueFunction::ExportToExcel(data, QStringLiteral("a"), QStringLiteral("x"));
+    const QString second = GetvalueFunction::ExportToExcel(data, QStringLiteral("b"), QStringLiteral("x"));
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    QVERIFY2(first.endsWith(QStringLiteral("-2.xlsx")), qPrintable(first));
+    QCOMPARE(readCells(first).value(QStringLiteral("A1")).text, QStringLiteral("a"));
+    QCOMPARE(readCells(second).value(QStringLiteral("A1")).text, QStringLiteral("b"));
+    for (const QString& name : taken) {
+        QFile f(xls + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("theirs"));
+    }
+    QCOMPARE(filesIn(xls).size(), 5);
+}
+
+void TstExcelExport::failureIsReportedAndLeavesNoFile()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    bool opened = false;
+    GetvalueFunction::SetOpenFileHandler([&opened](const QString&) { opened = true; });
+    // The output folder's name is taken by a file: the folder cannot be made.
+    QVERIFY(QDir().mkpath(folder.path() + QStringLiteral("qvPrint")));
+    QFile blocker(folder.path() + QStringLiteral("qvPrint/generateXls"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Recordset rs = sampleRecordset();
+    const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rs), QStringLiteral("t"),
+                                                         QStringLiteral("a"));
+    GetvalueFunction::SetOpenFileHandler(nullptr);
+    QVERIFY(path.isEmpty());
+    QVERIFY(!opened);
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].icon, MsgBox::Critical);
+    QCOMPARE(messages.messages[0].title, QStringLiteral("Error"));
+    QVERIFY(!messages.lastText().isEmpty());
+
+    // A text too long for a cell fails inside the writer: the half-made workbook is removed.
+    QVERIFY(blocker.remove());
+    messages.clear();
+    RecordArray tooLong;
+    tooLong.isHasRecord = true;
+    tooLong.int_Count = 1;
+    tooLong.arr_Data << QStringList({QString(40000, QLatin1Char('x'))});
+    QVERIFY(GetvalueFunction::ExportToExcel(tooLong, QStringLiteral("t"), QStringLiteral("a")).isEmpty());
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(filesIn(folder.path() + QStringLiteral("qvPrint/generateXls")).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TstExcelExport)
+#include "tst_excelexport.moc"
