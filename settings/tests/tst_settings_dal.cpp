@@ -296,10 +296,10 @@ private slots:
 
         // the lookup dialog's own columns, the keyword on name and parent name together
         ConditionList look;
-        look << m_condition("isstart", "=", 1) << m_condition("ifnull(uname,'')||ifnull(parentName,'')", "like", "华东批发批")
+        look << m_condition("isstart", "=", 1) << m_condition("ifnull(uname,'')||ifnull(parentName,'')", "like", "批发华东")
              << m_condition("utype", "=", "customerType");
         m_recordSet found = dal.GetListForCondition(look, "select id,0,uname,startName,parentName,remark ");
-        QCOMPARE(found.recordCount, 0);  // the parent's name follows the item's name: "华东批发批发"
+        QCOMPARE(found.recordCount, 0);  // the parent's name follows the item's: "华东批发" + "批发"
         look[1].uValue = QStringLiteral("发批");
         found = dal.GetListForCondition(look, "select id,0,uname,startName,parentName,remark ");
         QCOMPARE(found.recordCount, 1);
