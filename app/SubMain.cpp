@@ -1,19 +1,126 @@
 #include "SubMain.h"
 
+#include "FrmHelp.h"
+#include "FrmHelpLD.h"
+#include "FrmLockSystem.h"
+#include "FrmShowMin.h"
+#include "MenuEntries.h"
 #include "MsgBoxUi.h"
+#include "frm_Main.h"
 #include "mod_public.h"
+#include "sqlHelper.h"
 
 #include <QApplication>
+#include <QThread>
+#include <memory>
+
+// Each room that has screens offers "<Room>Screens.h" with `<Room>Screens::Register()`.
+#if __has_include("SettingsScreens.h")
+#include "SettingsScreens.h"
+#define LINDARO_SETTINGS_SCREENS 1
+#endif
+#if __has_include("RecordsScreens.h")
+#include "RecordsScreens.h"
+#define LINDARO_RECORDS_SCREENS 1
+#endif
+#if __has_include("PartnersScreens.h")
+#include "PartnersScreens.h"
+#define LINDARO_PARTNERS_SCREENS 1
+#endif
+#if __has_include("BillsScreens.h")
+#include "BillsScreens.h"
+#define LINDARO_BILLS_SCREENS 1
+#endif
+#if __has_include("ReportsScreens.h")
+#include "ReportsScreens.h"
+#define LINDARO_REPORTS_SCREENS 1
+#endif
+#if __has_include("CalendarScreens.h")
+#include "CalendarScreens.h"
+#define LINDARO_CALENDAR_SCREENS 1
+#endif
 
 namespace SubMain {
 
+namespace {
+bool g_ending = false;
+int g_exitCode = 0;
+}  // namespace
+
+void RegisterScreens()
+{
+#ifdef LINDARO_SETTINGS_SCREENS
+    SettingsScreens::Register();
+#endif
+#ifdef LINDARO_RECORDS_SCREENS
+    RecordsScreens::Register();
+#endif
+#ifdef LINDARO_PARTNERS_SCREENS
+    PartnersScreens::Register();
+#endif
+#ifdef LINDARO_BILLS_SCREENS
+    BillsScreens::Register();
+#endif
+#ifdef LINDARO_REPORTS_SCREENS
+    ReportsScreens::Register();
+#endif
+#ifdef LINDARO_CALENDAR_SCREENS
+    CalendarScreens::Register();
+#endif
+    // Mostrel's own windows that the calendar's screens open
+    MenuEntries::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
+    MenuEntries::RegisterForm<FrmLockSystem>(QStringLiteral("FrmLockSystem"));
+    MenuEntries::RegisterForm<FrmHelp>(QStringLiteral("FrmHelp"));
+    MenuEntries::RegisterForm<FrmHelpLD>(QStringLiteral("FrmHelpLD"));
+}
+
+frm_Main* Start()
+{
+    ClearEnding();
+    // No one is logged in yet: the rights of department 0. This opens the database, and a
+    // missing database file ends the program here, before any window.
+    mod_public::InitSysVar();
+    auto main = std::make_unique<frm_Main>();
+    if (!main->Load())
+        return nullptr;
+    return main.release();
+}
+
+void EndProgram(int code)
+{
+    sqlHelper::CloseRecordset();
+    sqlHelper::CloseConnection();
+    g_ending = true;
+    g_exitCode = code;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    // leave the running message loops (the login's, a dialog's, the program's)
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(code);
+}
+
+bool IsEnding() { return g_ending; }
+
+void ClearEnding()
+{
+    g_ending = false;
+    g_exitCode = 0;
+}
+
 int Main(int argc, char** argv)
 {
+    // the web view shares its drawing contexts; this must be set before the application exists
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mostrel"));
     MsgBoxUi::Install();
-    mod_public::InitSysVar();
-    return 0;
+    RegisterScreens();
+
+    std::unique_ptr<frm_Main> main(Start());
+    if (!main || g_ending)
+        return g_exitCode;
+    const int code = QApplication::exec();
+    return g_ending ? g_exitCode : code;
 }
 
 }  // namespace SubMain

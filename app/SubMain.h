@@ -1,7 +1,28 @@
 #pragma once
-// Where Mostrel begins.
+// Where Mostrel begins, and where it ends.
+class frm_Main;
+
 namespace SubMain {
-// The start procedure: system variables (the first database access, which ends the program with
-// its message when the database cannot be found), then the main window. Returns the exit code.
+
+// The start procedure: the program's settings and screens, then Start, then the message loop.
+// Returns the exit code.
 int Main(int argc, char** argv);
-}
+
+// The system variables (the first database access, which ends the program with its message when
+// the database cannot be found, before any window), then the main window, which refuses a second
+// copy of the program and runs the login. Returns the main window, or nullptr when the user left
+// the program at the login. Needs a running QApplication.
+frm_Main* Start();
+
+// Registers the screens of every room that has them, and Mostrel's own windows.
+void RegisterScreens();
+
+// Ends the program at once: closes the shared recordset and connection, hides every window and
+// leaves every running message loop. Nothing asks anything.
+void EndProgram(int code = 0);
+
+// True once EndProgram has run, until the next Start (or ClearEnding, for tests).
+bool IsEnding();
+void ClearEnding();
+
+}  // namespace SubMain

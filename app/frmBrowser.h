@@ -1,0 +1,41 @@
+#pragma once
+// A small web browser inside the main window: back, forward, stop, refresh, home and search,
+// and an address box. Its caption follows the page.
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QTimer;
+class QToolBar;
+class QWebEngineView;
+
+class frmBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBrowser(QWidget* parent = nullptr);
+
+    // Registers the window under the main window's entry "menu_web".
+    static void RegisterScreen();
+
+    // The address to open when the window loads; nothing sets it, so the window opens empty.
+    QString StartingAddress;
+
+    QToolBar* tbToolBar;
+    QWidget* picAddress;
+    QLabel* lblAddress;
+    QComboBox* cboAddress;
+    QWebEngineView* brwWebBrowser;
+    QTimer* timTimer;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void navigate(const QString& address);
+    void tbToolBar_ButtonClick(const QString& key);
+    void timTimer_Timer();
+    QString locationName() const;
+
+    bool m_loaded = false;
+    bool m_busy = false;
+};

@@ -1,0 +1,348 @@
+#include "frm_Main.h"
+
+#include "FrmHelp.h"
+#include "FrmHelpLD.h"
+#include "GetvalueFunction.h"
+#include "MainEntries.h"
+#include "MenuEntries.h"
+#include "MsgBox.h"
+#include "ProcessFuntion.h"
+#include "ProcessFuntionUi.h"
+#include "SubMain.h"
+#include "frmLogin.h"
+#include "mod_public.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int twips(int t) { return t / kTwipsPerPixel; }
+
+const char* const kVersion = "Version 1.0 [ Building: 20080925 Update:20120803]";
+
+// The pictures of the toolbar, by the keys of its image list.
+QIcon ImageList1(const QWidget* w, const QString& key)
+{
+    static const QHash<QString, QStyle::StandardPixmap> pictures = {
+        {QStringLiteral("customer"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("house"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("report"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("web"), QStyle::SP_DriveNetIcon},
+        {QStringLiteral("calendar"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("basic"), QStyle::SP_DirIcon},
+        {QStringLiteral("docset"), QStyle::SP_FileIcon},
+        {QStringLiteral("sysset"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("funLimited"), QStyle::SP_BrowserReload},
+        {QStringLiteral("help"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("back"), QStyle::SP_DialogCloseButton},
+    };
+    return w->style()->standardIcon(pictures.value(key, QStyle::SP_FileIcon));
+}
+
+}  // namespace
+
+frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frm_Main"));
+
+    // one copy of the program per program folder
+    m_instanceLock = std::make_unique<QLockFile>(InstanceLockPath(ProcessFuntion::AppFolder()));
+    m_instanceLock->setStaleLockTime(0);  // only a lock whose program is gone is stale
+    if (!m_instanceLock->tryLock(0)) {
+        m_instanceLock.reset();
+        MsgBox::Info(QStringLiteral("当前系统已打开!"));
+        SubMain::EndProgram(0);
+        return;
+    }
+
+    setWindowTitle(mod_public::ProductTitle());
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea);
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+
+    // normal-state size 11880 by 8490 twips, centred on the screen
+    resize(twips(11880), twips(8490));
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+
+    MenuEntries::SetShowHandler([this](const QString& key) { return ShowScreen(key); });
+}
+
+frm_Main::~frm_Main()
+{
+    if (m_instanceLock)
+        MenuEntries::SetShowHandler(nullptr);
+}
+
+QString frm_Main::InstanceLockPath(const QString& programFolder)
+{
+    QString folder = QDir(programFolder).canonicalPath();
+    if (folder.isEmpty())
+        folder = QDir(programFolder).absolutePath();
+    const QByteArray key = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QDir::tempPath() + QStringLiteral("/Mostrel-") + QString::fromLatin1(key) + QStringLiteral(".lock");
+}
+
+void frm_Main::buildMenus()
+{
+    for (const MainEntries::Menu& m : MainEntries::Menus()) {
+        auto* menu = new QMenu(QString::fromUtf8(m.caption), this);
+        menu->setObjectName(QString::fromLatin1(m.name));
+        for (const MainEntries::Entry& e : m.entries) {
+            QAction* action = nullptr;
+            if (e.action == MainEntries::Action::Separator) {
+                action = menu->addSeparator();
+            } else {
+                action = menu->addAction(QString::fromUtf8(e.caption));
+                const QString key = QString::fromLatin1(e.key);
+                connect(action, &QAction::triggered, this, [this, key] { RunEntry(key); });
+            }
+            action->setObjectName(QString::fromLatin1(e.key));
+            action->setVisible(e.visible);
+        }
+        menus.insert(menu->objectName(), menu);
+    }
+}
+
+void frm_Main::buildToolbar()
+{
+    // the strip along the top that holds the toolbar, 590 twips high
+    pic_toolbar = new QWidget(this);
+    pic_toolbar->setObjectName(QStringLiteral("pic_toolbar"));
+    pic_toolbar->setMinimumHeight(twips(590));
+    auto* strip = new QHBoxLayout(pic_toolbar);
+    strip->setContentsMargins(0, twips(20), 0, 0);
+
+    u_toolbar = new QToolBar(pic_toolbar);
+    u_toolbar->setObjectName(QStringLiteral("u_toolbar"));
+    u_toolbar->setMovable(false);
+    u_toolbar->setFloatable(false);
+    u_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    u_toolbar->setIconSize(QSize(24, 24));
+    strip->addWidget(u_toolbar);
+    setMenuWidget(pic_toolbar);
+
+    for (const MainEntries::Entry& e : MainEntries::ToolbarButtons()) {
+        if (e.action == MainEntries::Action::Separator) {
+            u_toolbar->addSeparator();
+            continue;
+        }
+        QAction* button = u_toolbar->addAction(ImageList1(this, QString::fromLatin1(e.image)), QString::fromUtf8(e.caption));
+        button->setObjectName(QString::fromLatin1(e.key));
+        button->setVisible(e.visible);
+        const QString key = QString::fromLatin1(e.key);
+        connect(button, &QAction::triggered, this, [this, key] { RunEntry(key); });
+    }
+}
+
+void frm_Main::buildStatusBar()
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(twips(345) + 2);
+    StatusBar1->setAutoFillBackground(true);
+    QPalette palette = StatusBar1->palette();
+    palette.setColor(QPalette::Window, QColor(232, 232, 232));
+    StatusBar1->setPalette(palette);
+
+    auto* version = new QLabel(QString::fromLatin1(kVersion), StatusBar1);
+    version->setToolTip(version->text());
+    version->setFixedWidth(twips(5000));
+    cur_userinfor = new QLabel(QStringLiteral("当前用户:"), StatusBar1);
+    cur_userinfor->setObjectName(QStringLiteral("cur_userinfor"));
+    cur_userinfor->setFixedWidth(twips(3000));
+    comp_infor = new QLabel(StatusBar1);
+    comp_infor->setObjectName(QStringLiteral("comp_infor"));
+    comp_infor->setFixedWidth(twips(5000));
+    comp_infor->setText(mod_public::IsBrand(1) ? QStringLiteral("Lindaro科技") : QStringLiteral("Varnek科技"));
+    for (QLabel* panel : {version, cur_userinfor, comp_infor}) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(panel);
+    }
+    setStatusBar(StatusBar1);
+}
+
+bool frm_Main::Load()
+{
+    if (SubMain::IsEnding())
+        return false;
+    showMaximized();  // visible behind the login
+    frmLogin login(this);
+    login.exec();
+    if (SubMain::IsEnding() || !login.LoginSucceeded)
+        return false;
+    SetUserPanel(login.txtUserName->text());
+    return true;
+}
+
+void frm_Main::SetUserPanel(const QString& userName)
+{
+    cur_userinfor->setText(QStringLiteral("当前用户:") + userName);
+}
+
+void frm_Main::RunEntry(const QString& key)
+{
+    using MainEntries::Action;
+    const MainEntries::Entry* entry = MainEntries::Find(key);
+    if (!entry)
+        return;
+    const QString code = MainEntries::CodeFor(*entry);
+    switch (entry->action) {
+    case Action::Screen:
+        if (!code.isEmpty() && !GetvalueFunction::HasFunction(code, true))
+            return;
+        ShowScreen(key);
+        break;
+    case Action::Dialog:
+        if (!code.isEmpty() && !GetvalueFunction::HasFunction(code, true))
+            return;
+        runDialog(key);
+        break;
+    case Action::Popup:
+        popupBelowButton(key, QString::fromLatin1(entry->menu));
+        break;
+    case Action::About:
+        showAbout();
+        break;
+    case Action::Message:
+        MsgBox::Info(QStringLiteral("如果需要根据你的要求来定制软件,请与我们联系!"), mod_public::ProductTitle());
+        break;
+    case Action::Refresh:
+        RefreshRights();
+        break;
+    case Action::Exit:
+        close();
+        break;
+    case Action::Nothing:
+    case Action::Separator:
+        break;
+    }
+}
+
+QWidget* frm_Main::ShowScreen(const QString& key)
+{
+    QPointer<QMdiSubWindow> sub = m_screens.value(key);
+    if (!sub) {
+        QWidget* screen = MenuEntries::Create(key, this);
+        if (!screen)
+            return nullptr;
+        sub = mdiArea->addSubWindow(screen);
+        screen->installEventFilter(this);
+        m_screens.insert(key, sub);
+    }
+    sub->showMaximized();
+    MenuEntries::AfterShown(key, sub->widget());
+    if (sub) {
+        mdiArea->setActiveSubWindow(sub);
+        sub->raise();
+    }
+    return sub ? sub->widget() : nullptr;
+}
+
+// A screen that closes itself (its own close button) takes its frame with it.
+bool frm_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close) {
+        auto* screen = qobject_cast<QWidget*>(watched);
+        const QPointer<QMdiSubWindow> frame = screen ? qobject_cast<QMdiSubWindow*>(screen->parentWidget()) : nullptr;
+        if (frame) {
+            const QPointer<QWidget> inner = screen;
+            QTimer::singleShot(0, frame, [frame, inner] {
+                if (frame && inner && inner->isHidden() && frame->isVisible())
+                    frame->close();
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frm_Main::runDialog(const QString& key)
+{
+    QPointer<QWidget> dialog = MenuEntries::Create(key, this);
+    if (!dialog)
+        return;
+    if (auto* d = qobject_cast<QDialog*>(dialog.data())) {
+        d->exec();
+    } else {
+        dialog->setWindowFlag(Qt::Window);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QEventLoop loop;
+        connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+        dialog->show();
+        loop.exec();
+    }
+    delete dialog.data();
+}
+
+void frm_Main::showAbout()
+{
+    // the about box of the brand that the product title carries
+    if (mod_public::IsBrand(0)) {
+        FrmHelp box(this);
+        box.exec();
+    } else {
+        FrmHelpLD box(this);
+        box.exec();
+    }
+}
+
+void frm_Main::popupBelowButton(const QString& buttonKey, const QString& menuName)
+{
+    QMenu* menu = menus.value(menuName);
+    QAction* button = u_toolbar->findChild<QAction*>(buttonKey);
+    if (!menu || !button)
+        return;
+    const QWidget* tool = u_toolbar->widgetForAction(button);
+    const int left = tool ? tool->x() * kTwipsPerPixel : 0;
+    ProcessFuntion::PopupMenuBelow(this, menu, u_toolbar, left, 20, 0);
+}
+
+void frm_Main::RefreshRights()
+{
+    if (!MsgBox::AskYesNo(QStringLiteral("刷新权限会关闭全部的窗口,是否继续?"), windowTitle()))
+        return;
+    ProcessFuntion::CloseChildForms();
+    mod_public::InitSysVar();
+}
+
+void frm_Main::closeEvent(QCloseEvent* event)
+{
+    if (SubMain::IsEnding()) {
+        event->accept();
+        return;
+    }
+    if (!MsgBox::AskYesNo(QStringLiteral("是否退出系统?"), mod_public::ProductTitle())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    SubMain::EndProgram(0);
+}

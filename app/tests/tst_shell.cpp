@@ -1,0 +1,546 @@
+// Start-up, login and the main window on a copy of the shipped database.
+#include "GetvalueFunction.h"
+#include "MainEntries.h"
+#include "MenuEntries.h"
+#include "ProcessFuntion.h"
+#include "SubMain.h"
+#include "TestSupport.h"
+#include "dal_user.h"
+#include "frmLogin.h"
+#include "frm_Main.h"
+#include "m_SysVar.h"
+#include "m_user.h"
+#include "mod_public.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+
+const QString kRefused = QStringLiteral("功能受限,请与系统管理联系!");
+const QString kInvalid = QStringLiteral("无效用户或密码,请重试!");
+
+// Runs `act` on the next modal window as soon as it is open.
+void onNextModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A department of the test's own, granted exactly these codes.
+void grant(int departmentId, const QStringList& codes)
+{
+    for (const QString& code : codes)
+        sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) values (@c,@d)"),
+                                   {{QStringLiteral("@c"), code}, {QStringLiteral("@d"), departmentId}});
+}
+
+void becomeDepartment(int departmentId)
+{
+    CurrentUser = m_user();
+    CurrentUser.id = 1;
+    CurrentUser.dictionaryId = departmentId;
+    mod_public::InitSysVar();
+}
+
+// A screen that counts how often its data were loaded.
+class FakeReport : public QWidget {
+public:
+    explicit FakeReport(QWidget* parent) : QWidget(parent) { setWindowTitle(QStringLiteral("库存总账")); }
+    void LoadData() { ++loads; }
+    int loads = 0;
+};
+
+}  // namespace
+
+class TstShell : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+    QWidget* mainWithoutLogin()
+    {
+        auto* w = new frm_Main;
+        w->show();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        MenuEntries::Clear();
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> mains;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frm_Main"))
+                mains << w;
+        for (const QPointer<QWidget>& w : mains)
+            delete w.data();
+        MenuEntries::Clear();
+        folder.reset();
+        if (SubMain::IsEnding()) {
+            // the program's message loops were told to end: let the next test have them again
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            SubMain::ClearEnding();
+        }
+    }
+
+    // ---- login ---------------------------------------------------------------------------
+
+    void rememberedNameFilledIn_data()
+    {
+        QTest::addColumn<QByteArray>("file");  // empty: no file
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first start") << QByteArray() << QString();
+        QTest::newRow("one name") << QByteArray("admin\r\n") << QStringLiteral("admin");
+        QTest::newRow("last line wins") << QByteArray("old\r\n张三\r\n") << QStringLiteral("张三");
+        QTest::newRow("empty last line") << QByteArray("old\r\n\r\n") << QString();
+    }
+    void rememberedNameFilledIn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        if (!file.isEmpty())
+            writeFile(folder->path() + "remeber_lastuser.INI", file);
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QCOMPARE(login.txtUserName->text(), name);
+        QCOMPARE(login.txtUserName->selectedText(), name);
+        QCOMPARE(login.focusWidget(), login.txtUserName);
+    }
+
+    void refusedLogins_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("blank name") << QStringLiteral("   ") << QStringLiteral("846") << QStringLiteral("用户不能为空") << int(MsgBox::Exclamation);
+        QTest::newRow("blank password") << QStringLiteral("admin") << QStringLiteral("  ") << QStringLiteral("密码不能为空") << int(MsgBox::Exclamation);
+        QTest::newRow("wrong password") << QStringLiteral("admin") << QStringLiteral("847") << kInvalid << int(MsgBox::Critical);
+        QTest::newRow("unknown user") << QStringLiteral("nobody") << QStringLiteral("846") << kInvalid << int(MsgBox::Critical);
+        QTest::newRow("disabled user") << QStringLiteral("disabled") << QStringLiteral("846") << kInvalid << int(MsgBox::Critical);
+    }
+    void refusedLogins()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        // a user who may not log in: enabled flag off, the right password
+        m_user disabled;
+        disabled.user = QStringLiteral("disabled");
+        disabled.usex = QStringLiteral("男");
+        disabled.dictionaryId = dal_user().GetModelForPw(QStringLiteral("admin"), QStringLiteral("846")).dictionaryId;
+        dal_user().Add(disabled);
+        disabled.isstart = false;
+        dal_user().Update(disabled);
+        QVERIFY(dal_user().GetModelForPw(QStringLiteral("disabled"), QStringLiteral("846")).id > 0);
+        mod_public::InitSysVar();
+
+        MessageRecorder msgs;
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        login.txtUserName->setText(name);
+        login.txtPassword->setText(password);
+        login.txtPassword->setFocus();
+        login.cmdOK->click();
+
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), message);
+        QCOMPARE(int(msgs.messages[0].icon), icon);
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("登录"));
+        QVERIFY(!login.LoginSucceeded);
+        QVERIFY(login.isVisible());
+        QCOMPARE(CurrentUser.id, 0);
+        QCOMPARE(SysVar.Sys_funJoinCode, QStringLiteral("0"));
+        QVERIFY(!QFile::exists(folder->path() + "remeber_lastuser.INI"));
+        if (message == kInvalid) {  // ready to type the password again
+            QCOMPARE(login.focusWidget(), login.txtPassword);
+            QCOMPARE(login.txtPassword->selectedText(), password);
+        }
+    }
+
+    void enterInNameBoxOnlyMovesOn()
+    {
+        MessageRecorder msgs;
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        login.txtUserName->setText(QStringLiteral("admin"));
+        login.txtPassword->setText(QStringLiteral("846"));
+        login.txtUserName->setFocus();
+        QTest::keyClick(login.txtUserName, Qt::Key_Return);
+        QCOMPARE(login.focusWidget(), login.txtPassword);
+        QVERIFY(!login.LoginSucceeded);
+        QTest::keyClick(login.txtPassword, Qt::Key_Return);
+        QVERIFY(login.LoginSucceeded);
+        QVERIFY(msgs.messages.isEmpty());
+    }
+
+    void shippedAdministratorLogsIn()
+    {
+        MessageRecorder msgs;
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        login.txtUserName->setText(QStringLiteral("ADMIN"));  // names compare without case
+        login.txtPassword->setText(QStringLiteral("846"));
+        login.cmdOK->setFocus();
+        login.cmdOK->click();
+        QVERIFY(msgs.messages.isEmpty());
+        QVERIFY(login.LoginSucceeded);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(CurrentUser.user, QStringLiteral("admin"));
+        QVERIFY(CurrentUser.dictionaryId != 0);
+        // the typed name is remembered; the rights of the department are loaded
+        QCOMPARE(readFile(folder->path() + "remeber_lastuser.INI"), QByteArray("ADMIN\r\n"));
+        QVERIFY(GetvalueFunction::HasFunction(QStringLiteral("import"), false));
+        QVERIFY(GetvalueFunction::HasFunction(QStringLiteral("rpt_cksum_export"), false));
+    }
+
+    void closeBoxRefusedBeforeLogin()
+    {
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QVERIFY(!login.close());
+        QVERIFY(login.isVisible());
+    }
+
+    // ---- start and end -------------------------------------------------------------------
+
+    void startShowsMainWindowAfterLogin()
+    {
+        MessageRecorder msgs;
+        onNextModal([](QWidget* modal) {
+            auto* login = qobject_cast<frmLogin*>(modal);
+            QVERIFY(login);
+            QVERIFY(modal->parentWidget() && modal->parentWidget()->isVisible());  // behind the login
+            login->txtUserName->setText(QStringLiteral("admin"));
+            login->txtPassword->setText(QStringLiteral("846"));
+            login->cmdOK->setFocus();
+            login->cmdOK->click();
+        });
+        std::unique_ptr<frm_Main> w(SubMain::Start());
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(msgs.messages.isEmpty());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Lindaro仓库管理系统"));
+        QCOMPARE(w->findChild<QLabel*>("cur_userinfor")->text(), QStringLiteral("当前用户:admin"));
+        QCOMPARE(w->findChild<QLabel*>("comp_infor")->text(), QStringLiteral("Lindaro科技"));
+        QVERIFY(!w->findChild<QMenuBar*>());  // the menus serve only as popups
+        // the visible toolbar, in order
+        QStringList shown;
+        for (QAction* a : w->findChild<QToolBar*>("u_toolbar")->actions())
+            if (a->isVisible() && !a->isSeparator())
+                shown << a->text();
+        QCOMPARE(shown, QStringList({"往来单位", "仓库管理", "报表分析", "日程管理", "基础档案", "系统管理", "帮助", "退出系统"}));
+    }
+
+    void cancelAtLoginAsksFirst()
+    {
+        MessageRecorder msgs;
+        msgs.answers << MsgBox::AnsNo << MsgBox::AnsYes;
+        onNextModal([](QWidget* modal) {
+            auto* login = qobject_cast<frmLogin*>(modal);
+            QTest::keyClick(login, Qt::Key_Escape);       // No: the login stays
+            QVERIFY(login->isVisible());
+            login->cmdCancel->click();                    // Yes: the program ends
+        });
+        std::unique_ptr<frm_Main> w(SubMain::Start());
+        QVERIFY(!w);
+        QVERIFY(SubMain::IsEnding());
+        QCOMPARE(msgs.messages.size(), 2);
+        QCOMPARE(msgs.messages[0].text, QStringLiteral("是否退出系统?"));
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("Lindaro仓库管理系统"));
+        QCOMPARE(CurrentUser.id, 0);
+    }
+
+    void missingDatabaseEndsBeforeAnyWindow()
+    {
+        folder = std::make_unique<ProgramFolder>(false);
+        MessageRecorder msgs;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, SubMain::Start());
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("数据库文件路径错误,系统即将退出!"));
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+
+    void secondMostrelRefusesToStart()
+    {
+        // the built program, started from this test's own program folder, sits at its login
+        const QString program = folder->path() + "Mostrel";
+        QVERIFY(QFile::copy(BuiltProgramDir() + "Mostrel", program));
+        QProcess first;
+        first.setProgram(program);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        first.setProcessEnvironment(env);
+        first.start();
+        QVERIFY(first.waitForStarted());
+        const QString lock = frm_Main::InstanceLockPath(folder->path());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // this one, in the same folder, refuses before its window is built
+        MessageRecorder msgs;
+        std::unique_ptr<frm_Main> w(SubMain::Start());
+        QVERIFY(!w);
+        QVERIFY(SubMain::IsEnding());
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前系统已打开!"));
+        QCOMPARE(msgs.messages[0].icon, MsgBox::Information);
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
+        // the first one goes on untouched
+        QVERIFY(!first.waitForFinished(200));
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        first.waitForFinished();
+
+        // once it is gone, the folder's program may start again
+        QLockFile again(lock);
+        again.setStaleLockTime(0);
+        QVERIFY(again.tryLock(0));
+    }
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no") << int(MsgBox::AnsNo);
+        QTest::newRow("yes") << int(MsgBox::AnsYes);
+    }
+    void exitQuestion()
+    {
+        QFETCH(int, answer);
+        MessageRecorder msgs;
+        msgs.answers << answer;
+        becomeDepartment(0);
+        auto* w = new frm_Main;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(sqlHelper::IsConnectionOpen());
+
+        // the "退出系统" button, inside the program's message loop
+        QEventLoop loop;
+        QTimer::singleShot(0, w, [w] { w->findChild<QAction*>("menu_SystemExit")->trigger(); });
+        QTimer::singleShot(500, &loop, [&loop] { loop.exit(99); });
+        const int code = loop.exec();
+
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.messages[0].text, QStringLiteral("是否退出系统?"));
+        QCOMPARE(msgs.messages[0].icon, MsgBox::Question);
+        QCOMPARE(msgs.messages[0].buttons, MsgBox::YesNo);
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("Lindaro仓库管理系统"));
+        const bool yes = answer == MsgBox::AnsYes;
+        QCOMPARE(code, yes ? 0 : 99);
+        QCOMPARE(SubMain::IsEnding(), yes);
+        QCOMPARE(w->isVisible(), !yes);
+        QCOMPARE(sqlHelper::IsConnectionOpen(), !yes);
+    }
+
+    // ---- entries -------------------------------------------------------------------------
+
+    void entryRefusedWithoutItsRight_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const auto& e : MainEntries::ToolbarButtons())
+            if (e.code)
+                QTest::newRow(e.key) << QString::fromLatin1(e.key);
+        for (const auto& m : MainEntries::Menus())
+            for (const auto& e : m.entries)
+                if (e.code)
+                    QTest::newRow(e.key) << QString::fromLatin1(e.key);
+    }
+    void entryRefusedWithoutItsRight()
+    {
+        QFETCH(QString, key);
+        const QString code = MainEntries::CodeFor(*MainEntries::Find(key));
+        // a department holding every code of the main window but this entry's
+        QStringList others;
+        for (const auto& m : MainEntries::Menus())
+            for (const auto& e : m.entries)
+                if (e.code && MainEntries::CodeFor(e) != code)
+                    others << MainEntries::CodeFor(e);
+        grant(901, others);
+        becomeDepartment(901);
+        int made = 0;
+        MenuEntries::Register(key, [&made](QWidget* p) { ++made; return new QWidget(p); });
+
+        MessageRecorder msgs;
+        std::unique_ptr<frm_Main> w(new frm_Main);
+        w->show();
+        QAction* entry = w->findChild<QAction*>(key);
+        QVERIFY(entry);
+        entry->trigger();
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), kRefused);
+        QCOMPARE(msgs.messages[0].icon, MsgBox::Information);
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
+        QCOMPARE(made, 0);
+        QVERIFY(w->mdiArea->subWindowList().isEmpty());
+    }
+
+    void grantedEntryShowsItsScreenOnce()
+    {
+        grant(902, {QStringLiteral("goodsInfor")});
+        becomeDepartment(902);
+        int made = 0;
+        MenuEntries::Register(QStringLiteral("menu_goods"), [&made](QWidget* p) {
+            ++made;
+            auto* screen = new QWidget(p);
+            screen->setWindowTitle(QStringLiteral("货品信息"));
+            return screen;
+        });
+        MessageRecorder msgs;
+        std::unique_ptr<frm_Main> w(new frm_Main);
+        w->show();
+        QAction* goods = w->findChild<QAction*>("menu_goods");
+        goods->trigger();
+        QWidget* first = w->mdiArea->activeSubWindow()->widget();
+        first->setProperty("kept", 42);
+        goods->trigger();  // brought to the front with its content
+        QCOMPARE(made, 1);
+        QCOMPARE(w->mdiArea->subWindowList().size(), 1);
+        QCOMPARE(w->mdiArea->activeSubWindow()->widget(), first);
+        QCOMPARE(first->property("kept").toInt(), 42);
+        QVERIFY(w->mdiArea->activeSubWindow()->isMaximized());
+        QVERIFY(msgs.messages.isEmpty());
+
+        // a screen that closes itself takes its frame along; the next choice makes a new one
+        first->close();
+        QTRY_VERIFY(w->mdiArea->subWindowList().isEmpty());
+        goods->trigger();
+        QCOMPARE(made, 2);
+        QCOMPARE(w->mdiArea->subWindowList().size(), 1);
+    }
+
+    void reportReloadsAtEveryChoice()
+    {
+        grant(903, {QStringLiteral("rpt_kczz")});
+        becomeDepartment(903);
+        MenuEntries::RegisterReport<FakeReport>(QStringLiteral("menu_kcbill"));
+        std::unique_ptr<frm_Main> w(new frm_Main);
+        w->show();
+        QAction* ledger = w->findChild<QAction*>("menu_kcbill");
+        ledger->trigger();
+        ledger->trigger();
+        QCOMPARE(w->mdiArea->subWindowList().size(), 1);
+        auto* report = static_cast<FakeReport*>(w->mdiArea->activeSubWindow()->widget());
+        QCOMPARE(report->loads, 2);
+        // a lower room shows it through the table as the menu does, without a rights test
+        becomeDepartment(0);
+        QCOMPARE(MenuEntries::Show(QStringLiteral("menu_kcbill")), report);
+        QCOMPARE(report->loads, 3);
+    }
+
+    void entryWithoutScreenOpensNothing()
+    {
+        grant(904, {QStringLiteral("import")});
+        becomeDepartment(904);
+        MessageRecorder msgs;
+        std::unique_ptr<frm_Main> w(new frm_Main);
+        w->show();
+        w->findChild<QAction*>("menu_rk")->trigger();
+        QVERIFY(msgs.messages.isEmpty());
+        QVERIFY(w->mdiArea->subWindowList().isEmpty());
+    }
+
+    void helpEntriesNeedNoRight()
+    {
+        becomeDepartment(0);
+        MessageRecorder msgs;
+        std::unique_ptr<frm_Main> w(new frm_Main);
+        w->show();
+        w->findChild<QAction*>("menu_wydz")->trigger();
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("如果需要根据你的要求来定制软件,请与我们联系!"));
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("Lindaro仓库管理系统"));
+
+        QString shown;
+        onNextModal([&shown](QWidget* modal) {
+            shown = modal->objectName();
+            modal->findChild<QPushButton*>("btn_close")->click();
+        });
+        w->findChild<QAction*>("menu_aboutus")->trigger();
+        QCOMPARE(shown, QStringLiteral("FrmHelpLD"));
+    }
+
+    void rightsRefreshClosesScreensAndReloads()
+    {
+        grant(905, {QStringLiteral("goodsInfor")});
+        becomeDepartment(905);
+        MenuEntries::Register(QStringLiteral("menu_goods"), [](QWidget* p) { return new QWidget(p); });
+        MessageRecorder msgs;
+        msgs.answers << MsgBox::AnsNo << MsgBox::AnsYes;
+        std::unique_ptr<frm_Main> w(new frm_Main);
+        w->show();
+        w->findChild<QAction*>("menu_goods")->trigger();
+        QCOMPARE(w->mdiArea->subWindowList().size(), 1);
+        grant(905, {QStringLiteral("import")});
+        QAction* refresh = w->findChild<QAction*>("menu_funRefresh");
+        QVERIFY(!refresh->isVisible());
+        refresh->trigger();  // No: nothing changes
+        QCOMPARE(msgs.lastText(), QStringLiteral("刷新权限会关闭全部的窗口,是否继续?"));
+        QVERIFY(!GetvalueFunction::HasFunction(QStringLiteral("import"), false));
+        refresh->trigger();  // Yes
+        QTRY_VERIFY(w->mdiArea->subWindowList().isEmpty());
+        QVERIFY(w->isVisible());
+        QVERIFY(GetvalueFunction::HasFunction(QStringLiteral("import"), false));
+    }
+};
+
+QTEST_MAIN(TstShell)
+#include "tst_shell.moc"

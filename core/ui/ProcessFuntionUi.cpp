@@ -1,0 +1,46 @@
+#include "ProcessFuntionUi.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+namespace ProcessFuntion {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+}
+
+void PopupMenuBelow(QWidget* form, QMenu* menu, QWidget* control, int xOffset, int yOffset, int y)
+{
+    if (!form || !menu || !control)
+        return;
+    const QPoint origin = control->mapTo(form, QPoint(0, 0));
+    const int x = origin.x() + (80 + xOffset) / kTwipsPerPixel;
+    const int top = y > 0 ? y / kTwipsPerPixel : origin.y() + control->height() + yOffset / kTwipsPerPixel;
+    menu->popup(form->mapToGlobal(QPoint(x, top)));
+}
+
+void CloseChildForms()
+{
+    const QString mainName = QStringLiteral("frm_Main");
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        windows.append(w);
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w)
+            continue;
+        if (w->objectName() == mainName) {
+            // the main window stays; the screens inside it go
+            for (QMdiArea* area : w->findChildren<QMdiArea*>())
+                for (QMdiSubWindow* sub : area->subWindowList())
+                    sub->close();
+        } else if (w->isVisible()) {
+            w->close();
+        }
+    }
+}
+
+}  // namespace ProcessFuntion
