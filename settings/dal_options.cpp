@@ -1,0 +1,79 @@
+#include "dal_options.h"
+
+#include "KeyValue.h"
+#include "sqlHelper.h"
+
+#include <QSet>
+
+const QList<dal_options::DataGroup>& dal_options::DataGroups()
+{
+    static const QList<DataGroup> groups = {
+        {QStringLiteral("key_0"), QStringLiteral("业务数据"), QString(), {}, {}},
+        {QStringLiteral("key_1"), QStringLiteral("基础数据"), QString(), {}, {}},
+        {QStringLiteral("tb_import"), QStringLiteral("入库数据"), QStringLiteral("key_0"),
+         {QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head")}, {}},
+        {QStringLiteral("tb_export"), QStringLiteral("出库数据"), QStringLiteral("key_0"),
+         {QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head")}, {}},
+        {QStringLiteral("tb_customer"), QStringLiteral("往来单位信息"), QStringLiteral("key_1"),
+         {QStringLiteral("tb_customer")},
+         {{QStringLiteral("tb_rk_head"), QStringLiteral("往来单位信息已经在入库表建账,不允许清空!")},
+          {QStringLiteral("tb_ck_head"), QStringLiteral("往来单位信息已经在出库表建账,不允许清空!")}}},
+        {QStringLiteral("tb_goods"), QStringLiteral("货品信息"), QStringLiteral("key_1"),
+         {QStringLiteral("tb_goods_detail"), QStringLiteral("tb_goods_head")},
+         {{QStringLiteral("tb_rk_detail"), QStringLiteral("货品信息已经在入库表建账,不允许清空!")},
+          {QStringLiteral("tb_ck_detail"), QStringLiteral("货品信息已经在出库表建账,不允许清空!")}}},
+        {QStringLiteral("tb_location"), QStringLiteral("库位信息"), QStringLiteral("key_1"),
+         {QStringLiteral("tb_location"), QStringLiteral("tb_location_fun")},
+         {{QStringLiteral("tb_rk_detail"), QStringLiteral("库位信息已经在入库表建账,不允许清空!")},
+          {QStringLiteral("tb_ck_detail"), QStringLiteral("库位信息已经在出库表建账,不允许清空!")}}},
+    };
+    return groups;
+}
+
+dal_options::ClearOutcome dal_options::ClearData(const QStringList& checkedKeys)
+{
+    ClearOutcome outcome;
+    outcome.result.isResult = true;
+    // The guards see the data as the groups before them in this run leave it: a table that an
+    // earlier group empties counts as empty.
+    QSet<QString> emptied;
+    KeyValue batch;
+    for (const DataGroup& group : DataGroups()) {
+        if (group.parentKey.isEmpty() || !checkedKeys.contains(group.key))
+            continue;
+        for (const Guard& guard : group.guards) {
+            if (emptied.contains(guard.table))
+                continue;
+            if (sqlHelper::GetCount(QStringLiteral("id"), guard.table) > 0) {
+                outcome.refusal = guard.message;
+                break;
+            }
+        }
+        if (!outcome.refusal.isEmpty())
+            break;
+        for (const QString& table : group.tables) {
+            batch.AddItem(QStringLiteral("delete from ") + table);
+            emptied.insert(table);
+        }
+        outcome.clearedKeys << group.key;
+    }
+    if (batch.IsEmpty())
+        return outcome;
+    outcome.result = sqlHelper::ExecuteSqlTran(batch);
+    if (!outcome.result.isResult)
+        outcome.clearedKeys.clear();
+    return outcome;
+}
+
+m_DBresult dal_options::Initialise()
+{
+    KeyValue batch;
+    for (const char* table : {"tb_rk_detail", "tb_rk_head", "tb_ck_detail", "tb_ck_head", "tb_events", "tb_customer",
+                              "tb_goods_detail", "tb_goods_head", "tb_location", "tb_location_fun", "tb_account_fun"})
+        batch.AddItem(QStringLiteral("delete from ") + QString::fromLatin1(table));
+    batch.AddItem(QStringLiteral("delete from tb_dictionary where isSystemSet=0 and utype<>'department'"));
+    batch.AddItem(QStringLiteral("insert into tb_account_fun(accountId,departmentId) select (select min(id) from "
+                                 "tb_dictionary where isSystemSet=1 and utype='accountType') as accountId,id as "
+                                 "departmentId from tb_dictionary where isSystemSet=1 and utype='department'"));
+    return sqlHelper::ExecuteSqlTran(batch);
+}

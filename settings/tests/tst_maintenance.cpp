@@ -1,0 +1,395 @@
+// Backup, compaction, clearing by data group and initialisation on a copy of the shipped database.
+#include "Ini.h"
+#include "TestSupport.h"
+#include "dal_options.h"
+#include "m_SysVar.h"
+#include "sqlHelper.h"
+#include "sqlHelper_backup.h"
+#include "VbFormat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace TestSupport;
+
+namespace {
+
+using Rows = QList<QList<QVariant>>;
+
+// Every table the maintenance may touch, and the ones it must never touch.
+const QStringList kTables = {"tb_rk_head",  "tb_rk_detail",    "tb_ck_head",    "tb_ck_detail", "tb_customer",
+                             "tb_goods_head", "tb_goods_detail", "tb_location",   "tb_location_fun",
+                             "tb_account_fun", "tb_events",      "tb_dictionary", "tb_user",
+                             "tb_user_group_fun", "tb_setting",  "tb_sys_fun"};
+
+Rows rowsOf(const QString& table)
+{
+    const RecordsetPtr rs = sqlHelper::ExecuteSql(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
+    return rs ? rs->Rows() : Rows();
+}
+
+QMap<QString, Rows> snapshot()
+{
+    QMap<QString, Rows> all;
+    for (const QString& t : kTables)
+        all.insert(t, rowsOf(t));
+    return all;
+}
+
+int count(const QString& table, const QString& condition = QString())
+{
+    return int(sqlHelper::GetCount(QStringLiteral("*"), table, condition));
+}
+
+void exec(const QString& sql) { sqlHelper::ExecuteNonQuery(sql); }
+
+// A row in every table that a clearing or the initialisation empties, and dictionary rows of
+// every sort: system and not, departments and not.
+void seedEverything()
+{
+    exec("insert into tb_rk_head (id,billNo,userId) values (9001,'rk-2403-00001',1)");
+    exec("insert into tb_rk_detail (id,headId,goodsId,locationId,qty) values (9001,9001,9001,9001,2)");
+    exec("insert into tb_ck_head (id,billNo,userId) values (9001,'ck-2403-00001',1)");
+    exec("insert into tb_ck_detail (id,headId,goodsId,locationId,qty) values (9001,9001,9001,9001,1)");
+    exec("insert into tb_customer (id,customerCode,uname,userId) values (9001,'C9001','甲公司',1)");
+    exec("insert into tb_goods_head (id,goodsCode,goodsName) values (9001,'G9001','螺丝')");
+    exec("insert into tb_goods_detail (id,headId,isDefault,unit) values (9001,9001,1,'个')");
+    exec("insert into tb_location (id,locationCode,uname) values (9001,'L9001','一号库')");
+    exec("insert into tb_location_fun (locationId,departmentId) values (9001,9003)");
+    exec("insert into tb_events (id,eventContent,createUserId) values (9001,'盘点',1)");
+    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9001,'goodsType','五金',0)");
+    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9002,'accountType','临时账',0)");
+    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9003,'department','仓库部',0)");
+    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9004,'department','总部',1)");
+    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9005,'accountType','系统账',1)");
+    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9006,'accountType','另一系统账',1)");
+    exec("insert into tb_account_fun (accountId,departmentId) values (9002,9003)");
+    exec("insert into tb_account_fun (accountId,departmentId) values (9006,9004)");
+}
+
+QStringList backupFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("CompactBackUp_*.db")}, QDir::Files, QDir::Name);
+}
+
+// Opens another database file of the same folder as the database in use, for reading it.
+class OtherDatabase {
+public:
+    explicit OtherDatabase(const QString& fileName) : m_saved(SysVar.Sys_dbName)
+    {
+        sqlHelper::CloseConnection();
+        SysVar.Sys_dbName = fileName;
+    }
+    ~OtherDatabase()
+    {
+        sqlHelper::CloseConnection();
+        SysVar.Sys_dbName = m_saved;
+    }
+
+private:
+    QString m_saved;
+};
+
+QString integrity()
+{
+    const RecordsetPtr rs = sqlHelper::ExecuteSql(QStringLiteral("select integrity_check from pragma_integrity_check"));
+    return rs && !rs->Eof() ? rs->Text(QStringLiteral("integrity_check")) : QString();
+}
+
+}  // namespace
+
+class TstMaintenance : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+    }
+    void cleanup() { folder.reset(); }
+
+    // ---- backup and compaction -----------------------------------------------------------------
+
+    void backupIsACompleteValidCopy()
+    {
+        seedEverything();
+        const QMap<QString, Rows> before = snapshot();
+        sqlHelper::ExecuteSql("select count(*) from tb_user");  // the shared connection is open
+        MessageRecorder messages;
+        const QDateTime started = QDateTime::currentDateTime();
+        const m_DBresult r = sqlHelper::BackupDatabase(false);
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        QCOMPARE(r.int_Count, 1);
+        QVERIFY(messages.messages.isEmpty());
+        QVERIFY(!sqlHelper::IsConnectionOpen());
+
+        const QStringList files = backupFiles(folder->path());
+        QCOMPARE(files.size(), 1);
+        const QRegularExpression name(QStringLiteral("^CompactBackUp_(\\d{14})\\.db$"));
+        const auto m = name.match(files.first());
+        QVERIFY2(m.hasMatch(), qPrintable(files.first()));
+        const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMddHHmmss"));
+        QVERIFY(stamp.isValid());
+        QVERIFY(qAbs(stamp.secsTo(started)) <= 2);
+        QCOMPARE(r.drawn.value("backupFile").toString(), folder->path() + files.first());
+
+        OtherDatabase backup(files.first());
+        QCOMPARE(integrity(), QStringLiteral("ok"));
+        QCOMPARE(snapshot(), before);
+    }
+
+    void backupWithMessageSaysSo()
+    {
+        MessageRecorder messages;
+        QVERIFY(sqlHelper::BackupDatabase(true).isResult);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("数据压缩备份完毕!"));
+        QCOMPARE(messages.messages.first().icon, MsgBox::Information);
+        QCOMPARE(messages.messages.first().title, QStringLiteral("System"));
+    }
+
+    // Backups of one second never overwrite each other, nor a backup already there.
+    void backupsOfOneSecondKeepDistinctNames()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList taken;
+        for (int s = 0; s <= 3; ++s) {
+            const QString file = folder->path() + QStringLiteral("CompactBackUp_")
+                                 + VbFormat::FormatDate(now.addSecs(s), "yyyymmddhhmmss") + QStringLiteral(".db");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("an earlier backup");
+            taken << file;
+        }
+        MessageRecorder messages;
+        const m_DBresult first = sqlHelper::BackupDatabase(false);
+        const m_DBresult second = sqlHelper::BackupDatabase(false);
+        QVERIFY2(first.isResult && second.isResult, qPrintable(first.str_MsgBox + second.str_MsgBox));
+        QVERIFY(messages.messages.isEmpty());
+        for (const QString& file : taken) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("an earlier backup"));
+        }
+        const QString a = first.drawn.value("backupFile").toString();
+        const QString b = second.drawn.value("backupFile").toString();
+        QVERIFY(a != b);
+        QVERIFY2(QRegularExpression("CompactBackUp_\\d{14}_2\\.db$").match(a).hasMatch(), qPrintable(a));
+        QCOMPARE(backupFiles(folder->path()).size(), 6);
+        for (const QString& file : {a, b}) {
+            OtherDatabase backup(QFileInfo(file).fileName());
+            QCOMPARE(integrity(), QStringLiteral("ok"));
+        }
+    }
+
+    // The backup copies the database that "linkDB.ini" points to, not a stale file of the same
+    // name in the program folder; the copy still goes to the program folder.
+    void backupCopiesTheDatabaseInUse()
+    {
+        const QString data = folder->path() + QStringLiteral("data/");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::copy(folder->dbPath(), data + QStringLiteral("zdx.db")));
+        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
+        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", data, ini));
+        exec("insert into tb_goods_head (id,goodsCode,goodsName) values (77,'G77','只在使用中的库里')");
+        QCOMPARE(sqlHelper::DatabasePath(), data + QStringLiteral("zdx.db"));
+
+        MessageRecorder messages;
+        const m_DBresult r = sqlHelper::BackupDatabase(false);
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        QCOMPARE(QFileInfo(r.drawn.value("backupFile").toString()).absolutePath() + "/", folder->path());
+        QVERIFY(backupFiles(data).isEmpty());
+        QFile::remove(ini);  // back to the program folder for reading the backup
+        OtherDatabase backup(backupFiles(folder->path()).first());
+        QCOMPARE(count("tb_goods_head", " and id=77"), 1);
+    }
+
+    void backupFailureIsShownAndReturned_data()
+    {
+        QTest::addColumn<bool>("showMsg");
+        QTest::newRow("messages on") << true;
+        QTest::newRow("messages off") << false;
+    }
+    void backupFailureIsShownAndReturned()
+    {
+        QFETCH(bool, showMsg);
+        QFile db(folder->dbPath());
+        QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        db.write(QByteArray(8192, 'x'));
+        db.close();
+        QFile::remove(folder->dbPath() + "-wal");
+        QFile::remove(folder->dbPath() + "-shm");
+        MessageRecorder messages;
+        const m_DBresult r = sqlHelper::BackupDatabase(showMsg);
+        QVERIFY(!r.isResult);
+        QCOMPARE(r.int_Count, 0);
+        QVERIFY2(r.str_MsgBox.contains("not a database"), qPrintable(r.str_MsgBox));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.lastText(), r.str_MsgBox);
+        QCOMPARE(messages.messages.first().icon, MsgBox::Exclamation);
+        QCOMPARE(messages.messages.first().title, QStringLiteral("System"));
+        QVERIFY(backupFiles(folder->path()).isEmpty());
+    }
+
+    // The compaction gives the space of deleted rows back, keeps every row, and does not trip
+    // over the program's own open connection.
+    void compactionShrinksTheFileInUse()
+    {
+        seedEverything();
+        for (int i = 0; i < 40; ++i)
+            exec(QStringLiteral("insert into tb_events (id,eventContent) values (%1, hex(randomblob(4000)))").arg(10000 + i));
+        exec("delete from tb_events where id>=10000");
+        sqlHelper::ExecuteSql("select * from tb_user");
+        QVERIFY(sqlHelper::IsConnectionOpen());
+        const QMap<QString, Rows> before = snapshot();
+        sqlHelper::CloseConnection();  // let the file settle to its size before
+        const qint64 sizeBefore = QFileInfo(folder->dbPath()).size();
+        sqlHelper::ExecuteSql("select * from tb_user");
+
+        MessageRecorder messages;
+        const m_DBresult r = sqlHelper::CompactDatabase();
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        QCOMPARE(r.int_Count, 1);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("数据压缩修复完毕!"));
+        QCOMPARE(messages.messages.first().icon, MsgBox::Information);
+        QCOMPARE(messages.messages.first().title, QStringLiteral("System"));
+        QVERIFY2(QFileInfo(folder->dbPath()).size() < sizeBefore - 100000,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(sizeBefore).arg(QFileInfo(folder->dbPath()).size())));
+        QCOMPARE(integrity(), QStringLiteral("ok"));
+        QCOMPARE(snapshot(), before);
+    }
+
+    // ---- clearing by data group ----------------------------------------------------------------
+
+    void clearingStockInRemovesExactlyItsTables()
+    {
+        seedEverything();
+        QMap<QString, Rows> expected = snapshot();
+        expected["tb_rk_head"].clear();
+        expected["tb_rk_detail"].clear();
+        const dal_options::ClearOutcome out = dal_options().ClearData({"tb_import"});
+        QVERIFY2(out.result.isResult, qPrintable(out.result.str_MsgBox));
+        QCOMPARE(out.refusal, QString());
+        QCOMPARE(out.clearedKeys, QStringList{"tb_import"});
+        QCOMPARE(snapshot(), expected);
+    }
+
+    void clearingFollowsTheGuards_data()
+    {
+        QTest::addColumn<QStringList>("seed");      // statements run after seedEverything
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("emptied");   // the tables that end up empty, all others unchanged
+
+        const QStringList none;
+        QTest::newRow("goods while stock-in rows") << none << QStringList{"tb_goods"}
+                                                   << "货品信息已经在入库表建账,不允许清空!" << QStringList{};
+        QTest::newRow("goods while stock-out rows only")
+            << QStringList{"delete from tb_rk_detail"} << QStringList{"tb_goods"}
+            << "货品信息已经在出库表建账,不允许清空!" << QStringList{"tb_rk_detail"};
+        QTest::newRow("base data while one stock-in bill")
+            << none << QStringList{"key_1", "tb_customer", "tb_goods", "tb_location"}
+            << "往来单位信息已经在入库表建账,不允许清空!" << QStringList{};
+        QTest::newRow("stock-in and goods while stock-out rows")
+            << none << QStringList{"tb_import", "tb_goods"} << "货品信息已经在出库表建账,不允许清空!"
+            << QStringList{"tb_rk_head", "tb_rk_detail"};
+        QTest::newRow("locations after both bill groups")
+            << none << QStringList{"tb_import", "tb_export", "tb_location"} << QString()
+            << QStringList{"tb_rk_head", "tb_rk_detail", "tb_ck_head", "tb_ck_detail", "tb_location", "tb_location_fun"};
+        QTest::newRow("every group")
+            << none << QStringList{"key_0", "key_1", "tb_import", "tb_export", "tb_customer", "tb_goods", "tb_location"}
+            << QString()
+            << QStringList{"tb_rk_head", "tb_rk_detail", "tb_ck_head", "tb_ck_detail", "tb_customer",
+                           "tb_goods_head", "tb_goods_detail", "tb_location", "tb_location_fun"};
+        QTest::newRow("partners with no bills at all")
+            << QStringList{"delete from tb_rk_head", "delete from tb_ck_head"} << QStringList{"tb_customer"}
+            << QString() << QStringList{"tb_rk_head", "tb_ck_head", "tb_customer"};
+        QTest::newRow("group nodes alone") << none << QStringList{"key_0", "key_1"} << QString() << QStringList{};
+        QTest::newRow("nothing checked") << none << QStringList{} << QString() << QStringList{};
+    }
+    void clearingFollowsTheGuards()
+    {
+        QFETCH(QStringList, seed);
+        QFETCH(QStringList, checked);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, emptied);
+        seedEverything();
+        for (const QString& s : seed)
+            exec(s);
+        QMap<QString, Rows> expected = snapshot();
+        for (const QString& t : emptied)
+            expected[t].clear();
+
+        const dal_options::ClearOutcome out = dal_options().ClearData(checked);
+        QVERIFY2(out.result.isResult, qPrintable(out.result.str_MsgBox));
+        QCOMPARE(out.refusal, refusal);
+        QCOMPARE(snapshot(), expected);
+    }
+
+    // A statement that fails in the middle of a clearing takes back what ran before it.
+    void failedClearingLeavesEveryTable()
+    {
+        seedEverything();
+        exec("create trigger t_refuse before delete on tb_ck_head begin select raise(abort,'出库表被锁定'); end");
+        const QMap<QString, Rows> before = snapshot();
+        const dal_options::ClearOutcome out = dal_options().ClearData({"tb_import", "tb_export", "tb_location"});
+        QVERIFY(!out.result.isResult);
+        QVERIFY2(out.result.str_MsgBox.contains("出库表被锁定"), qPrintable(out.result.str_MsgBox));
+        QVERIFY(out.clearedKeys.isEmpty());
+        QCOMPARE(snapshot(), before);
+    }
+
+    // ---- initialisation ------------------------------------------------------------------------
+
+    void initialisationKeepsDepartmentsAndSystemRows()
+    {
+        seedEverything();
+        const QMap<QString, Rows> before = snapshot();
+        const Rows kept = rowsOf("tb_dictionary where isSystemSet=1 or utype='department'");
+        QVERIFY(!kept.isEmpty());
+
+        const m_DBresult r = dal_options().Initialise();
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        for (const char* t : {"tb_rk_head", "tb_rk_detail", "tb_ck_head", "tb_ck_detail", "tb_events", "tb_customer",
+                              "tb_goods_head", "tb_goods_detail", "tb_location", "tb_location_fun"})
+            QVERIFY2(count(t) == 0, t);
+        QCOMPARE(rowsOf("tb_dictionary"), kept);
+        for (const char* t : {"tb_user", "tb_user_group_fun", "tb_setting", "tb_sys_fun"})
+            QVERIFY2(rowsOf(t) == before.value(t), t);
+
+        // every system department holds exactly the smallest system account type, nobody else any
+        const int smallest = sqlHelper::GetFieldValue("min(id)", "tb_dictionary",
+                                                      " and isSystemSet=1 and utype='accountType'").toInt();
+        QVERIFY(smallest > 0);
+        const RecordsetPtr departments =
+            sqlHelper::ExecuteSql("select id from tb_dictionary where isSystemSet=1 and utype='department' order by id");
+        Rows expected;
+        for (const QList<QVariant>& d : departments->Rows())
+            expected << QList<QVariant>{qint64(smallest), d.first()};
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(sqlHelper::ExecuteSql("select accountId,departmentId from tb_account_fun order by departmentId")->Rows(),
+                 expected);
+    }
+
+    void failedInitialisationLeavesEveryTable()
+    {
+        seedEverything();
+        exec("create trigger t_refuse before delete on tb_goods_head begin select raise(abort,'货品表被锁定'); end");
+        const QMap<QString, Rows> before = snapshot();
+        const m_DBresult r = dal_options().Initialise();
+        QVERIFY(!r.isResult);
+        QVERIFY2(r.str_MsgBox.contains("货品表被锁定"), qPrintable(r.str_MsgBox));
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMaintenance)
+#include "tst_maintenance.moc"
