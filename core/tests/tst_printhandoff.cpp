@@ -18,36 +18,12 @@ using namespace TestSupport;
 
 namespace {
 
-// The columns of the scratch tables the print templates read, in the tables' order.
-const QString kRkHead = QStringLiteral(
-    "id,accountId,accountName,billNo,ubillNo,utypeId,utype,supplierId,ispass,passName,supplierName,remark,creator,"
-    "createTime,updateLastUser,updateLastTime,userId,totalItemRow,rowsCount,totalQty,totalAmount");
-const QString kCkHead = QString(kRkHead).replace(QStringLiteral("supplier"), QStringLiteral("customer"));
-const QString kRkDetail = QStringLiteral(
-    "id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,supplierId,supplierName,userId,"
-    "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,packQty,"
-    "weight,qty,totalQty,totalDefaultQty,totalWeight,totalAmount,locationId,locationCode,lotNo,remark");
-const QString kCkDetail = QString(kRkDetail)
-                              .replace(QStringLiteral("supplier"), QStringLiteral("customer"))
-                              .replace(QStringLiteral("inPrice,"), QStringLiteral("inPrice,salePrice,"));
+const QString kGuid = QStringLiteral("0123456789abcdef0123456789abcdef");
+
 const QString kStock = QStringLiteral(
     "id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
     "totalImportQty,totalImportDefaultQty,totalImportWeight,totalExportQty,totalExportDefaultQty,totalExportWeight,"
     "totalBlanceQty,totalBlanceDefaultQty,totalBlanceWeight");
-const QString kRkSum = QStringLiteral(
-    "id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
-    "totalImportQty,totalImportDefaultQty,totalImportWeight");
-const QString kCkSum = QString(kRkSum).replace(QStringLiteral("Import"), QStringLiteral("Export"));
-const QString kRptRkDetail = QStringLiteral(
-    "id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,supplierId,supplierName,userId,"
-    "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,pinyin,goodsDesc,unit,inPrice,"
-    "packQty,weight,qty,totalQty,totalDefaultQty,totalWeight,totalAmount,locationId,locationCode,lotNo,remark,"
-    "creator,createTime");
-const QString kRptCkDetail = QString(kRptRkDetail)
-                                 .replace(QStringLiteral("supplier"), QStringLiteral("customer"))
-                                 .replace(QStringLiteral("inPrice,"), QStringLiteral("inPrice,salePrice,"));
-
-const QString kGuid = QStringLiteral("0123456789abcdef0123456789abcdef");
 
 // One row of "v<column>" texts over the columns.
 Recordset oneRow(const QString& columns)
@@ -155,25 +131,26 @@ void TstPrintHandoff::commandByKey()
 
 void TstPrintHandoff::shippedTemplatesHoldWhatThePrintProgramReads_data()
 {
+    // The scratch tables of the shipped database whose rows each template prints.
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("headColumns");  // empty: a paged report (TypeId 1002)
-    QTest::addColumn<QString>("detailColumns");
-    QTest::newRow("qv_import_bill") << "qv_import_bill" << kRkHead << kRkDetail;
-    QTest::newRow("qv_export_bill") << "qv_export_bill" << kCkHead << kCkDetail;
-    QTest::newRow("qv_stock_bill") << "qv_stock_bill" << "" << kStock;
-    QTest::newRow("qv_rpt_rkSum") << "qv_rpt_rkSum" << "" << kRkSum;
-    QTest::newRow("qv_rpt_ckSum") << "qv_rpt_ckSum" << "" << kCkSum;
-    QTest::newRow("qv_rpt_rkList") << "qv_rpt_rkList" << "" << kRkHead;
-    QTest::newRow("qv_rpt_ckList") << "qv_rpt_ckList" << "" << kCkHead;
-    QTest::newRow("qv_rpt_rkDetail") << "qv_rpt_rkDetail" << "" << kRptRkDetail;
-    QTest::newRow("qv_rpt_ckDetail") << "qv_rpt_ckDetail" << "" << kRptCkDetail;
+    QTest::addColumn<QString>("headTable");  // empty: a paged report (TypeId 1002)
+    QTest::addColumn<QString>("detailTable");
+    QTest::newRow("qv_import_bill") << "qv_import_bill" << "temp_rk_head" << "temp_rk_detail";
+    QTest::newRow("qv_export_bill") << "qv_export_bill" << "temp_ck_head" << "temp_ck_detail";
+    QTest::newRow("qv_stock_bill") << "qv_stock_bill" << "" << "temp_rpt_stock";
+    QTest::newRow("qv_rpt_rkSum") << "qv_rpt_rkSum" << "" << "temp_rpt_rkSum";
+    QTest::newRow("qv_rpt_ckSum") << "qv_rpt_ckSum" << "" << "temp_rpt_ckSum";
+    QTest::newRow("qv_rpt_rkList") << "qv_rpt_rkList" << "" << "temp_rpt_rkHead";
+    QTest::newRow("qv_rpt_ckList") << "qv_rpt_ckList" << "" << "temp_rpt_ckHead";
+    QTest::newRow("qv_rpt_rkDetail") << "qv_rpt_rkDetail" << "" << "temp_rpt_rkDetail";
+    QTest::newRow("qv_rpt_ckDetail") << "qv_rpt_ckDetail" << "" << "temp_rpt_ckDetail";
 }
 
 void TstPrintHandoff::shippedTemplatesHoldWhatThePrintProgramReads()
 {
     QFETCH(QString, code);
-    QFETCH(QString, headColumns);
-    QFETCH(QString, detailColumns);
+    QFETCH(QString, headTable);
+    QFETCH(QString, detailTable);
 
     // The build made the empty data and workbook folders beside the templates.
     QVERIFY(QFileInfo(BuiltProgramDir() + QStringLiteral("qvPrint/generateXml")).isDir());
@@ -192,11 +169,11 @@ void TstPrintHandoff::shippedTemplatesHoldWhatThePrintProgramReads()
 
     struct Section {
         QString name;
-        QString columns;
+        QString table;
     };
-    QList<Section> sections{{QStringLiteral("DataDetail"), detailColumns}};
-    if (!headColumns.isEmpty()) {
-        sections << Section{QStringLiteral("DataGroupHead"), headColumns};
+    QList<Section> sections{{QStringLiteral("DataDetail"), detailTable}};
+    if (!headTable.isEmpty()) {
+        sections << Section{QStringLiteral("DataGroupHead"), headTable};
         QVERIFY(ProcessFuntion::SelectSingleElement(content, QStringLiteral("DataDetail/params/RowBegin")).text().toInt() > 0);
         const QDomElement count = ProcessFuntion::SelectSingleElement(content, QStringLiteral("DataGroupHead/DataCols/rowsCount"));
         QCOMPARE(count.attribute(QStringLiteral("BindField")), QStringLiteral("rowsCount"));
@@ -212,9 +189,11 @@ void TstPrintHandoff::shippedTemplatesHoldWhatThePrintProgramReads()
         QVERIFY(!placeholder.hasChildNodes());
 
         // Every BindField names a column of the section's scratch table: the rule builds a row from it.
-        ProgramFolder folder(false);
+        ProgramFolder folder;
         copyTemplates(folder);
-        const DataRecordNode node = ProcessFuntion::BuildDataRecord(oneRow(s.columns), code, s.name);
+        sqlHelper::ExecuteSql(QStringLiteral("insert into ") + s.table + QStringLiteral(" (id) values (1)"));
+        const RecordsetPtr rs = sqlHelper::ExecuteSql(QStringLiteral("select * from ") + s.table);
+        const DataRecordNode node = ProcessFuntion::BuildDataRecord(*rs, code, s.name);
         QVERIFY(!node.IsNothing());
         QCOMPARE(childNames(node.Element().firstChildElement(QStringLiteral("DataRow"))), childNames(cols));
     }
@@ -231,20 +210,18 @@ void TstPrintHandoff::dataFileOfStockInBill()
     writeFile(dataFolder + oldFile, "<Content/>");
     writeFile(dataFolder + QStringLiteral("readme-of-the-user.xml"), "<x/>");
 
-    // The bill as the scratch tables hold it: rows stored in the order 3, 1, 2.
-    sqlHelper::ExecuteSql(QStringLiteral("create table print_head (") + kRkHead + QStringLiteral(")"));
-    sqlHelper::ExecuteSql(QStringLiteral("create table print_rows (") + kRkDetail + QStringLiteral(")"));
+    // The bill as the print's scratch tables hold it: rows stored in the order 3, 1, 2.
     sqlHelper::ExecuteSql(
-        QStringLiteral("insert into print_head (id,billNo,createTime,accountName,supplierName,remark,rowsCount,"
+        QStringLiteral("insert into temp_rk_head (id,billNo,createTime,accountName,supplierName,remark,rowsCount,"
                        "totalQty,totalAmount) values (12,'rk-2401-00007','2024-01-15','公司账','东方供应','   ',3,24.5,"
                        "'2045.5')"));
     sqlHelper::ExecuteSql(QStringLiteral(
-        "insert into print_rows (headId,rowNo,goodsCode,goodsName,qty,inPrice,lotNo,remark) values "
+        "insert into temp_rk_detail (headId,rowNo,goodsCode,goodsName,qty,inPrice,lotNo,remark) values "
         "(12,3,'G3','螺丝',0,1.5,'L3','x'),(12,1,'G1','螺母',10,2.25,NULL,' a b '),(12,2,'G2','垫片',14.5,3,'L2','')"));
-    RecordsetPtr rows = sqlHelper::ExecuteSql(QStringLiteral("select * from print_rows order by headId,rowNo"));
+    RecordsetPtr rows = sqlHelper::ExecuteSql(QStringLiteral("select * from temp_rk_detail order by headId,rowNo"));
     const DataRecordNode rowNode = ProcessFuntion::BuildDataRecord(*rows, QStringLiteral("qv_import_bill"),
                                                                    QStringLiteral("DataDetail"));
-    RecordsetPtr head = sqlHelper::ExecuteSql(QStringLiteral("select * from print_head order by id"));
+    RecordsetPtr head = sqlHelper::ExecuteSql(QStringLiteral("select * from temp_rk_head order by id"));
     const DataRecordNode headNode = ProcessFuntion::BuildDataRecord(*head, QStringLiteral("qv_import_bill"),
                                                                     QStringLiteral("DataGroupHead"));
     PrintNodes nodes;
