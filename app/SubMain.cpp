@@ -1,5 +1,6 @@
 #include "SubMain.h"
 
+#include "ExcelExport.h"
 #include "FrmHelp.h"
 #include "FrmHelpLD.h"
 #include "FrmLockSystem.h"
@@ -11,6 +12,8 @@
 #include "sqlHelper.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QThread>
 #include <memory>
 
@@ -114,6 +117,9 @@ int Main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mostrel"));
     MsgBoxUi::Install();
+    // a finished Excel export opens in the desktop's program for workbooks
+    GetvalueFunction::SetOpenFileHandler(
+        [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     RegisterScreens();
 
     std::unique_ptr<frm_Main> main(Start());
