@@ -1,0 +1,355 @@
+#include "frm_user.h"
+
+#include "GetvalueFunction.h"
+#include "KeyValue.h"
+#include "MsgBox.h"
+#include "ProcessFuntion.h"
+#include "VbFormat.h"
+#include "VbUi.h"
+#include "dal_dictionary.h"
+#include "m_funCode.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaption = QStringLiteral("用户信息");
+// Message boxes of the list's own events carry no title of their own: the program's name.
+const QString kProgramTitle = QStringLiteral("Mostrel");
+constexpr int kKeyRole = Qt::UserRole;
+
+// Shows the text in a drop-down list that accepts no typing; a text that is no item of the list
+// is an error, as it is for such a list.
+void setListText(QComboBox* box, const QString& text)
+{
+    const int i = box->findText(text, Qt::MatchFixedString);
+    if (i < 0 && !text.isEmpty())
+        throw DbError(QStringLiteral("'Text' 属性是只读的"));
+    box->setCurrentIndex(i);
+}
+
+QString flagText(const QVariant& v) { return v.toLongLong() != 0 ? QStringLiteral("True") : QStringLiteral("False"); }
+}  // namespace
+
+frm_user::frm_user(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_user"));
+    setWindowTitle(kCaption);
+
+    utoolbar = new QToolBar(this);
+    utoolbar->setObjectName(QStringLiteral("utoolbar"));
+    utoolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto addButton = [this](const char* key, const char* caption, QStyle::StandardPixmap icon) {
+        QAction* a = utoolbar->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(key));
+        return a;
+    };
+    QAction* add = addButton("add_user", "新增", QStyle::SP_FileIcon);
+    QAction* save = addButton("save_user", "保存", QStyle::SP_DialogSaveButton);
+    QAction* del = addButton("delete_user", "删除", QStyle::SP_TrashIcon);
+    utoolbar->addSeparator();
+    QAction* refresh = addButton("refresh", "刷新", QStyle::SP_BrowserReload);
+    QAction* view = addButton("view", "视图", QStyle::SP_FileDialogDetailedView);
+    viewMenu = new QMenu(this);
+    viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    for (const auto& [key, caption] : {std::pair{"detail_view", "详细信息"}, std::pair{"ico_view", "缩略图"},
+                                       std::pair{"list_view", "列表"}, std::pair{"smallico_view", "图标"}}) {
+        QAction* entry = viewMenu->addAction(QString::fromUtf8(caption));
+        entry->setObjectName(QString::fromLatin1(key));
+        const QString k = QString::fromLatin1(key);
+        connect(entry, &QAction::triggered, this, [this, k] { select_view(k); });
+    }
+    view->setMenu(viewMenu);
+    view->setVisible(false);  // the list keeps the report style
+    utoolbar->addSeparator();
+    QAction* closeAction = addButton("close", "关闭", QStyle::SP_DialogCloseButton);
+
+    pic_title = new QFrame(this);
+    pic_title->setObjectName(QStringLiteral("pic_title"));
+    pic_title->setAutoFillBackground(true);
+    QPalette titlePalette = pic_title->palette();
+    titlePalette.setColor(QPalette::Window, VbUi::Color(0xD5E2E4));
+    pic_title->setPalette(titlePalette);
+    auto* titleLabel = new QLabel(kCaption, pic_title);
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleLabel->setFont(titleFont);
+    auto* titleRow = new QHBoxLayout(pic_title);
+    titleRow->addWidget(titleLabel);
+    titleRow->addStretch();
+
+    user_infor = new QFrame(this);
+    user_infor->setObjectName(QStringLiteral("user_infor"));
+    user_infor->setFrameShape(QFrame::StyledPanel);
+    user_infor->setFixedWidth(VbUi::Px(4335));
+    txt_name = new QLineEdit(user_infor);
+    txt_name->setObjectName(QStringLiteral("txt_name"));
+    txt_name->setMaxLength(30);
+    cobo_sex = new QComboBox(user_infor);
+    cobo_sex->setObjectName(QStringLiteral("cobo_sex"));
+    cobo_sex->setEditable(false);
+    cobo_usergrp = new QComboBox(user_infor);
+    cobo_usergrp->setObjectName(QStringLiteral("cobo_usergrp"));
+    cobo_usergrp->setEditable(false);
+    chk_start = new QCheckBox(QStringLiteral("启用"), user_infor);
+    chk_start->setObjectName(QStringLiteral("chk_start"));
+    chk_start->setChecked(true);
+    txt_id = new QLineEdit(user_infor);
+    txt_id->setObjectName(QStringLiteral("txt_id"));
+    txt_id->setVisible(false);
+    txt_id->setEnabled(false);
+    lbl_note = new QLabel(user_infor);
+    lbl_note->setObjectName(QStringLiteral("lbl_note"));
+    lbl_note->setStyleSheet(QStringLiteral("color: #800000;"));
+    lbl_note->setWordWrap(true);
+    auto* form = new QFormLayout(user_infor);
+    form->addRow(QStringLiteral("用户名:"), txt_name);
+    form->addRow(QStringLiteral("性别:"), cobo_sex);
+    form->addRow(QStringLiteral("部门权限:"), cobo_usergrp);
+    form->addRow(QString(), chk_start);
+    form->addRow(QString(), lbl_note);
+
+    listview_user = new QTreeWidget(this);
+    listview_user->setObjectName(QStringLiteral("listview_user"));
+    listview_user->setRootIsDecorated(false);
+    listview_user->setSelectionMode(QAbstractItemView::SingleSelection);
+    listview_user->setSortingEnabled(false);
+    listview_user->header()->setSectionsClickable(true);
+    listview_user->installEventFilter(this);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(VbUi::Px(50));
+    body->addWidget(user_infor);
+    body->addWidget(listview_user, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(utoolbar);
+    layout->addWidget(pic_title);
+    layout->addLayout(body, 1);
+
+    connect(add, &QAction::triggered, this, &frm_user::clear_UserInfor);
+    connect(save, &QAction::triggered, this, &frm_user::save_User);
+    connect(del, &QAction::triggered, this, &frm_user::delete_User);
+    connect(refresh, &QAction::triggered, this, &frm_user::load_UserList);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    connect(listview_user, &QTreeWidget::itemClicked, this, [this] { listview_user_Click(); });
+    connect(listview_user->header(), &QHeaderView::sectionClicked, this, &frm_user::listview_user_ColumnClick);
+
+    // Loading: the list, the view mark, the departments, the sexes with "男" chosen.
+    try {
+        load_UserList();
+        select_view(QStringLiteral("detail_view"));
+        load_Department();
+        // The note names the default password of new users as the settings hold it.
+        lbl_note->setText(QStringLiteral("新建用户密码默认为: ")
+                          + sqlHelper::GetFieldValue(QStringLiteral("setValue"), QStringLiteral("tb_setting"),
+                                                     QStringLiteral(" and setKey=@setKey"),
+                                                     {{QStringLiteral("@setKey"), QStringLiteral("defaultPassword")}})
+                                .toString());
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+    cobo_sex->addItem(QStringLiteral("男"));
+    cobo_sex->addItem(QStringLiteral("女"));
+    cobo_sex->setCurrentIndex(0);
+    cobo_usergrp->setCurrentIndex(-1);
+}
+
+void frm_user::select_view(const QString& key)
+{
+    for (QAction* entry : viewMenu->actions()) {
+        const QString caption = entry->text().remove(QStringLiteral("●")).trimmed();
+        entry->setText(entry->objectName() == key ? QStringLiteral("● ") + caption : QStringLiteral("   ") + caption);
+    }
+}
+
+void frm_user::load_UserList()
+{
+    listview_user->clear();
+    listview_user->setColumnCount(4);
+    listview_user->setHeaderLabels({QStringLiteral("用户名称"), QStringLiteral("性别"), QStringLiteral("部门权限"),
+                                    QStringLiteral("启用")});
+    const int widths[] = {2500, 1000, 2500, 1500};
+    for (int c = 0; c < 4; ++c)
+        listview_user->setColumnWidth(c, VbUi::Px(widths[c]));
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(
+        QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user"));
+    const RecordsetPtr rs = sqlHelper::rs1;
+    if (rs && !rs->Eof()) {
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            auto* item = new QTreeWidgetItem(listview_user);
+            item->setData(0, kKeyRole, QStringLiteral("key_") + rs->Text(QStringLiteral("id")));
+            item->setText(0, rs->Text(QStringLiteral("user")));
+            item->setText(1, rs->Text(QStringLiteral("usex")));
+            item->setText(2, rs->Text(QStringLiteral("department")));
+            item->setText(3, flagText(rs->Fields(QStringLiteral("isStart"))));
+            item->setIcon(0, style()->standardIcon(rs->Text(QStringLiteral("usex")) == QStringLiteral("男")
+                                                       ? QStyle::SP_ComputerIcon
+                                                       : QStyle::SP_DesktopIcon));
+        }
+    }
+    sqlHelper::CloseRecordset();
+}
+
+void frm_user::load_Department()
+{
+    cobo_usergrp->clear();
+    const RecordsetPtr rs =
+        sqlHelper::ExecuteSql(QStringLiteral("select id,uname from tb_dictionary where utype='department'"));
+    if (rs && !rs->Eof())
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            cobo_usergrp->addItem(rs->Text(QStringLiteral("uname")));
+}
+
+void frm_user::clear_UserInfor()
+{
+    txt_id->clear();
+    txt_name->clear();
+    chk_start->setChecked(true);
+    txt_name->setFocus();
+}
+
+void frm_user::listview_user_Click()
+{
+    QTreeWidgetItem* item = listview_user->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    try {
+        txt_id->setText(item->data(0, kKeyRole).toString().remove(QStringLiteral("key_")).trimmed());
+        m_model = m_dal.GetModel(int(VbFormat::Val(txt_id->text())));
+        txt_name->setText(m_model.user);
+        setListText(cobo_sex, m_model.usex);
+        setListText(cobo_usergrp, m_model.department);
+        chk_start->setChecked(m_model.isstart);
+    } catch (const DbError& e) {
+        MsgBox::Show(QStringLiteral("listview_user_Click") + e.description(), MsgBox::NoIcon, MsgBox::Ok, kProgramTitle);
+    }
+}
+
+// A header click sorts by that column, the direction turning at each click.
+void frm_user::listview_user_ColumnClick(int column)
+{
+    const Qt::SortOrder order = listview_user->header()->sortIndicatorOrder() == Qt::DescendingOrder
+                                    ? Qt::AscendingOrder
+                                    : Qt::DescendingOrder;
+    listview_user->sortItems(column, order);
+    listview_user->header()->setSortIndicator(column, order);
+}
+
+bool frm_user::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == listview_user && event->type() == QEvent::KeyRelease) {
+        const int code = VbUi::KeyCode(static_cast<QKeyEvent*>(event));
+        if (code >= VbUi::vbKeyLeft && code <= VbUi::vbKeyDown)
+            listview_user_Click();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_user::save_User()
+{
+    try {
+        const bool isNew = VbFormat::Val(txt_id->text()) <= 0;
+        if (!GetvalueFunction::HasFunction(isNew ? FunCode.user_save() : FunCode.user_update(), true))
+            return;
+        if (ProcessFuntion::IsBlank(txt_name->text())) {
+            MsgBox::Warn(QStringLiteral("用户名称不能为空!"), kCaption);
+            txt_name->setFocus();
+            return;
+        }
+        if (ProcessFuntion::IsBlank(cobo_sex->currentText())) {
+            MsgBox::Warn(QStringLiteral("性别不能为空!"), kCaption);
+            cobo_sex->setFocus();
+            return;
+        }
+        int departmentId = 0;
+        if (!ProcessFuntion::IsBlank(cobo_usergrp->currentText()))
+            departmentId = dal_dictionary().GetModelForName(QStringLiteral("department"), cobo_usergrp->currentText()).id;
+        if (departmentId < 1) {
+            MsgBox::Info(QStringLiteral("部门权限不能为空!"), kCaption);
+            cobo_usergrp->setFocus();
+            return;
+        }
+        // A new user's id is drawn when it is inserted; until then it is 0, which no user has.
+        m_model.id = isNew ? 0 : int(VbFormat::Val(txt_id->text()));
+        m_model.user = txt_name->text();
+        m_model.usex = cobo_sex->currentText();
+        m_model.dictionaryId = departmentId;
+        m_model.isstart = chk_start->isChecked();
+        if (!MsgBox::AskYesNo(QStringLiteral("确认保存用户!"), kCaption))
+            return;
+        if (m_dal.GetModelForUser(m_model.id, m_model.user).id > 0) {
+            MsgBox::Warn(QStringLiteral("用户名[") + m_model.user + QStringLiteral("]重复!"), kCaption);
+            return;
+        }
+        if (isNew)
+            m_dal.Add(m_model);
+        else
+            m_dal.Update(m_model);
+        txt_id->setText(QString::number(m_model.id));
+        load_UserList();
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frm_user::delete_User()
+{
+    try {
+        if (!GetvalueFunction::HasFunction(FunCode.user_delete(), true))
+            return;
+        if (ProcessFuntion::IsBlank(txt_id->text())) {
+            MsgBox::Warn(QStringLiteral("当前记录不存在!"), kCaption);
+            return;
+        }
+        if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前用户?"), kCaption))
+            return;
+        const int userId = int(VbFormat::Val(txt_id->text()));
+        const Params p{{QStringLiteral("@userId"), userId}};
+        KeyValue guards;
+        guards.AddItem(QStringLiteral("select '当前用户在入库表已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
+                           + QStringLiteral(" from tb_rk_head") + QStringLiteral(" where userId=@userId"),
+                       p);
+        guards.AddItem(QStringLiteral("select '当前用户在出库表已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
+                           + QStringLiteral(" from tb_ck_head") + QStringLiteral(" where userId=@userId"),
+                       p);
+        guards.AddItem(QStringLiteral("select '当前用户在往来单位表已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
+                           + QStringLiteral(" from tb_customer") + QStringLiteral(" where userId=@userId"),
+                       p);
+        guards.AddItem(QStringLiteral("select '当前用户在日程管理已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
+                           + QStringLiteral(" from tb_events") + QStringLiteral(" where createUserId=@userId"),
+                       p);
+        const RefCheckResult check = sqlHelper::CheckReference(guards);
+        if (!check.isResult) {
+            MsgBox::Warn(check.str_MsgBox, kCaption);
+            return;
+        }
+        const m_DBresult result = m_dal.Delete(userId);
+        if (result.isResult) {
+            clear_UserInfor();
+            load_UserList();
+            MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
+        } else {
+            MsgBox::Warn(result.str_MsgBox, kCaption);
+        }
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}

@@ -1,0 +1,426 @@
+// The user screen, the password change and the data-maintenance dialog driven by their controls.
+#include "FrmModifypwd.h"
+#include "TestSupport.h"
+#include "dal_user.h"
+#include "frmOptions.h"
+#include "frm_user.h"
+#include "m_SysVar.h"
+#include "m_user.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace TestSupport;
+
+namespace {
+
+const QString kAllRights = QStringLiteral("user,user_save,user_update,user_delete,modifyPW,optionset,0");
+
+int count(const QString& table, const QString& condition = QString(), const Params& params = Params())
+{
+    return int(sqlHelper::GetCount(QStringLiteral("*"), table, condition, params));
+}
+
+template <class T>
+T* child(QObject* form, const char* name)
+{
+    T* c = form->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+
+void trigger(QWidget* form, const char* action) { child<QAction>(form, action)->trigger(); }
+
+void choose(QWidget* form, const char* combo, const QString& text)
+{
+    auto* box = child<QComboBox>(form, combo);
+    box->setCurrentIndex(box->findText(text));
+}
+
+QStringList listNames(QWidget* form)
+{
+    auto* list = child<QTreeWidget>(form, "listview_user");
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << list->topLevelItem(i)->text(0);
+    return names;
+}
+
+// Clicks the user's row in the list, as the user picks a user.
+bool clickUser(QWidget* form, const QString& name)
+{
+    auto* list = child<QTreeWidget>(form, "listview_user");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(0) == name) {
+            const QRect cell = list->visualItemRect(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 20, cell.center().y()));
+            return true;
+        }
+    }
+    return false;
+}
+
+int addThroughScreen(frm_user& form, MessageRecorder& messages, const QString& name)
+{
+    trigger(&form, "add_user");
+    child<QLineEdit>(&form, "txt_name")->setText(name);
+    choose(&form, "cobo_usergrp", QStringLiteral("仓储部"));
+    messages.clear();
+    trigger(&form, "save_user");
+    return child<QLineEdit>(&form, "txt_id")->text().toInt();
+}
+
+}  // namespace
+
+class TstUserScreens : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        SysVar.Sys_funJoinCode = kAllRights;
+    }
+    void cleanup() { folder.reset(); }
+
+    // ---- users ---------------------------------------------------------------------------------
+
+    void newUserGetsTheDefaultPassword()
+    {
+        MessageRecorder messages;
+        frm_user form;
+        QCOMPARE(listNames(&form), QStringList{"admin"});
+        QCOMPARE(child<QComboBox>(&form, "cobo_sex")->currentText(), QStringLiteral("男"));
+        QVERIFY(child<QCheckBox>(&form, "chk_start")->isChecked());
+
+        trigger(&form, "add_user");
+        child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("zhang"));
+        choose(&form, "cobo_sex", QStringLiteral("女"));
+        choose(&form, "cobo_usergrp", QStringLiteral("仓储部"));
+        trigger(&form, "save_user");
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("确认保存用户!"));
+        QCOMPARE(messages.messages.first().title, QStringLiteral("用户信息"));
+
+        const m_user stored = dal_user().GetModelForPw(QStringLiteral("zhang"), QStringLiteral("846"));
+        QVERIFY(stored.id > 1);
+        QCOMPARE(stored.usex, QStringLiteral("女"));
+        QCOMPARE(stored.department, QStringLiteral("仓储部"));
+        QVERIFY(stored.isstart);
+        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QString::number(stored.id));
+        QCOMPARE(listNames(&form), (QStringList{"admin", "zhang"}));
+
+        // a further save updates that user and leaves the password alone
+        child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("zhang3"));
+        trigger(&form, "save_user");
+        QCOMPARE(count("tb_user"), 2);
+        QCOMPARE(dal_user().GetModelForPw(QStringLiteral("zhang3"), QStringLiteral("846")).id, stored.id);
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("title");
+        const int warn = MsgBox::Exclamation, info = MsgBox::Information;
+        QTest::newRow("taken name") << kAllRights << "admin" << "仓储部" << "用户名[admin]重复!" << warn << "用户信息";
+        QTest::newRow("taken name in other case") << kAllRights << "ADMIN" << "仓储部" << "用户名[ADMIN]重复!" << warn
+                                                  << "用户信息";
+        QTest::newRow("blank name") << kAllRights << "  " << "仓储部" << "用户名称不能为空!" << warn << "用户信息";
+        QTest::newRow("no department") << kAllRights << "li" << "" << "部门权限不能为空!" << info << "用户信息";
+        QTest::newRow("no right to add") << "user,user_update,0" << "li" << "仓储部" << "功能受限,请与系统管理联系!"
+                                         << info << "System";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, name);
+        QFETCH(QString, department);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(QString, title);
+        SysVar.Sys_funJoinCode = rights;
+        MessageRecorder messages;
+        frm_user form;
+        child<QLineEdit>(&form, "txt_name")->setText(name);
+        if (!department.isEmpty())
+            choose(&form, "cobo_usergrp", department);
+        trigger(&form, "save_user");
+        QVERIFY(!messages.messages.isEmpty());
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(int(messages.messages.last().icon), icon);
+        QCOMPARE(messages.messages.last().title, title);
+        QCOMPARE(count("tb_user"), 1);
+        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QString());
+    }
+
+    // Picking a user loads the editor; saving it under its own name stores the changes.
+    void editingKeepsOwnName()
+    {
+        MessageRecorder messages;
+        frm_user form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(clickUser(&form, QStringLiteral("admin")));
+        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QStringLiteral("1"));
+        QCOMPARE(child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("admin"));
+        QCOMPARE(child<QComboBox>(&form, "cobo_usergrp")->currentText(), QStringLiteral("系统管理部"));
+        child<QCheckBox>(&form, "chk_start")->setChecked(false);
+        trigger(&form, "save_user");
+        QCOMPARE(messages.lastText(), QStringLiteral("确认保存用户!"));
+        QCOMPARE(dal_user().GetModel(1).isstart, false);
+        QCOMPARE(dal_user().GetModelForPw(QStringLiteral("admin"), QStringLiteral("846")).id, 1);
+    }
+
+    void deleteIsGuarded_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock-in bill") << "insert into tb_rk_head (id,billNo,userId) values (1,'rk-1',@u)"
+                                       << "当前用户在入库表已经建账,不能删除!";
+        QTest::newRow("stock-out bill") << "insert into tb_ck_head (id,billNo,userId) values (1,'ck-1',@u)"
+                                        << "当前用户在出库表已经建账,不能删除!";
+        QTest::newRow("partner") << "insert into tb_customer (id,customerCode,userId) values (1,'C1',@u)"
+                                 << "当前用户在往来单位表已经建账,不能删除!";
+        QTest::newRow("calendar note") << "insert into tb_events (id,eventContent,createUserId) values (1,'x',@u)"
+                                       << "当前用户在日程管理已经建账,不能删除!";
+    }
+    void deleteIsGuarded()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QString, message);
+        MessageRecorder messages;
+        frm_user form;
+        form.show();
+        const int id = addThroughScreen(form, messages, QStringLiteral("wang"));
+        QVERIFY(id > 1);
+        sqlHelper::ExecuteNonQuery(reference, {{QStringLiteral("@u"), id}});
+
+        messages.clear();
+        trigger(&form, "delete_user");
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages.first().text, QStringLiteral("是否删除当前用户?"));
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(messages.messages.last().title, QStringLiteral("用户信息"));
+        QCOMPARE(count("tb_user", " and id=@id", {{QStringLiteral("@id"), id}}), 1);
+
+        // without the reference the same user goes
+        sqlHelper::ExecuteNonQuery("delete from tb_rk_head");
+        sqlHelper::ExecuteNonQuery("delete from tb_ck_head");
+        sqlHelper::ExecuteNonQuery("delete from tb_customer");
+        sqlHelper::ExecuteNonQuery("delete from tb_events");
+        messages.clear();
+        trigger(&form, "delete_user");
+        QCOMPARE(messages.lastText(), QStringLiteral("删除成功!"));
+        QCOMPARE(count("tb_user", " and id=@id", {{QStringLiteral("@id"), id}}), 0);
+        QCOMPARE(listNames(&form), QStringList{"admin"});
+        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QString());
+
+        messages.clear();
+        trigger(&form, "delete_user");
+        QCOMPARE(messages.lastText(), QStringLiteral("当前记录不存在!"));
+    }
+
+    // ---- password change -----------------------------------------------------------------------
+
+    // A new user logs in with the default password, changes it, and then only the new one works.
+    void passwordChangeReplacesTheDefault()
+    {
+        m_user fresh;
+        fresh.user = QStringLiteral("zhao");
+        fresh.usex = QStringLiteral("男");
+        fresh.isstart = true;
+        fresh.dictionaryId = 2;
+        const int id = dal_user().Add(fresh);
+        CurrentUser = dal_user().GetModelForPw(QStringLiteral("zhao"), QStringLiteral("846"));
+        QCOMPARE(CurrentUser.id, id);
+
+        MessageRecorder messages;
+        messages.answers = {MsgBox::AnsNo, MsgBox::AnsYes};
+        FrmModifypwd dialog;
+        QCOMPARE(child<QLineEdit>(&dialog, "utxtuser")->text(), QStringLiteral("zhao"));
+        QVERIFY(child<QLineEdit>(&dialog, "utxtuser")->isReadOnly());
+        child<QLineEdit>(&dialog, "utxtoldpwd")->setText(QStringLiteral("846"));
+        child<QLineEdit>(&dialog, "utxtnewpwd")->setText(QStringLiteral(" 新 pw "));
+        child<QLineEdit>(&dialog, "utxtrepwd")->setText(QStringLiteral(" 新 pw "));
+        dialog.show();
+        QTest::mouseClick(child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);  // answered No
+        QCOMPARE(messages.lastText(), QStringLiteral("确认修改密码!"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dal_user().GetModelForPw(QStringLiteral("zhao"), QStringLiteral("846")).id, id);
+
+        messages.clear();
+        QTest::mouseClick(child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);  // answered Yes
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.lastText(), QStringLiteral("密码修改完成,请记住新密码!"));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("修改密码"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dal_user().GetModelForPw(QStringLiteral("zhao"), QStringLiteral("846")).id, 0);
+        QCOMPARE(dal_user().GetModelForPw(QStringLiteral("zhao"), QStringLiteral(" 新 pw ")).id, id);
+        QCOMPARE(dal_user().GetModelForPw(QStringLiteral("zhao"), QStringLiteral("新 pw")).id, 0);
+        QCOMPARE(dal_user().GetModelForPw(QStringLiteral("admin"), QStringLiteral("846")).id, 1);
+    }
+
+    void passwordChangeRefusals_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("oldPw");
+        QTest::addColumn<QString>("newPw");
+        QTest::addColumn<QString>("rePw");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no right") << "user,0" << "846" << "a" << "a" << "功能受限,请与系统管理联系!" << "";
+        QTest::newRow("old blank") << kAllRights << " " << "a" << "a" << "旧密码不能为空!" << "utxtoldpwd";
+        QTest::newRow("new only spaces") << kAllRights << "846" << "   " << "   " << "新密码不能为空!" << "utxtnewpwd";
+        QTest::newRow("confirmation in other case") << kAllRights << "846" << "abc" << "ABC" << "密码不一致,请重新输入!"
+                                                    << "utxtnewpwd";
+        QTest::newRow("wrong old") << kAllRights << "847" << "abc" << "abc" << "旧密码输入错误,请重新输入!"
+                                   << "utxtoldpwd";
+    }
+    void passwordChangeRefusals()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, oldPw);
+        QFETCH(QString, newPw);
+        QFETCH(QString, rePw);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        SysVar.Sys_funJoinCode = rights;
+        CurrentUser = dal_user().GetModel(1);
+        const QString digest = CurrentUser.pw;
+        MessageRecorder messages;
+        FrmModifypwd dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        child<QLineEdit>(&dialog, "utxtoldpwd")->setText(oldPw);
+        child<QLineEdit>(&dialog, "utxtnewpwd")->setText(newPw);
+        child<QLineEdit>(&dialog, "utxtrepwd")->setText(rePw);
+        QTest::mouseClick(child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.messages.first().icon, MsgBox::Information);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(child<QLineEdit>(&dialog, "utxtnewpwd")->text(), newPw);
+        if (!focus.isEmpty())
+            QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QCOMPARE(dal_user().GetModel(1).pw, digest);
+    }
+
+    // ---- data maintenance ----------------------------------------------------------------------
+
+    void maintenanceTreeChecks()
+    {
+        MessageRecorder messages;
+        frmOptions dialog;
+        QVERIFY(dialog.IsAllowed());
+        QVERIFY(!child<QPushButton>(&dialog, "btn_checkall")->isEnabled());  // its tab is not chosen
+        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        auto* tree = child<QTreeWidget>(&dialog, "tv_db_table");
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem* base = tree->topLevelItem(1);
+        QCOMPARE(base->text(0), QStringLiteral("基础数据"));
+        QCOMPARE(base->childCount(), 3);
+        base->setCheckState(0, Qt::Checked);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(base->child(i)->checkState(0), Qt::Checked);
+        QCOMPARE(tree->topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
+        base->setCheckState(0, Qt::Unchecked);  // unchecking a group leaves its tables checked
+        QCOMPARE(base->child(0)->checkState(0), Qt::Checked);
+        child<QPushButton>(&dialog, "btn_checkall")->click();
+        QCOMPARE(tree->topLevelItem(0)->checkState(0), Qt::Checked);
+        QCOMPARE(tree->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+        child<QPushButton>(&dialog, "btn_check")->click();
+        QTreeWidgetItemIterator it(tree);
+        for (; *it; ++it)
+            QCOMPARE((*it)->checkState(0), Qt::Unchecked);
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    void maintenanceClearing_data()
+    {
+        QTest::addColumn<int>("group");  // index of the table node under 业务数据 (-1: none checked)
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("stock-in") << 0 << QStringList{"是否清空选中的数据?", "数据清空完成!"};
+        QTest::newRow("nothing checked") << -1 << QStringList{"是否清空选中的数据?"};
+    }
+    void maintenanceClearing()
+    {
+        QFETCH(int, group);
+        QFETCH(QStringList, texts);
+        sqlHelper::ExecuteNonQuery("insert into tb_rk_head (id,billNo,userId) values (1,'rk-1',1)");
+        MessageRecorder messages;
+        frmOptions dialog;
+        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        auto* tree = child<QTreeWidget>(&dialog, "tv_db_table");
+        if (group >= 0)
+            tree->topLevelItem(0)->child(group)->setCheckState(0, Qt::Checked);
+        child<QPushButton>(&dialog, "cmd_clear")->click();
+        QStringList shown;
+        for (const Message& m : messages.messages) {
+            shown << m.text;
+            QCOMPARE(m.title, QStringLiteral("选项"));
+        }
+        QCOMPARE(shown, texts);
+        QCOMPARE(QDir(folder->path()).entryList({"CompactBackUp_*.db"}).size(), 1);
+        QCOMPARE(count("tb_rk_head"), group == 0 ? 0 : 1);
+    }
+
+    void maintenanceRefusalAndInitialisation()
+    {
+        sqlHelper::ExecuteNonQuery("insert into tb_rk_detail (id,headId,goodsId) values (1,1,1)");
+        MessageRecorder messages;
+        frmOptions dialog;
+        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        child<QTreeWidget>(&dialog, "tv_db_table")->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        sqlHelper::ExecuteNonQuery("insert into tb_customer (id,customerCode) values (1,'C1')");
+        child<QPushButton>(&dialog, "cmd_clear")->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("货品信息已经在入库表建账,不允许清空!"));
+        QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(count("tb_customer"), 0);  // the partners before the refused goods are cleared
+        QCOMPARE(count("tb_rk_detail"), 1);
+
+        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(0);
+        messages.clear();
+        messages.answers = {MsgBox::AnsNo};
+        child<QPushButton>(&dialog, "cmd_clearAll")->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("是否执行初始化操作?"));
+        QCOMPARE(count("tb_rk_detail"), 1);
+        messages.clear();
+        child<QPushButton>(&dialog, "cmd_clearAll")->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("执行初始化完成!"));
+        QCOMPARE(count("tb_rk_detail"), 0);
+        QCOMPARE(count("tb_user"), 1);
+        QCOMPARE(QDir(folder->path()).entryList({"CompactBackUp_*.db"}).size(), 2);
+    }
+
+    void maintenanceNeedsItsRight()
+    {
+        SysVar.Sys_funJoinCode = QStringLiteral("user,0");
+        MessageRecorder messages;
+        frmOptions dialog;
+        QCOMPARE(messages.lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
+        QVERIFY(!dialog.IsAllowed());
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TstUserScreens)
+#include "tst_user_screens.moc"
