@@ -1,0 +1,6 @@
+#include <QTest>
+class Tstutreeview : public QObject {
+    Q_OBJECT
+};
+QTEST_MAIN(Tstutreeview)
+#include "tst_utreeview.moc"
