@@ -537,12 +537,13 @@ ConditionSql GetConditionSql(const ConditionList& list, const QString& prefix)
 
 // ---- single values ---------------------------------------------------------------------------
 
-QVariant GetFieldValue(const QString& field, const QString& table, const QString& condition, const Params& params)
+namespace {
+// The first field of the first row of a single-value query, read the way every reader of the
+// shared recordset reads it; a blank value reads as "".
+QVariant firstValue(const QString& sql, const Params& params)
 {
     CloseRecordset();
-    rs1 = ExecuteSql(QStringLiteral("select ") + field + QStringLiteral(" From ") + table
-                         + QStringLiteral(" where 1=1 ") + condition,
-                     params);
+    rs1 = ExecuteSql(sql, params);
     QVariant v;
     if (rs1 && !rs1->Eof()) {
         rs1->MoveFirst();
@@ -550,36 +551,29 @@ QVariant GetFieldValue(const QString& field, const QString& table, const QString
     }
     CloseRecordset();
     return ProcessFuntion::IsBlank(v) ? QVariant(QString()) : v;
+}
+}  // namespace
+
+QVariant GetFieldValue(const QString& field, const QString& table, const QString& condition, const Params& params)
+{
+    return firstValue(QStringLiteral("select ") + field + QStringLiteral(" From ") + table
+                          + QStringLiteral(" where 1=1 ") + condition,
+                      params);
 }
 
 QVariant GetMaxValue(const QString& field, const QString& table, const QString& condition, const Params& params)
 {
-    CloseRecordset();
-    rs1 = ExecuteSql(QStringLiteral("select max(") + field + QStringLiteral(") as uQuorveluDMaxExpr From ") + table
-                         + QStringLiteral(" where 1=1") + condition,
-                     params);
-    QVariant v;
-    if (rs1 && !rs1->Eof()) {
-        rs1->MoveFirst();
-        v = rs1->Fields(0);
-    }
-    CloseRecordset();
-    return ProcessFuntion::IsBlank(v) ? QVariant(QString()) : v;
+    return firstValue(QStringLiteral("select max(") + field + QStringLiteral(") as uQuorveluDMaxExpr From ") + table
+                          + QStringLiteral(" where 1=1") + condition,
+                      params);
 }
 
 double GetCount(const QString& field, const QString& table, const QString& condition, const Params& params)
 {
-    CloseRecordset();
-    rs1 = ExecuteSql(QStringLiteral("select count(") + field + QStringLiteral(") as \"u") + field
-                         + QStringLiteral("\" From ") + table + QStringLiteral(" where 1=1") + condition,
-                     params);
-    double n = 0;
-    if (rs1 && !rs1->Eof()) {
-        rs1->MoveFirst();
-        n = VbFormat::Val(rs1->Fields(0).toString());
-    }
-    CloseRecordset();
-    return n;
+    return VbFormat::Val(firstValue(QStringLiteral("select count(") + field + QStringLiteral(") as \"u") + field
+                                        + QStringLiteral("\" From ") + table + QStringLiteral(" where 1=1") + condition,
+                                    params)
+                             .toString());
 }
 
 // ---- lists -----------------------------------------------------------------------------------
