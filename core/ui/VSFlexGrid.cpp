@@ -19,6 +19,7 @@
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 using VbUi::Px;
 using VbUi::Twips;
@@ -708,7 +709,9 @@ void VSFlexGrid::SetCols(int cols)
 
 void VSFlexGrid::SetFixedRows(int rows)
 {
-    rows = std::clamp(rows, 0, Rows());
+    rows = std::max(0, rows);
+    if (rows > Rows())
+        m_rows.resize(size_t(rows));  // the header rows need rows to stand in
     if (rows == m_fixedRows)
         return;
     m_fixedRows = rows;
@@ -722,7 +725,9 @@ void VSFlexGrid::SetFixedRows(int rows)
 
 void VSFlexGrid::SetFixedCols(int cols)
 {
-    cols = std::clamp(cols, 0, Cols());
+    cols = std::max(0, cols);
+    if (cols > Cols())
+        m_cols.resize(size_t(cols));
     if (cols == m_fixedCols)
         return;
     m_fixedCols = cols;
@@ -894,7 +899,13 @@ QString fieldText(const QVariant& v)
         return QString();
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Float: {
+        // 15 significant digits, as the database engine's own text conversion writes a number
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return v.toString();
     }
