@@ -1,9 +1,11 @@
 #include "frm_user.h"
 
+#include "FormHelpers.h"
 #include "GetvalueFunction.h"
 #include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "VSFlexGrid.h"
 #include "VbFormat.h"
 #include "VbUi.h"
 #include "dal_dictionary.h"
@@ -13,25 +15,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 const QString kCaption = QStringLiteral("用户信息");
 // Message boxes of the list's own events carry no title of their own: the program's name.
 const QString kProgramTitle = QStringLiteral("Mostrel");
-constexpr int kKeyRole = Qt::UserRole;
+
+// The list's columns: the item key (hidden), then the four columns the user sees.
+enum ListCol { colKey = 0, colUser, colSex, colDepartment, colStart, colCount };
 
 // Shows the text in a drop-down list that accepts no typing; a text that is no item of the list
 // is an error, as it is for such a list.
@@ -124,13 +123,15 @@ frm_user::frm_user(QWidget* parent) : QWidget(parent)
     form->addRow(QString(), chk_start);
     form->addRow(QString(), lbl_note);
 
-    listview_user = new QTreeWidget(this);
+    listview_user = new VSFlexGrid(this);
     listview_user->setObjectName(QStringLiteral("listview_user"));
-    listview_user->setRootIsDecorated(false);
-    listview_user->setSelectionMode(QAbstractItemView::SingleSelection);
-    listview_user->setSortingEnabled(false);
-    listview_user->header()->setSectionsClickable(true);
-    listview_user->installEventFilter(this);
+    listview_user->SetFixedCols(0);
+    listview_user->SetFixedRows(1);
+    listview_user->SetSelectionMode(flexSelectionByRow);
+    listview_user->SetEditable(flexEDNone);
+    listview_user->SetExplorerBar(flexExSort);
+    listview_user->SetFocusRect(flexFocusNone);
+    listview_user->SetAllowUserResizing(flexResizeColumns);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(VbUi::Px(50));
@@ -148,8 +149,9 @@ frm_user::frm_user(QWidget* parent) : QWidget(parent)
     connect(del, &QAction::triggered, this, &frm_user::delete_User);
     connect(refresh, &QAction::triggered, this, &frm_user::load_UserList);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    connect(listview_user, &QTreeWidget::itemClicked, this, [this] { listview_user_Click(); });
-    connect(listview_user->header(), &QHeaderView::sectionClicked, this, &frm_user::listview_user_ColumnClick);
+    connect(listview_user, &VSFlexGrid::Click, this, &frm_user::listview_user_Click);
+    connect(listview_user, &VSFlexGrid::KeyUp, this, &frm_user::listview_user_KeyUp);
+    connect(listview_user, &VSFlexGrid::BeforeSort, this, &frm_user::listview_user_BeforeSort);
 
     // Loading: the list, the view mark, the departments, the sexes with "男" chosen.
     try {
@@ -181,41 +183,49 @@ void frm_user::select_view(const QString& key)
 
 void frm_user::load_UserList()
 {
-    listview_user->clear();
-    listview_user->setColumnCount(4);
-    listview_user->setHeaderLabels({QStringLiteral("用户名称"), QStringLiteral("性别"), QStringLiteral("部门权限"),
-                                    QStringLiteral("启用")});
-    const int widths[] = {2500, 1000, 2500, 1500};
-    for (int c = 0; c < 4; ++c)
-        listview_user->setColumnWidth(c, VbUi::Px(widths[c]));
+    listview_user->SetRedraw(false);
+    listview_user->Clear();
+    listview_user->SetRows(1);
+    listview_user->SetCols(colCount);
+    const struct { const char* key; const char* caption; int width; } columns[] = {
+        {"key", "", 0}, {"user", "用户名称", 2500}, {"usex", "性别", 1000}, {"department", "部门权限", 2500},
+        {"isStart", "启用", 1500}};
+    for (int c = 0; c < colCount; ++c) {
+        listview_user->SetColKey(c, QString::fromLatin1(columns[c].key));
+        listview_user->SetTextMatrix(0, c, QString::fromUtf8(columns[c].caption));
+        listview_user->SetColWidth(c, columns[c].width);
+        listview_user->SetColAlignment(c, flexAlignLeftCenter);
+        listview_user->SetFixedAlignment(c, flexAlignLeftCenter);
+    }
+    listview_user->SetColHidden(colKey, true);
+    const QPixmap boy = style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16);
+    const QPixmap girl = style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(16, 16);
     sqlHelper::CloseRecordset();
     sqlHelper::rs1 = sqlHelper::ExecuteSql(
         QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user"));
     const RecordsetPtr rs = sqlHelper::rs1;
     if (rs && !rs->Eof()) {
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            auto* item = new QTreeWidgetItem(listview_user);
-            item->setData(0, kKeyRole, QStringLiteral("key_") + rs->Text(QStringLiteral("id")));
-            item->setText(0, rs->Text(QStringLiteral("user")));
-            item->setText(1, rs->Text(QStringLiteral("usex")));
-            item->setText(2, rs->Text(QStringLiteral("department")));
-            item->setText(3, flagText(rs->Fields(QStringLiteral("isStart"))));
-            item->setIcon(0, style()->standardIcon(rs->Text(QStringLiteral("usex")) == QStringLiteral("男")
-                                                       ? QStyle::SP_ComputerIcon
-                                                       : QStyle::SP_DesktopIcon));
+            const int r = listview_user->Rows();
+            listview_user->SetRows(r + 1);
+            listview_user->SetTextMatrix(r, colKey, QStringLiteral("key_") + rs->Text(QStringLiteral("id")));
+            listview_user->SetTextMatrix(r, colUser, rs->Text(QStringLiteral("user")));
+            listview_user->SetTextMatrix(r, colSex, rs->Text(QStringLiteral("usex")));
+            listview_user->SetTextMatrix(r, colDepartment, rs->Text(QStringLiteral("department")));
+            listview_user->SetTextMatrix(r, colStart, flagText(rs->Fields(QStringLiteral("isStart"))));
+            listview_user->SetCell(flexcpPicture, r, colUser,
+                                   rs->Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
         }
     }
     sqlHelper::CloseRecordset();
+    listview_user->SetRedraw(true);
 }
 
 void frm_user::load_Department()
 {
-    cobo_usergrp->clear();
-    const RecordsetPtr rs =
-        sqlHelper::ExecuteSql(QStringLiteral("select id,uname from tb_dictionary where utype='department'"));
-    if (rs && !rs->Eof())
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            cobo_usergrp->addItem(rs->Text(QStringLiteral("uname")));
+    GetvalueFunction::FillListFromSql(cobo_usergrp,
+                                      QStringLiteral("select id,uname from tb_dictionary where utype='department'"),
+                                      QStringLiteral("uname"));
 }
 
 void frm_user::clear_UserInfor()
@@ -228,11 +238,11 @@ void frm_user::clear_UserInfor()
 
 void frm_user::listview_user_Click()
 {
-    QTreeWidgetItem* item = listview_user->currentItem();
-    if (!item || !item->isSelected())
+    const int row = listview_user->Row();
+    if (row < listview_user->FixedRows() || row >= listview_user->Rows())
         return;
     try {
-        txt_id->setText(item->data(0, kKeyRole).toString().remove(QStringLiteral("key_")).trimmed());
+        txt_id->setText(listview_user->TextMatrix(row, colKey).remove(QStringLiteral("key_")).trimmed());
         m_model = m_dal.GetModel(int(VbFormat::Val(txt_id->text())));
         txt_name->setText(m_model.user);
         setListText(cobo_sex, m_model.usex);
@@ -243,24 +253,23 @@ void frm_user::listview_user_Click()
     }
 }
 
-// A header click sorts by that column, the direction turning at each click.
-void frm_user::listview_user_ColumnClick(int column)
+// The arrow keys move through the list and load the user they land on.
+void frm_user::listview_user_KeyUp(int& KeyCode, int Shift)
 {
-    const Qt::SortOrder order = listview_user->header()->sortIndicatorOrder() == Qt::DescendingOrder
-                                    ? Qt::AscendingOrder
-                                    : Qt::DescendingOrder;
-    listview_user->sortItems(column, order);
-    listview_user->header()->setSortIndicator(column, order);
+    Q_UNUSED(Shift);
+    if (KeyCode >= VbUi::vbKeyLeft && KeyCode <= VbUi::vbKeyDown)
+        listview_user_Click();
 }
 
-bool frm_user::eventFilter(QObject* watched, QEvent* event)
+// A header click sorts the list's text by that column, the direction turning at each click.
+void frm_user::listview_user_BeforeSort(int Col, int& Order)
 {
-    if (watched == listview_user && event->type() == QEvent::KeyRelease) {
-        const int code = VbUi::KeyCode(static_cast<QKeyEvent*>(event));
-        if (code >= VbUi::vbKeyLeft && code <= VbUi::vbKeyDown)
-            listview_user_Click();
+    if (listview_user->ColKey(Col).trimmed().isEmpty()) {
+        Order = flexSortNone;
+        return;
     }
-    return QWidget::eventFilter(watched, event);
+    m_sortDescending = !m_sortDescending;
+    Order = m_sortDescending ? flexSortStringNoCaseDescending : flexSortStringNoCaseAscending;
 }
 
 void frm_user::save_User()

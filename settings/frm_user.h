@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
-class QTreeWidget;
+class VSFlexGrid;
 
 class frm_user : public QWidget {
     Q_OBJECT
@@ -30,12 +30,10 @@ public:
     void save_User();
     void delete_User();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void listview_user_Click();
-    void listview_user_ColumnClick(int column);
+    void listview_user_KeyUp(int& KeyCode, int Shift);
+    void listview_user_BeforeSort(int Col, int& Order);
 
     QToolBar* utoolbar = nullptr;
     QMenu* viewMenu = nullptr;
@@ -47,8 +45,9 @@ private:
     QCheckBox* chk_start = nullptr;
     QLineEdit* txt_id = nullptr;
     QLabel* lbl_note = nullptr;
-    QTreeWidget* listview_user = nullptr;
+    VSFlexGrid* listview_user = nullptr;
 
     dal_user m_dal;
     m_user m_model;  // the editor's record
+    bool m_sortDescending = false;  // the list's sort direction, turned at each header click
 };

@@ -1,5 +1,6 @@
 // Backup, compaction, clearing by data group and initialisation on a copy of the shipped database.
 #include "Ini.h"
+#include "KeyValue.h"
 #include "TestSupport.h"
 #include "dal_options.h"
 #include "m_SysVar.h"
@@ -50,24 +51,27 @@ void exec(const QString& sql) { sqlHelper::ExecuteNonQuery(sql); }
 // every sort: system and not, departments and not.
 void seedEverything()
 {
-    exec("insert into tb_rk_head (id,billNo,userId) values (9001,'rk-2403-00001',1)");
-    exec("insert into tb_rk_detail (id,headId,goodsId,locationId,qty) values (9001,9001,9001,9001,2)");
-    exec("insert into tb_ck_head (id,billNo,userId) values (9001,'ck-2403-00001',1)");
-    exec("insert into tb_ck_detail (id,headId,goodsId,locationId,qty) values (9001,9001,9001,9001,1)");
-    exec("insert into tb_customer (id,customerCode,uname,userId) values (9001,'C9001','甲公司',1)");
-    exec("insert into tb_goods_head (id,goodsCode,goodsName) values (9001,'G9001','螺丝')");
-    exec("insert into tb_goods_detail (id,headId,isDefault,unit) values (9001,9001,1,'个')");
-    exec("insert into tb_location (id,locationCode,uname) values (9001,'L9001','一号库')");
-    exec("insert into tb_location_fun (locationId,departmentId) values (9001,9003)");
-    exec("insert into tb_events (id,eventContent,createUserId) values (9001,'盘点',1)");
-    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9001,'goodsType','五金',0)");
-    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9002,'accountType','临时账',0)");
-    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9003,'department','仓库部',0)");
-    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9004,'department','总部',1)");
-    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9005,'accountType','系统账',1)");
-    exec("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9006,'accountType','另一系统账',1)");
-    exec("insert into tb_account_fun (accountId,departmentId) values (9002,9003)");
-    exec("insert into tb_account_fun (accountId,departmentId) values (9006,9004)");
+    // one transaction: a commit per row would make the tests wait on the disk
+    KeyValue batch;
+    batch.AddItem("insert into tb_rk_head (id,billNo,userId) values (9001,'rk-2403-00001',1)");
+    batch.AddItem("insert into tb_rk_detail (id,headId,goodsId,locationId,qty) values (9001,9001,9001,9001,2)");
+    batch.AddItem("insert into tb_ck_head (id,billNo,userId) values (9001,'ck-2403-00001',1)");
+    batch.AddItem("insert into tb_ck_detail (id,headId,goodsId,locationId,qty) values (9001,9001,9001,9001,1)");
+    batch.AddItem("insert into tb_customer (id,customerCode,uname,userId) values (9001,'C9001','甲公司',1)");
+    batch.AddItem("insert into tb_goods_head (id,goodsCode,goodsName) values (9001,'G9001','螺丝')");
+    batch.AddItem("insert into tb_goods_detail (id,headId,isDefault,unit) values (9001,9001,1,'个')");
+    batch.AddItem("insert into tb_location (id,locationCode,uname) values (9001,'L9001','一号库')");
+    batch.AddItem("insert into tb_location_fun (locationId,departmentId) values (9001,9003)");
+    batch.AddItem("insert into tb_events (id,eventContent,createUserId) values (9001,'盘点',1)");
+    batch.AddItem("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9001,'goodsType','五金',0)");
+    batch.AddItem("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9002,'accountType','临时账',0)");
+    batch.AddItem("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9003,'department','仓库部',0)");
+    batch.AddItem("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9004,'department','总部',1)");
+    batch.AddItem("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9005,'accountType','系统账',1)");
+    batch.AddItem("insert into tb_dictionary (id,utype,uname,isSystemSet) values (9006,'accountType','另一系统账',1)");
+    batch.AddItem("insert into tb_account_fun (accountId,departmentId) values (9002,9003)");
+    batch.AddItem("insert into tb_account_fun (accountId,departmentId) values (9006,9004)");
+    QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
 }
 
 QStringList backupFiles(const QString& folder)
@@ -243,8 +247,10 @@ private slots:
     void compactionShrinksTheFileInUse()
     {
         seedEverything();
+        KeyValue big;
         for (int i = 0; i < 40; ++i)
-            exec(QStringLiteral("insert into tb_events (id,eventContent) values (%1, hex(randomblob(4000)))").arg(10000 + i));
+            big.AddItem(QStringLiteral("insert into tb_events (id,eventContent) values (%1, hex(randomblob(4000)))").arg(10000 + i));
+        QVERIFY(sqlHelper::ExecuteSqlTran(big).isResult);
         exec("delete from tb_events where id>=10000");
         sqlHelper::ExecuteSql("select * from tb_user");
         QVERIFY(sqlHelper::IsConnectionOpen());

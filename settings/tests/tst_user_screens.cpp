@@ -12,11 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QHeaderView>
 #include <QTreeWidget>
+#include "VSFlexGrid.h"
 
 using namespace TestSupport;
 
@@ -48,22 +51,23 @@ void choose(QWidget* form, const char* combo, const QString& text)
 
 QStringList listNames(QWidget* form)
 {
-    auto* list = child<QTreeWidget>(form, "listview_user");
+    auto* list = child<VSFlexGrid>(form, "listview_user");
+    const int col = list->ColIndex(QStringLiteral("user"));
     QStringList names;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        names << list->topLevelItem(i)->text(0);
+    for (int r = list->FixedRows(); r < list->Rows(); ++r)
+        names << list->TextMatrix(r, col);
     return names;
 }
 
 // Clicks the user's row in the list, as the user picks a user.
 bool clickUser(QWidget* form, const QString& name)
 {
-    auto* list = child<QTreeWidget>(form, "listview_user");
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list->topLevelItem(i);
-        if (item->text(0) == name) {
-            const QRect cell = list->visualItemRect(item);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 20, cell.center().y()));
+    auto* list = child<VSFlexGrid>(form, "listview_user");
+    const int col = list->ColIndex(QStringLiteral("user"));
+    for (int r = list->FixedRows(); r < list->Rows(); ++r) {
+        if (list->TextMatrix(r, col) == name) {
+            const QRect cell = list->visualRect(list->model()->index(r - list->FixedRows(), col - list->FixedCols()));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
             return true;
         }
     }
@@ -105,6 +109,8 @@ private slots:
         QCOMPARE(listNames(&form), QStringList{"admin"});
         QCOMPARE(child<QComboBox>(&form, "cobo_sex")->currentText(), QStringLiteral("男"));
         QVERIFY(child<QCheckBox>(&form, "chk_start")->isChecked());
+        QCOMPARE(child<QComboBox>(&form, "cobo_usergrp")->currentIndex(), -1);
+        QCOMPARE(child<QLabel>(&form, "lbl_note")->text(), QStringLiteral("新建用户密码默认为: 846"));
 
         trigger(&form, "add_user");
         child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("zhang"));
@@ -186,6 +192,49 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("确认保存用户!"));
         QCOMPARE(dal_user().GetModel(1).isstart, false);
         QCOMPARE(dal_user().GetModelForPw(QStringLiteral("admin"), QStringLiteral("846")).id, 1);
+    }
+
+    // A department renamed while the screen is open is not in its list: picking a user of it stops
+    // with the list's error after name and sex are shown.
+    void userOfUnlistedDepartment()
+    {
+        MessageRecorder messages;
+        frm_user form;
+        form.resize(900, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        sqlHelper::ExecuteNonQuery("update tb_dictionary set uname='新名字' where id=1");
+        QVERIFY(clickUser(&form, QStringLiteral("admin")));
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().startsWith("listview_user_Click"), qPrintable(messages.lastText()));
+        QCOMPARE(messages.messages.first().icon, MsgBox::NoIcon);
+        QCOMPARE(child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("admin"));
+        QCOMPARE(child<QComboBox>(&form, "cobo_usergrp")->currentIndex(), -1);
+    }
+
+    // Each header click turns the direction: first descending, then ascending.
+    void headerClickSortsAndTurns()
+    {
+        MessageRecorder messages;
+        m_user other;
+        other.user = QStringLiteral("bob");
+        other.usex = QStringLiteral("男");
+        other.dictionaryId = 2;
+        dal_user().Add(other);
+        frm_user form;
+        form.resize(900, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* list = child<VSFlexGrid>(&form, "listview_user");
+        QHeaderView* header = list->horizontalHeader();
+        const int section = list->ColIndex(QStringLiteral("user")) - list->FixedCols();
+        const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(listNames(&form), (QStringList{"bob", "admin"}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(listNames(&form), (QStringList{"admin", "bob"}));
+        QVERIFY(clickUser(&form, QStringLiteral("bob")));
+        QCOMPARE(child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("bob"));
     }
 
     void deleteIsGuarded_data()
