@@ -15,6 +15,19 @@
 //   Row and Col move only through the user or the code (Row, Col, Select, NavigateKey ...) and each
 //   move raises BeforeRowColChange (which may cancel it) and AfterRowColChange. When rows are
 //   removed under the cursor it is clamped silently.
+// - Keys: KeyDown (key code, shift state) then, for a key that types, KeyPress (character code);
+//   a handler that sets KeyCode to 0 stops the grid's own move. With Editable set, a typed
+//   character opens the editor on the current cell (after BeforeEdit and StartEdit) and goes into
+//   it; F2 and, with flexEDKbdMouse, a double click open it too. In the editor every key raises
+//   KeyDownEdit and KeyPressEdit (a handler may zero it); Enter ends the edit (ValidateEdit, the
+//   new text, AfterEdit) without moving, Escape drops it, Up and Down end it and move.
+//   Check cells (flexDTBoolean columns, flexcpChecked cells) toggle on a click or Space between
+//   BeforeEdit and AfterEdit; a Boolean cell then reads "-1" or "0".
+// - Mouse: a left press moves the cursor (Shift extends the selection) and then raises
+//   MouseDown; the right button leaves the cursor where it is. Click follows the release,
+//   DblClick replaces the second press. X and Y are twips from the grid's top-left corner.
+// - A header click sorts all data rows by the column when ExplorerBar has flexExSort
+//   (BeforeSort, then AfterSort with the column and the order; ascending, then descending).
 // - Shared editing behaviours (uvg) attach with AddBehaviour and hear KeyDown, KeyPress and
 //   MouseDown after every handler connected to the signals.
 //
