@@ -3,6 +3,7 @@
 #include "FrmModifypwd.h"
 #include "MenuEntries.h"
 #include "frmOptions.h"
+#include "frm_department_fun.h"
 #include "frm_user.h"
 
 namespace SettingsScreens {
@@ -10,6 +11,7 @@ namespace SettingsScreens {
 void Register()
 {
     MenuEntries::RegisterForm<frm_user>(QStringLiteral("menu_user"));
+    MenuEntries::RegisterForm<frm_department_fun>(QStringLiteral("menu_fun"));
     MenuEntries::RegisterForm<FrmModifypwd>(QStringLiteral("menu_modiflypw"));  // modal
     MenuEntries::RegisterForm<frmOptions>(QStringLiteral("menu_opt"));          // modal
 }

@@ -1,0 +1,122 @@
+#include "dal_department_fun.h"
+
+#include "KeyValue.h"
+#include "StringBulider.h"
+#include "sqlHelper.h"
+
+namespace {
+// One kind: its rights table, the column that holds the granted value, and the offered items.
+struct Kind {
+    const char* selectType;
+    const char* table;
+    const char* column;
+};
+const Kind kKinds[] = {
+    {"funType", "tb_user_group_fun", "funCode"},
+    {"locationType", "tb_location_fun", "locationId"},
+    {"accountType", "tb_account_fun", "accountId"},
+};
+
+const Kind* kindOf(const QString& selectType)
+{
+    for (const Kind& k : kKinds)
+        if (selectType == QLatin1String(k.selectType))
+            return &k;
+    return nullptr;
+}
+}  // namespace
+
+const QString& dal_department_fun::FunType()
+{
+    static const QString s = QStringLiteral("funType");
+    return s;
+}
+
+const QString& dal_department_fun::LocationType()
+{
+    static const QString s = QStringLiteral("locationType");
+    return s;
+}
+
+const QString& dal_department_fun::AccountType()
+{
+    static const QString s = QStringLiteral("accountType");
+    return s;
+}
+
+bool dal_department_fun::IsKind(const QString& selectType) { return kindOf(selectType) != nullptr; }
+
+QString dal_department_fun::FunTreeSource(const QString& selectType)
+{
+    // The department's rows are joined to the offered items; "distinct" keeps a right stored twice
+    // from giving its item two nodes.
+    StringBulider sql;
+    sql.Append(QStringLiteral("select b.departmentId,iif(b.departmentId IS NULL, 0, 1) AS ucheck,"));
+    if (selectType == FunType()) {
+        sql.Append(QStringLiteral("a.id,a.funCode,a.displaytext,a.parentid,a.type,'open' as icon,a.orderby "));
+        sql.Append(QStringLiteral("from tb_sys_fun a "));
+        sql.Append(QStringLiteral("left join "));
+        sql.Append(QStringLiteral("(select distinct funCode,departmentId from tb_user_group_fun "
+                                  "where departmentId = @departmentId) b"));
+        sql.Append(QStringLiteral(" on a.funCode = b.funCode"));
+        sql.Append(QStringLiteral(" where a.type<>-1"));
+    } else if (selectType == LocationType()) {
+        sql.Append(QStringLiteral("a.id,a.id as funCode,a.uname as displaytext,a.parentid,'open' as icon,a.orderby "));
+        sql.Append(QStringLiteral("from tb_location a "));
+        sql.Append(QStringLiteral("left join "));
+        sql.Append(QStringLiteral("(select distinct locationId,departmentId from tb_location_fun "
+                                  "where departmentId = @departmentId) b"));
+        sql.Append(QStringLiteral(" on a.id = b.locationId"));
+        sql.Append(QStringLiteral(" where a.state=1"));
+        sql.Append(QStringLiteral("  and a.isLock=0"));
+    } else if (selectType == AccountType()) {
+        sql.Append(QStringLiteral("a.id,a.id as funCode,a.uname as displaytext,a.parentid,'open' as icon,a.orderby "));
+        sql.Append(QStringLiteral("from tb_dictionary a "));
+        sql.Append(QStringLiteral("left join "));
+        sql.Append(QStringLiteral("(select distinct accountId,departmentId from tb_account_fun "
+                                  "where departmentId = @departmentId) b"));
+        sql.Append(QStringLiteral(" on a.id = b.accountId"));
+        sql.Append(QStringLiteral(" where a.utype='accountType'"));
+    } else {
+        return QString();
+    }
+    return QStringLiteral("(") + sql.ToString() + QStringLiteral(") z");
+}
+
+Params dal_department_fun::FunTreeParams(int departmentId)
+{
+    return Params{{QStringLiteral("@departmentId"), departmentId}};
+}
+
+m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values)
+{
+    const Kind* kind = kindOf(selectType);
+    if (!kind) {
+        m_DBresult refused;
+        refused.str_MsgBox = QStringLiteral("unknown kind of rights: ") + selectType;
+        return refused;
+    }
+    const QString table = QString::fromLatin1(kind->table);
+    const QString column = QString::fromLatin1(kind->column);
+    const bool isCode = selectType == FunType();
+
+    KeyValue batch;
+    batch.AddItem(QStringLiteral("delete from ") + table + QStringLiteral(" where departmentId=@departmentId"),
+                  {{QStringLiteral("@departmentId"), departmentId}});
+    const QString insert = QStringLiteral("insert into ") + table + QLatin1Char('(') + column
+                           + QStringLiteral(",departmentId) select @value,@departmentId");
+    try {
+        for (int i = 0; i < values.size(); ++i) {
+            // A code is text (an empty one when the catalogue row has none); an id is bound as
+            // the number it is, and a missing id fails the batch.
+            const SqlValue value = isCode ? SqlValue(values.at(i).toString()) : SqlValue::FromVariant(values.at(i));
+            batch.AddItem(QString::number(i), insert,
+                          {{QStringLiteral("@value"), value}, {QStringLiteral("@departmentId"), departmentId}});
+        }
+    } catch (const DbError& e) {
+        m_DBresult refused;
+        refused.str_MsgBox = e.description();
+        return refused;
+    }
+    return sqlHelper::ExecuteSqlTran(batch);
+}
