@@ -6,6 +6,7 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace TestSupport;
@@ -300,6 +301,14 @@ private slots:
         QCOMPARE(msgs.lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
         QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
         QCOMPARE(msgs.messages.last().icon, MsgBox::Information);
+    }
+
+    void guidText()
+    {
+        static const QRegularExpression hex32("^[0-9A-F]{32}$");
+        const QString a = GetvalueFunction::NewGuidText();
+        QVERIFY2(hex32.match(a).hasMatch(), qPrintable(a));
+        QVERIFY(a != GetvalueFunction::NewGuidText());
     }
 
     void gbkCollationOrdersPinyin()
