@@ -358,7 +358,7 @@ void frm_department_fun::save_DepartmentFun()
     const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values);
     if (!result.isResult) {
         // Rolled back whole: the department keeps its rights, the marks stay for another try.
-        MsgBox::Warn(result.str_MsgBox, kCaption);
+        MsgBox::Warn(result.str_MsgBox);  // an engine error: title "System"
         return;
     }
     MsgBox::Info(QStringLiteral("权限保存成功!"), kCaption);

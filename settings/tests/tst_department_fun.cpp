@@ -180,7 +180,7 @@ private slots:
         const Message failure = messages.messages[1];
         QVERIFY2(failure.text.contains(QStringLiteral("injected failure")), qPrintable(failure.text));
         QCOMPARE(failure.icon, MsgBox::Exclamation);
-        QCOMPARE(failure.title, kCaption);
+        QCOMPARE(failure.title, QStringLiteral("System"));
         QCOMPARE(rights(0, 1).size(), 97);
         QVERIFY(rights(0, 1).contains(QStringLiteral("system")));
 
