@@ -2,7 +2,9 @@
 
 #include "FrmModifypwd.h"
 #include "MenuEntries.h"
+#include "SettingsSelectKinds.h"
 #include "frmOptions.h"
+#include "frm_dictionary.h"
 #include "frm_department_fun.h"
 #include "frm_user.h"
 
@@ -14,6 +16,13 @@ void Register()
     MenuEntries::RegisterForm<frm_department_fun>(QStringLiteral("menu_fun"));
     MenuEntries::RegisterForm<FrmModifypwd>(QStringLiteral("menu_modiflypw"));  // modal
     MenuEntries::RegisterForm<frmOptions>(QStringLiteral("menu_opt"));          // modal
+    // The dictionary opens on the goods categories each time its entry is chosen.
+    MenuEntries::Register(
+        QStringLiteral("menu_dictionary"), [](QWidget* parent) -> QWidget* { return new frm_dictionary(parent); },
+        [](QWidget* screen) { static_cast<frm_dictionary*>(screen)->init(0); });
+
+    // The lookup dialog's kinds that this room owns.
+    SettingsSelectKinds::Register();
 }
 
 }  // namespace SettingsScreens

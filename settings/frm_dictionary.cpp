@@ -1,0 +1,545 @@
+#include "frm_dictionary.h"
+
+#include "FormHelpers.h"
+#include "GetvalueFunction.h"
+#include "KeyValue.h"
+#include "MsgBox.h"
+#include "ProcessFuntion.h"
+#include "TreeNodes.h"
+#include "VbFormat.h"
+#include "VbUi.h"
+#include "frm_select.h"
+#include "m_funCode.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("数据字典");
+const QString kKeyPrefix = QStringLiteral("key_");
+
+// The type buttons, top to bottom: caption and the item type they show.
+struct TypeButton {
+    const char* caption;
+    const char* utype;
+};
+constexpr TypeButton kTypes[] = {
+    {"货品类别", "goodsType"},     {"部门信息", "department"},  {"入库类别", "importType"},
+    {"出库类别", "exportType"},    {"账目标识", "accountType"}, {"往来单位分类", "customerType"},
+};
+constexpr int kTypeCount = int(sizeof(kTypes) / sizeof(kTypes[0]));
+
+QString nodeKey(int id) { return kKeyPrefix + QString::number(id); }
+
+// The id a node stands for: its key without "key_" (0 for the root).
+int nodeId(const QTreeWidgetItem* node)
+{
+    return int(VbFormat::Val(TreeNodes::Key(node).remove(kKeyPrefix)));
+}
+
+bool isRoot(const QTreeWidgetItem* node) { return node && !node->parent() && TreeNodes::Key(node) == nodeKey(0); }
+
+// One count query of a guard: its message shows when the count is above 0.
+void addGuard(KeyValue& guards, const char* message, const char* fromWhere, const char* param, int id)
+{
+    guards.AddItem(QStringLiteral("select '") + QString::fromUtf8(message) + QStringLiteral("' as strMsg,Count(*) as fkCount ")
+                       + QString::fromUtf8(fromWhere),
+                   {{QString::fromLatin1(param), id}});
+}
+
+}  // namespace
+
+frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
+{
+    using VbUi::Px;
+    setObjectName(QStringLiteral("frm_dictionary"));
+    setWindowTitle(kCaption);
+
+    // ---- toolbar ----
+    utoolbar = new QToolBar(this);
+    utoolbar->setObjectName(QStringLiteral("utoolbar"));
+    utoolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto addButton = [this](const char* key, const char* caption, QStyle::StandardPixmap icon) {
+        QAction* a = utoolbar->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(key));
+        return a;
+    };
+    QAction* add = addButton("add", "新增", QStyle::SP_FileIcon);
+    QAction* save = addButton("save", "保存", QStyle::SP_DialogSaveButton);
+    QAction* del = addButton("delete", "删除", QStyle::SP_TrashIcon);
+    utoolbar->addSeparator()->setVisible(false);
+    addButton("refresh", "刷新", QStyle::SP_BrowserReload)->setVisible(false);
+    QAction* view = addButton("view", "视图", QStyle::SP_FileDialogDetailedView);
+    viewMenu = new QMenu(this);
+    viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    for (const auto& [key, caption] : {std::pair{"detail_view", "详细信息"}, std::pair{"ico_view", "缩略图"},
+                                       std::pair{"list_view", "列表"}, std::pair{"smallico_view", "图标"}})
+        viewMenu->addAction(QString::fromUtf8(caption))->setObjectName(QString::fromLatin1(key));
+    view->setMenu(viewMenu);
+    view->setVisible(false);
+    QAction* closeAction = addButton("close", "关闭", QStyle::SP_DialogCloseButton);
+
+    // ---- the type buttons ----
+    typeColumn = new QFrame(this);
+    typeColumn->setObjectName(QStringLiteral("typeColumn"));
+    typeColumn->setFixedWidth(Px(1800));
+    auto* typeLayout = new QVBoxLayout(typeColumn);
+    typeLayout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kTypeCount; ++i) {
+        // The six buttons are one control array: they share the name and carry their index.
+        auto* button = new QPushButton(QString::fromUtf8(kTypes[i].caption), typeColumn);
+        button->setObjectName(QStringLiteral("btn_utype"));
+        button->setProperty("Index", i);
+        button->setProperty("Tag", QString::fromLatin1(kTypes[i].utype));
+        button->setMinimumHeight(Px(600));
+        typeLayout->addWidget(button);
+        btn_utype.append(button);
+        connect(button, &QPushButton::clicked, this, [this, i] { btn_utype_Click(i); });
+    }
+    typeLayout->addStretch();
+
+    // ---- the tree ----
+    tv_dictionary = new QTreeWidget(this);
+    tv_dictionary->setObjectName(QStringLiteral("tv_dictionary"));
+    tv_dictionary->setHeaderHidden(true);
+    tv_dictionary->setColumnCount(1);
+    tv_dictionary->setFixedWidth(Px(4000));
+    tv_dictionary->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeNodes::SetImageList(tv_dictionary, {{QStringLiteral("All"), style()->standardIcon(QStyle::SP_DirHomeIcon)},
+                                            {QStringLiteral("close"), style()->standardIcon(QStyle::SP_DirClosedIcon)},
+                                            {QStringLiteral("open"), style()->standardIcon(QStyle::SP_DirOpenIcon)}});
+    treeMenu = new QMenu(this);
+    treeMenu->setObjectName(QStringLiteral("treeMenu"));
+    QAction* menuDelete = treeMenu->addAction(QStringLiteral("删除"));
+    menuDelete->setObjectName(QStringLiteral("menu_delete"));
+    QAction* menuAdd = treeMenu->addAction(QStringLiteral("新建子项目"));
+    menuAdd->setObjectName(QStringLiteral("menu_add"));
+    QAction* menuRefresh = treeMenu->addAction(QStringLiteral("刷新"));
+    menuRefresh->setObjectName(QStringLiteral("menu_refresh"));
+    menuRefresh->setVisible(false);
+
+    // ---- the editor ----
+    dictionary_Infor = new QFrame(this);
+    dictionary_Infor->setObjectName(QStringLiteral("dictionary_Infor"));
+    dictionary_Infor->setFrameShape(QFrame::StyledPanel);
+    txt_name = new QLineEdit(dictionary_Infor);
+    txt_name->setObjectName(QStringLiteral("txt_name"));
+    txt_name->setMaxLength(50);
+    txt_parentName = new QLineEdit(dictionary_Infor);
+    txt_parentName->setObjectName(QStringLiteral("txt_parentName"));
+    txt_parentName->setEnabled(false);
+    btn_clearParent = new QPushButton(QStringLiteral("清空"), dictionary_Infor);
+    btn_clearParent->setObjectName(QStringLiteral("btn_clearParent"));
+    btn_setParent = new QPushButton(QStringLiteral("选择"), dictionary_Infor);
+    btn_setParent->setObjectName(QStringLiteral("btn_setParent"));
+    txt_remark = new QPlainTextEdit(dictionary_Infor);
+    txt_remark->setObjectName(QStringLiteral("txt_remark"));
+    txt_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    chk_start = new QCheckBox(QStringLiteral("启用"), dictionary_Infor);
+    chk_start->setObjectName(QStringLiteral("chk_start"));
+    chk_start->setChecked(true);
+    chk_start->setVisible(false);
+    txt_id = new QLineEdit(dictionary_Infor);
+    txt_id->setObjectName(QStringLiteral("txt_id"));
+    txt_id->setVisible(false);
+    txt_parentId = new QLineEdit(dictionary_Infor);
+    txt_parentId->setObjectName(QStringLiteral("txt_parentId"));
+    txt_parentId->setVisible(false);
+    txt_selectType = new QLineEdit(dictionary_Infor);
+    txt_selectType->setObjectName(QStringLiteral("txt_selectType"));
+    txt_selectType->setVisible(false);
+    auto* parentRow = new QHBoxLayout;
+    parentRow->addWidget(txt_parentName, 1);
+    parentRow->addWidget(btn_clearParent);
+    parentRow->addWidget(btn_setParent);
+    auto* form = new QFormLayout(dictionary_Infor);
+    form->addRow(QStringLiteral("名称:"), txt_name);
+    form->addRow(QStringLiteral("父节点:"), parentRow);
+    form->addRow(QStringLiteral("备注:"), txt_remark);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(Px(100));
+    body->addWidget(typeColumn);
+    body->addWidget(tv_dictionary);
+    body->addWidget(dictionary_Infor, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(utoolbar);
+    layout->addLayout(body, 1);
+
+    connect(add, &QAction::triggered, this, &frm_dictionary::add_Dictionary);
+    connect(save, &QAction::triggered, this, &frm_dictionary::save_Dictionary);
+    connect(del, &QAction::triggered, this, &frm_dictionary::delete_Dictionary);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    connect(menuDelete, &QAction::triggered, this, &frm_dictionary::delete_Dictionary);
+    connect(menuAdd, &QAction::triggered, this, &frm_dictionary::add_ChildDictionary);
+    connect(btn_setParent, &QPushButton::clicked, this, &frm_dictionary::select_Parent);
+    connect(btn_clearParent, &QPushButton::clicked, this, &frm_dictionary::clear_Parent);
+    connect(tv_dictionary, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node, int) { tv_dictionary_NodeClick(node); });
+    connect(tv_dictionary, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { treeMenu->popup(QCursor::pos()); });
+    // An expanded item shows an open folder, a collapsed one a closed folder; the root keeps its own.
+    connect(tv_dictionary, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* node) {
+        if (!isRoot(node))
+            TreeNodes::SetImage(node, QStringLiteral("open"));
+    });
+    connect(tv_dictionary, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) {
+        if (!isRoot(node))
+            TreeNodes::SetImage(node, QStringLiteral("close"));
+    });
+
+    // The form sees the keys of every control but the tree first: Enter and the arrows walk the
+    // controls. The pop-up menus keep their own keys.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != tv_dictionary && !tv_dictionary->isAncestorOf(w) && !qobject_cast<QMenu*>(w))
+            w->installEventFilter(this);
+}
+
+QString frm_dictionary::currentType() const { return txt_selectType->text(); }
+
+void frm_dictionary::setTypeCtl(int uId)
+{
+    for (QPushButton* button : btn_utype) {
+        QFont f = button->font();
+        f.setPointSize(9);
+        f.setBold(false);
+        button->setFont(f);
+    }
+    if (uId < 0 || uId >= btn_utype.size())
+        return;
+    QFont f = btn_utype[uId]->font();
+    f.setPointSize(11);
+    f.setBold(true);
+    btn_utype[uId]->setFont(f);
+}
+
+void frm_dictionary::init(int uId) { btn_utype_Click(uId); }
+
+void frm_dictionary::btn_utype_Click(int index)
+{
+    if (index < 0 || index >= btn_utype.size())
+        return;
+    clear_DictionaryInfor();
+    txt_selectType->setText(btn_utype[index]->property("Tag").toString());
+    try {
+        load_TypeTree(index);
+    } catch (const DbError& e) {
+        tv_dictionary->setUpdatesEnabled(true);
+        MsgBox::Warn(e.description());
+    }
+    setTypeCtl(index);
+}
+
+void frm_dictionary::load_TypeTree(int index)
+{
+    tv_dictionary->setUpdatesEnabled(false);
+    tv_dictionary->clear();
+    QTreeWidgetItem* root = TreeNodes::Add(tv_dictionary, nullptr, nodeKey(0), btn_utype[index]->text(),
+                                           QStringLiteral("All"));
+    const RecordsetPtr rs = m_dal.GetList(btn_utype[index]->property("Tag").toString(), 0);
+    for (rs->MoveFirst(); rs && !rs->Eof(); rs->MoveNext())
+        TreeNodes::Add(tv_dictionary, root, nodeKey(rs->Fields(QStringLiteral("id")).toInt()),
+                       rs->Text(QStringLiteral("uname")),
+                       rs->Fields(QStringLiteral("iCount")).toInt() > 0 ? QStringLiteral("close") : QStringLiteral("open"));
+    // The root is shown selected; selecting it this way shows nothing in the editor.
+    root->setExpanded(true);
+    tv_dictionary->setCurrentItem(root);
+    tv_dictionary->setUpdatesEnabled(true);
+}
+
+// A node's children are read the first time it is clicked; a node without children is read again
+// at every click.
+void frm_dictionary::load_ChildNodes(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    if (node->childCount() == 0) {
+        const RecordsetPtr rs = m_dal.GetList(currentType(), nodeId(node));
+        for (rs->MoveFirst(); rs && !rs->Eof(); rs->MoveNext())
+            TreeNodes::Add(tv_dictionary, node, nodeKey(rs->Fields(QStringLiteral("id")).toInt()),
+                           rs->Text(QStringLiteral("uname")),
+                           rs->Fields(QStringLiteral("iCount")).toInt() > 0 ? QStringLiteral("close")
+                                                                           : QStringLiteral("open"));
+        node->setExpanded(true);
+    }
+    if (!isRoot(node) && (node->isExpanded() || node->childCount() == 0))
+        TreeNodes::SetImage(node, QStringLiteral("open"));
+}
+
+void frm_dictionary::tv_dictionary_NodeClick(QTreeWidgetItem* node)
+{
+    try {
+        load_ChildNodes(node);
+        show_DictionaryInfor(nodeId(node));
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frm_dictionary::show_DictionaryInfor(int int_Id)
+{
+    m_model = m_dal.GetModel(int_Id);
+    clear_DictionaryInfor();
+    if (m_model.id <= 0)
+        return;
+    txt_id->setText(QString::number(m_model.id));
+    txt_name->setText(m_model.uname);
+    txt_selectType->setText(m_model.utype);
+    txt_parentName->setText(m_model.parentName);
+    txt_remark->setPlainText(m_model.remark);
+    txt_parentId->setText(QString::number(m_model.parentId));
+    chk_start->setChecked(m_model.isstart != 0);
+}
+
+void frm_dictionary::clear_DictionaryInfor()
+{
+    txt_id->clear();
+    txt_name->clear();
+    txt_parentName->clear();
+    txt_parentId->clear();
+    txt_remark->clear();
+    chk_start->setChecked(true);
+}
+
+void frm_dictionary::add_Dictionary()
+{
+    clear_DictionaryInfor();
+    txt_name->setFocus();
+}
+
+// A new child of the selected node; with the root selected, a new item at the top of the type.
+void frm_dictionary::add_ChildDictionary()
+{
+    QTreeWidgetItem* node = tv_dictionary->selectedItems().value(0);
+    if (!node) {
+        MsgBox::Warn(QStringLiteral("请选择父节点!"), kCaption);
+        return;
+    }
+    clear_DictionaryInfor();
+    txt_name->setFocus();
+    txt_parentName->setText(node->text(0));
+    txt_parentId->setText(QString::number(nodeId(node)));
+}
+
+// The parent is picked among the enabled items of the current type; the save refuses the item
+// itself and its descendants.
+void frm_dictionary::select_Parent()
+{
+    frm_select dialog(this);
+    dialog.utbName = QStringLiteral("dictionary");
+    dialog.isHideCheckCol = true;
+    dialog.append_Condition.init(QStringLiteral("utype"), QStringLiteral("="), currentType());
+    dialog.RunSearch();
+    dialog.exec();
+    const m_result& answer = dialog.resultVal;
+    if (!answer.isHasObject || !answer.resultValue || answer.resultValue->isEmpty())
+        return;
+    const auto* parent = std::any_cast<m_dictionary>(&answer.resultValue->first());
+    if (parent && parent->id > 0) {
+        txt_parentName->setText(parent->uname);
+        txt_parentId->setText(QString::number(parent->id));
+    }
+}
+
+void frm_dictionary::clear_Parent()
+{
+    txt_parentName->setText(QString());
+    txt_parentId->setText(QString());
+}
+
+// The chosen parent may be neither the item nor any item below it: the walk climbs from the
+// parent to the top. Stored parents that loop without passing the item end the walk refused, so
+// that the item is never hung into a loop.
+bool frm_dictionary::isParentAllowed(int itemId, int parentId)
+{
+    if (parentId == itemId)
+        return false;
+    QSet<int> seen;
+    int p = parentId;
+    while (p != 0) {
+        if (seen.contains(p))
+            return false;
+        seen.insert(p);
+        p = m_dal.GetModel(p).parentId;
+        if (p == itemId)
+            return false;
+    }
+    return true;
+}
+
+void frm_dictionary::save_Dictionary()
+{
+    try {
+        const bool isNew = !(VbFormat::Val(txt_id->text()) > 0);
+        if (!GetvalueFunction::HasFunction(isNew ? FunCode.dictionary_save() : FunCode.dictionary_update(), true))
+            return;
+        if (ProcessFuntion::IsBlank(txt_name->text())) {
+            MsgBox::Warn(QStringLiteral("名称不能为空!"), kCaption);
+            txt_name->setFocus();
+            return;
+        }
+        // A new item's id is drawn when it is inserted; until then it is 0, which no item has.
+        const int id = isNew ? 0 : int(qRound64(VbFormat::Val(txt_id->text())));
+        m_model = m_dictionary();
+        m_model.id = id;
+        m_model.utype = currentType();
+        m_model.uname = txt_name->text();
+        m_model.parentId = int(VbFormat::Val(txt_parentId->text()));
+        m_model.orderby = 0;
+        m_model.remark = txt_remark->toPlainText();
+        m_model.isstart = chk_start->isChecked() ? 1 : 0;
+        m_model.isSystemSet = 0;
+        if (!MsgBox::AskYesNo(QStringLiteral("确认保存当前项目!"), kCaption))
+            return;
+
+        KeyValue system;
+        addGuard(system, "当前项目为系统默认项目,不能修改!", " from tb_dictionary where isSystemSet=1  and id=@Id", "@Id", id);
+        const RefCheckResult systemCheck = sqlHelper::CheckReference(system);
+        if (!systemCheck.isResult) {
+            MsgBox::Warn(systemCheck.str_MsgBox, kCaption);
+            return;
+        }
+        // The name is unique within the whole type, not only among its siblings.
+        ConditionList same;
+        same << m_condition(QStringLiteral("id"), QStringLiteral("<>"), id)
+             << m_condition(QStringLiteral("uname"), QStringLiteral("="), m_model.uname)
+             << m_condition(QStringLiteral("utype"), QStringLiteral("="), m_model.utype);
+        if (m_dal.GetListForCondition(same).recordCount > 0) {
+            MsgBox::Warn(QStringLiteral("名称[") + m_model.uname + QStringLiteral("]重复,请重新输入!"), kCaption);
+            return;
+        }
+        if (isNew) {
+            m_dal.Add(m_model);
+            tv_AddNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname, QStringLiteral("open"));
+        } else {
+            if (!isParentAllowed(m_model.id, m_model.parentId)) {
+                MsgBox::Warn(QStringLiteral("不能设置该项目为父节点,请重新选择!"), kCaption);
+                return;
+            }
+            m_dal.Update(m_model);
+            tv_UpdateNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname);
+        }
+        txt_id->setText(QString::number(m_model.id));
+        MsgBox::Info(QStringLiteral("保存成功!"), kCaption);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frm_dictionary::delete_Dictionary()
+{
+    try {
+        if (!GetvalueFunction::HasFunction(FunCode.dictionary_delete(), true))
+            return;
+        if (ProcessFuntion::IsBlank(txt_id->text())) {
+            MsgBox::Warn(QStringLiteral("当前记录不存在!"), kCaption);
+            return;
+        }
+        if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前项目?"), kCaption))
+            return;
+        const int id = int(VbFormat::Val(txt_id->text()));
+        // Every guard runs for every item, whatever its type: ids are unique over the whole table.
+        KeyValue guards;
+        addGuard(guards, "当前项目为系统默认项目,不能删除!", " from tb_dictionary where isSystemSet=1  and id=@Id", "@Id", id);
+        addGuard(guards, "当前项目存在子项目,不能删除!", " from tb_dictionary where parentId=@Id", "@Id", id);
+        addGuard(guards, "当前账目标识在入库表已经建账,不能删除!", " from tb_rk_head where accountId=@accountId",
+                 "@accountId", id);
+        addGuard(guards, "当前入库类别在入库表已经建账,不能删除!", " from tb_rk_head where utypeId=@utypeId", "@utypeId", id);
+        addGuard(guards, "当前出库类别在出库表已经建账,不能删除!", " from tb_ck_head where utypeId=@utypeId", "@utypeId", id);
+        addGuard(guards, "当前账目标识在出库表已经建账,不能删除!", " from tb_ck_head where accountId=@accountId",
+                 "@accountId", id);
+        addGuard(guards, "当前货品类别在货品信息表已经建账,不能删除!", " from tb_goods_head where goodsTypeId=@goodsTypeId",
+                 "@goodsTypeId", id);
+        addGuard(guards, "当前部门在用户信息表已经建账,不能删除!", " from tb_user where dictionaryId=@dictionaryId",
+                 "@dictionaryId", id);
+        // An account type that a department's rights grant stays until the rights editor takes
+        // it away: deleting it would leave those rights pointing at nothing.
+        addGuard(guards, "当前账目标识在部门权限表已经建账,不能删除!", " from tb_account_fun where accountId=@accountId",
+                 "@accountId", id);
+        const RefCheckResult check = sqlHelper::CheckReference(guards);
+        if (!check.isResult) {
+            MsgBox::Warn(check.str_MsgBox, kCaption);
+            return;
+        }
+        const m_DBresult result = m_dal.Delete(id);
+        if (result.isResult) {
+            tv_DeleteNode(id, tv_dictionary);
+            clear_DictionaryInfor();
+            MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
+        } else {
+            MsgBox::Warn(result.str_MsgBox, kCaption);
+        }
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+// ---- tree updates ------------------------------------------------------------------------------
+
+bool frm_dictionary::tv_FindKey(QTreeWidget* tv, const QString& key) { return TreeNodes::Find(tv, key) != nullptr; }
+
+void frm_dictionary::tv_AddNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text,
+                                const QString& str_Ico)
+{
+    QTreeWidgetItem* parentNode = TreeNodes::Find(tv, nodeKey(int_parentId));
+    if (!parentNode)
+        return;  // the parent's branch was never opened
+    if (parentNode->childCount() > 0)
+        TreeNodes::Add(tv, parentNode, nodeKey(int_nodeId), str_Text, str_Ico);
+    else
+        load_ChildNodes(parentNode);  // reads every child, the new one included
+}
+
+void frm_dictionary::tv_UpdateNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text)
+{
+    QTreeWidgetItem* node = TreeNodes::Find(tv, nodeKey(int_nodeId));
+    if (!node)
+        return;
+    if (nodeId(node->parent()) != int_parentId) {
+        // Moved: the node goes with its branch and comes back under its new parent, whose
+        // children read again on the next click.
+        const QString image = node->childCount() > 0 ? QStringLiteral("close") : QStringLiteral("open");
+        delete node;
+        tv_AddNode(int_nodeId, int_parentId, tv, str_Text, image);
+    } else {
+        node->setText(0, str_Text);
+    }
+}
+
+void frm_dictionary::tv_DeleteNode(int int_nodeId, QTreeWidget* tv)
+{
+    delete TreeNodes::Find(tv, nodeKey(int_nodeId));
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+bool frm_dictionary::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* before = QApplication::focusWidget();
+        ProcessFuntion::MoveFocusByKey(VbUi::KeyCode(key), false, false);
+        int ascii = VbUi::KeyAscii(key);
+        ProcessFuntion::SwallowEnter(ascii);
+        if ((ascii == 0 && VbUi::KeyAscii(key) == VbUi::vbKeyReturn) || QApplication::focusWidget() != before)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

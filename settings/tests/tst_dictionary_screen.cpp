@@ -1,0 +1,331 @@
+// The data dictionary screen and the lookup dialog, driven by their controls.
+#include "SettingsSelectKinds.h"
+#include "TestSupport.h"
+#include "TreeNodes.h"
+#include "VSFlexGrid.h"
+#include "dal_dictionary.h"
+#include "frm_dictionary.h"
+#include "frm_select.h"
+#include "m_SysVar.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace TestSupport;
+
+namespace {
+
+const QString kAllRights =
+    QStringLiteral("dictionary,dictionary_save,dictionary_update,dictionary_delete,0");
+
+template <class T>
+T* child(QObject* form, const char* name)
+{
+    T* c = form->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+
+void trigger(QWidget* form, const char* action) { child<QAction>(form, action)->trigger(); }
+QString text(QWidget* form, const char* box) { return child<QLineEdit>(form, box)->text(); }
+void setText(QWidget* form, const char* box, const QString& t) { child<QLineEdit>(form, box)->setText(t); }
+
+QPushButton* typeButton(QWidget* form, int index)
+{
+    for (QPushButton* b : form->findChildren<QPushButton*>(QStringLiteral("btn_utype")))
+        if (b->property("Index").toInt() == index)
+            return b;
+    return nullptr;
+}
+
+QTreeWidgetItem* node(QWidget* form, int id)
+{
+    return TreeNodes::Find(child<QTreeWidget>(form, "tv_dictionary"), QStringLiteral("key_") + QString::number(id));
+}
+
+// Clicks the item's node in the tree, as the user picks an item.
+bool clickNode(QWidget* form, int id)
+{
+    auto* tree = child<QTreeWidget>(form, "tv_dictionary");
+    QTreeWidgetItem* item = node(form, id);
+    if (!item)
+        return false;
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    return true;
+}
+
+m_dictionary stored(int id) { return dal_dictionary().GetModel(id); }
+
+int addItem(const QString& utype, const QString& name, int parentId = 0)
+{
+    m_dictionary m;
+    m.utype = utype;
+    m.uname = name;
+    m.parentId = parentId;
+    m.isstart = 1;
+    return dal_dictionary().Add(m);
+}
+
+// Acts on the lookup dialog once the screen has opened it modally.
+void onLookup(std::function<void(frm_select*)> act, int tries = 200)
+{
+    QTimer::singleShot(10, qApp, [act, tries] {
+        if (auto* dialog = qobject_cast<frm_select*>(QApplication::activeModalWidget()))
+            act(dialog);
+        else if (tries > 0)
+            onLookup(act, tries - 1);
+    });
+}
+
+}  // namespace
+
+class TstDictionaryScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+private slots:
+    void initTestCase() { SettingsSelectKinds::Register(); }
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        SysVar.Sys_funJoinCode = kAllRights;
+    }
+    void cleanup() { folder.reset(); }
+
+    // A goods category added at the top, then one under it through the tree's pop-up menu, then an
+    // existing one moved under the first through the lookup dialog.
+    void addGoodsTypesUnderAParent()
+    {
+        const int other = addItem(QStringLiteral("goodsType"), QStringLiteral("杂货"));
+        addItem(QStringLiteral("department"), QStringLiteral("饮料部"));  // another type: not offered
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.show();
+        form.init(0);
+        QVERIFY(typeButton(&form, 0)->font().bold());
+        QCOMPARE(node(&form, 0)->text(0), QStringLiteral("货品类别"));
+
+        trigger(&form, "add");
+        setText(&form, "txt_name", QStringLiteral("饮料"));
+        trigger(&form, "save");
+        QCOMPARE(messages.messages.size(), 2);
+        QCOMPARE(messages.messages[0].text, QStringLiteral("确认保存当前项目!"));
+        QCOMPARE(messages.messages[1].text, QStringLiteral("保存成功!"));
+        QCOMPARE(messages.messages[1].title, QStringLiteral("数据字典"));
+        const int drinks = text(&form, "txt_id").toInt();
+        QCOMPARE(stored(drinks).uname, QStringLiteral("饮料"));
+        QCOMPARE(stored(drinks).utype, QStringLiteral("goodsType"));
+        QCOMPARE(stored(drinks).parentId, 0);
+        QCOMPARE(node(&form, drinks)->parent(), node(&form, 0));
+
+        // a child through "新建子项目" on the selected node
+        QVERIFY(clickNode(&form, drinks));
+        QCOMPARE(text(&form, "txt_name"), QStringLiteral("饮料"));
+        trigger(&form, "menu_add");
+        QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("饮料"));
+        setText(&form, "txt_name", QStringLiteral("果汁"));
+        messages.clear();
+        trigger(&form, "save");
+        QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+        const int juice = text(&form, "txt_id").toInt();
+        QCOMPARE(stored(juice).parentId, drinks);
+        QCOMPARE(node(&form, juice)->parent(), node(&form, drinks));
+
+        // the other category moves under 饮料, picked in the lookup dialog by keyword
+        QVERIFY(clickNode(&form, other));
+        QStringList listed;
+        QString count;
+        onLookup([&](frm_select* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("信息查找"));
+            QVERIFY(!child<QPushButton>(dialog, "B_AllSelect")->isVisible());
+            auto* grid = child<VSFlexGrid>(dialog, "vgInput");
+            child<QLineEdit>(dialog, "utxtkeyword")->setText(QStringLiteral("饮"));
+            int chosen = -1;
+            for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+                listed << grid->TextMatrix(r, 3);
+                if (grid->TextMatrix(r, 3) == QStringLiteral("饮料"))
+                    chosen = r;
+            }
+            count = child<QLabel>(dialog, "Lblinfor")->text();
+            grid->Select(chosen, 3);
+            QTest::mouseClick(child<QPushButton>(dialog, "B_SelectInput"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(&form, "btn_setParent"), Qt::LeftButton);
+        // 果汁 matches through its parent's name; 饮料部 is a department
+        listed.sort();
+        QCOMPARE(listed, (QStringList{QStringLiteral("果汁"), QStringLiteral("饮料")}));
+        QCOMPARE(count, QStringLiteral("当前找到[ 2 ]条记录"));
+        QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("饮料"));
+        QCOMPARE(text(&form, "txt_parentId"), QString::number(drinks));
+        messages.clear();
+        trigger(&form, "save");
+        QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(stored(other).parentId, drinks);
+        QCOMPARE(node(&form, other)->parent(), node(&form, drinks));
+    }
+
+    // The lookup dialog on its own: what it lists, a close without 确定 is no answer, and the keys.
+    void lookupDialog()
+    {
+        addItem(QStringLiteral("goodsType"), QStringLiteral("文具"));
+        const int off = addItem(QStringLiteral("goodsType"), QStringLiteral("停用类"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary set isstart=0 where id=@id"), {{"@id", off}});
+        frm_select dialog;
+        dialog.utbName = QStringLiteral("dictionary");
+        dialog.isHideCheckCol = true;
+        dialog.append_Condition.init(QStringLiteral("utype"), QStringLiteral("="), QStringLiteral("goodsType"));
+        dialog.RunSearch();
+        auto* grid = child<VSFlexGrid>(&dialog, "vgInput");
+        QCOMPARE(grid->Rows(), 2);  // the enabled item only
+        QCOMPARE(grid->TextMatrix(1, 3), QStringLiteral("文具"));
+        QCOMPARE(grid->TextMatrix(1, 4), QStringLiteral("启用"));
+        QVERIFY(grid->ColHidden(1) && grid->ColHidden(2));
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
+        dialog.exec();
+        QVERIFY(!dialog.resultVal.isHasObject);
+        QVERIFY(!dialog.resultVal.resultValue);
+
+        // by keyboard: quotes are refused, Down goes to the first row and Enter takes it
+        frm_select keys;
+        keys.utbName = QStringLiteral("dictionary");
+        keys.isHideCheckCol = true;
+        keys.RunSearch();
+        auto* keyword = child<QLineEdit>(&keys, "utxtkeyword");
+        QTimer::singleShot(0, &keys, [&] {
+            keyword->setText(QStringLiteral("文具"));
+            QTest::keyClicks(keyword, QStringLiteral("'~"));
+            QTest::keyClick(keyword, Qt::Key_Down);
+            QTest::keyClick(child<VSFlexGrid>(&keys, "vgInput"), Qt::Key_Return);
+        });
+        keys.exec();
+        QCOMPARE(keyword->text(), QStringLiteral("文具"));
+        QVERIFY(keys.resultVal.isHasObject);
+        QCOMPARE(keys.resultVal.resultValue->size(), 1);
+        const auto chosen = std::any_cast<m_dictionary>(keys.resultVal.resultValue->first());
+        QCOMPARE(chosen.uname, QStringLiteral("文具"));
+        QCOMPARE(chosen.id, dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("文具")).id);
+        QCOMPARE(chosen.parentId, 0);  // only the id and the name are handed back
+
+        // closing the dialog that the screen opened leaves the parent as it was
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.init(0);
+        setText(&form, "txt_parentName", QStringLiteral("x"));
+        onLookup([](frm_select* d) { d->close(); });
+        QTest::mouseClick(child<QPushButton>(&form, "btn_setParent"), Qt::LeftButton);
+        QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("x"));
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    // Saving a shown item: a name used elsewhere in its type, or a parent that is the item itself
+    // or lies below it, is refused and nothing is written.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("newParent");
+        QTest::addColumn<QString>("message");
+        const QString cycle = QStringLiteral("不能设置该项目为父节点,请重新选择!");
+        // the tree: A > B > C, and D at the top
+        QTest::newRow("name of an item in another branch") << "C" << "D" << "B" << "名称[D]重复,请重新输入!";
+        QTest::newRow("name differing in case only") << "D" << "a" << "" << "名称[a]重复,请重新输入!";
+        QTest::newRow("under itself") << "A" << "A" << "A" << cycle;
+        QTest::newRow("under its child") << "A" << "A" << "B" << cycle;
+        QTest::newRow("under its grandchild") << "A" << "A" << "C" << cycle;
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, newName);
+        QFETCH(QString, newParent);
+        QFETCH(QString, message);
+        QHash<QString, int> ids;
+        ids["A"] = addItem(QStringLiteral("goodsType"), QStringLiteral("A"));
+        ids["B"] = addItem(QStringLiteral("goodsType"), QStringLiteral("B"), ids["A"]);
+        ids["C"] = addItem(QStringLiteral("goodsType"), QStringLiteral("C"), ids["B"]);
+        ids["D"] = addItem(QStringLiteral("goodsType"), QStringLiteral("D"));
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.init(0);
+        form.show_DictionaryInfor(ids[item]);
+        setText(&form, "txt_name", newName);
+        setText(&form, "txt_parentId", newParent.isEmpty() ? QStringLiteral("0") : QString::number(ids[newParent]));
+        trigger(&form, "save");
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(stored(ids[item]).uname, item);
+        QCOMPARE(stored(ids["A"]).parentId, 0);
+        QCOMPARE(stored(ids["C"]).parentId, ids["B"]);
+    }
+
+    // A system item can be shown but neither saved nor deleted.
+    void systemItemIsKept()
+    {
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.show();
+        form.init(4);
+        QVERIFY(clickNode(&form, 3));
+        QCOMPARE(text(&form, "txt_name"), QStringLiteral("现金账"));
+        setText(&form, "txt_name", QStringLiteral("现金"));
+        trigger(&form, "save");
+        QCOMPARE(messages.messages.size(), 2);  // refused after the confirmation
+        QCOMPARE(messages.lastText(), QStringLiteral("当前项目为系统默认项目,不能修改!"));
+        trigger(&form, "delete");
+        QCOMPARE(messages.lastText(), QStringLiteral("当前项目为系统默认项目,不能删除!"));
+        QCOMPARE(stored(3).uname, QStringLiteral("现金账"));
+        QVERIFY(node(&form, 3));
+    }
+
+    // Items in use are kept with the matching message; an unused one goes, node and all.
+    void deleteGuards_data()
+    {
+        QTest::addColumn<QString>("utype");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("department with a user") << "department" << "insert into tb_user (id,user,dictionaryId) values (9,'li',@id)"
+                                                << "当前部门在用户信息表已经建账,不能删除!";
+        QTest::newRow("item with a child") << "goodsType" << "insert into tb_dictionary (id,utype,uname,parentId) values (90,'goodsType','子',@id)"
+                                           << "当前项目存在子项目,不能删除!";
+        QTest::newRow("account type granted to a department")
+            << "accountType" << "insert into tb_account_fun (accountId,departmentId) values (@id,2)"
+            << "当前账目标识在部门权限表已经建账,不能删除!";
+        QTest::newRow("unused item") << "department" << "" << "删除成功!";
+    }
+    void deleteGuards()
+    {
+        QFETCH(QString, utype);
+        QFETCH(QString, use);
+        QFETCH(QString, message);
+        const int id = addItem(utype, QStringLiteral("待删"));
+        if (!use.isEmpty())
+            sqlHelper::ExecuteNonQuery(use, {{"@id", id}});
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.show();
+        form.init(utype == "department" ? 1 : utype == "accountType" ? 4 : 0);
+        QVERIFY(clickNode(&form, id));
+        trigger(&form, "delete");
+        QCOMPARE(messages.messages.first().text, QStringLiteral("是否删除当前项目?"));
+        QCOMPARE(messages.lastText(), message);
+        const bool deleted = use.isEmpty();
+        QCOMPARE(stored(id).id, deleted ? 0 : id);
+        QCOMPARE(node(&form, id) == nullptr, deleted);
+        QCOMPARE(text(&form, "txt_id").isEmpty(), deleted);
+    }
+};
+
+QTEST_MAIN(TstDictionaryScreen)
+#include "tst_dictionary_screen.moc"
