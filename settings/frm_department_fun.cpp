@@ -3,6 +3,7 @@
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
 #include "ProcessFuntionUi.h"
+#include "ScreenParts.h"
 #include "TreeNodes.h"
 #include "VbFormat.h"
 #include "VbUi.h"
@@ -59,33 +60,16 @@ frm_department_fun::frm_department_fun(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frm_department_fun"));
     setWindowTitle(kCaption);
 
-    utoolbar = new QToolBar(this);
-    utoolbar->setObjectName(QStringLiteral("utoolbar"));
-    utoolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto addButton = [this](const char* key, const char* caption, QStyle::StandardPixmap icon) {
-        QAction* a = utoolbar->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(key));
-        return a;
-    };
-    QAction* save = addButton("save", "保存权限", QStyle::SP_DialogSaveButton);
-    QAction* refresh = addButton("funRefresh", "权限刷新", QStyle::SP_BrowserReload);
+    using ScreenParts::AddToolButton;
+    utoolbar = ScreenParts::NewToolbar(this);
+    QAction* save = AddToolButton(utoolbar, "save", "保存权限", QStyle::SP_DialogSaveButton);
+    QAction* refresh = AddToolButton(utoolbar, "funRefresh", "权限刷新", QStyle::SP_BrowserReload);
     utoolbar->addSeparator();
-    QAction* closeAction = addButton("close", "关闭", QStyle::SP_DialogCloseButton);
+    QAction* closeAction = AddToolButton(utoolbar, "close", "关闭", QStyle::SP_DialogCloseButton);
 
-    pic_title = new QFrame(this);
-    pic_title->setObjectName(QStringLiteral("pic_title"));
-    pic_title->setAutoFillBackground(true);
-    QPalette titlePalette = pic_title->palette();
-    titlePalette.setColor(QPalette::Window, VbUi::Color(0xD5E2E4));
-    pic_title->setPalette(titlePalette);
-    auto* titleLabel = new QLabel(kCaption, pic_title);
-    titleLabel->setObjectName(QStringLiteral("lbl_title"));
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
-    auto* titleRow = new QHBoxLayout(pic_title);
-    titleRow->addWidget(titleLabel);
-    titleRow->addStretch();
+    const ScreenParts::TitleStrip title = ScreenParts::NewTitleStrip(this, kCaption);
+    pic_title = title.frame;
+    title.label->setObjectName(QStringLiteral("lbl_title"));
 
     // The images the nodes name.
     const QHash<QString, QIcon> images = {

@@ -5,6 +5,7 @@
 #include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "ScreenParts.h"
 #include "TreeNodes.h"
 #include "VbFormat.h"
 #include "VbUi.h"
@@ -72,20 +73,14 @@ frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
     setWindowTitle(kCaption);
 
     // ---- toolbar ----
-    utoolbar = new QToolBar(this);
-    utoolbar->setObjectName(QStringLiteral("utoolbar"));
-    utoolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto addButton = [this](const char* key, const char* caption, QStyle::StandardPixmap icon) {
-        QAction* a = utoolbar->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(key));
-        return a;
-    };
-    QAction* add = addButton("add", "新增", QStyle::SP_FileIcon);
-    QAction* save = addButton("save", "保存", QStyle::SP_DialogSaveButton);
-    QAction* del = addButton("delete", "删除", QStyle::SP_TrashIcon);
+    using ScreenParts::AddToolButton;
+    utoolbar = ScreenParts::NewToolbar(this);
+    QAction* add = AddToolButton(utoolbar, "add", "新增", QStyle::SP_FileIcon);
+    QAction* save = AddToolButton(utoolbar, "save", "保存", QStyle::SP_DialogSaveButton);
+    QAction* del = AddToolButton(utoolbar, "delete", "删除", QStyle::SP_TrashIcon);
     utoolbar->addSeparator()->setVisible(false);
-    addButton("refresh", "刷新", QStyle::SP_BrowserReload)->setVisible(false);
-    QAction* view = addButton("view", "视图", QStyle::SP_FileDialogDetailedView);
+    AddToolButton(utoolbar, "refresh", "刷新", QStyle::SP_BrowserReload)->setVisible(false);
+    QAction* view = AddToolButton(utoolbar, "view", "视图", QStyle::SP_FileDialogDetailedView);
     viewMenu = new QMenu(this);
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
     for (const auto& [key, caption] : {std::pair{"detail_view", "详细信息"}, std::pair{"ico_view", "缩略图"},
@@ -93,7 +88,7 @@ frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
         viewMenu->addAction(QString::fromUtf8(caption))->setObjectName(QString::fromLatin1(key));
     view->setMenu(viewMenu);
     view->setVisible(false);
-    QAction* closeAction = addButton("close", "关闭", QStyle::SP_DialogCloseButton);
+    QAction* closeAction = AddToolButton(utoolbar, "close", "关闭", QStyle::SP_DialogCloseButton);
 
     // ---- the type buttons ----
     typeColumn = new QFrame(this);

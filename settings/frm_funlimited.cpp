@@ -6,6 +6,7 @@
 #include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "ScreenParts.h"
 #include "TreeNodes.h"
 #include "VbFormat.h"
 #include "VbUi.h"
@@ -66,42 +67,26 @@ frm_funlimited::frm_funlimited(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frm_funlimited"));
     setWindowTitle(kCaption);
 
-    utoolbar = new QToolBar(this);
-    utoolbar->setObjectName(QStringLiteral("utoolbar"));
-    utoolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto addButton = [this](const char* key, const char* caption, QStyle::StandardPixmap icon) {
-        QAction* a = utoolbar->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(key));
-        return a;
-    };
-    QAction* add = addButton("add_usergrp", "新增用户组", QStyle::SP_FileIcon);
-    QAction* save = addButton("save_usergrp", "保存用户组", QStyle::SP_DialogSaveButton);
-    QAction* del = addButton("del_usergrp", "删除用户组", QStyle::SP_TrashIcon);
-    QAction* apply = addButton("save_limited", "应用权限", QStyle::SP_DialogApplyButton);
+    using ScreenParts::AddToolButton;
+    utoolbar = ScreenParts::NewToolbar(this);
+    QAction* add = AddToolButton(utoolbar, "add_usergrp", "新增用户组", QStyle::SP_FileIcon);
+    QAction* save = AddToolButton(utoolbar, "save_usergrp", "保存用户组", QStyle::SP_DialogSaveButton);
+    QAction* del = AddToolButton(utoolbar, "del_usergrp", "删除用户组", QStyle::SP_TrashIcon);
+    QAction* apply = AddToolButton(utoolbar, "save_limited", "应用权限", QStyle::SP_DialogApplyButton);
     // The two tree buttons have no action.
-    addButton("Expanded", "全部展开", QStyle::SP_ArrowDown);
-    addButton("NotExpanded", "全部收缩", QStyle::SP_ArrowUp);
-    QAction* closeAction = addButton("close", "关闭", QStyle::SP_DialogCloseButton);
+    AddToolButton(utoolbar, "Expanded", "全部展开", QStyle::SP_ArrowDown);
+    AddToolButton(utoolbar, "NotExpanded", "全部收缩", QStyle::SP_ArrowUp);
+    QAction* closeAction = AddToolButton(utoolbar, "close", "关闭", QStyle::SP_DialogCloseButton);
 
-    pic_title = new QFrame(this);
-    pic_title->setObjectName(QStringLiteral("pic_title"));
-    pic_title->setAutoFillBackground(true);
-    QPalette titlePalette = pic_title->palette();
-    titlePalette.setColor(QPalette::Window, VbUi::Color(0xD5E2E4));
-    pic_title->setPalette(titlePalette);
-    auto* titleLabel = new QLabel(kCaption, pic_title);
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
+    // The strip carries the user-group chooser at its right.
+    const ScreenParts::TitleStrip title = ScreenParts::NewTitleStrip(this, kCaption);
+    pic_title = title.frame;
     cobo_usergrp = new QComboBox(pic_title);
     cobo_usergrp->setObjectName(QStringLiteral("cobo_usergrp"));
     cobo_usergrp->setEditable(false);
     cobo_usergrp->setMinimumWidth(VbUi::Px(2400));
-    auto* titleRow = new QHBoxLayout(pic_title);
-    titleRow->addWidget(titleLabel);
-    titleRow->addStretch();
-    titleRow->addWidget(new QLabel(QStringLiteral("用户组:"), pic_title));
-    titleRow->addWidget(cobo_usergrp);
+    title.row->addWidget(new QLabel(QStringLiteral("用户组:"), pic_title));
+    title.row->addWidget(cobo_usergrp);
 
     const QHash<QString, QIcon> images = {
         {QStringLiteral("computer"), style()->standardIcon(QStyle::SP_ComputerIcon)},

@@ -5,6 +5,7 @@
 #include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "ScreenParts.h"
 #include "VSFlexGrid.h"
 #include "VbFormat.h"
 #include "VbUi.h"
@@ -50,20 +51,14 @@ frm_user::frm_user(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frm_user"));
     setWindowTitle(kCaption);
 
-    utoolbar = new QToolBar(this);
-    utoolbar->setObjectName(QStringLiteral("utoolbar"));
-    utoolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto addButton = [this](const char* key, const char* caption, QStyle::StandardPixmap icon) {
-        QAction* a = utoolbar->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(key));
-        return a;
-    };
-    QAction* add = addButton("add_user", "新增", QStyle::SP_FileIcon);
-    QAction* save = addButton("save_user", "保存", QStyle::SP_DialogSaveButton);
-    QAction* del = addButton("delete_user", "删除", QStyle::SP_TrashIcon);
+    using ScreenParts::AddToolButton;
+    utoolbar = ScreenParts::NewToolbar(this);
+    QAction* add = AddToolButton(utoolbar, "add_user", "新增", QStyle::SP_FileIcon);
+    QAction* save = AddToolButton(utoolbar, "save_user", "保存", QStyle::SP_DialogSaveButton);
+    QAction* del = AddToolButton(utoolbar, "delete_user", "删除", QStyle::SP_TrashIcon);
     utoolbar->addSeparator();
-    QAction* refresh = addButton("refresh", "刷新", QStyle::SP_BrowserReload);
-    QAction* view = addButton("view", "视图", QStyle::SP_FileDialogDetailedView);
+    QAction* refresh = AddToolButton(utoolbar, "refresh", "刷新", QStyle::SP_BrowserReload);
+    QAction* view = AddToolButton(utoolbar, "view", "视图", QStyle::SP_FileDialogDetailedView);
     viewMenu = new QMenu(this);
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
     for (const auto& [key, caption] : {std::pair{"detail_view", "详细信息"}, std::pair{"ico_view", "缩略图"},
@@ -76,21 +71,9 @@ frm_user::frm_user(QWidget* parent) : QWidget(parent)
     view->setMenu(viewMenu);
     view->setVisible(false);  // the list keeps the report style
     utoolbar->addSeparator();
-    QAction* closeAction = addButton("close", "关闭", QStyle::SP_DialogCloseButton);
+    QAction* closeAction = AddToolButton(utoolbar, "close", "关闭", QStyle::SP_DialogCloseButton);
 
-    pic_title = new QFrame(this);
-    pic_title->setObjectName(QStringLiteral("pic_title"));
-    pic_title->setAutoFillBackground(true);
-    QPalette titlePalette = pic_title->palette();
-    titlePalette.setColor(QPalette::Window, VbUi::Color(0xD5E2E4));
-    pic_title->setPalette(titlePalette);
-    auto* titleLabel = new QLabel(kCaption, pic_title);
-    QFont titleFont = titleLabel->font();
-    titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
-    auto* titleRow = new QHBoxLayout(pic_title);
-    titleRow->addWidget(titleLabel);
-    titleRow->addStretch();
+    pic_title = ScreenParts::NewTitleStrip(this, kCaption).frame;
 
     user_infor = new QFrame(this);
     user_infor->setObjectName(QStringLiteral("user_infor"));
