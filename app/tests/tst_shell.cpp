@@ -5,6 +5,7 @@
 #include "ProcessFuntion.h"
 #include "SubMain.h"
 #include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "dal_user.h"
 #include "frmLogin.h"
 #include "frm_Main.h"
@@ -42,21 +43,6 @@ namespace {
 const QString kRefused = QStringLiteral("功能受限,请与系统管理联系!");
 const QString kInvalid = QStringLiteral("无效用户或密码,请重试!");
 
-// Runs `act` on the next modal window as soon as it is open.
-void onNextModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -76,14 +62,6 @@ void grant(int departmentId, const QStringList& codes)
     for (const QString& code : codes)
         sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) values (@c,@d)"),
                                    {{QStringLiteral("@c"), code}, {QStringLiteral("@d"), departmentId}});
-}
-
-void becomeDepartment(int departmentId)
-{
-    CurrentUser = m_user();
-    CurrentUser.id = 1;
-    CurrentUser.dictionaryId = departmentId;
-    mod_public::InitSysVar();
 }
 
 // A screen that counts how often its data were loaded.
@@ -263,7 +241,7 @@ private slots:
     void startShowsMainWindowAfterLogin()
     {
         MessageRecorder msgs;
-        onNextModal([](QWidget* modal) {
+        OnNextModal([](QWidget* modal) {
             auto* login = qobject_cast<frmLogin*>(modal);
             QVERIFY(login);
             QVERIFY(modal->parentWidget() && modal->parentWidget()->isVisible());  // behind the login
@@ -292,7 +270,7 @@ private slots:
     {
         MessageRecorder msgs;
         msgs.answers << MsgBox::AnsNo << MsgBox::AnsYes;
-        onNextModal([](QWidget* modal) {
+        OnNextModal([](QWidget* modal) {
             auto* login = qobject_cast<frmLogin*>(modal);
             QTest::keyClick(login, Qt::Key_Escape);       // No: the login stays
             QVERIFY(login->isVisible());
@@ -367,7 +345,7 @@ private slots:
         QFETCH(int, answer);
         MessageRecorder msgs;
         msgs.answers << answer;
-        becomeDepartment(0);
+        ActAsDepartment(0, 1);
         auto* w = new frm_Main;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -415,7 +393,7 @@ private slots:
                 if (e.code && MainEntries::CodeFor(e) != code)
                     others << MainEntries::CodeFor(e);
         grant(901, others);
-        becomeDepartment(901);
+        ActAsDepartment(901, 1);
         int made = 0;
         MenuEntries::Register(key, [&made](QWidget* p) { ++made; return new QWidget(p); });
 
@@ -436,7 +414,7 @@ private slots:
     void grantedEntryShowsItsScreenOnce()
     {
         grant(902, {QStringLiteral("goodsInfor")});
-        becomeDepartment(902);
+        ActAsDepartment(902, 1);
         int made = 0;
         MenuEntries::Register(QStringLiteral("menu_goods"), [&made](QWidget* p) {
             ++made;
@@ -470,7 +448,7 @@ private slots:
     void reportReloadsAtEveryChoice()
     {
         grant(903, {QStringLiteral("rpt_kczz")});
-        becomeDepartment(903);
+        ActAsDepartment(903, 1);
         MenuEntries::RegisterReport<FakeReport>(QStringLiteral("menu_kcbill"));
         std::unique_ptr<frm_Main> w(new frm_Main);
         w->show();
@@ -481,7 +459,7 @@ private slots:
         auto* report = static_cast<FakeReport*>(w->mdiArea->activeSubWindow()->widget());
         QCOMPARE(report->loads, 2);
         // a lower room shows it through the table as the menu does, without a rights test
-        becomeDepartment(0);
+        ActAsDepartment(0, 1);
         QCOMPARE(MenuEntries::Show(QStringLiteral("menu_kcbill")), report);
         QCOMPARE(report->loads, 3);
     }
@@ -489,7 +467,7 @@ private slots:
     void entryWithoutScreenOpensNothing()
     {
         grant(904, {QStringLiteral("import")});
-        becomeDepartment(904);
+        ActAsDepartment(904, 1);
         MessageRecorder msgs;
         std::unique_ptr<frm_Main> w(new frm_Main);
         w->show();
@@ -500,7 +478,7 @@ private slots:
 
     void helpEntriesNeedNoRight()
     {
-        becomeDepartment(0);
+        ActAsDepartment(0, 1);
         MessageRecorder msgs;
         std::unique_ptr<frm_Main> w(new frm_Main);
         w->show();
@@ -510,7 +488,7 @@ private slots:
         QCOMPARE(msgs.messages[0].title, QStringLiteral("Lindaro仓库管理系统"));
 
         QString shown;
-        onNextModal([&shown](QWidget* modal) {
+        OnNextModal([&shown](QWidget* modal) {
             shown = modal->objectName();
             modal->findChild<QPushButton*>("btn_close")->click();
         });
@@ -521,7 +499,7 @@ private slots:
     void rightsRefreshClosesScreensAndReloads()
     {
         grant(905, {QStringLiteral("goodsInfor")});
-        becomeDepartment(905);
+        ActAsDepartment(905, 1);
         MenuEntries::Register(QStringLiteral("menu_goods"), [](QWidget* p) { return new QWidget(p); });
         MessageRecorder msgs;
         msgs.answers << MsgBox::AnsNo << MsgBox::AnsYes;

@@ -7,7 +7,6 @@
 #include "sqlHelper.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 
 using namespace TestSupport;
@@ -228,14 +227,12 @@ private slots:
     {
         ProgramFolder folder;
         store({"ct:ct-2403-00001", "ct:ct-2402-00400"});
-        QProcess a, b;
-        const QString self = QCoreApplication::applicationFilePath();
-        a.start(self, {"--writer", folder.path(), "a"});
-        b.start(self, {"--writer", folder.path(), "b"});
-        QVERIFY(a.waitForFinished(120000));
-        QVERIFY(b.waitForFinished(120000));
-        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
-        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+        const QList<ProcessRun> writers = RunTogether(QCoreApplication::applicationFilePath(),
+                                                      {{"--writer", folder.path(), "a"}, {"--writer", folder.path(), "b"}});
+        for (const ProcessRun& writer : writers)
+            QVERIFY(writer.finished);
+        for (const ProcessRun& writer : writers)
+            QVERIFY2(writer.exitCode == 0, writer.errors.constData());
         const RecordsetPtr rs = sqlHelper::ExecuteSql(
             "select count(*) as n, count(distinct customerCode) as d, count(distinct id) as ids,"
             " min(customerCode) as lo, max(customerCode) as hi, sum(uname like 'a-%') as na"

@@ -5,7 +5,6 @@
 #include "sqlHelper.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 
 using namespace TestSupport;
@@ -37,14 +36,12 @@ private slots:
     {
         ProgramFolder folder;
         sqlHelper::ExecuteNonQuery("create table t_shared (id INTEGER PRIMARY KEY, who TEXT)");
-        QProcess a, b;
-        const QString self = QCoreApplication::applicationFilePath();
-        a.start(self, {"--writer", folder.path(), "a"});
-        b.start(self, {"--writer", folder.path(), "b"});
-        QVERIFY(a.waitForFinished(120000));
-        QVERIFY(b.waitForFinished(120000));
-        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
-        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+        const QList<ProcessRun> writers = RunTogether(QCoreApplication::applicationFilePath(),
+                                                      {{"--writer", folder.path(), "a"}, {"--writer", folder.path(), "b"}});
+        for (const ProcessRun& writer : writers)
+            QVERIFY(writer.finished);
+        for (const ProcessRun& writer : writers)
+            QVERIFY2(writer.exitCode == 0, writer.errors.constData());
         const RecordsetPtr rs = sqlHelper::ExecuteSql(
             "select count(*) as n, count(distinct id) as d, max(id) as m, sum(who='a') as na from t_shared");
         QCOMPARE(rs->Fields("n").toInt(), 1000);

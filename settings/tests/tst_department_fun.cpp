@@ -2,11 +2,11 @@
 // keeps, how check marks cascade, and when the saved rights come into force.
 #include "GetvalueFunction.h"
 #include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "TreeNodes.h"
 #include "frm_department_fun.h"
 #include "m_SysVar.h"
 #include "m_user.h"
-#include "mod_public.h"
 #include "sqlHelper.h"
 
 #include <QAction>
@@ -31,34 +31,20 @@ const KindTable kTables[3] = {
 // The rows of one department in a rights table, in the order they were written.
 QStringList rights(int kind, int departmentId)
 {
-    const RecordsetPtr rs = sqlHelper::ExecuteSql(
-        QStringLiteral("select %1 from %2 where departmentId=@d order by rowid")
-            .arg(QString::fromLatin1(kTables[kind].column), QString::fromLatin1(kTables[kind].table)),
-        {{QStringLiteral("@d"), departmentId}});
-    QStringList values;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        values << rs->Text(rs->FieldName(0));
-    return values;
+    return FirstColumn(QStringLiteral("select %1 from %2 where departmentId=@d order by rowid")
+                           .arg(QString::fromLatin1(kTables[kind].column), QString::fromLatin1(kTables[kind].table)),
+                       {{QStringLiteral("@d"), departmentId}});
 }
 
 void exec(const QString& sql) { sqlHelper::ExecuteNonQuery(sql); }
 
-template <class T>
-T* child(QObject* form, const QString& name)
-{
-    T* c = form->findChild<T*>(name);
-    if (!c)
-        qWarning("no control %s", qPrintable(name));
-    return c;
-}
-
-QTreeWidget* funTree(QWidget* form) { return child<QTreeWidget>(form, QStringLiteral("tv_funTree")); }
+QTreeWidget* funTree(QWidget* form) { return Child<QTreeWidget>(form, QStringLiteral("tv_funTree")); }
 QTreeWidgetItem* funNode(QWidget* form, const QString& key) { return TreeNodes::Find(funTree(form), key); }
 
 // Clicks the department's node, as the user picks it.
 void clickDepartment(QWidget* form, const QString& key)
 {
-    auto* tree = child<QTreeWidget>(form, QStringLiteral("tv_department"));
+    auto* tree = Child<QTreeWidget>(form, QStringLiteral("tv_department"));
     QTreeWidgetItem* node = TreeNodes::Find(tree, key);
     QVERIFY2(node, qPrintable(key));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
@@ -67,10 +53,8 @@ void clickDepartment(QWidget* form, const QString& key)
 
 void chooseKind(QWidget* form, int index)
 {
-    child<QPushButton>(form, QStringLiteral("btn_utype_%1").arg(index))->click();
+    Child<QPushButton>(form, QStringLiteral("btn_utype_%1").arg(index))->click();
 }
-
-void trigger(QWidget* form, const char* action) { child<QAction>(form, QString::fromLatin1(action))->trigger(); }
 
 // Every node below the node, at every depth.
 QList<QTreeWidgetItem*> descendants(QTreeWidgetItem* node)
@@ -93,9 +77,7 @@ private slots:
     {
         folder = std::make_unique<ProgramFolder>();
         QVERIFY(folder->isValid());
-        CurrentUser = m_user();
-        CurrentUser.dictionaryId = 1;
-        mod_public::InitSysVar();  // the administrators' rights: every code
+        ActAsDepartment(1);  // the administrators' rights: every code
         // Storage locations: a store with a shelf, and a locked store that the tree does not offer.
         exec("insert into tb_location (id,uname,parentId,orderby,isLock,state) values "
              "(1,'一号库',0,1,0,1),(2,'货架A',1,1,0,1),(3,'封存库',0,2,1,1)");
@@ -150,7 +132,7 @@ private slots:
         QVERIFY(node);
         QVERIFY(!TreeNodes::Checked(node));
         node->setCheckState(0, Qt::Checked);
-        trigger(&form, "save");
+        Trigger(&form, "save");
 
         QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.messages[0].text, QStringLiteral("是否保存权限?"));
@@ -174,7 +156,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         clickDepartment(&form, QStringLiteral("key_1"));
         funNode(&form, QStringLiteral("key7"))->setCheckState(0, Qt::Unchecked);  // 系统管理 alone
-        trigger(&form, "save");
+        Trigger(&form, "save");
 
         QCOMPARE(messages.messages.size(), 2);
         const Message failure = messages.messages[1];
@@ -187,7 +169,7 @@ private slots:
         // The marks stay: once the fault is gone the same save goes through.
         exec("drop trigger t_fail");
         messages.clear();
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QCOMPARE(messages.lastText(), QStringLiteral("权限保存成功!"));
         // Saved: every node but 系统管理; the 12 hidden catalogue codes are gone with it.
         QCOMPARE(rights(0, 1).size(), 97 - 1 - 12);
@@ -214,7 +196,7 @@ private slots:
         frm_department_fun form;  // on opening: the root, department 0, is chosen
         SysVar.Sys_funJoinCode = rightsInForce;
         funNode(&form, QStringLiteral("key1"))->setCheckState(0, Qt::Checked);
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QStringList shown;
         for (const Message& m : messages.messages)
             shown << m.text;
@@ -252,12 +234,12 @@ private slots:
         QVERIFY(!TreeNodes::Checked(user->child(0)));
 
         funTree(&form)->setCurrentItem(system);  // "取消全选" clears the node and its subtree
-        trigger(&form, "menu_none_select");
+        Trigger(&form, "menu_none_select");
         QVERIFY(!TreeNodes::Checked(system));
         for (QTreeWidgetItem* n : below)
             QVERIFY(!TreeNodes::Checked(n));
         funTree(&form)->setCurrentItem(user);  // "全选" checks the node and its subtree only
-        trigger(&form, "menu_all_select");
+        Trigger(&form, "menu_all_select");
         QVERIFY(TreeNodes::Checked(user));
         for (QTreeWidgetItem* n : descendants(user))
             QVERIFY(TreeNodes::Checked(n));
@@ -266,7 +248,7 @@ private slots:
         QVERIFY(messages.messages.isEmpty());
 
         funTree(&form)->setCurrentItem(nullptr);
-        trigger(&form, "menu_all_select");
+        Trigger(&form, "menu_all_select");
         QCOMPARE(messages.lastText(), QStringLiteral("请选择节点!"));
     }
 
@@ -281,7 +263,7 @@ private slots:
         frm_department_fun form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* departments = child<QTreeWidget>(&form, QStringLiteral("tv_department"));
+        auto* departments = Child<QTreeWidget>(&form, QStringLiteral("tv_department"));
         QTreeWidgetItem* root = departments->currentItem();
         QCOMPARE(TreeNodes::Key(root), QStringLiteral("key_0"));
         QCOMPARE(root->text(0), QStringLiteral("部门信息"));
@@ -292,15 +274,15 @@ private slots:
         QVERIFY(!TreeNodes::Checked(funNode(&form, QStringLiteral("key1"))));
 
         chooseKind(&form, 1);
-        QCOMPARE(child<QLineEdit>(&form, QStringLiteral("txt_selectType"))->text(), QStringLiteral("locationType"));
-        QCOMPARE(child<QLineEdit>(&form, QStringLiteral("txt_btnIndex"))->text(), QStringLiteral("1"));
-        QVERIFY(child<QPushButton>(&form, QStringLiteral("btn_utype_1"))->font().bold());
-        QVERIFY(!child<QPushButton>(&form, QStringLiteral("btn_utype_0"))->font().bold());
+        QCOMPARE(Child<QLineEdit>(&form, QStringLiteral("txt_selectType"))->text(), QStringLiteral("locationType"));
+        QCOMPARE(Child<QLineEdit>(&form, QStringLiteral("txt_btnIndex"))->text(), QStringLiteral("1"));
+        QVERIFY(Child<QPushButton>(&form, QStringLiteral("btn_utype_1"))->font().bold());
+        QVERIFY(!Child<QPushButton>(&form, QStringLiteral("btn_utype_0"))->font().bold());
         clickDepartment(&form, QStringLiteral("key_2"));  // its sub-department appears
         QVERIFY(TreeNodes::Find(departments, QStringLiteral("key_9")));
         QCOMPARE(TreeNodes::Image(TreeNodes::Find(departments, QStringLiteral("key_2"))), QStringLiteral("open"));
         clickDepartment(&form, QStringLiteral("key_9"));
-        QCOMPARE(child<QLineEdit>(&form, QStringLiteral("txt_btnIndex"))->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLineEdit>(&form, QStringLiteral("txt_btnIndex"))->text(), QStringLiteral("1"));
         QCOMPARE(TreeNodes::AllNodes(funTree(&form)).size(), 2);  // the locked store is not offered
         QVERIFY(!TreeNodes::Checked(funNode(&form, QStringLiteral("key1"))));
         QVERIFY(TreeNodes::Checked(funNode(&form, QStringLiteral("key2"))));
@@ -321,8 +303,7 @@ private slots:
         QFETCH(int, department);
         QFETCH(bool, grant);
         exec("insert into tb_user_group_fun values ('limited',2)");  // 仓储部 may keep rights too
-        CurrentUser.dictionaryId = department;
-        mod_public::InitSysVar();
+        ActAsDepartment(department);
         const QString code = QStringLiteral("user_delete");
         QCOMPARE(GetvalueFunction::HasFunction(code, false), !grant);
 
@@ -332,13 +313,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         clickDepartment(&form, QStringLiteral("key_%1").arg(department));
         funNode(&form, QStringLiteral("key60"))->setCheckState(0, grant ? Qt::Checked : Qt::Unchecked);
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QCOMPARE(messages.lastText(), QStringLiteral("权限保存成功!"));
         QCOMPARE(rights(0, department).contains(code), grant);
         QCOMPARE(GetvalueFunction::HasFunction(code, false), !grant);  // saving alone changes nothing
 
         messages.clear();
-        trigger(&form, "funRefresh");
+        Trigger(&form, "funRefresh");
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages[0].text, QStringLiteral("刷新权限会关闭全部的窗口,是否继续?"));
         QCOMPARE(messages.messages[0].icon, MsgBox::Question);

@@ -1,6 +1,7 @@
 // The data dictionary screen and the lookup dialog, driven by their controls.
 #include "SettingsSelectKinds.h"
 #include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "TreeNodes.h"
 #include "VSFlexGrid.h"
 #include "dal_dictionary.h"
@@ -10,7 +11,6 @@
 #include "sqlHelper.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,18 +26,8 @@ namespace {
 const QString kAllRights =
     QStringLiteral("dictionary,dictionary_save,dictionary_update,dictionary_delete,0");
 
-template <class T>
-T* child(QObject* form, const char* name)
-{
-    T* c = form->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no control %s", name);
-    return c;
-}
-
-void trigger(QWidget* form, const char* action) { child<QAction>(form, action)->trigger(); }
-QString text(QWidget* form, const char* box) { return child<QLineEdit>(form, box)->text(); }
-void setText(QWidget* form, const char* box, const QString& t) { child<QLineEdit>(form, box)->setText(t); }
+QString text(QWidget* form, const char* box) { return Child<QLineEdit>(form, box)->text(); }
+void setText(QWidget* form, const char* box, const QString& t) { Child<QLineEdit>(form, box)->setText(t); }
 
 QPushButton* typeButton(QWidget* form, int index)
 {
@@ -49,13 +39,13 @@ QPushButton* typeButton(QWidget* form, int index)
 
 QTreeWidgetItem* node(QWidget* form, int id)
 {
-    return TreeNodes::Find(child<QTreeWidget>(form, "tv_dictionary"), QStringLiteral("key_") + QString::number(id));
+    return TreeNodes::Find(Child<QTreeWidget>(form, "tv_dictionary"), QStringLiteral("key_") + QString::number(id));
 }
 
 // Clicks the item's node in the tree, as the user picks an item.
 bool clickNode(QWidget* form, int id)
 {
-    auto* tree = child<QTreeWidget>(form, "tv_dictionary");
+    auto* tree = Child<QTreeWidget>(form, "tv_dictionary");
     QTreeWidgetItem* item = node(form, id);
     if (!item)
         return false;
@@ -77,13 +67,11 @@ int addItem(const QString& utype, const QString& name, int parentId = 0)
 }
 
 // Acts on the lookup dialog once the screen has opened it modally.
-void onLookup(std::function<void(frm_select*)> act, int tries = 200)
+void onLookup(std::function<void(frm_select*)> act)
 {
-    QTimer::singleShot(10, qApp, [act, tries] {
-        if (auto* dialog = qobject_cast<frm_select*>(QApplication::activeModalWidget()))
+    OnNextModal([act](QWidget* modal) {
+        if (auto* dialog = qobject_cast<frm_select*>(modal))
             act(dialog);
-        else if (tries > 0)
-            onLookup(act, tries - 1);
     });
 }
 
@@ -117,9 +105,9 @@ private slots:
         QVERIFY(typeButton(&form, 0)->font().bold());
         QCOMPARE(node(&form, 0)->text(0), QStringLiteral("货品类别"));
 
-        trigger(&form, "add");
+        Trigger(&form, "add");
         setText(&form, "txt_name", QStringLiteral("饮料"));
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.messages[0].text, QStringLiteral("确认保存当前项目!"));
         QCOMPARE(messages.messages[1].text, QStringLiteral("保存成功!"));
@@ -133,11 +121,11 @@ private slots:
         // a child through "新建子项目" on the selected node
         QVERIFY(clickNode(&form, drinks));
         QCOMPARE(text(&form, "txt_name"), QStringLiteral("饮料"));
-        trigger(&form, "menu_add");
+        Trigger(&form, "menu_add");
         QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("饮料"));
         setText(&form, "txt_name", QStringLiteral("果汁"));
         messages.clear();
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
         const int juice = text(&form, "txt_id").toInt();
         QCOMPARE(stored(juice).parentId, drinks);
@@ -149,20 +137,20 @@ private slots:
         QString count;
         onLookup([&](frm_select* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("信息查找"));
-            QVERIFY(!child<QPushButton>(dialog, "B_AllSelect")->isVisible());
-            auto* grid = child<VSFlexGrid>(dialog, "vgInput");
-            child<QLineEdit>(dialog, "utxtkeyword")->setText(QStringLiteral("饮"));
+            QVERIFY(!Child<QPushButton>(dialog, "B_AllSelect")->isVisible());
+            auto* grid = Child<VSFlexGrid>(dialog, "vgInput");
+            Child<QLineEdit>(dialog, "utxtkeyword")->setText(QStringLiteral("饮"));
             int chosen = -1;
             for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
                 listed << grid->TextMatrix(r, 3);
                 if (grid->TextMatrix(r, 3) == QStringLiteral("饮料"))
                     chosen = r;
             }
-            count = child<QLabel>(dialog, "Lblinfor")->text();
+            count = Child<QLabel>(dialog, "Lblinfor")->text();
             grid->Select(chosen, 3);
-            QTest::mouseClick(child<QPushButton>(dialog, "B_SelectInput"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dialog, "B_SelectInput"), Qt::LeftButton);
         });
-        QTest::mouseClick(child<QPushButton>(&form, "btn_setParent"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&form, "btn_setParent"), Qt::LeftButton);
         // 果汁 matches through its parent's name; 饮料部 is a department
         listed.sort();
         QCOMPARE(listed, (QStringList{QStringLiteral("果汁"), QStringLiteral("饮料")}));
@@ -170,7 +158,7 @@ private slots:
         QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("饮料"));
         QCOMPARE(text(&form, "txt_parentId"), QString::number(drinks));
         messages.clear();
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
         QCOMPARE(stored(other).parentId, drinks);
         QCOMPARE(node(&form, other)->parent(), node(&form, drinks));
@@ -187,7 +175,7 @@ private slots:
         dialog.isHideCheckCol = true;
         dialog.append_Condition.init(QStringLiteral("utype"), QStringLiteral("="), QStringLiteral("goodsType"));
         dialog.RunSearch();
-        auto* grid = child<VSFlexGrid>(&dialog, "vgInput");
+        auto* grid = Child<VSFlexGrid>(&dialog, "vgInput");
         QCOMPARE(grid->Rows(), 2);  // the enabled item only
         QCOMPARE(grid->TextMatrix(1, 3), QStringLiteral("文具"));
         QCOMPARE(grid->TextMatrix(1, 4), QStringLiteral("启用"));
@@ -202,12 +190,12 @@ private slots:
         keys.utbName = QStringLiteral("dictionary");
         keys.isHideCheckCol = true;
         keys.RunSearch();
-        auto* keyword = child<QLineEdit>(&keys, "utxtkeyword");
+        auto* keyword = Child<QLineEdit>(&keys, "utxtkeyword");
         QTimer::singleShot(0, &keys, [&] {
             keyword->setText(QStringLiteral("文具"));
             QTest::keyClicks(keyword, QStringLiteral("'~"));
             QTest::keyClick(keyword, Qt::Key_Down);
-            QTest::keyClick(child<VSFlexGrid>(&keys, "vgInput"), Qt::Key_Return);
+            QTest::keyClick(Child<VSFlexGrid>(&keys, "vgInput"), Qt::Key_Return);
         });
         keys.exec();
         QCOMPARE(keyword->text(), QStringLiteral("文具"));
@@ -224,7 +212,7 @@ private slots:
         form.init(0);
         setText(&form, "txt_parentName", QStringLiteral("x"));
         onLookup([](frm_select* d) { d->close(); });
-        QTest::mouseClick(child<QPushButton>(&form, "btn_setParent"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&form, "btn_setParent"), Qt::LeftButton);
         QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("x"));
         QVERIFY(messages.messages.isEmpty());
     }
@@ -262,7 +250,7 @@ private slots:
         form.show_DictionaryInfor(ids[item]);
         setText(&form, "txt_name", newName);
         setText(&form, "txt_parentId", newParent.isEmpty() ? QStringLiteral("0") : QString::number(ids[newParent]));
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
         QCOMPARE(stored(ids[item]).uname, item);
@@ -280,10 +268,10 @@ private slots:
         QVERIFY(clickNode(&form, 3));
         QCOMPARE(text(&form, "txt_name"), QStringLiteral("现金账"));
         setText(&form, "txt_name", QStringLiteral("现金"));
-        trigger(&form, "save");
+        Trigger(&form, "save");
         QCOMPARE(messages.messages.size(), 2);  // refused after the confirmation
         QCOMPARE(messages.lastText(), QStringLiteral("当前项目为系统默认项目,不能修改!"));
-        trigger(&form, "delete");
+        Trigger(&form, "delete");
         QCOMPARE(messages.lastText(), QStringLiteral("当前项目为系统默认项目,不能删除!"));
         QCOMPARE(stored(3).uname, QStringLiteral("现金账"));
         QVERIFY(node(&form, 3));
@@ -317,7 +305,7 @@ private slots:
         form.show();
         form.init(utype == "department" ? 1 : utype == "accountType" ? 4 : 0);
         QVERIFY(clickNode(&form, id));
-        trigger(&form, "delete");
+        Trigger(&form, "delete");
         QCOMPARE(messages.messages.first().text, QStringLiteral("是否删除当前项目?"));
         QCOMPARE(messages.lastText(), message);
         const bool deleted = use.isEmpty();

@@ -3,6 +3,7 @@
 #include "GetMessageText.h"
 #include "IsLimitedNode.h"
 #include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "TreeNodes.h"
 #include "frm_funlimited.h"
 #include "sqlHelper.h"
@@ -20,26 +21,6 @@ using namespace TestSupport;
 namespace {
 
 void exec(const QString& sql, const Params& params = Params()) { sqlHelper::ExecuteNonQuery(sql, params); }
-
-QStringList column(const QString& sql)
-{
-    const RecordsetPtr rs = sqlHelper::ExecuteSql(sql);
-    QStringList values;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        values << rs->Text(rs->FieldName(0));
-    return values;
-}
-
-template <class T>
-T* child(QObject* form, const char* name)
-{
-    T* c = form->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no control %s", name);
-    return c;
-}
-
-void trigger(QWidget* form, const char* action) { child<QAction>(form, action)->trigger(); }
 
 }  // namespace
 
@@ -114,11 +95,11 @@ private slots:
     {
         MessageRecorder messages;
         frm_funlimited form;
-        child<QLineEdit>(&form, "txt_Name")->setText(QStringLiteral("仓管组"));
-        trigger(&form, "save_usergrp");
+        Child<QLineEdit>(&form, "txt_Name")->setText(QStringLiteral("仓管组"));
+        Trigger(&form, "save_usergrp");
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.lastText(), QStringLiteral("没有权限"));
-        QCOMPARE(column("select uname from tb_Usergrp"), QStringList());
+        QCOMPARE(FirstColumn("select uname from tb_Usergrp"), QStringList());
     }
 
     void groupsAndTheirRights()
@@ -133,24 +114,24 @@ private slots:
         MessageRecorder messages;
         frm_funlimited form;
 
-        trigger(&form, "add_usergrp");
-        child<QLineEdit>(&form, "txt_Name")->setText(QStringLiteral("仓管组"));
-        child<QPlainTextEdit>(&form, "txt_remark")->setPlainText(QStringLiteral("it's 备注"));
-        trigger(&form, "save_usergrp");
-        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QStringLiteral("1"));
-        QCOMPARE(column("select uname||'/'||uremark from tb_Usergrp"), QStringList{"仓管组/it's 备注"});
+        Trigger(&form, "add_usergrp");
+        Child<QLineEdit>(&form, "txt_Name")->setText(QStringLiteral("仓管组"));
+        Child<QPlainTextEdit>(&form, "txt_remark")->setPlainText(QStringLiteral("it's 备注"));
+        Trigger(&form, "save_usergrp");
+        QCOMPARE(Child<QLineEdit>(&form, "txt_id")->text(), QStringLiteral("1"));
+        QCOMPARE(FirstColumn("select uname||'/'||uremark from tb_Usergrp"), QStringList{"仓管组/it's 备注"});
         QCOMPARE(messages.lastText(), QStringLiteral("已保存"));
-        auto* list = child<QTreeWidget>(&form, "listview_usergrp");
+        auto* list = Child<QTreeWidget>(&form, "listview_usergrp");
         QCOMPARE(list->topLevelItemCount(), 1);
         QCOMPARE(TreeNodes::Key(list->topLevelItem(0)), QStringLiteral("key_1"));
         exec("insert into tb_sysuserfun values ('old',1)");
 
-        auto* chooser = child<QComboBox>(&form, "cobo_usergrp");
-        QVERIFY(child<QLabel>(&form, "txt_nolimited")->isVisibleTo(&form));
+        auto* chooser = Child<QComboBox>(&form, "cobo_usergrp");
+        QVERIFY(Child<QLabel>(&form, "txt_nolimited")->isVisibleTo(&form));
         chooser->setCurrentIndex(chooser->findText(QStringLiteral("仓管组")));
         QCOMPARE(chooser->property("Tag").toString(), QStringLiteral("1"));
-        QVERIFY(!child<QLabel>(&form, "txt_nolimited")->isVisibleTo(&form));
-        auto* tree = child<QTreeWidget>(&form, "tv_limited");
+        QVERIFY(!Child<QLabel>(&form, "txt_nolimited")->isVisibleTo(&form));
+        auto* tree = Child<QTreeWidget>(&form, "tv_limited");
         QCOMPARE(TreeNodes::AllNodes(tree).size(), 3);  // the stopped entry is not offered
         QTreeWidgetItem* first = tree->topLevelItem(0);
         QVERIFY(TreeNodes::Checked(first));  // the first node is checked on choosing
@@ -161,25 +142,25 @@ private slots:
         QVERIFY(TreeNodes::Checked(user->child(0)));
         user->setCheckState(0, Qt::Unchecked);  // unchecks no other node
         QVERIFY(TreeNodes::Checked(user->child(0)));
-        trigger(&form, "save_limited");
-        QCOMPARE(column("select nodecode from tb_sysuserfun where usergrpid=1 order by rowid"),
+        Trigger(&form, "save_limited");
+        QCOMPARE(FirstColumn("select nodecode from tb_sysuserfun where usergrpid=1 order by rowid"),
                  (QStringList{"sys", "user_add"}));
 
         // A group that a staff row refers to is not deleted; once free, it goes with its rights.
         exec("insert into tb_Staff values (1)");
         messages.clear();
-        trigger(&form, "del_usergrp");
+        Trigger(&form, "del_usergrp");
         QCOMPARE(messages.lastText(), QStringLiteral("用户组名[仓管组]已经在[用户表]引用建帐,不能删除"));
-        QCOMPARE(column("select id from tb_Usergrp"), QStringList{"1"});
+        QCOMPARE(FirstColumn("select id from tb_Usergrp"), QStringList{"1"});
         exec("delete from tb_Staff");
         messages.clear();
-        trigger(&form, "del_usergrp");
+        Trigger(&form, "del_usergrp");
         QCOMPARE(messages.messages.size(), 2);  // the question, then the confirmation
         QCOMPARE(messages.lastText(), QStringLiteral("已删除"));
-        QCOMPARE(column("select id from tb_Usergrp"), QStringList());
-        QCOMPARE(column("select nodecode from tb_sysuserfun where usergrpid=1"), QStringList());
+        QCOMPARE(FirstColumn("select id from tb_Usergrp"), QStringList());
+        QCOMPARE(FirstColumn("select nodecode from tb_sysuserfun where usergrpid=1"), QStringList());
         QCOMPARE(list->topLevelItemCount(), 0);
-        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QString());
+        QCOMPARE(Child<QLineEdit>(&form, "txt_id")->text(), QString());
     }
 };
 

@@ -1,6 +1,7 @@
 // The user screen, the password change and the data-maintenance dialog driven by their controls.
 #include "FrmModifypwd.h"
 #include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "dal_user.h"
 #include "frmOptions.h"
 #include "frm_user.h"
@@ -32,26 +33,15 @@ int count(const QString& table, const QString& condition = QString(), const Para
     return int(sqlHelper::GetCount(QStringLiteral("*"), table, condition, params));
 }
 
-template <class T>
-T* child(QObject* form, const char* name)
-{
-    T* c = form->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no control %s", name);
-    return c;
-}
-
-void trigger(QWidget* form, const char* action) { child<QAction>(form, action)->trigger(); }
-
 void choose(QWidget* form, const char* combo, const QString& text)
 {
-    auto* box = child<QComboBox>(form, combo);
+    auto* box = Child<QComboBox>(form, combo);
     box->setCurrentIndex(box->findText(text));
 }
 
 QStringList listNames(QWidget* form)
 {
-    auto* list = child<VSFlexGrid>(form, "listview_user");
+    auto* list = Child<VSFlexGrid>(form, "listview_user");
     const int col = list->ColIndex(QStringLiteral("user"));
     QStringList names;
     for (int r = list->FixedRows(); r < list->Rows(); ++r)
@@ -62,7 +52,7 @@ QStringList listNames(QWidget* form)
 // Clicks the user's row in the list, as the user picks a user.
 bool clickUser(QWidget* form, const QString& name)
 {
-    auto* list = child<VSFlexGrid>(form, "listview_user");
+    auto* list = Child<VSFlexGrid>(form, "listview_user");
     const int col = list->ColIndex(QStringLiteral("user"));
     for (int r = list->FixedRows(); r < list->Rows(); ++r) {
         if (list->TextMatrix(r, col) == name) {
@@ -76,12 +66,12 @@ bool clickUser(QWidget* form, const QString& name)
 
 int addThroughScreen(frm_user& form, MessageRecorder& messages, const QString& name)
 {
-    trigger(&form, "add_user");
-    child<QLineEdit>(&form, "txt_name")->setText(name);
+    Trigger(&form, "add_user");
+    Child<QLineEdit>(&form, "txt_name")->setText(name);
     choose(&form, "cobo_usergrp", QStringLiteral("仓储部"));
     messages.clear();
-    trigger(&form, "save_user");
-    return child<QLineEdit>(&form, "txt_id")->text().toInt();
+    Trigger(&form, "save_user");
+    return Child<QLineEdit>(&form, "txt_id")->text().toInt();
 }
 
 }  // namespace
@@ -107,16 +97,16 @@ private slots:
         MessageRecorder messages;
         frm_user form;
         QCOMPARE(listNames(&form), QStringList{"admin"});
-        QCOMPARE(child<QComboBox>(&form, "cobo_sex")->currentText(), QStringLiteral("男"));
-        QVERIFY(child<QCheckBox>(&form, "chk_start")->isChecked());
-        QCOMPARE(child<QComboBox>(&form, "cobo_usergrp")->currentIndex(), -1);
-        QCOMPARE(child<QLabel>(&form, "lbl_note")->text(), QStringLiteral("新建用户密码默认为: 846"));
+        QCOMPARE(Child<QComboBox>(&form, "cobo_sex")->currentText(), QStringLiteral("男"));
+        QVERIFY(Child<QCheckBox>(&form, "chk_start")->isChecked());
+        QCOMPARE(Child<QComboBox>(&form, "cobo_usergrp")->currentIndex(), -1);
+        QCOMPARE(Child<QLabel>(&form, "lbl_note")->text(), QStringLiteral("新建用户密码默认为: 846"));
 
-        trigger(&form, "add_user");
-        child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("zhang"));
+        Trigger(&form, "add_user");
+        Child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("zhang"));
         choose(&form, "cobo_sex", QStringLiteral("女"));
         choose(&form, "cobo_usergrp", QStringLiteral("仓储部"));
-        trigger(&form, "save_user");
+        Trigger(&form, "save_user");
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.lastText(), QStringLiteral("确认保存用户!"));
         QCOMPARE(messages.messages.first().title, QStringLiteral("用户信息"));
@@ -126,12 +116,12 @@ private slots:
         QCOMPARE(stored.usex, QStringLiteral("女"));
         QCOMPARE(stored.department, QStringLiteral("仓储部"));
         QVERIFY(stored.isstart);
-        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QString::number(stored.id));
+        QCOMPARE(Child<QLineEdit>(&form, "txt_id")->text(), QString::number(stored.id));
         QCOMPARE(listNames(&form), (QStringList{"admin", "zhang"}));
 
         // a further save updates that user and leaves the password alone
-        child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("zhang3"));
-        trigger(&form, "save_user");
+        Child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("zhang3"));
+        Trigger(&form, "save_user");
         QCOMPARE(count("tb_user"), 2);
         QCOMPARE(dal_user().GetModelForPw(QStringLiteral("zhang3"), QStringLiteral("846")).id, stored.id);
     }
@@ -164,16 +154,16 @@ private slots:
         SysVar.Sys_funJoinCode = rights;
         MessageRecorder messages;
         frm_user form;
-        child<QLineEdit>(&form, "txt_name")->setText(name);
+        Child<QLineEdit>(&form, "txt_name")->setText(name);
         if (!department.isEmpty())
             choose(&form, "cobo_usergrp", department);
-        trigger(&form, "save_user");
+        Trigger(&form, "save_user");
         QVERIFY(!messages.messages.isEmpty());
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(int(messages.messages.last().icon), icon);
         QCOMPARE(messages.messages.last().title, title);
         QCOMPARE(count("tb_user"), 1);
-        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QString());
+        QCOMPARE(Child<QLineEdit>(&form, "txt_id")->text(), QString());
     }
 
     // Picking a user loads the editor; saving it under its own name stores the changes.
@@ -184,11 +174,11 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(clickUser(&form, QStringLiteral("admin")));
-        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QStringLiteral("1"));
-        QCOMPARE(child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("admin"));
-        QCOMPARE(child<QComboBox>(&form, "cobo_usergrp")->currentText(), QStringLiteral("系统管理部"));
-        child<QCheckBox>(&form, "chk_start")->setChecked(false);
-        trigger(&form, "save_user");
+        QCOMPARE(Child<QLineEdit>(&form, "txt_id")->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("admin"));
+        QCOMPARE(Child<QComboBox>(&form, "cobo_usergrp")->currentText(), QStringLiteral("系统管理部"));
+        Child<QCheckBox>(&form, "chk_start")->setChecked(false);
+        Trigger(&form, "save_user");
         QCOMPARE(messages.lastText(), QStringLiteral("确认保存用户!"));
         QCOMPARE(dal_user().GetModel(1).isstart, false);
         QCOMPARE(dal_user().GetModelForPw(QStringLiteral("admin"), QStringLiteral("846")).id, 1);
@@ -208,8 +198,8 @@ private slots:
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.lastText().startsWith("listview_user_Click"), qPrintable(messages.lastText()));
         QCOMPARE(messages.messages.first().icon, MsgBox::NoIcon);
-        QCOMPARE(child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("admin"));
-        QCOMPARE(child<QComboBox>(&form, "cobo_usergrp")->currentIndex(), -1);
+        QCOMPARE(Child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("admin"));
+        QCOMPARE(Child<QComboBox>(&form, "cobo_usergrp")->currentIndex(), -1);
     }
 
     // Each header click turns the direction: first descending, then ascending.
@@ -225,7 +215,7 @@ private slots:
         form.resize(900, 500);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto* list = child<VSFlexGrid>(&form, "listview_user");
+        auto* list = Child<VSFlexGrid>(&form, "listview_user");
         QHeaderView* header = list->horizontalHeader();
         const int section = list->ColIndex(QStringLiteral("user")) - list->FixedCols();
         const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
@@ -234,7 +224,7 @@ private slots:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(listNames(&form), (QStringList{"admin", "bob"}));
         QVERIFY(clickUser(&form, QStringLiteral("bob")));
-        QCOMPARE(child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("bob"));
+        QCOMPARE(Child<QLineEdit>(&form, "txt_name")->text(), QStringLiteral("bob"));
     }
 
     void deleteIsGuarded_data()
@@ -262,7 +252,7 @@ private slots:
         sqlHelper::ExecuteNonQuery(reference, {{QStringLiteral("@u"), id}});
 
         messages.clear();
-        trigger(&form, "delete_user");
+        Trigger(&form, "delete_user");
         QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.messages.first().text, QStringLiteral("是否删除当前用户?"));
         QCOMPARE(messages.lastText(), message);
@@ -276,14 +266,14 @@ private slots:
         sqlHelper::ExecuteNonQuery("delete from tb_customer");
         sqlHelper::ExecuteNonQuery("delete from tb_events");
         messages.clear();
-        trigger(&form, "delete_user");
+        Trigger(&form, "delete_user");
         QCOMPARE(messages.lastText(), QStringLiteral("删除成功!"));
         QCOMPARE(count("tb_user", " and id=@id", {{QStringLiteral("@id"), id}}), 0);
         QCOMPARE(listNames(&form), QStringList{"admin"});
-        QCOMPARE(child<QLineEdit>(&form, "txt_id")->text(), QString());
+        QCOMPARE(Child<QLineEdit>(&form, "txt_id")->text(), QString());
 
         messages.clear();
-        trigger(&form, "delete_user");
+        Trigger(&form, "delete_user");
         QCOMPARE(messages.lastText(), QStringLiteral("当前记录不存在!"));
     }
 
@@ -304,19 +294,19 @@ private slots:
         MessageRecorder messages;
         messages.answers = {MsgBox::AnsNo, MsgBox::AnsYes};
         FrmModifypwd dialog;
-        QCOMPARE(child<QLineEdit>(&dialog, "utxtuser")->text(), QStringLiteral("zhao"));
-        QVERIFY(child<QLineEdit>(&dialog, "utxtuser")->isReadOnly());
-        child<QLineEdit>(&dialog, "utxtoldpwd")->setText(QStringLiteral("846"));
-        child<QLineEdit>(&dialog, "utxtnewpwd")->setText(QStringLiteral(" 新 pw "));
-        child<QLineEdit>(&dialog, "utxtrepwd")->setText(QStringLiteral(" 新 pw "));
+        QCOMPARE(Child<QLineEdit>(&dialog, "utxtuser")->text(), QStringLiteral("zhao"));
+        QVERIFY(Child<QLineEdit>(&dialog, "utxtuser")->isReadOnly());
+        Child<QLineEdit>(&dialog, "utxtoldpwd")->setText(QStringLiteral("846"));
+        Child<QLineEdit>(&dialog, "utxtnewpwd")->setText(QStringLiteral(" 新 pw "));
+        Child<QLineEdit>(&dialog, "utxtrepwd")->setText(QStringLiteral(" 新 pw "));
         dialog.show();
-        QTest::mouseClick(child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);  // answered No
+        QTest::mouseClick(Child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);  // answered No
         QCOMPARE(messages.lastText(), QStringLiteral("确认修改密码!"));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dal_user().GetModelForPw(QStringLiteral("zhao"), QStringLiteral("846")).id, id);
 
         messages.clear();
-        QTest::mouseClick(child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);  // answered Yes
+        QTest::mouseClick(Child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);  // answered Yes
         QCOMPARE(messages.messages.size(), 2);
         QCOMPARE(messages.lastText(), QStringLiteral("密码修改完成,请记住新密码!"));
         QCOMPARE(messages.messages.last().title, QStringLiteral("修改密码"));
@@ -359,15 +349,15 @@ private slots:
         FrmModifypwd dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        child<QLineEdit>(&dialog, "utxtoldpwd")->setText(oldPw);
-        child<QLineEdit>(&dialog, "utxtnewpwd")->setText(newPw);
-        child<QLineEdit>(&dialog, "utxtrepwd")->setText(rePw);
-        QTest::mouseClick(child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);
+        Child<QLineEdit>(&dialog, "utxtoldpwd")->setText(oldPw);
+        Child<QLineEdit>(&dialog, "utxtnewpwd")->setText(newPw);
+        Child<QLineEdit>(&dialog, "utxtrepwd")->setText(rePw);
+        QTest::mouseClick(Child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.lastText(), message);
         QCOMPARE(messages.messages.first().icon, MsgBox::Information);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(child<QLineEdit>(&dialog, "utxtnewpwd")->text(), newPw);
+        QCOMPARE(Child<QLineEdit>(&dialog, "utxtnewpwd")->text(), newPw);
         if (!focus.isEmpty())
             QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
         QCOMPARE(dal_user().GetModel(1).pw, digest);
@@ -380,9 +370,9 @@ private slots:
         MessageRecorder messages;
         frmOptions dialog;
         QVERIFY(dialog.IsAllowed());
-        QVERIFY(!child<QPushButton>(&dialog, "btn_checkall")->isEnabled());  // its tab is not chosen
-        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
-        auto* tree = child<QTreeWidget>(&dialog, "tv_db_table");
+        QVERIFY(!Child<QPushButton>(&dialog, "btn_checkall")->isEnabled());  // its tab is not chosen
+        Child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        auto* tree = Child<QTreeWidget>(&dialog, "tv_db_table");
         QCOMPARE(tree->topLevelItemCount(), 2);
         QTreeWidgetItem* base = tree->topLevelItem(1);
         QCOMPARE(base->text(0), QStringLiteral("基础数据"));
@@ -393,10 +383,10 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
         base->setCheckState(0, Qt::Unchecked);  // unchecking a group leaves its tables checked
         QCOMPARE(base->child(0)->checkState(0), Qt::Checked);
-        child<QPushButton>(&dialog, "btn_checkall")->click();
+        Child<QPushButton>(&dialog, "btn_checkall")->click();
         QCOMPARE(tree->topLevelItem(0)->checkState(0), Qt::Checked);
         QCOMPARE(tree->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
-        child<QPushButton>(&dialog, "btn_check")->click();
+        Child<QPushButton>(&dialog, "btn_check")->click();
         QTreeWidgetItemIterator it(tree);
         for (; *it; ++it)
             QCOMPARE((*it)->checkState(0), Qt::Unchecked);
@@ -417,11 +407,11 @@ private slots:
         sqlHelper::ExecuteNonQuery("insert into tb_rk_head (id,billNo,userId) values (1,'rk-1',1)");
         MessageRecorder messages;
         frmOptions dialog;
-        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
-        auto* tree = child<QTreeWidget>(&dialog, "tv_db_table");
+        Child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        auto* tree = Child<QTreeWidget>(&dialog, "tv_db_table");
         if (group >= 0)
             tree->topLevelItem(0)->child(group)->setCheckState(0, Qt::Checked);
-        child<QPushButton>(&dialog, "cmd_clear")->click();
+        Child<QPushButton>(&dialog, "cmd_clear")->click();
         QStringList shown;
         for (const Message& m : messages.messages) {
             shown << m.text;
@@ -437,23 +427,23 @@ private slots:
         sqlHelper::ExecuteNonQuery("insert into tb_rk_detail (id,headId,goodsId) values (1,1,1)");
         MessageRecorder messages;
         frmOptions dialog;
-        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
-        child<QTreeWidget>(&dialog, "tv_db_table")->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        Child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        Child<QTreeWidget>(&dialog, "tv_db_table")->topLevelItem(1)->setCheckState(0, Qt::Checked);
         sqlHelper::ExecuteNonQuery("insert into tb_customer (id,customerCode) values (1,'C1')");
-        child<QPushButton>(&dialog, "cmd_clear")->click();
+        Child<QPushButton>(&dialog, "cmd_clear")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("货品信息已经在入库表建账,不允许清空!"));
         QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
         QCOMPARE(count("tb_customer"), 0);  // the partners before the refused goods are cleared
         QCOMPARE(count("tb_rk_detail"), 1);
 
-        child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(0);
+        Child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(0);
         messages.clear();
         messages.answers = {MsgBox::AnsNo};
-        child<QPushButton>(&dialog, "cmd_clearAll")->click();
+        Child<QPushButton>(&dialog, "cmd_clearAll")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("是否执行初始化操作?"));
         QCOMPARE(count("tb_rk_detail"), 1);
         messages.clear();
-        child<QPushButton>(&dialog, "cmd_clearAll")->click();
+        Child<QPushButton>(&dialog, "cmd_clearAll")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("执行初始化完成!"));
         QCOMPARE(count("tb_rk_detail"), 0);
         QCOMPARE(count("tb_user"), 1);

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <vector>
 
 namespace TestSupport {
 
@@ -45,6 +47,41 @@ QString SourceDir()
 void CatchProgramEnd()
 {
     ProcessFuntion::SetEndProgramHandler([](int code) { throw ProgramEnded(code); });
+}
+
+QStringList FirstColumn(const QString& sql, const Params& params)
+{
+    const RecordsetPtr rs = sqlHelper::ExecuteSql(sql, params);
+    QStringList values;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        values << rs->Text(rs->FieldName(0));
+    return values;
+}
+
+void ActAsDepartment(int departmentId, int userId)
+{
+    CurrentUser = m_user();
+    CurrentUser.id = userId;
+    CurrentUser.dictionaryId = departmentId;
+    mod_public::InitSysVar();
+}
+
+QList<ProcessRun> RunTogether(const QString& program, const QList<QStringList>& argumentLists, int waitMs)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList& arguments : argumentLists) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(program, arguments);
+    }
+    QList<ProcessRun> runs;
+    for (const auto& process : processes) {
+        ProcessRun run;
+        run.finished = process->waitForFinished(waitMs);
+        run.exitCode = process->exitCode();
+        run.errors = process->readAllStandardError();
+        runs << run;
+    }
+    return runs;
 }
 
 ProgramFolder::ProgramFolder(bool withDatabase)

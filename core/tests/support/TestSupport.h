@@ -2,9 +2,12 @@
 // What the tests of every room share: a fresh program folder holding a copy of the shipped
 // database, a message service that records and answers, and an ending that does not end the test.
 #include "MsgBox.h"
+#include "SqlValue.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
@@ -57,5 +60,23 @@ QString SourceDir();
 
 // Installs the ending that throws ProgramEnded instead of ending the test.
 void CatchProgramEnd();
+
+// The first column of every row of the query, as text, in the rows' order.
+QStringList FirstColumn(const QString& sql, const Params& params = Params());
+
+// Puts a fresh user of the department in CurrentUser and loads the system variables with that
+// department's rights, as a login does (department 1 holds every right in the shipped database).
+void ActAsDepartment(int departmentId, int userId = 0);
+
+// One finished run of a program started by RunTogether.
+struct ProcessRun {
+    bool finished = false;  // it ended within the time allowed
+    int exitCode = -1;
+    QByteArray errors;      // what it wrote to standard error
+};
+
+// Starts the program once for each list of arguments, all at the same time, then waits for each
+// run in turn (up to `waitMs` for each).
+QList<ProcessRun> RunTogether(const QString& program, const QList<QStringList>& argumentLists, int waitMs = 120000);
 
 }  // namespace TestSupport
