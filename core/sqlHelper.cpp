@@ -489,6 +489,13 @@ RefCheckResult CheckReference(const KeyValue& queries)
     return result;
 }
 
+void AddReferenceGuard(KeyValue& queries, const QString& message, const QString& fromWhere, const Params& params)
+{
+    queries.AddItem(QStringLiteral("select '") + EscapeQuote(message) + QStringLiteral("' as strMsg,Count(*) as fkCount ")
+                        + fromWhere,
+                    params);
+}
+
 QString EscapeQuote(const QString& text)
 {
     QString t = text;

@@ -63,6 +63,10 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch);
 // Delete guard: runs each count query (columns strMsg and fkCount) in order; the first whose
 // fkCount is above 0 refuses with its message.
 RefCheckResult CheckReference(const KeyValue& queries);
+// Adds one such count query: "select '<message>' as strMsg,Count(*) as fkCount " followed by
+// `fromWhere` (" from <table> where <column>=@param"), its values bound from `params`. The
+// message is the screen's own fixed text, quoted as an SQL string.
+void AddReferenceGuard(KeyValue& queries, const QString& message, const QString& fromWhere, const Params& params);
 
 // The clauses of a condition list, each " and (field op value)"; values bound under
 // @cond1, @cond2 ... (`prefix` changes the names when one statement renders two lists).

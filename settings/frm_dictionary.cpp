@@ -59,9 +59,8 @@ bool isRoot(const QTreeWidgetItem* node) { return node && !node->parent() && Tre
 // One count query of a guard: its message shows when the count is above 0.
 void addGuard(KeyValue& guards, const char* message, const char* fromWhere, const char* param, int id)
 {
-    guards.AddItem(QStringLiteral("select '") + QString::fromUtf8(message) + QStringLiteral("' as strMsg,Count(*) as fkCount ")
-                       + QString::fromUtf8(fromWhere),
-                   {{QString::fromLatin1(param), id}});
+    sqlHelper::AddReferenceGuard(guards, QString::fromUtf8(message), QString::fromUtf8(fromWhere),
+                                 {{QString::fromLatin1(param), id}});
 }
 
 }  // namespace

@@ -316,18 +316,14 @@ void frm_user::delete_User()
         const int userId = int(VbFormat::Val(txt_id->text()));
         const Params p{{QStringLiteral("@userId"), userId}};
         KeyValue guards;
-        guards.AddItem(QStringLiteral("select '当前用户在入库表已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
-                           + QStringLiteral(" from tb_rk_head") + QStringLiteral(" where userId=@userId"),
-                       p);
-        guards.AddItem(QStringLiteral("select '当前用户在出库表已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
-                           + QStringLiteral(" from tb_ck_head") + QStringLiteral(" where userId=@userId"),
-                       p);
-        guards.AddItem(QStringLiteral("select '当前用户在往来单位表已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
-                           + QStringLiteral(" from tb_customer") + QStringLiteral(" where userId=@userId"),
-                       p);
-        guards.AddItem(QStringLiteral("select '当前用户在日程管理已经建账,不能删除!' as strMsg,Count(*) as fkCount ")
-                           + QStringLiteral(" from tb_events") + QStringLiteral(" where createUserId=@userId"),
-                       p);
+        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在入库表已经建账,不能删除!"),
+                                     QStringLiteral(" from tb_rk_head where userId=@userId"), p);
+        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在出库表已经建账,不能删除!"),
+                                     QStringLiteral(" from tb_ck_head where userId=@userId"), p);
+        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在往来单位表已经建账,不能删除!"),
+                                     QStringLiteral(" from tb_customer where userId=@userId"), p);
+        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在日程管理已经建账,不能删除!"),
+                                     QStringLiteral(" from tb_events where createUserId=@userId"), p);
         const RefCheckResult check = sqlHelper::CheckReference(guards);
         if (!check.isResult) {
             MsgBox::Warn(check.str_MsgBox, kCaption);

@@ -170,23 +170,24 @@ private slots:
     {
         sqlHelper::ExecuteNonQuery("insert into t_item (id,headId) values (1,4)");
         sqlHelper::ExecuteNonQuery("insert into t_item (id,headId) values (2,4)");
-        auto guard = [](const QString& msg, const QString& column) {
-            return "select '" + msg + "' as strMsg,Count(*) as fkCount from t_item where " + column + "=@v";
-        };
         KeyValue q;
-        q.AddItem(guard("在id已经建账,不能删除!", "id"), {{"@v", 99}});
-        q.AddItem(guard("在headId已经建账,不能删除!", "headId"), {{"@v", 4}});
-        q.AddItem(guard("在parentId已经建账,不能删除!", "parentId"), {{"@v", 0}});
+        sqlHelper::AddReferenceGuard(q, "在id已经建账,不能删除!", " from t_item where id=@v", {{"@v", 99}});
+        sqlHelper::AddReferenceGuard(q, "在headId已经建账,不能删除!", " from t_item where headId=@v", {{"@v", 4}});
+        sqlHelper::AddReferenceGuard(q, "在parentId已经建账,不能删除!", " from t_item where parentId=@v", {{"@v", 0}});
         RefCheckResult r = sqlHelper::CheckReference(q);
         QVERIFY(!r.isResult);
         QCOMPARE(r.int_Count, 2);
         QCOMPARE(r.str_MsgBox, QStringLiteral("在headId已经建账,不能删除!"));
         KeyValue none;
-        none.AddItem(guard("x", "id"), {{"@v", 99}});
+        sqlHelper::AddReferenceGuard(none, "x", " from t_item where id=@v", {{"@v", 99}});
         r = sqlHelper::CheckReference(none);
         QVERIFY(r.isResult);
         QCOMPARE(r.int_Count, 0);
         QCOMPARE(r.str_MsgBox, QString());
+        // a quote in the message stays text
+        KeyValue quoted;
+        sqlHelper::AddReferenceGuard(quoted, "it's in use", " from t_item where headId=@v", {{"@v", 4}});
+        QCOMPARE(sqlHelper::CheckReference(quoted).str_MsgBox, QStringLiteral("it's in use"));
     }
 
     void singleValues()
