@@ -7,16 +7,55 @@ function(lindaro_warnings target)
   endif()
 endfunction()
 
-# lindaro_room(name): a room of Mostrel (settings, records ...): every .cpp of the folder makes its
-# library, linked to the widgets of core/ui; its tests are in tests/ when that folder has them.
+# lindaro_room(name USES <rooms>... [SCREEN_FILES <files>...]): a room of Mostrel (settings,
+# records ...). It builds two libraries:
+#   <name>_data  its record models, data access and other widget-free sources, linked with core and
+#                the _data libraries of the rooms it uses, never with Qt Widgets: a widget header in
+#                a data file does not compile;
+#   <name>       its screens, linked with core/ui, its own _data and the rooms it uses.
+# Screens are the files named frm*/Frm*, *Screens.cpp and *SelectKinds.cpp (which register with
+# core/ui), and any file listed after SCREEN_FILES; every other .cpp of the folder is data.
+# Its tests are in tests/ when that folder has them.
 function(lindaro_room name)
-  file(GLOB _room_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(_room_sources)
-    add_library(${name} STATIC ${_room_sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC coreui)
-    lindaro_warnings(${name})
+  cmake_parse_arguments(R "" "" "USES;SCREEN_FILES" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(_data_sources "")
+  set(_screen_sources "")
+  foreach(f ${_sources})
+    get_filename_component(_file ${f} NAME)
+    if(_file MATCHES "^[Ff][Rr][Mm]" OR _file MATCHES "(Screens|SelectKinds)\\.cpp$"
+       OR _file IN_LIST R_SCREEN_FILES)
+      list(APPEND _screen_sources ${f})
+    else()
+      list(APPEND _data_sources ${f})
+    endif()
+  endforeach()
+
+  set(_used_data "")
+  foreach(u ${R_USES})
+    list(APPEND _used_data ${u}_data)
+  endforeach()
+
+  if(_data_sources)
+    add_library(${name}_data STATIC ${_data_sources})
+    target_include_directories(${name}_data PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name}_data PUBLIC core ${_used_data})
+    lindaro_warnings(${name}_data)
+  else()
+    add_library(${name}_data INTERFACE)
+    target_include_directories(${name}_data INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name}_data INTERFACE core ${_used_data})
   endif()
+
+  if(_screen_sources)
+    add_library(${name} STATIC ${_screen_sources})
+    target_link_libraries(${name} PUBLIC coreui ${name}_data ${R_USES})
+    lindaro_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE coreui ${name}_data ${R_USES})
+  endif()
+
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
     add_subdirectory(tests)
   endif()
