@@ -20,6 +20,15 @@ const char* const kSystemObjects[] = {"tb_user",        "tb_dictionary",   "tb_u
 // The first 16 bytes of every SQLite database file.
 const QByteArray kHeader("SQLite format 3\0", 16);
 
+// The last file whose tables were found. Reading its schema costs as much as the open itself, and
+// the connection is opened again after every write: the tables of a file are looked for once, its
+// header at every open.
+QString& verifiedFile()
+{
+    static QString path;
+    return path;
+}
+
 }  // namespace
 
 QString EngineErrorText(int code, const QString& engineText)
@@ -41,6 +50,8 @@ void CheckDatabaseFile(const QString& path)
         if (file.read(kHeader.size()) != kHeader)
             throw DbError(QStringLiteral("file is not a database"));
     }
+    if (path == verifiedFile())
+        return;
     // Read-only and immutable: no lock is taken and nothing is created beside the file.
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
     sqlite3* db = nullptr;
@@ -67,6 +78,7 @@ void CheckDatabaseFile(const QString& path)
     for (const char* object : kSystemObjects)
         if (!names.contains(QLatin1String(object)))
             throw DbError(QStringLiteral("no such table: ") + QLatin1String(object));
+    verifiedFile() = path;
 }
 
 }  // namespace sqlHelper

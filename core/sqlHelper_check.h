@@ -10,7 +10,8 @@ namespace sqlHelper {
 // Checks the database file without writing to it or beside it: it must begin with the SQLite
 // header and hold the tables and views that the start and the login read. Throws DbError with the
 // engine's words when it does not ("file is not a database", "database disk image is malformed",
-// "no such table: tb_user" ...). Run before every open that may write.
+// "no such table: tb_user" ...). Run before every open that may write; the tables of the file
+// last found sound are not looked for again, its header is.
 void CheckDatabaseFile(const QString& path);
 
 // The text of a DbError for an engine error: for a lock that outlasted the busy timeout

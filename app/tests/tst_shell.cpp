@@ -379,8 +379,11 @@ private slots:
         ActAsDepartment(906, 1);
         CurrentUser.user = QStringLiteral("admin");
         const QString rightsBefore = SysVar.Sys_funJoinCode;
-        // the view that the lookup reads is gone from the file
+        // the view that the lookup reads and the last table of the rights lists are gone; a right
+        // granted meanwhile must not come in through a refresh that failed halfway
         sqlHelper::ExecuteNonQuery(QStringLiteral("drop view v_user"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("drop table tb_location_fun"));
+        grant(906, {QStringLiteral("import")});
         MessageRecorder msgs;
         msgs.answers << MsgBox::AnsYes;
         {
@@ -398,7 +401,7 @@ private slots:
         w->show();
         w->findChild<QAction*>("menu_funRefresh")->trigger();
         QCOMPARE(msgs.messages.size(), 3);  // the question, then the failure
-        QCOMPARE(msgs.lastText(), QStringLiteral("no such table: v_user"));
+        QCOMPARE(msgs.lastText(), QStringLiteral("no such table: tb_location_fun"));
         QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
         QVERIFY(w->isVisible());
         QCOMPARE(SysVar.Sys_funJoinCode, rightsBefore);

@@ -143,6 +143,20 @@ private slots:
         QCOMPARE(SysVar.Sys_funJoinCode, QStringLiteral("0"));
     }
 
+    // A file emptied or replaced while the program runs is refused at the next open as well.
+    void fileSpoiledWhileRunningIsRefused()
+    {
+        ProgramFolder folder;
+        mod_public::InitSysVar();
+        sqlHelper::CloseConnection();
+        const QByteArray bytes = SpoilDatabase(folder.dbPath(), "empty");
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select count(*) from tb_user"));
+        QFile f(folder.dbPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        QVERIFY(!QFile::exists(folder.dbPath() + "-wal"));
+    }
+
     // Another program holding the file past the busy timeout: the user reads first that someone
     // else is writing, then the engine's words; the batch is not written.
     void lockedDatabaseIsReportedInChinese()
