@@ -2,6 +2,7 @@
 
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "SqlValue.h"
 #include "SubMain.h"
 #include "dal_user.h"
 #include "m_user.h"
@@ -73,9 +74,13 @@ void FrmLockSystem::B_OK_Click()
         return;
     }
     // the password exactly as typed; a disabled user cannot unlock, as he cannot log in
-    const m_user found = dal_user().GetModelForPw(utxtuser->text(), utxtPassword->text());
-    if (found.id > 0 && found.isstart)
-        accept();
+    try {
+        const m_user found = dal_user().GetModelForPw(utxtuser->text(), utxtPassword->text());
+        if (found.id > 0 && found.isstart)
+            accept();
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());  // the screen stays locked
+    }
 }
 
 void FrmLockSystem::reject() {}

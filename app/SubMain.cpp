@@ -6,7 +6,10 @@
 #include "FrmLockSystem.h"
 #include "FrmShowMin.h"
 #include "MenuEntries.h"
+#include "MsgBox.h"
 #include "MsgBoxUi.h"
+#include "SingleLineBoxes.h"
+#include "SqlValue.h"
 #include "frm_Main.h"
 #include "mod_public.h"
 #include "sqlHelper.h"
@@ -45,6 +48,8 @@
 
 namespace SubMain {
 
+const QString kUnusableDatabase = QStringLiteral("数据库文件无法使用,系统即将退出!");
+
 namespace {
 bool g_ending = false;
 int g_exitCode = 0;
@@ -81,8 +86,16 @@ frm_Main* Start()
 {
     ClearEnding();
     // No one is logged in yet: the rights of department 0. This opens the database, and a
-    // missing database file ends the program here, before any window.
-    mod_public::InitSysVar();
+    // missing database file ends the program here, before any window. So does a file that is no
+    // database of this system, or one that another program keeps locked past the busy timeout:
+    // the user reads why, and the program ends cleanly.
+    try {
+        mod_public::InitSysVar();
+    } catch (const DbError& e) {
+        MsgBox::Warn(kUnusableDatabase + QLatin1Char('\n') + e.description());
+        EndProgram(1);
+        return nullptr;
+    }
     auto main = std::make_unique<frm_Main>();
     if (!main->Load())
         return nullptr;
@@ -104,6 +117,8 @@ void EndProgram(int code)
 
 bool IsEnding() { return g_ending; }
 
+int ExitCode() { return g_exitCode; }
+
 void ClearEnding()
 {
     g_ending = false;
@@ -117,6 +132,7 @@ int Main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mostrel"));
     MsgBoxUi::Install();
+    SingleLineBoxes::Install();
     // a finished Excel export opens in the desktop's program for workbooks
     GetvalueFunction::SetOpenFileHandler(
         [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });

@@ -1,5 +1,7 @@
 #pragma once
 // Where Mostrel begins, and where it ends.
+#include <QString>
+
 class frm_Main;
 
 namespace SubMain {
@@ -14,6 +16,10 @@ int Main(int argc, char** argv);
 // the program at the login. Needs a running QApplication.
 frm_Main* Start();
 
+// The first line of the message that ends the start when the database file cannot be used; the
+// engine's words follow it.
+extern const QString kUnusableDatabase;
+
 // Registers the screens of every room that has them, and Mostrel's own windows.
 void RegisterScreens();
 
@@ -23,6 +29,8 @@ void EndProgram(int code = 0);
 
 // True once EndProgram has run, until the next Start (or ClearEnding, for tests).
 bool IsEnding();
+// The exit status that EndProgram was given (0 until it runs).
+int ExitCode();
 void ClearEnding();
 
 }  // namespace SubMain

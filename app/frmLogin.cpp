@@ -2,6 +2,7 @@
 
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "SqlValue.h"
 #include "dal_user.h"
 #include "m_user.h"
 #include "mod_public.h"
@@ -31,7 +32,7 @@ frmLogin::frmLogin(QWidget* owner)
     lblLabels_0->setObjectName(QStringLiteral("lblLabels_0"));
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtUserName->setMaxLength(20);
+    txtUserName->setMaxLength(30);  // as long as a name the user screen stores
     lblLabels_0->setBuddy(txtUserName);
 
     lblLabels_1 = new QLabel(QStringLiteral("密码(&P):"), this);
@@ -117,20 +118,30 @@ void frmLogin::cmdOK_Click()
         return;
     }
 
-    const m_user found = dal_user().GetModelForPw(txtUserName->text(), txtPassword->text());
-    // A disabled user is refused like a wrong password, so that the answer does not tell
-    // whether the account exists.
-    if (found.id == 0 || !found.isstart) {
-        MsgBox::Show(QStringLiteral("无效用户或密码,请重试!"), MsgBox::Critical, MsgBox::Ok, title);
-        txtPassword->setFocus();
-        txtPassword->selectAll();
+    // A database that fails here (locked by another program, gone) is reported; the dialog stays
+    // open for another try and nobody is logged in halfway.
+    const m_user before = CurrentUser;
+    try {
+        const m_user found = dal_user().GetModelForPw(txtUserName->text(), txtPassword->text());
+        // A disabled user is refused like a wrong password, so that the answer does not tell
+        // whether the account exists.
+        if (found.id == 0 || !found.isstart) {
+            MsgBox::Show(QStringLiteral("无效用户或密码,请重试!"), MsgBox::Critical, MsgBox::Ok, title);
+            txtPassword->setFocus();
+            txtPassword->selectAll();
+            return;
+        }
+
+        CurrentUser = found;
+        LoginSucceeded = true;
+        remember(txtUserName->text());
+        mod_public::InitSysVar();
+    } catch (const DbError& e) {
+        CurrentUser = before;
+        LoginSucceeded = false;
+        MsgBox::Warn(e.description());
         return;
     }
-
-    CurrentUser = found;
-    LoginSucceeded = true;
-    remember(txtUserName->text());
-    mod_public::InitSysVar();
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "ProcessFuntionUi.h"
+#include "SqlValue.h"
 #include "SubMain.h"
 #include "frmLogin.h"
 #include "mod_public.h"
@@ -330,7 +331,11 @@ void frm_Main::RefreshRights()
     if (!MsgBox::AskYesNo(QStringLiteral("刷新权限会关闭全部的窗口,是否继续?"), windowTitle()))
         return;
     ProcessFuntion::CloseChildForms();
-    mod_public::InitSysVar();
+    try {
+        mod_public::InitSysVar();
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());  // the rights in force stay as they were
+    }
 }
 
 void frm_Main::closeEvent(QCloseEvent* event)

@@ -90,6 +90,23 @@ QString ToUnicode(const QByteArray& bytes)
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData()), bytesOut / 2);
 }
 
+namespace {
+
+// One character's place in the order: a one-byte code as its byte, a two-byte code as lead and
+// trail (every lead byte lies above the one-byte codes), a character the code page lacks after
+// both. The ASCII capitals read as their small letters when the case is folded.
+qint64 orderKey(const std::vector<int>& t, ushort u, bool foldCase)
+{
+    if (foldCase && u >= 'A' && u <= 'Z')
+        u = ushort(u + ('a' - 'A'));
+    const int c = t[u];
+    if (c < 0)
+        return 0x1000000LL + u;
+    return c < 256 ? qint64(c) << 8 : qint64(c);
+}
+
+}  // namespace
+
 int Compare(const QString& a, const QString& b)
 {
     const std::vector<int>& t = table();
@@ -98,20 +115,34 @@ int Compare(const QString& a, const QString& b)
         const ushort ua = a[i].unicode(), ub = b[i].unicode();
         if (ua == ub)
             continue;
-        // byte order: a one-byte code is one byte, a two-byte code compares by its lead byte first
-        auto key = [&t](ushort u) -> qint64 {
-            const int c = t[u];
-            if (c < 0)
-                return 0x1000000LL + u;  // after every code page character
-            return c < 256 ? qint64(c) << 8 : qint64(c);
-        };
-        const qint64 ka = key(ua), kb = key(ub);
+        const qint64 ka = orderKey(t, ua, true), kb = orderKey(t, ub, true);
         if (ka != kb)
             return ka < kb ? -1 : 1;
     }
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+QByteArray SortKey(const QString& text, bool foldCase)
+{
+    const std::vector<int>& t = table();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (const QChar ch : text) {
+        const qint64 k = orderKey(t, ch.unicode(), foldCase);
+        if (k >= 0x1000000LL) {
+            out += char(0xFF);  // above every lead byte
+            out += char((k >> 8) & 0xFF);
+            out += char(k & 0xFF);
+        } else if (k < 0x8100) {
+            out += char(k >> 8);  // a one-byte code
+        } else {
+            out += char(k >> 8);
+            out += char(k & 0xFF);
+        }
+    }
+    return out;
 }
 
 }  // namespace Cp936

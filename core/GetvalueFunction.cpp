@@ -1,6 +1,7 @@
 #include "GetvalueFunction.h"
 
 #include "MsgBox.h"
+#include "VbFormat.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
@@ -31,7 +32,7 @@ void appendChildren(qint64 parentId, const QString& table, const QString& field,
         if (seen->contains(id))
             continue;  // a record that is its own ancestor: list it once and stop there
         seen->insert(id);
-        *out += rs->Fields(0).toString() + QLatin1Char(',');
+        *out += VbFormat::ValueText(rs->Fields(0)) + QLatin1Char(',');
         appendChildren(id, table, field, seen, out);
     }
 }

@@ -65,19 +65,12 @@ QString FieldText(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // 15 significant digits, as the system's own number-to-text conversion writes them,
-        // so that 0.1 + 0.2 reads 0.3.
-        return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('e'), QLatin1Char('E'));
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     default:
-        return value.toString();
+        return VbFormat::ValueText(value);  // numbers with 15 significant digits: 0.1 + 0.2 reads 0.3
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ProcessFuntion.h"
 
+#include "VbFormat.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdlib>
@@ -19,7 +21,15 @@ std::function<void(int)>& endHandler()
 }
 }  // namespace
 
-bool IsBlank(const QString& value) { return value.trimmed().isEmpty(); }
+// Only the space counts as blank: a tab, a line break or the full-width space is something the
+// user typed and stays a value.
+bool IsBlank(const QString& value)
+{
+    for (const QChar c : value)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
 
 bool IsBlank(const QVariant& value)
 {
@@ -34,7 +44,7 @@ QString NullToDefault(const QVariant& value, const QString& defaultValue)
 {
     if (!value.isValid() || value.isNull())
         return defaultValue;
-    return value.toString();
+    return VbFormat::ValueText(value);
 }
 
 QString AppFolder()

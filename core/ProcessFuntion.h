@@ -8,7 +8,8 @@
 
 namespace ProcessFuntion {
 
-// True when the value is null, or its text trimmed of blanks is empty.
+// True when the value is null, or its text is empty or spaces only (a tab, a line break or the
+// full-width space is not blank).
 bool IsBlank(const QVariant& value);
 bool IsBlank(const QString& value);
 

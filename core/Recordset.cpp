@@ -1,5 +1,7 @@
 #include "Recordset.h"
 
+#include "VbFormat.h"
+
 Recordset::Recordset(QStringList columns, QList<QList<QVariant>> rows)
     : m_columns(std::move(columns)), m_rows(std::move(rows))
 {
@@ -25,7 +27,7 @@ QVariant Recordset::Fields(int column) const
 QString Recordset::Text(const QString& name) const
 {
     const QVariant v = Fields(name);
-    return v.isNull() ? QString() : v.toString();
+    return VbFormat::ValueText(v);
 }
 
 QVariant Recordset::Value(int row, int column) const

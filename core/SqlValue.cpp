@@ -1,6 +1,7 @@
 #include "SqlValue.h"
 
 #include "TxContext.h"
+#include "VbFormat.h"
 
 #include <QStringList>
 
@@ -82,7 +83,7 @@ QString SqlValue::displayText() const
     switch (m_kind) {
     case Kind::Null: return QStringLiteral("Null");
     case Kind::Integer: return QString::number(m_int);
-    case Kind::Real: return QString::number(m_real, 'g', 15);
+    case Kind::Real: return VbFormat::NumberText(m_real);
     case Kind::Text: {
         QString t = m_text;
         t.replace(QLatin1Char('\''), QLatin1String("''"));

@@ -287,6 +287,27 @@ QString FormatDate(const QDateTime& dt, const QString& pattern)
     return out;
 }
 
+QString NumberText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");  // also -0
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return text;
+}
+
+QString ValueText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return NumberText(value.toDouble());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return value.toString();
+    }
+}
+
 bool IsDatePattern(const QString& pattern)
 {
     bool date = false;

@@ -16,6 +16,15 @@ QString Format(const QVariant& value, const QString& pattern);
 QString FormatNumber(double value, const QString& pattern);
 QString FormatDate(const QDateTime& value, const QString& pattern);
 
+// A number as the system's own number-to-text conversion writes it (VB's CStr): at most 15
+// significant digits, no trailing zeros, an exponent from 1E+15 and below 1E-04 ("1E+16",
+// "1E-05"). 0.1 + 0.2 reads "0.3".
+QString NumberText(double value);
+
+// Any value as text the same way: Null gives "", a floating number NumberText, a Boolean "True"
+// or "False", anything else its own text. Every reader of the data layer converts through here.
+QString ValueText(const QVariant& value);
+
 // True when the pattern holds date or time codes and no digit placeholders.
 bool IsDatePattern(const QString& pattern);
 

@@ -11,7 +11,7 @@ public:
     QString Sys_PriceFormat;
     QString Sys_DateFormat;
     QString Sys_TimeFormat;
-    QString acc_OrderBy;       // tie-break appended to a paged query's sort field
+    QString acc_OrderBy;       // the old text tie-break of paged lists; they now order by the id itself
     QString Sys_importBill;
     QString Sys_exportBill;
     QString Sys_stockBill;

@@ -15,7 +15,8 @@ namespace mod_public {
 void InitSysVar()
 {
     SysVar.Sys_dbName = QStringLiteral("zdx.db");
-    // The tie-break of paged lists: the sort key is the field's text, "~", the id and "^".
+    // Kept with its value for whoever reads the variables; paged lists no longer glue the id to
+    // the sort text (that put "A10" before "A1"), they order by the field and then by the id.
     SysVar.acc_OrderBy = QStringLiteral("||'~'||CAST(id AS TEXT)||'^'");
     SysVar.Sys_AmountFormat = QStringLiteral("#0.0##");
     SysVar.Sys_PriceFormat = QStringLiteral("#0.0##");
@@ -32,9 +33,13 @@ void InitSysVar()
     SysVar.Sys_exportDetailBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_ckDetail&FileName=");
     SysVar.Sys_exportSumBill = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_rpt_ckSum&FileName=");
 
-    SysVar.Sys_funJoinCode = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("f"));
-    SysVar.Sys_accountJoinId = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("a"));
-    SysVar.Sys_locationJoinId = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("l"));
+    // All three lists or none: a refresh that fails halfway keeps the rights that were in force.
+    const QString functions = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("f"));
+    const QString accounts = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("a"));
+    const QString locations = GetJoinIds(CurrentUser.dictionaryId, QStringLiteral("l"));
+    SysVar.Sys_funJoinCode = functions;
+    SysVar.Sys_accountJoinId = accounts;
+    SysVar.Sys_locationJoinId = locations;
 }
 
 QString GetJoinIds(int departmentId, const QString& kind)
@@ -60,8 +65,7 @@ QString GetJoinIds(int departmentId, const QString& kind)
     QString list;
     for (sqlHelper::rs1->MoveFirst(); !sqlHelper::rs1->Eof(); sqlHelper::rs1->MoveNext()) {
         const QVariant v = sqlHelper::rs1->Fields(0);
-        if (!v.isNull())
-            list += v.toString();
+        list += VbFormat::ValueText(v);
         list += QLatin1Char(',');
     }
     sqlHelper::CloseRecordset();

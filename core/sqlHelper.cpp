@@ -7,6 +7,7 @@
 #include "TxContext.h"
 #include "VbFormat.h"
 #include "m_SysVar.h"
+#include "sqlHelper_check.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,7 +24,7 @@ sqlite3* g_db = nullptr;
 
 QString engineText(sqlite3* db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 // ---- SQL functions every connection offers ---------------------------------------------------
@@ -300,7 +301,7 @@ void execSimple(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString text = err ? QString::fromUtf8(err) : engineText(db);
+        const QString text = err ? EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(err)) : engineText(db);
         sqlite3_free(err);
         throw DbError(text);
     }
@@ -368,7 +369,9 @@ void OpenConnection()
 {
     if (g_db)
         return;
-    const QByteArray path = DatabasePath().toUtf8();
+    const QString file = DatabasePath();
+    CheckDatabaseFile(file);  // nothing is written to a file that is not a database of this system
+    const QByteArray path = file.toUtf8();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
@@ -620,14 +623,14 @@ QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QStri
         pageIndex = pages;
     }
     const int offset = qMax(0, (pageIndex - 1) * pageSize);
-    // Ties of the sort field fall to the id; the key is compared as text, as the list always did.
-    const QString key = (orderField.trimmed().isEmpty()
-                             ? QStringLiteral("''")
-                             : QStringLiteral("ifnull(CAST(") + orderField + QStringLiteral(" AS TEXT),'')"))
-                        + (SysVar.acc_OrderBy.isEmpty() ? QStringLiteral("||'~'||CAST(id AS TEXT)||'^'")
-                                                         : SysVar.acc_OrderBy);
-    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") a order by ") + key
-           + QStringLiteral(" COLLATE gbk") + (isDesc ? QStringLiteral(" desc") : QStringLiteral(" asc"))
+    // The field's text in the system's one order of texts, ties by the row's id, both in the
+    // asked direction. The field is compared as text, as the list always compared it.
+    const QString dir = isDesc ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    const QString key = orderField.trimmed().isEmpty()
+                            ? QString()
+                            : QStringLiteral("ifnull(CAST(") + orderField + QStringLiteral(" AS TEXT),'') COLLATE gbk")
+                                  + dir + QLatin1Char(',');
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") a order by ") + key + QStringLiteral("id") + dir
            + QStringLiteral(" LIMIT ") + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(offset);
 }
 

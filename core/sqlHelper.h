@@ -92,7 +92,8 @@ double GetCount(const QString& field, const QString& table, const QString& condi
 m_recordSet GetRecordSet(const QString& sql, const QString& countSql, const Params& params = Params());
 int GetRecordCount(const QString& sql, const Params& params = Params());
 
-// The text that selects one page of the query, ordered by the field (then by id, as text).
+// The text that selects one page of the query, ordered by the field's text in the `gbk` order
+// (Cp936::Compare), ties by the id, both in the asked direction.
 // pageIndex is clamped to 1..pages and handed back; with no rows it comes back as 0.
 // orderField must come from the screen's own column list.
 QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QString& orderField, bool isDesc,

@@ -4,6 +4,7 @@
 #include "ProcessFuntion.h"
 #include "VbFormat.h"
 #include "sqlHelper.h"
+#include "sqlHelper_check.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,7 +20,9 @@ class OwnConnection {
 public:
     OwnConnection()
     {
-        const QByteArray path = DatabasePath().toUtf8();
+        const QString file = DatabasePath();
+        CheckDatabaseFile(file);  // a backup or a compaction writes; never into a foreign file
+        const QByteArray path = file.toUtf8();
         if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("unable to open database file");
             sqlite3_close(m_db);
@@ -50,7 +53,7 @@ public:
                 rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK)
-            error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            error = EngineErrorText(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_finalize(st);
         return rc;
     }

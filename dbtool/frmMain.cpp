@@ -153,12 +153,18 @@ void frmMain::cmdConnect_Click()
         MsgBox::Warn(QStringLiteral("数据库路径不正确,请重新选择."), kCaption);
         return;
     }
-    const QString linkType = op1->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
     // Mostrel puts the file name straight after DBPath, so the folder must end in its separator
     // even when it was typed without one.
     QString dbPath = path;
     if (!dbPath.endsWith(QLatin1Char('/')))
         dbPath += QLatin1Char('/');
+    // Mostrel reads DBPath only in the networked mode (LinkType 1): a folder other than the
+    // program folder is written in that mode, else "updated" would change nothing. The program
+    // folder itself is the single-machine mode (LinkType 0).
+    const bool programFolder = QFileInfo(dbPath).canonicalFilePath()
+                               == QFileInfo(ProcessFuntion::AppFolder()).canonicalFilePath();
+    (programFolder ? op1 : op2)->setChecked(true);
+    const QString linkType = op1->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
     if (!WriteLink(linkType, dbPath)) {
         MsgBox::Warn(QStringLiteral("linkDB.ini写入失败,数据库路径未更新!"), kCaption);
         return;
@@ -169,6 +175,7 @@ void frmMain::cmdConnect_Click()
 void frmMain::cmdSetDefault_Click()
 {
     const QString folder = ProcessFuntion::AppFolder();
+    op1->setChecked(true);
     if (!WriteLink(QStringLiteral("0"), folder)) {
         MsgBox::Warn(QStringLiteral("linkDB.ini写入失败,未能恢复默认值!"), kCaption);
         return;

@@ -25,7 +25,7 @@ public:
     QLineEdit* txtPath;
     QPushButton* cmdPath;
     QRadioButton* op1;  // 单机模式: LinkType "0"
-    QRadioButton* op2;  // 联网模式: LinkType "1"; both stay hidden, so Dabrel writes "0"
+    QRadioButton* op2;  // 联网模式: LinkType "1"; both stay hidden, the applied folder chooses
     QPushButton* cmdSetDefault;
     QPushButton* cmdConnect;
     QPushButton* cmdClose;

@@ -1,5 +1,6 @@
 // Dabrel: sets in which folder Mostrel finds its database.
 #include "MsgBoxUi.h"
+#include "SingleLineBoxes.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dabrel"));
     MsgBoxUi::Install();
+    SingleLineBoxes::Install();
     frmMain window;
     window.show();
     return app.exec();

@@ -3,6 +3,8 @@
 #include "MainEntries.h"
 #include "MenuEntries.h"
 #include "ProcessFuntion.h"
+#include "FrmLockSystem.h"
+#include "SingleLineBoxes.h"
 #include "SubMain.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
@@ -16,6 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -295,6 +299,175 @@ private slots:
         QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+
+    // A database file that cannot be used ends the start cleanly: one warning titled "System"
+    // with our sentence and the engine's words, no window, exit status 1, the file untouched.
+    void unusableDatabaseEndsBeforeAnyWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("engineText");
+        QTest::newRow("not an SQLite file") << "text" << "file is not a database";
+        QTest::newRow("empty file") << "empty" << "file is not a database";
+        QTest::newRow("header, then garbage") << "torn" << "file is not a database";
+        QTest::newRow("another program's database") << "foreign" << "no such table: tb_user";
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "其他程序正在写入数据库,请稍后再试!\ndatabase is locked";
+    }
+    void unusableDatabaseEndsBeforeAnyWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, engineText);
+        QByteArray bytes;
+        std::unique_ptr<DatabaseLock> lock;
+        if (kind == QLatin1String("locked"))
+            lock = std::make_unique<DatabaseLock>(folder->dbPath());
+        else
+            bytes = SpoilDatabase(folder->dbPath(), kind);
+        MessageRecorder msgs;
+        std::unique_ptr<frm_Main> w(SubMain::Start());
+        QVERIFY(!w);
+        QVERIFY(SubMain::IsEnding());
+        QCOMPARE(SubMain::ExitCode(), 1);
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("数据库文件无法使用,系统即将退出!\n") + engineText);
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
+        QCOMPARE(msgs.messages[0].icon, MsgBox::Exclamation);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+        if (!lock) {
+            QCOMPARE(readFile(folder->dbPath()), bytes);
+            QVERIFY(!QFile::exists(folder->dbPath() + "-wal"));
+            QVERIFY(!QFile::exists(folder->dbPath() + "-shm"));
+        }
+    }
+
+    // While the program runs, a lock held past the busy timeout is shown at the login lookup,
+    // the lock screen and the rights refresh as our sentence and the engine's words; nobody is
+    // logged in halfway and the rights in force stay.
+    void lockAtTheLoginIsShown()
+    {
+        mod_public::InitSysVar();
+        sqlHelper::CloseConnection();
+        MessageRecorder msgs;
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        login.txtUserName->setText(QStringLiteral("admin"));
+        login.txtPassword->setText(QStringLiteral("846"));
+        login.cmdOK->setFocus();
+        {
+            DatabaseLock lock(folder->dbPath());
+            QVERIFY(lock.isHeld());
+            login.cmdOK->click();
+        }
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("其他程序正在写入数据库,请稍后再试!\ndatabase is locked"));
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
+        QVERIFY(!login.LoginSucceeded);
+        QVERIFY(login.isVisible());
+        QCOMPARE(CurrentUser.id, 0);
+        // the lock gone, the same press logs in
+        login.cmdOK->click();
+        QVERIFY(login.LoginSucceeded);
+        QCOMPARE(msgs.messages.size(), 1);
+    }
+
+    void brokenDatabaseAtLockScreenAndRefreshIsShown()
+    {
+        grant(906, {QStringLiteral("goodsInfor")});
+        ActAsDepartment(906, 1);
+        CurrentUser.user = QStringLiteral("admin");
+        const QString rightsBefore = SysVar.Sys_funJoinCode;
+        // the view that the lookup reads and the last table of the rights lists are gone; a right
+        // granted meanwhile must not come in through a refresh that failed halfway
+        sqlHelper::ExecuteNonQuery(QStringLiteral("drop view v_user"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("drop table tb_location_fun"));
+        grant(906, {QStringLiteral("import")});
+        MessageRecorder msgs;
+        msgs.answers << MsgBox::AnsYes;
+        {
+            FrmLockSystem lock;
+            lock.show();
+            lock.utxtPassword->setText(QStringLiteral("846"));
+            lock.B_OK->click();
+            QVERIFY(lock.isVisible());  // still locked
+        }
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("no such table: v_user"));
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
+
+        std::unique_ptr<frm_Main> w(new frm_Main);
+        w->show();
+        w->findChild<QAction*>("menu_funRefresh")->trigger();
+        QCOMPARE(msgs.messages.size(), 3);  // the question, then the failure
+        QCOMPARE(msgs.lastText(), QStringLiteral("no such table: tb_location_fun"));
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(SysVar.Sys_funJoinCode, rightsBefore);
+    }
+
+    // The login box takes as many characters as the user screen stores for a name.
+    void longestStoredNameLogsIn()
+    {
+        const QString name = QStringLiteral("a").repeated(29) + QStringLiteral("Z");
+        m_user longest;
+        longest.user = name;
+        longest.usex = QStringLiteral("男");
+        longest.dictionaryId = 1;
+        dal_user().Add(longest);
+        longest = dal_user().GetModelForPw(name, QStringLiteral("846"));
+        longest.isstart = true;
+        dal_user().Update(longest);
+        MessageRecorder msgs;
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QCOMPARE(login.txtUserName->maxLength(), 30);
+        login.txtUserName->setFocus();
+        QTest::keyClicks(login.txtUserName, name + QStringLiteral("xyz"));  // one too many are refused
+        QCOMPARE(login.txtUserName->text(), name);
+        login.txtPassword->setText(QStringLiteral("846"));
+        login.cmdOK->setFocus();
+        login.cmdOK->click();
+        QVERIFY(msgs.messages.isEmpty());
+        QVERIFY(login.LoginSucceeded);
+        QCOMPARE(CurrentUser.user, name);
+    }
+
+    // A name pasted or committed with a line break keeps its first line only; the remembered
+    // name then fills the box as it was typed.
+    void nameBoxTakesOneLine_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("pasted, LF") << "paste" << "line1\nline2" << "line1";
+        QTest::newRow("pasted, CR LF at the end") << "paste" << "admin\r\n" << "admin";
+        QTest::newRow("pasted, no break") << "paste" << "admin" << "admin";
+        QTest::newRow("input method") << "ime" << "管理\n员" << "管理";
+        QTest::newRow("input method, line separator") << "ime" << "ab\u2028cd" << "ab";
+    }
+    void nameBoxTakesOneLine()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, incoming);
+        QFETCH(QString, kept);
+        SingleLineBoxes::Install();
+        frmLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        login.txtUserName->setFocus();
+        if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(incoming);
+            login.txtUserName->paste();
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(incoming);
+            QApplication::sendEvent(login.txtUserName, &commit);
+        }
+        QCOMPARE(login.txtUserName->text(), kept);
+        QCOMPARE(login.txtUserName->cursorPosition(), int(kept.size()));
     }
 
     void secondMostrelRefusesToStart()

@@ -262,11 +262,21 @@ CREATE TABLE tb_Staff (ugrpid INTEGER);
 -- Formatted numbers. The report and bill totals read like VB's Format with '#0.0#' (at most two
 -- decimals) and '#0.0##' (at most three): at least one decimal, trailing zeros dropped down to
 -- one, rounded half away from zero on the number's first 15 significant digits, the sign kept
--- (24 -> '24.0', 1.5 -> '1.5', 1.23456 -> '1.235', 0.125 -> '0.13' with two decimals); Null stays
--- Null. Only built-in functions may stand here, so every such column is the same sub-select over
--- its value v, with P = 100 for two decimals and P = 1000 for three:
---   k = abs(v) * P, cut to 15 significant digits by printf('%.15g') and rounded to a whole number;
---   text = sign || k / P || '.' || (k % P as P-digit text without trailing zeros, or '0').
+-- (24 -> '24.0', 1.5 -> '1.5', 1.23456 -> '1.235', 0.125 -> '0.13' with two decimals,
+-- 1E+16 -> '10000000000000000.0'); Null stays Null. The text is the one the program's vbformat()
+-- writes. Only built-in functions may stand here, so every such column is the same sub-select
+-- over its value v (a = abs(v), d decimals, P = 10^d), in whole numbers wherever a REAL allows:
+--   the 15 significant digits dg and the exponent e of the first (a = dg * 10^(e-14)), rounded
+--   to the nearest, a tie to the even digit:
+--     1 <= a < 2^63: i = the whole part (exact), f = a - i (exact); with n digits in i, n >= 15
+--       rounds i itself, else the q = 15 - n decimals of f are f * 2^52 * 5^q / 2^(52-q), worked
+--       in two 26-bit halves so that no product leaves 64 bits;
+--     else: the digits of printf('%.14e', a);
+--   e >= 14: no decimals are left; the text is dg, e-14 zeros and '.0';
+--   else k = a * P rounded half up (dg shifted by e-14+d places, each power of ten written as
+--   '1' and zeros), and the text is k / P, '.', and k % P as d digits without trailing zeros, or
+--   '0'.
+-- SQLite names ignore case, so no two names below differ only in it.
 ------------------------------------------------------------------------------------------------
 
 -- users with the name of their department
@@ -473,9 +483,24 @@ SELECT h.id,
        '1单' || (SELECT count(*) FROM tb_rk_detail WHERE headId = h.id) || '项' AS totalItemRow,
        (SELECT count(*) FROM tb_rk_detail WHERE headId = h.id) AS rowsCount,
        (SELECT ifnull(sum(qty), 0) FROM tb_rk_detail WHERE headId = h.id) AS totalQty,
-       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 100) || '.' || CASE WHEN k % 100 = 0 THEN '0' ELSE rtrim(substr('0' || (k % 100), -2), '0') END
-          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 100.0) AS REAL)) AS INTEGER) AS k
-                  FROM (SELECT (SELECT ifnull(sum(qty * inPrice), 0) FROM tb_rk_detail WHERE headId = h.id) AS v) WHERE v IS NOT NULL)) AS totalAmount
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || CASE WHEN e >= 14 THEN dg || substr(hex(zeroblob(150)), 1, e - 14) || '.0'
+               ELSE (k / 100) || '.' || CASE WHEN k % 100 = 0 THEN '0' ELSE rtrim(substr('0' || (k % 100), -2), '0') END END
+          FROM (SELECT v, dg, e, CASE WHEN e >= 14 THEN 0 WHEN e >= 12 THEN dg * CAST('1' || substr('000000000000000000', 1, e - 12) AS INTEGER) WHEN e < -3 THEN 0
+                                     ELSE (dg + 5 * CAST('1' || substr('000000000000000000', 1, 11 - e) AS INTEGER)) / CAST('1' || substr('000000000000000000', 1, 12 - e) AS INTEGER) END AS k
+          FROM (SELECT v, CASE WHEN d0 >= 1000000000000000 THEN d0 / 10 ELSE d0 END AS dg, e0 + (d0 >= 1000000000000000) AS e
+          FROM (SELECT v, CASE WHEN NOT x THEN CAST(substr(s, 1, 1) || substr(s, 3, 14) AS INTEGER)
+                               WHEN n >= 15 THEN top + (2 * low + 2 * f > p OR (2 * low + 2 * f = p AND top % 2 = 1))
+                               ELSE i * c + w + (rem > half OR (rem = half AND w % 2 = 1)) END AS d0,
+                       CASE WHEN x THEN n - 1 ELSE CAST(substr(s, 18) AS INTEGER) END AS e0
+          FROM (SELECT v, x, s, i, f, n, c, p, i / p AS top, i % p AS low, (hi >> (26 - q)) + (tw >> (52 - q)) AS w,
+                       tw & ((1 << (52 - q)) - 1) AS rem, 1 << (51 - q) AS half
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (((hi & ((1 << (26 - q)) - 1)) << 26) + lo) AS tw, hi
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (fb >> 26) * (c >> q) AS hi, (fb & 67108863) * (c >> q) AS lo
+          FROM (SELECT v, x, s, i, f, n, 15 - n AS q, CASE WHEN n >= 15 THEN CAST('1' || substr('000000000000000000', 1, n - 15) AS INTEGER) ELSE 1 END AS p,
+                       CASE WHEN n < 15 THEN CAST('1' || substr('000000000000000000', 1, 15 - n) AS INTEGER) ELSE 1 END AS c, CAST(f * 4503599627370496.0 AS INTEGER) AS fb
+          FROM (SELECT v, x, s, i, a - i AS f, length(i) AS n
+          FROM (SELECT v, a, a >= 1.0 AND a < 9223372036854775808.0 AS x, printf('%.14e', a) AS s, CAST(a AS INTEGER) AS i
+          FROM (SELECT v, abs(v) AS a FROM (SELECT (SELECT ifnull(sum(qty * inPrice), 0) FROM tb_rk_detail WHERE headId = h.id) AS v) WHERE v IS NOT NULL))))))))))) AS totalAmount
 FROM tb_rk_head AS h
 LEFT JOIN tb_dictionary AS a ON a.id = h.accountId
 LEFT JOIN tb_dictionary AS t ON t.id = h.utypeId;
@@ -501,9 +526,24 @@ SELECT h.id,
        '1单' || (SELECT count(*) FROM tb_ck_detail WHERE headId = h.id) || '项' AS totalItemRow,
        (SELECT count(*) FROM tb_ck_detail WHERE headId = h.id) AS rowsCount,
        (SELECT ifnull(sum(qty), 0) FROM tb_ck_detail WHERE headId = h.id) AS totalQty,
-       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 100) || '.' || CASE WHEN k % 100 = 0 THEN '0' ELSE rtrim(substr('0' || (k % 100), -2), '0') END
-          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 100.0) AS REAL)) AS INTEGER) AS k
-                  FROM (SELECT (SELECT ifnull(sum(qty * salePrice), 0) FROM tb_ck_detail WHERE headId = h.id) AS v) WHERE v IS NOT NULL)) AS totalAmount
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || CASE WHEN e >= 14 THEN dg || substr(hex(zeroblob(150)), 1, e - 14) || '.0'
+               ELSE (k / 100) || '.' || CASE WHEN k % 100 = 0 THEN '0' ELSE rtrim(substr('0' || (k % 100), -2), '0') END END
+          FROM (SELECT v, dg, e, CASE WHEN e >= 14 THEN 0 WHEN e >= 12 THEN dg * CAST('1' || substr('000000000000000000', 1, e - 12) AS INTEGER) WHEN e < -3 THEN 0
+                                     ELSE (dg + 5 * CAST('1' || substr('000000000000000000', 1, 11 - e) AS INTEGER)) / CAST('1' || substr('000000000000000000', 1, 12 - e) AS INTEGER) END AS k
+          FROM (SELECT v, CASE WHEN d0 >= 1000000000000000 THEN d0 / 10 ELSE d0 END AS dg, e0 + (d0 >= 1000000000000000) AS e
+          FROM (SELECT v, CASE WHEN NOT x THEN CAST(substr(s, 1, 1) || substr(s, 3, 14) AS INTEGER)
+                               WHEN n >= 15 THEN top + (2 * low + 2 * f > p OR (2 * low + 2 * f = p AND top % 2 = 1))
+                               ELSE i * c + w + (rem > half OR (rem = half AND w % 2 = 1)) END AS d0,
+                       CASE WHEN x THEN n - 1 ELSE CAST(substr(s, 18) AS INTEGER) END AS e0
+          FROM (SELECT v, x, s, i, f, n, c, p, i / p AS top, i % p AS low, (hi >> (26 - q)) + (tw >> (52 - q)) AS w,
+                       tw & ((1 << (52 - q)) - 1) AS rem, 1 << (51 - q) AS half
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (((hi & ((1 << (26 - q)) - 1)) << 26) + lo) AS tw, hi
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (fb >> 26) * (c >> q) AS hi, (fb & 67108863) * (c >> q) AS lo
+          FROM (SELECT v, x, s, i, f, n, 15 - n AS q, CASE WHEN n >= 15 THEN CAST('1' || substr('000000000000000000', 1, n - 15) AS INTEGER) ELSE 1 END AS p,
+                       CASE WHEN n < 15 THEN CAST('1' || substr('000000000000000000', 1, 15 - n) AS INTEGER) ELSE 1 END AS c, CAST(f * 4503599627370496.0 AS INTEGER) AS fb
+          FROM (SELECT v, x, s, i, a - i AS f, length(i) AS n
+          FROM (SELECT v, a, a >= 1.0 AND a < 9223372036854775808.0 AS x, printf('%.14e', a) AS s, CAST(a AS INTEGER) AS i
+          FROM (SELECT v, abs(v) AS a FROM (SELECT (SELECT ifnull(sum(qty * salePrice), 0) FROM tb_ck_detail WHERE headId = h.id) AS v) WHERE v IS NOT NULL))))))))))) AS totalAmount
 FROM tb_ck_head AS h
 LEFT JOIN tb_dictionary AS a ON a.id = h.accountId
 LEFT JOIN tb_dictionary AS t ON t.id = h.utypeId;
@@ -538,13 +578,43 @@ SELECT d.id,
        d.weight,
        d.qty,
        d.packQty * d.qty AS totalQty,
-       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
-          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
-                  FROM (SELECT d.packQty * d.qty / (SELECT packQty FROM tb_goods_detail WHERE isDefault = 1 AND headId = d.goodsId ORDER BY id LIMIT 1) AS v) WHERE v IS NOT NULL)) AS totalDefaultQty,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || CASE WHEN e >= 14 THEN dg || substr(hex(zeroblob(150)), 1, e - 14) || '.0'
+               ELSE (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END END
+          FROM (SELECT v, dg, e, CASE WHEN e >= 14 THEN 0 WHEN e >= 11 THEN dg * CAST('1' || substr('000000000000000000', 1, e - 11) AS INTEGER) WHEN e < -4 THEN 0
+                                     ELSE (dg + 5 * CAST('1' || substr('000000000000000000', 1, 10 - e) AS INTEGER)) / CAST('1' || substr('000000000000000000', 1, 11 - e) AS INTEGER) END AS k
+          FROM (SELECT v, CASE WHEN d0 >= 1000000000000000 THEN d0 / 10 ELSE d0 END AS dg, e0 + (d0 >= 1000000000000000) AS e
+          FROM (SELECT v, CASE WHEN NOT x THEN CAST(substr(s, 1, 1) || substr(s, 3, 14) AS INTEGER)
+                               WHEN n >= 15 THEN top + (2 * low + 2 * f > p OR (2 * low + 2 * f = p AND top % 2 = 1))
+                               ELSE i * c + w + (rem > half OR (rem = half AND w % 2 = 1)) END AS d0,
+                       CASE WHEN x THEN n - 1 ELSE CAST(substr(s, 18) AS INTEGER) END AS e0
+          FROM (SELECT v, x, s, i, f, n, c, p, i / p AS top, i % p AS low, (hi >> (26 - q)) + (tw >> (52 - q)) AS w,
+                       tw & ((1 << (52 - q)) - 1) AS rem, 1 << (51 - q) AS half
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (((hi & ((1 << (26 - q)) - 1)) << 26) + lo) AS tw, hi
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (fb >> 26) * (c >> q) AS hi, (fb & 67108863) * (c >> q) AS lo
+          FROM (SELECT v, x, s, i, f, n, 15 - n AS q, CASE WHEN n >= 15 THEN CAST('1' || substr('000000000000000000', 1, n - 15) AS INTEGER) ELSE 1 END AS p,
+                       CASE WHEN n < 15 THEN CAST('1' || substr('000000000000000000', 1, 15 - n) AS INTEGER) ELSE 1 END AS c, CAST(f * 4503599627370496.0 AS INTEGER) AS fb
+          FROM (SELECT v, x, s, i, a - i AS f, length(i) AS n
+          FROM (SELECT v, a, a >= 1.0 AND a < 9223372036854775808.0 AS x, printf('%.14e', a) AS s, CAST(a AS INTEGER) AS i
+          FROM (SELECT v, abs(v) AS a FROM (SELECT d.packQty * d.qty / (SELECT packQty FROM tb_goods_detail WHERE isDefault = 1 AND headId = d.goodsId ORDER BY id LIMIT 1) AS v) WHERE v IS NOT NULL))))))))))) AS totalDefaultQty,
        d.weight * d.qty AS totalWeight,
-       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
-          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
-                  FROM (SELECT d.inPrice * d.qty AS v) WHERE v IS NOT NULL)) AS totalAmount,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || CASE WHEN e >= 14 THEN dg || substr(hex(zeroblob(150)), 1, e - 14) || '.0'
+               ELSE (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END END
+          FROM (SELECT v, dg, e, CASE WHEN e >= 14 THEN 0 WHEN e >= 11 THEN dg * CAST('1' || substr('000000000000000000', 1, e - 11) AS INTEGER) WHEN e < -4 THEN 0
+                                     ELSE (dg + 5 * CAST('1' || substr('000000000000000000', 1, 10 - e) AS INTEGER)) / CAST('1' || substr('000000000000000000', 1, 11 - e) AS INTEGER) END AS k
+          FROM (SELECT v, CASE WHEN d0 >= 1000000000000000 THEN d0 / 10 ELSE d0 END AS dg, e0 + (d0 >= 1000000000000000) AS e
+          FROM (SELECT v, CASE WHEN NOT x THEN CAST(substr(s, 1, 1) || substr(s, 3, 14) AS INTEGER)
+                               WHEN n >= 15 THEN top + (2 * low + 2 * f > p OR (2 * low + 2 * f = p AND top % 2 = 1))
+                               ELSE i * c + w + (rem > half OR (rem = half AND w % 2 = 1)) END AS d0,
+                       CASE WHEN x THEN n - 1 ELSE CAST(substr(s, 18) AS INTEGER) END AS e0
+          FROM (SELECT v, x, s, i, f, n, c, p, i / p AS top, i % p AS low, (hi >> (26 - q)) + (tw >> (52 - q)) AS w,
+                       tw & ((1 << (52 - q)) - 1) AS rem, 1 << (51 - q) AS half
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (((hi & ((1 << (26 - q)) - 1)) << 26) + lo) AS tw, hi
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (fb >> 26) * (c >> q) AS hi, (fb & 67108863) * (c >> q) AS lo
+          FROM (SELECT v, x, s, i, f, n, 15 - n AS q, CASE WHEN n >= 15 THEN CAST('1' || substr('000000000000000000', 1, n - 15) AS INTEGER) ELSE 1 END AS p,
+                       CASE WHEN n < 15 THEN CAST('1' || substr('000000000000000000', 1, 15 - n) AS INTEGER) ELSE 1 END AS c, CAST(f * 4503599627370496.0 AS INTEGER) AS fb
+          FROM (SELECT v, x, s, i, a - i AS f, length(i) AS n
+          FROM (SELECT v, a, a >= 1.0 AND a < 9223372036854775808.0 AS x, printf('%.14e', a) AS s, CAST(a AS INTEGER) AS i
+          FROM (SELECT v, abs(v) AS a FROM (SELECT d.inPrice * d.qty AS v) WHERE v IS NOT NULL))))))))))) AS totalAmount,
        d.locationId,
        ifnull(l.locationCode, '') AS locationCode,
        d.lotNo,
@@ -584,13 +654,43 @@ SELECT d.id,
        d.weight,
        d.qty,
        d.packQty * d.qty AS totalQty,
-       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
-          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
-                  FROM (SELECT d.packQty * d.qty / (SELECT packQty FROM tb_goods_detail WHERE isDefault = 1 AND headId = d.goodsId ORDER BY id LIMIT 1) AS v) WHERE v IS NOT NULL)) AS totalDefaultQty,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || CASE WHEN e >= 14 THEN dg || substr(hex(zeroblob(150)), 1, e - 14) || '.0'
+               ELSE (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END END
+          FROM (SELECT v, dg, e, CASE WHEN e >= 14 THEN 0 WHEN e >= 11 THEN dg * CAST('1' || substr('000000000000000000', 1, e - 11) AS INTEGER) WHEN e < -4 THEN 0
+                                     ELSE (dg + 5 * CAST('1' || substr('000000000000000000', 1, 10 - e) AS INTEGER)) / CAST('1' || substr('000000000000000000', 1, 11 - e) AS INTEGER) END AS k
+          FROM (SELECT v, CASE WHEN d0 >= 1000000000000000 THEN d0 / 10 ELSE d0 END AS dg, e0 + (d0 >= 1000000000000000) AS e
+          FROM (SELECT v, CASE WHEN NOT x THEN CAST(substr(s, 1, 1) || substr(s, 3, 14) AS INTEGER)
+                               WHEN n >= 15 THEN top + (2 * low + 2 * f > p OR (2 * low + 2 * f = p AND top % 2 = 1))
+                               ELSE i * c + w + (rem > half OR (rem = half AND w % 2 = 1)) END AS d0,
+                       CASE WHEN x THEN n - 1 ELSE CAST(substr(s, 18) AS INTEGER) END AS e0
+          FROM (SELECT v, x, s, i, f, n, c, p, i / p AS top, i % p AS low, (hi >> (26 - q)) + (tw >> (52 - q)) AS w,
+                       tw & ((1 << (52 - q)) - 1) AS rem, 1 << (51 - q) AS half
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (((hi & ((1 << (26 - q)) - 1)) << 26) + lo) AS tw, hi
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (fb >> 26) * (c >> q) AS hi, (fb & 67108863) * (c >> q) AS lo
+          FROM (SELECT v, x, s, i, f, n, 15 - n AS q, CASE WHEN n >= 15 THEN CAST('1' || substr('000000000000000000', 1, n - 15) AS INTEGER) ELSE 1 END AS p,
+                       CASE WHEN n < 15 THEN CAST('1' || substr('000000000000000000', 1, 15 - n) AS INTEGER) ELSE 1 END AS c, CAST(f * 4503599627370496.0 AS INTEGER) AS fb
+          FROM (SELECT v, x, s, i, a - i AS f, length(i) AS n
+          FROM (SELECT v, a, a >= 1.0 AND a < 9223372036854775808.0 AS x, printf('%.14e', a) AS s, CAST(a AS INTEGER) AS i
+          FROM (SELECT v, abs(v) AS a FROM (SELECT d.packQty * d.qty / (SELECT packQty FROM tb_goods_detail WHERE isDefault = 1 AND headId = d.goodsId ORDER BY id LIMIT 1) AS v) WHERE v IS NOT NULL))))))))))) AS totalDefaultQty,
        d.weight * d.qty AS totalWeight,
-       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END
-          FROM (SELECT v, CAST(round(CAST(printf('%.15g', abs(v) * 1000.0) AS REAL)) AS INTEGER) AS k
-                  FROM (SELECT d.salePrice * d.qty AS v) WHERE v IS NOT NULL)) AS totalAmount,
+       (SELECT CASE WHEN v < 0 THEN '-' ELSE '' END || CASE WHEN e >= 14 THEN dg || substr(hex(zeroblob(150)), 1, e - 14) || '.0'
+               ELSE (k / 1000) || '.' || CASE WHEN k % 1000 = 0 THEN '0' ELSE rtrim(substr('00' || (k % 1000), -3), '0') END END
+          FROM (SELECT v, dg, e, CASE WHEN e >= 14 THEN 0 WHEN e >= 11 THEN dg * CAST('1' || substr('000000000000000000', 1, e - 11) AS INTEGER) WHEN e < -4 THEN 0
+                                     ELSE (dg + 5 * CAST('1' || substr('000000000000000000', 1, 10 - e) AS INTEGER)) / CAST('1' || substr('000000000000000000', 1, 11 - e) AS INTEGER) END AS k
+          FROM (SELECT v, CASE WHEN d0 >= 1000000000000000 THEN d0 / 10 ELSE d0 END AS dg, e0 + (d0 >= 1000000000000000) AS e
+          FROM (SELECT v, CASE WHEN NOT x THEN CAST(substr(s, 1, 1) || substr(s, 3, 14) AS INTEGER)
+                               WHEN n >= 15 THEN top + (2 * low + 2 * f > p OR (2 * low + 2 * f = p AND top % 2 = 1))
+                               ELSE i * c + w + (rem > half OR (rem = half AND w % 2 = 1)) END AS d0,
+                       CASE WHEN x THEN n - 1 ELSE CAST(substr(s, 18) AS INTEGER) END AS e0
+          FROM (SELECT v, x, s, i, f, n, c, p, i / p AS top, i % p AS low, (hi >> (26 - q)) + (tw >> (52 - q)) AS w,
+                       tw & ((1 << (52 - q)) - 1) AS rem, 1 << (51 - q) AS half
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (((hi & ((1 << (26 - q)) - 1)) << 26) + lo) AS tw, hi
+          FROM (SELECT v, x, s, i, f, n, c, q, p, (fb >> 26) * (c >> q) AS hi, (fb & 67108863) * (c >> q) AS lo
+          FROM (SELECT v, x, s, i, f, n, 15 - n AS q, CASE WHEN n >= 15 THEN CAST('1' || substr('000000000000000000', 1, n - 15) AS INTEGER) ELSE 1 END AS p,
+                       CASE WHEN n < 15 THEN CAST('1' || substr('000000000000000000', 1, 15 - n) AS INTEGER) ELSE 1 END AS c, CAST(f * 4503599627370496.0 AS INTEGER) AS fb
+          FROM (SELECT v, x, s, i, a - i AS f, length(i) AS n
+          FROM (SELECT v, a, a >= 1.0 AND a < 9223372036854775808.0 AS x, printf('%.14e', a) AS s, CAST(a AS INTEGER) AS i
+          FROM (SELECT v, abs(v) AS a FROM (SELECT d.salePrice * d.qty AS v) WHERE v IS NOT NULL))))))))))) AS totalAmount,
        d.locationId,
        ifnull(l.locationCode, '') AS locationCode,
        d.lotNo,

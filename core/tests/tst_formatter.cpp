@@ -133,6 +133,85 @@ private slots:
         QVERIFY(Cp936::Compare(QStringLiteral("a"), QStringLiteral("ab")) < 0);
     }
 
+    // Blank means spaces only: whatever else the user typed is a value.
+    void blankIsSpacesOnly_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("null") << QVariant() << true;
+        QTest::newRow("empty") << QVariant(QString()) << true;
+        QTest::newRow("spaces") << QVariant(QStringLiteral("   ")) << true;
+        QTest::newRow("tab") << QVariant(QStringLiteral("\t")) << false;
+        QTest::newRow("spaces and a tab") << QVariant(QStringLiteral(" \t ")) << false;
+        QTest::newRow("line break") << QVariant(QStringLiteral("\n")) << false;
+        QTest::newRow("CR LF") << QVariant(QStringLiteral("\r\n")) << false;
+        QTest::newRow("full-width space") << QVariant(QStringLiteral("\u3000")) << false;
+        QTest::newRow("text between spaces") << QVariant(QStringLiteral(" a ")) << false;
+        QTest::newRow("zero text") << QVariant(QStringLiteral("0")) << false;
+        QTest::newRow("zero") << QVariant(0) << false;
+    }
+    void blankIsSpacesOnly()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, blank);
+        QCOMPARE(ProcessFuntion::IsBlank(value), blank);
+        if (value.typeId() == QMetaType::QString)
+            QCOMPARE(ProcessFuntion::IsBlank(value.toString()), blank);
+    }
+
+    // A number as text: 15 significant digits, as the original's conversion gives it.
+    void numberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("a third") << 1.0 / 3.0 << "0.333333333333333";
+        QTest::newRow("whole") << 24.0 << "24";
+        QTest::newRow("negative") << -2.5 << "-2.5";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("15 digits") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("16 digits") << 1234567890123456.0 << "1.23456789012346E+15";
+        QTest::newRow("ten to the 16") << 1e16 << "1E+16";
+        QTest::newRow("small") << 0.0001 << "0.0001";
+        QTest::newRow("smaller") << 0.00001 << "1E-05";
+        QTest::newRow("sum of prices") << 19.99 * 3 << "59.97";
+    }
+    void numberText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(VbFormat::NumberText(value), text);
+        QCOMPARE(VbFormat::ValueText(QVariant(value)), text);
+        QCOMPARE(ProcessFuntion::NullToDefault(QVariant(value), "x"), text);
+    }
+
+    // The one order of texts: Latin letters without case, a text before its extensions, Chinese
+    // in code page 936 (pinyin) order. Each list is in that order already.
+    void textOrder_data()
+    {
+        QTest::addColumn<QStringList>("ordered");
+        QTest::newRow("prefix before extension") << QStringList{"A", "A1", "A10", "A2"};
+        QTest::newRow("letters without case") << QStringList{"ab", "ABC", "abd", "B", "Banana", "c"};
+        QTest::newRow("digits, letters, Chinese") << QStringList{"10", "9", "a", "Z", "已审核", "中"};
+        QTest::newRow("pinyin order") << QStringList{"啊", "波", "未审核", "已审核", "中国"};
+        QTest::newRow("outside the code page last") << QStringList{"z", "中", "\U0001F600"};
+    }
+    void textOrder()
+    {
+        QFETCH(QStringList, ordered);
+        for (int i = 0; i < ordered.size(); ++i)
+            for (int j = 0; j < ordered.size(); ++j) {
+                const int expected = i < j ? -1 : (i > j ? 1 : 0);
+                QCOMPARE(Cp936::Compare(ordered[i], ordered[j]), expected);
+                const int byKey = Cp936::SortKey(ordered[i]).compare(Cp936::SortKey(ordered[j]));
+                QCOMPARE(byKey < 0 ? -1 : (byKey > 0 ? 1 : 0), expected);
+            }
+        // the same letters in another case are equal; the case-keeping key puts capitals first
+        QCOMPARE(Cp936::Compare("Banana", "bANANA"), 0);
+        QVERIFY(Cp936::SortKey("Banana", false) < Cp936::SortKey("banana", false));
+    }
+
     void plainHelpers()
     {
         QVERIFY(ProcessFuntion::IsBlank(QVariant()));

@@ -5,7 +5,9 @@
 #include "VbFormat.h"
 #include "sqlHelper.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 #include <sqlite3.h>
 
 using namespace TestSupport;
@@ -262,8 +264,12 @@ private slots:
     {
         QTest::addColumn<double>("amount");
         for (double v : {24.0, 1.5, 1.23456, 0.125, 1.005, 2.675, 2045.678, 0.0, -1.5, -0.0001, 0.0005, 99.9999,
-                         123456.78951})
-            QTest::newRow(qPrintable(QString::number(v, 'g', 12))) << v;
+                         123456.78951,
+                         // where whole numbers no longer hold the scaled value, and beyond
+                         12345678901234.5678, 75000000000000.123, 99999999999999.9, 99999999999999.95,
+                         123456789012345.6, 9.2e15, 9223372036854775.807, 1e16, -1e16, 1.5e17, 1e20, -3.3e100,
+                         1.7976931348623157e308, 5e-324, -2.5e-7})
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
     }
     void formattedTotalsFollowTheFormatter()
     {
@@ -275,6 +281,42 @@ private slots:
         // the head's amount has at most two decimals, the row's at most three
         QCOMPARE(scalar("select totalAmount from v_rk_head").toString(), VbFormat::FormatNumber(amount, "#0.0#"));
         QCOMPARE(scalar("select totalAmount from v_rk_detail").toString(), VbFormat::FormatNumber(amount, "#0.0##"));
+    }
+
+    // The same over the whole range of a REAL: values of every magnitude and both signs. Below
+    // 2^63 the views work in whole numbers and agree on every value, a random 17-digit one
+    // included; above, they take the digits of the engine's printf, which agrees except within
+    // about 1e-17 of a rounding tie, so the values there carry 12 digits.
+    void formattedTotalsAgreeOverTheWholeRange()
+    {
+        QRandomGenerator random(20240115);
+        QList<double> values;
+        for (int exponent = -12; exponent <= 308; exponent += exponent < 19 ? 1 : 3)
+            for (int i = 0; i < 6; ++i) {
+                double mantissa = 1.0 + random.generateDouble() * 9.0;
+                if (exponent >= 19)
+                    mantissa = std::round(mantissa * 1e11) / 1e11;
+                values << (i % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent);
+            }
+        KeyValue batch;
+        for (int i = 0; i < values.size(); ++i) {
+            batch.AddItem(QStringLiteral("h%1").arg(i), "insert into tb_rk_head (id,billNo,ispass) values (@id,@no,0)",
+                          {{"@id", i + 1}, {"@no", QStringLiteral("rk-2401-%1").arg(i + 1, 5, 10, QLatin1Char('0'))}});
+            batch.AddItem(QStringLiteral("d%1").arg(i),
+                          "insert into tb_rk_detail (id,headId,goodsId,inPrice,packQty,qty) values (@id,@id,1,@price,1,1)",
+                          {{"@id", i + 1}, {"@price", values[i]}});
+        }
+        const m_DBresult r = sqlHelper::ExecuteSqlTran(batch);
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        const QStringList heads = FirstColumn("select totalAmount from v_rk_head order by id");
+        const QStringList rows = FirstColumn("select totalAmount from v_rk_detail order by id");
+        QCOMPARE(heads.size(), int(values.size()));
+        QCOMPARE(rows.size(), int(values.size()));
+        for (int i = 0; i < values.size(); ++i) {
+            const QString v = QString::number(values[i], 'g', 17);
+            QCOMPARE(heads[i] + " for " + v, VbFormat::FormatNumber(values[i], "#0.0#") + " for " + v);
+            QCOMPARE(rows[i] + " for " + v, VbFormat::FormatNumber(values[i], "#0.0##") + " for " + v);
+        }
     }
 
     void dictionaryAndUserViews()

@@ -1,6 +1,7 @@
 // The data layer on a real database file: batches, bound values, conditions, guards, paging.
 #include "GetvalueFunction.h"
 #include "Ini.h"
+#include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "mod_public.h"
 #include "m_SysVar.h"
@@ -246,6 +247,95 @@ private slots:
         QCOMPARE(rs->RecordCount(), pageRows);
         if (pageRows > 0)
             QCOMPARE(rs->Fields("id").toInt(), firstId);
+    }
+
+    // Paged lists sort codes as a clerk expects: letters without case, "A1" before "A10", Chinese
+    // in pinyin order, equal texts by their id, and the whole order turned round for descending.
+    void pagedListsSortAsAClerkExpects_data()
+    {
+        QTest::addColumn<bool>("isDesc");
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("ascending, one page") << false << 50;
+        QTest::newRow("descending, one page") << true << 50;
+        QTest::newRow("ascending, pages of 3") << false << 3;
+    }
+    void pagedListsSortAsAClerkExpects()
+    {
+        QFETCH(bool, isDesc);
+        QFETCH(int, pageSize);
+        // (id, uname) inserted out of order
+        const QList<QPair<int, QString>> rows = {
+            {1, "A10"}, {2, "A1"},  {3, "abc"},  {4, "ab"},   {5, "Banana"}, {6, "B"},
+            {7, "已审核"}, {8, "未审核"}, {10, "same"}, {9, "SAME"}, {11, "same"}, {12, "a2"}};
+        KeyValue batch;
+        for (const auto& [id, name] : rows)
+            batch.AddItem(QString::number(id), "insert into t_item (id,uname) values (@id,@n)", {{"@id", id}, {"@n", name}});
+        QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
+        // the ids in ascending order of their names
+        QList<int> ascending = {2, 1, 12, 4, 3, 6, 5, 9, 10, 11, 8, 7};
+        QList<int> got;
+        const int pages = (int(rows.size()) + pageSize - 1) / pageSize;
+        for (int page = 1; page <= pages; ++page) {
+            int p = page;
+            const RecordsetPtr rs = sqlHelper::ExecuteSql(
+                sqlHelper::GetPageSql("select id,uname from t_item", p, pageSize, "uname", isDesc));
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+                got << rs->Fields("id").toInt();
+        }
+        if (isDesc)
+            std::reverse(ascending.begin(), ascending.end());
+        QCOMPARE(got, ascending);
+    }
+
+    // The same order in any query that asks for the collation, and in a report's sort.
+    void gbkCollationIsTheOneOrder()
+    {
+        for (const auto& [id, name] : QList<QPair<int, QString>>{{1, "A10"}, {2, "a1"}, {3, "B"}, {4, "abc"}, {5, "ab"}})
+            sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (@id,@n)", {{"@id", id}, {"@n", name}});
+        QCOMPARE(FirstColumn("select uname from t_item order by uname collate gbk, id"),
+                 QStringList({"a1", "A10", "ab", "abc", "B"}));
+    }
+
+    // A value comes back as it was stored: only spaces read as blank.
+    void storedTextsComeBackExactly_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("tab") << "\t" << "\t";
+        QTest::newRow("line break inside") << "a\r\nb" << "a\r\nb";
+        QTest::newRow("full-width space") << "\u3000" << "\u3000";
+        QTest::newRow("spaces around") << " x " << " x ";
+        QTest::newRow("spaces only") << "   " << "";
+    }
+    void storedTextsComeBackExactly()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (1,@n)", {{"@n", stored}});
+        QCOMPARE(sqlHelper::GetFieldValue("uname", "t_item", " and id=1").toString(), read);
+        QCOMPARE(FirstColumn("select uname from t_item"), QStringList{stored});
+    }
+
+    // Numbers read as text with 15 significant digits wherever the data layer turns them into text.
+    void numbersReadAsText_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.1 + 0.2") << "0.1 + 0.2" << "0.3";
+        QTest::newRow("sum of a price") << "19.99 * 3" << "59.97";
+        QTest::newRow("whole") << "24.0" << "24";
+        QTest::newRow("integer") << "7" << "7";
+        QTest::newRow("large") << "1e16" << "1E+16";
+        QTest::newRow("null") << "null" << "";
+    }
+    void numbersReadAsText()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select " + expression + " as v");
+        QCOMPARE(rs->Text("v"), text);
+        QCOMPARE(ProcessFuntion::NullToDefault(rs->Fields("v"), QString()), text);
+        QCOMPARE(FirstColumn("select " + expression), QStringList{text});
     }
 
     void drawnIdsFollowEachOther()

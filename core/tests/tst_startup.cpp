@@ -4,8 +4,10 @@
 #include "mod_public.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
+#include "sqlHelper_check.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -90,6 +92,93 @@ private slots:
         // a batch on a missing database ends the same way, and writes nothing anywhere
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, sqlHelper::ExecuteSqlTran(KeyValue()));
         QVERIFY(!QFile::exists(folder.dbPath()));
+    }
+
+    // A file that is no database of this system is refused before anything is written to it or
+    // beside it: the start, a read and a batch all get the engine's words, and the file keeps
+    // every byte (an empty file is not turned into an empty database).
+    void unusableFilesAreRefusedUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("engineText");
+        QTest::newRow("not an SQLite file") << "text" << "file is not a database";
+        QTest::newRow("empty file") << "empty" << "file is not a database";
+        QTest::newRow("header, then garbage") << "torn" << "file is not a database";
+        QTest::newRow("another program's database") << "foreign" << "no such table: tb_user";
+    }
+    void unusableFilesAreRefusedUntouched()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, engineText);
+        ProgramFolder folder;
+        const QByteArray bytes = SpoilDatabase(folder.dbPath(), kind);
+        MessageRecorder msgs;
+        try {
+            mod_public::InitSysVar();
+            QFAIL("the start went on");
+        } catch (const DbError& e) {
+            QCOMPARE(e.description(), engineText);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select count(*) from tb_user"));
+        KeyValue batch;
+        batch.AddItem("insert into tb_setting (id,setKey,setValue) values (1,'k','v')");
+        const m_DBresult r = sqlHelper::ExecuteSqlTran(batch);
+        QVERIFY(!r.isResult);
+        QCOMPARE(r.str_MsgBox, engineText);
+        QVERIFY(msgs.messages.isEmpty());  // the caller words the message
+        QVERIFY(!sqlHelper::IsConnectionOpen());
+        QFile f(folder.dbPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        for (const char* beside : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFile::exists(folder.dbPath() + beside), beside);
+    }
+
+    // The check reads a sound file without changing the way it is used afterwards.
+    void soundFilePassesTheCheck()
+    {
+        ProgramFolder folder;
+        sqlHelper::CheckDatabaseFile(folder.dbPath());
+        mod_public::InitSysVar();
+        QCOMPARE(SysVar.Sys_funJoinCode, QStringLiteral("0"));
+    }
+
+    // A file emptied or replaced while the program runs is refused at the next open as well.
+    void fileSpoiledWhileRunningIsRefused()
+    {
+        ProgramFolder folder;
+        mod_public::InitSysVar();
+        sqlHelper::CloseConnection();
+        const QByteArray bytes = SpoilDatabase(folder.dbPath(), "empty");
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select count(*) from tb_user"));
+        QFile f(folder.dbPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        QVERIFY(!QFile::exists(folder.dbPath() + "-wal"));
+    }
+
+    // Another program holding the file past the busy timeout: the user reads first that someone
+    // else is writing, then the engine's words; the batch is not written.
+    void lockedDatabaseIsReportedInChinese()
+    {
+        ProgramFolder folder;
+        mod_public::InitSysVar();
+        sqlHelper::CloseConnection();
+        KeyValue batch;
+        batch.AddItem("insert into tb_setting (id,setKey,setValue) values (901,'held','v')");
+        {
+            DatabaseLock lock(folder.dbPath());
+            QVERIFY(lock.isHeld());
+            QElapsedTimer waited;
+            waited.start();
+            const m_DBresult r = sqlHelper::ExecuteSqlTran(batch);
+            QVERIFY(!r.isResult);
+            QCOMPARE(r.str_MsgBox, QStringLiteral("其他程序正在写入数据库,请稍后再试!\ndatabase is locked"));
+            QVERIFY(waited.elapsed() >= 4000);  // after the busy timeout, not at once
+        }
+        // once the other program lets go, the same batch goes through
+        QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
+        QCOMPARE(sqlHelper::GetCount("*", "tb_setting", " and setKey='held'"), 1.0);
     }
 
     void unreadableIniReadsAsMissing()

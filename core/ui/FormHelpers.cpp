@@ -3,6 +3,7 @@
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "VSFlexGrid.h"
+#include "VbFormat.h"
 #include "VbUi.h"
 #include "sqlHelper.h"
 
@@ -136,7 +137,7 @@ QStringList readField(const QString& sql, const QString& field, const Params& pa
     if (sqlHelper::rs1) {
         for (sqlHelper::rs1->MoveFirst(); !sqlHelper::rs1->Eof(); sqlHelper::rs1->MoveNext()) {
             const QVariant v = sqlHelper::rs1->Fields(field);
-            items.append(ProcessFuntion::IsBlank(v) ? QString() : v.toString());
+            items.append(ProcessFuntion::IsBlank(v) ? QString() : VbFormat::ValueText(v));
         }
     }
     sqlHelper::CloseRecordset();

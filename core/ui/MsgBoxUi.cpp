@@ -13,6 +13,8 @@ void Install()
     MsgBox::SetHandler([](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // Messages carry data texts (names, engine errors); "<b>" in one is shown, never obeyed.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (icon) {
         case MsgBox::Critical: box.setIcon(QMessageBox::Critical); break;

@@ -11,7 +11,20 @@ namespace ProcessFuntion {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
+
+// A form of the program, as opposed to a popup menu, a tooltip or a drop-down list.
+bool isForm(const QWidget* w)
+{
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool: return true;
+    default: return false;
+    }
 }
+}  // namespace
 
 void PopupMenuBelow(QWidget* form, QMenu* menu, QWidget* control, int xOffset, int yOffset, int y)
 {
@@ -33,11 +46,12 @@ void CloseChildForms()
         if (!w)
             continue;
         if (w->objectName() == mainName) {
-            // the main window stays; the screens inside it go
+            // the main window stays; the screens inside it go, hidden ones too
             for (QMdiArea* area : w->findChildren<QMdiArea*>())
                 for (QMdiSubWindow* sub : area->subWindowList())
                     sub->close();
-        } else if (w->isVisible()) {
+        } else if (isForm(w)) {
+            // every loaded form, shown or hidden: a hidden one would keep the old rights
             w->close();
         }
     }

@@ -11,8 +11,9 @@ namespace ProcessFuntion {
 // form's coordinates. Nothing happens when the control or the menu is missing.
 void PopupMenuBelow(QWidget* form, QMenu* menu, QWidget* control, int xOffset, int yOffset, int y);
 
-// Closes every open window whose objectName is not "frm_Main", the child windows of the main
-// window included; the main window stays.
+// Closes every loaded window whose objectName is not "frm_Main", shown or hidden, the child
+// windows of the main window included; the main window stays. Popup menus and tooltips are no
+// windows of the program and stay as they are.
 void CloseChildForms();
 
 }  // namespace ProcessFuntion

@@ -897,18 +897,7 @@ QString fieldText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        // 15 significant digits, as the database engine's own text conversion writes a number
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return v.toString();
-    }
+    return VbFormat::ValueText(v);  // numbers with 15 significant digits
 }
 }  // namespace
 
@@ -1555,8 +1544,8 @@ SortKey makeKey(const QString& cell, int order)
         }
     }
     const bool caseSensitive = order == flexSortStringAscending || order == flexSortStringDescending;
-    // Chinese text in the order a Chinese user expects: by its code page 936 bytes.
-    k.text = Cp936::FromUnicode(caseSensitive ? cell : cell.toLower());
+    // the system's one order of texts (Latin letters without case unless the sort asks for it)
+    k.text = Cp936::SortKey(cell, !caseSensitive);
     return k;
 }
 

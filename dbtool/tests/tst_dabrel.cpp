@@ -110,17 +110,19 @@ private slots:
 
     void applyWritesTheThreeLines_data()
     {
-        QTest::addColumn<QString>("typed");     // %1 = a folder that exists, without its "/"
+        QTest::addColumn<QString>("typed");     // %1 = the program folder, without its "/"
         QTest::addColumn<QString>("written");
-        QTest::newRow("with separator") << "%1/" << "%1/";
-        QTest::newRow("without separator") << "%1" << "%1/";
-        QTest::newRow("the root") << "/" << "/";
-        QTest::newRow("a folder without the database") << "%1/empty" << "%1/empty/";
+        QTest::addColumn<QString>("linkType");  // 0: the program folder itself, 1: any other folder
+        QTest::newRow("program folder, with separator") << "%1/" << "%1/" << "0";
+        QTest::newRow("program folder, without separator") << "%1" << "%1/" << "0";
+        QTest::newRow("the root") << "/" << "/" << "1";
+        QTest::newRow("a folder without the database") << "%1/empty" << "%1/empty/" << "1";
     }
     void applyWritesTheThreeLines()
     {
         QFETCH(QString, typed);
         QFETCH(QString, written);
+        QFETCH(QString, linkType);
         ProgramFolder folder(false);
         QVERIFY(QDir(folder.path()).mkdir("empty"));
         const QString base = folder.path().chopped(1);
@@ -132,7 +134,7 @@ private slots:
         control<QLineEdit>(w, "txtPath")->setText(typed.arg(base));
         MessageRecorder msgs;
         click(w, "cmdConnect");
-        QCOMPARE(readAll(ini), threeLines("0", written.arg(base)));
+        QCOMPARE(readAll(ini), threeLines(linkType, written.arg(base)));
         QCOMPARE(msgs.messages.size(), 1);
         QCOMPARE(msgs.lastText(), QStringLiteral("数据库路径更新成功!"));
         QCOMPARE(msgs.messages[0].icon, MsgBox::Information);
@@ -190,33 +192,47 @@ private slots:
         QCOMPARE(sqlHelper::GetDBFolder(), folder.path());
     }
 
-    // Mostrel reads the file as Dabrel wrote it. In single-machine mode (all Dabrel offers) the
-    // database is in Mostrel's own folder; the hidden networked mode sends Mostrel to DBPath,
-    // which therefore has to end in its separator.
+    // Mostrel reads the file as Dabrel wrote it: a folder holding the database, applied in
+    // Dabrel, is where Mostrel then finds it (LinkType 1, DBPath with its separator); the program
+    // folder and "恢复默认值" send it back home (LinkType 0). The hidden mode buttons follow.
     void mostrelFindsTheDatabase_data()
     {
-        QTest::addColumn<bool>("networked");
-        QTest::newRow("single-machine mode") << false;
-        QTest::newRow("networked mode") << true;
+        QTest::addColumn<QString>("applied");  // below the program folder; "" is the folder itself
+        QTest::addColumn<QString>("linkType");
+        QTest::newRow("another folder") << "data" << "1";
+        QTest::newRow("a folder further down") << "data/2024" << "1";
+        QTest::newRow("the program folder") << "" << "0";
     }
     void mostrelFindsTheDatabase()
     {
-        QFETCH(bool, networked);
+        QFETCH(QString, applied);
+        QFETCH(QString, linkType);
         ProgramFolder folder;
-        const QString data = folder.path() + "data";
-        QVERIFY(QDir(folder.path()).mkdir("data"));
-        if (networked)
+        const QString data = folder.path() + applied;
+        if (!applied.isEmpty()) {
+            QVERIFY(QDir(folder.path()).mkpath(applied));
             QVERIFY(QFile::rename(folder.dbPath(), data + "/zdx.db"));
+        }
+        const QString expected = applied.isEmpty() ? folder.path() : data + "/";
         frmMain w;
         w.show();
-        control<QRadioButton>(w, "op2")->setChecked(networked);
         control<QLineEdit>(w, "txtPath")->setText(data);
         MessageRecorder msgs;
         click(w, "cmdConnect");
         QCOMPARE(msgs.lastText(), QStringLiteral("数据库路径更新成功!"));
-        QCOMPARE(readAll(folder.path() + "linkDB.ini"), threeLines(networked ? "1" : "0", data + "/"));
-        QCOMPARE(sqlHelper::GetDBFolder(), networked ? data + "/" : folder.path());
+        QCOMPARE(readAll(folder.path() + "linkDB.ini"), threeLines(linkType, expected));
+        QCOMPARE(control<QRadioButton>(w, "op2")->isChecked(), linkType == "1");
+        QCOMPARE(sqlHelper::GetDBFolder(), expected);
+        QCOMPARE(sqlHelper::DatabasePath(), expected + "zdx.db");
         QCOMPARE(msgs.messages.size(), 1);  // no "数据库文件路径错误"
+
+        // back home: LinkType 0, whatever was applied before
+        if (!applied.isEmpty())
+            QVERIFY(QFile::rename(data + "/zdx.db", folder.dbPath()));
+        click(w, "cmdSetDefault");
+        QCOMPARE(readAll(folder.path() + "linkDB.ini"), threeLines("0", folder.path()));
+        QVERIFY(control<QRadioButton>(w, "op1")->isChecked());
+        QCOMPARE(sqlHelper::GetDBFolder(), folder.path());
     }
 
     void folderPicker_data()

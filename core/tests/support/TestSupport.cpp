@@ -7,6 +7,7 @@
 #include "sqlHelper.h"
 
 #include <QDir>
+#include <sqlite3.h>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +28,47 @@ MessageRecorder::MessageRecorder()
 }
 
 MessageRecorder::~MessageRecorder() { MsgBox::SetHandler(nullptr); }
+
+QByteArray SpoilDatabase(const QString& path, const QString& kind)
+{
+    QFile::remove(path);
+    if (kind == QLatin1String("foreign")) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE notes (id INTEGER, body TEXT);"
+                         "INSERT INTO notes VALUES (1, 'kept as it is');", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    } else {
+        QByteArray bytes;
+        if (kind == QLatin1String("text"))
+            bytes = QByteArray("These are the minutes of a meeting, not a database.\n").repeated(100);
+        else if (kind == QLatin1String("torn"))
+            bytes = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, char(0xA5));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+DatabaseLock::DatabaseLock(const QString& path)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return;
+    // In the exclusive locking mode a write transaction keeps the whole file to this connection.
+    m_held = sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK
+             && sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK
+             && sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+DatabaseLock::~DatabaseLock()
+{
+    if (m_db) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+}
 
 QString BuiltProgramDir()
 {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace TestSupport {
 
 // Thrown where the program would end (a missing database, a fatal message).
@@ -51,6 +53,28 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Puts a database file that the system cannot use in the place of `path`: "text" (a file that is
+// no SQLite file), "empty" (no bytes), "torn" (the SQLite header, then nothing but garbage),
+// "foreign" (a sound SQLite file of another program, without the system's tables, in the
+// rollback-journal mode). Returns the bytes written, so a test can see that nothing changed them.
+QByteArray SpoilDatabase(const QString& path, const QString& kind);
+
+// Another program's hold on a database file: an exclusive lock, taken at once and kept until the
+// object goes. The data layer's reads and writes on that file wait out their busy timeout and
+// fail with the engine's "database is locked".
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const QString& path);
+    ~DatabaseLock();
+    DatabaseLock(const DatabaseLock&) = delete;
+    DatabaseLock& operator=(const DatabaseLock&) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
 };
 
 // The build's program folder (Mostrel, zdx.db, qvPrint/ ...).

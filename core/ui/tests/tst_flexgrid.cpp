@@ -162,6 +162,35 @@ private slots:
         QCOMPARE(sorted.size(), 3);
     }
 
+    // Codes and names sort in the system's one order of texts: letters without case unless the
+    // sort asks for it, a code before its extensions, Chinese in pinyin order.
+    void textSortsFollowTheOneOrder_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("header sort") << int(flexSortGenericAscending)
+                                     << QStringList{"A1", "A10", "a2", "ab", "abc", "B", "Banana", "未审核", "已审核"};
+        QTest::newRow("without case, descending")
+            << int(flexSortStringNoCaseDescending)
+            << QStringList{"已审核", "未审核", "Banana", "B", "abc", "ab", "a2", "A10", "A1"};
+        QTest::newRow("with case") << int(flexSortStringAscending)
+                                   << QStringList{"A1", "A10", "B", "Banana", "a2", "ab", "abc", "未审核", "已审核"};
+    }
+    void textSortsFollowTheOneOrder()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, sorted);
+        build();
+        const QStringList codes{"abc", "A10", "已审核", "B", "a2", "Banana", "A1", "未审核", "ab"};
+        grid->SetRows(int(codes.size()) + 1);
+        grid->SetCols(2);
+        for (int r = 0; r < codes.size(); ++r)
+            grid->SetTextMatrix(r + 1, 1, codes[r]);
+        grid->Select(1, 1);
+        grid->SetSort(order);
+        QCOMPARE(column(1), sorted);
+    }
+
     void sortPropertySortsTheSelectedRows()
     {
         build();

@@ -1,11 +1,24 @@
 // The form helpers that work on windows, controls and grids.
 #include "FormHelpers.h"
+#include "MsgBox.h"
+#include "MsgBoxUi.h"
+#include "ProcessFuntionUi.h"
+#include "SingleLineBoxes.h"
 #include "TestSupport.h"
 #include "VSFlexGrid.h"
 #include "VbUi.h"
 #include "sqlHelper.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -165,6 +178,107 @@ private slots:
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.item(0)->text(), QStringLiteral("件"));
         QVERIFY(!sqlHelper::rs1);
+    }
+
+    // A rights refresh unloads every form but the main window, hidden ones too; popup menus
+    // are no forms and stay.
+    void closeChildFormsClosesHiddenFormsToo()
+    {
+        QWidget mainWindow;
+        mainWindow.setObjectName(QStringLiteral("frm_Main"));
+        auto* area = new QMdiArea(&mainWindow);
+        new QVBoxLayout(&mainWindow);
+        mainWindow.layout()->addWidget(area);
+        mainWindow.show();
+        QPointer<QMdiSubWindow> shownScreen = area->addSubWindow(new QWidget);
+        shownScreen->show();
+        QPointer<QMdiSubWindow> hiddenScreen = area->addSubWindow(new QWidget);
+        hiddenScreen->hide();
+
+        auto makeForm = [](bool visible) {
+            auto* form = new QDialog;
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->setVisible(visible);
+            return QPointer<QDialog>(form);
+        };
+        QPointer<QDialog> shownForm = makeForm(true);
+        QPointer<QDialog> hiddenForm = makeForm(false);
+        // a menu that would go if it were closed
+        QPointer<QMenu> popup = new QMenu;
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+
+        ProcessFuntion::CloseChildForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shownForm);
+        QVERIFY(!hiddenForm);
+        QVERIFY(!shownScreen);
+        QVERIFY(!hiddenScreen);
+        QVERIFY(area->subWindowList().isEmpty());
+        QVERIFY(mainWindow.isVisible());
+        QVERIFY(popup);
+        delete popup.data();
+    }
+
+    // Message boxes show their text as it is: markup in a data text is not obeyed.
+    void messageBoxesShowPlainText()
+    {
+        MsgBoxUi::Install();
+        const QString text = QStringLiteral("<b>&amp;</b> 货品");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            format = box->textFormat();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->objectName() == QLatin1String("qt_msgbox_label"))
+                    shown = label->text() + QLatin1Char('|') + QString::number(int(label->textFormat()));
+            box->accept();
+        });
+        MsgBox::Warn(text);
+        MsgBox::SetHandler(nullptr);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, text + QLatin1Char('|') + QString::number(int(Qt::PlainText)));
+    }
+
+    // A box keeps the inserted text up to its first line break; the rest of its text stays.
+    void oneLinePerBox_data()
+    {
+        QTest::addColumn<QString>("text");   // after the edit
+        QTest::addColumn<int>("cursor");     // after the edit: the end of what was inserted
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("keptCursor");
+        QTest::newRow("no break") << "abc" << 3 << "abc" << 3;
+        QTest::newRow("pasted into an empty box") << "line1\nline2" << 11 << "line1" << 5;
+        QTest::newRow("pasted between old text") << "abX\nYcd" << 5 << "abXcd" << 3;
+        QTest::newRow("CR LF") << "a\r\nb" << 4 << "a" << 1;
+        QTest::newRow("break first") << "\nabc" << 4 << "" << 0;
+        QTest::newRow("paragraph separator") << "x\u2029y" << 3 << "x" << 1;
+        QTest::newRow("a break after the cursor goes too") << "ab\ncd" << 1 << "abcd" << 1;
+        QTest::newRow("tab and full-width space stay") << "a\tb\u3000c" << 5 << "a\tb\u3000c" << 5;
+    }
+    void oneLinePerBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, kept);
+        QFETCH(int, keptCursor);
+        int at = -1;
+        QCOMPARE(SingleLineBoxes::TakeFirstLine(text, cursor, &at), kept);
+        QCOMPARE(at, keptCursor);
+    }
+
+    // Text set by the program stays as it is; only the user's edits are cut.
+    void programTextIsLeftAlone()
+    {
+        SingleLineBoxes::Install();
+        QLineEdit box;
+        box.show();
+        box.setText(QStringLiteral("stored\nvalue"));
+        QCOMPARE(box.text(), QStringLiteral("stored\nvalue"));
+        box.selectAll();
+        box.insert(QStringLiteral("typed\nmore"));
+        QCOMPARE(box.text(), QStringLiteral("typed"));
     }
 };
 

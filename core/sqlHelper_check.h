@@ -1,0 +1,25 @@
+#pragma once
+// What the data layer makes sure of before it writes, and how it words an engine error. Nothing is
+// written to a file that is not already a database of this system (an empty or foreign file must
+// not be turned into an empty database), and a lock held by another program past the busy timeout
+// reaches the user with a sentence of ours in front of the engine's words.
+#include <QString>
+
+namespace sqlHelper {
+
+// Checks the database file without writing to it or beside it: it must begin with the SQLite
+// header and hold the tables and views that the start and the login read. Throws DbError with the
+// engine's words when it does not ("file is not a database", "database disk image is malformed",
+// "no such table: tb_user" ...). Run before every open that may write; the tables of the file
+// last found sound are not looked for again, its header is.
+void CheckDatabaseFile(const QString& path);
+
+// The text of a DbError for an engine error: for a lock that outlasted the busy timeout
+// (SQLITE_BUSY, SQLITE_LOCKED and their extended codes) kLockedSentence, a line break and the
+// engine's text; for any other error the engine's text alone.
+QString EngineErrorText(int code, const QString& engineText);
+
+// What a user reads first when another program holds the database.
+extern const QString kLockedSentence;
+
+}  // namespace sqlHelper
