@@ -5,7 +5,7 @@
 #include "FrmHelpLD.h"
 #include "FrmLockSystem.h"
 #include "FrmShowMin.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "MsgBoxUi.h"
 #include "frm_Main.h"
 #include "mod_public.h"
@@ -71,10 +71,10 @@ void RegisterScreens()
     CalendarScreens::Register();
 #endif
     // Mostrel's own windows that the calendar's screens open
-    MenuEntries::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
-    MenuEntries::RegisterForm<FrmLockSystem>(QStringLiteral("FrmLockSystem"));
-    MenuEntries::RegisterForm<FrmHelp>(QStringLiteral("FrmHelp"));
-    MenuEntries::RegisterForm<FrmHelpLD>(QStringLiteral("FrmHelpLD"));
+    ScreenRegistry::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
+    ScreenRegistry::RegisterForm<FrmLockSystem>(QStringLiteral("FrmLockSystem"));
+    ScreenRegistry::RegisterForm<FrmHelp>(QStringLiteral("FrmHelp"));
+    ScreenRegistry::RegisterForm<FrmHelpLD>(QStringLiteral("FrmHelpLD"));
 }
 
 frm_Main* Start()
