@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace sqlHelper {
 
@@ -75,6 +76,16 @@ ConditionSql GetOneConditionSql(const m_condition& c, const QString& paramName);
 
 // Doubles every apostrophe (for texts shown as SQL; statements bind their values).
 QString EscapeQuote(const QString& text);
+
+// ---- reading rows --------------------------------------------------------------------------
+// The readers' habit, written once: close rs1, fill it with the query, read, close it again (also
+// when the reading throws). `read` sees the recordset at its current row; it may run other readers
+// of its own, the rows it reads stay with it.
+
+// Reads the first row of the query, if there is one; returns whether there was.
+bool ReadFirst(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
+// Reads every row of the query in order; returns how many there were.
+int ReadRows(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
 
 // ---- single values -------------------------------------------------------------------------
 // `condition` is appended after "where 1=1"; it is empty or begins with " and".

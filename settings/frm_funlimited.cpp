@@ -181,15 +181,13 @@ frm_funlimited::frm_funlimited(QWidget* parent) : QWidget(parent)
 void frm_funlimited::load_UsergrpList()
 {
     listview_usergrp->clear();
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(QStringLiteral("SELECT id,uname,uremark FROM tb_Usergrp"));
-    const RecordsetPtr rs = sqlHelper::rs1;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        QTreeWidgetItem* item = TreeNodes::Add(listview_usergrp, nullptr, QStringLiteral("key_") + rs->Text(QStringLiteral("id")),
-                                               rs->Text(QStringLiteral("uname")), QStringLiteral("usergrp2"));
-        item->setText(1, rs->Text(QStringLiteral("uremark")));
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadRows(QStringLiteral("SELECT id,uname,uremark FROM tb_Usergrp"), Params(),
+                        [this](const Recordset& rs) {
+                            QTreeWidgetItem* item = TreeNodes::Add(
+                                listview_usergrp, nullptr, QStringLiteral("key_") + rs.Text(QStringLiteral("id")),
+                                rs.Text(QStringLiteral("uname")), QStringLiteral("usergrp2"));
+                            item->setText(1, rs.Text(QStringLiteral("uremark")));
+                        });
 }
 
 void frm_funlimited::load_Chooser()

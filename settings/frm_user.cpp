@@ -183,24 +183,19 @@ void frm_user::load_UserList()
     listview_user->SetColHidden(colKey, true);
     const QPixmap boy = style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16);
     const QPixmap girl = style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(16, 16);
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(
-        QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user"));
-    const RecordsetPtr rs = sqlHelper::rs1;
-    if (rs && !rs->Eof()) {
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    sqlHelper::ReadRows(
+        QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user"), Params(),
+        [&](const Recordset& rs) {
             const int r = listview_user->Rows();
             listview_user->SetRows(r + 1);
-            listview_user->SetTextMatrix(r, colKey, QStringLiteral("key_") + rs->Text(QStringLiteral("id")));
-            listview_user->SetTextMatrix(r, colUser, rs->Text(QStringLiteral("user")));
-            listview_user->SetTextMatrix(r, colSex, rs->Text(QStringLiteral("usex")));
-            listview_user->SetTextMatrix(r, colDepartment, rs->Text(QStringLiteral("department")));
-            listview_user->SetTextMatrix(r, colStart, flagText(rs->Fields(QStringLiteral("isStart"))));
+            listview_user->SetTextMatrix(r, colKey, QStringLiteral("key_") + rs.Text(QStringLiteral("id")));
+            listview_user->SetTextMatrix(r, colUser, rs.Text(QStringLiteral("user")));
+            listview_user->SetTextMatrix(r, colSex, rs.Text(QStringLiteral("usex")));
+            listview_user->SetTextMatrix(r, colDepartment, rs.Text(QStringLiteral("department")));
+            listview_user->SetTextMatrix(r, colStart, flagText(rs.Fields(QStringLiteral("isStart"))));
             listview_user->SetCell(flexcpPicture, r, colUser,
-                                   rs->Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
-        }
-    }
-    sqlHelper::CloseRecordset();
+                                   rs.Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
+        });
     listview_user->SetRedraw(true);
 }
 
