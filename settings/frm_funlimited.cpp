@@ -1,5 +1,6 @@
 #include "frm_funlimited.h"
 
+#include "DictionaryTree.h"
 #include "FormHelpers.h"
 #include "GetMessageText.h"
 #include "IsLimitedNode.h"
@@ -393,10 +394,8 @@ void frm_funlimited::tv_limited_NodeCheck(QTreeWidgetItem* node, int column)
 
 void frm_funlimited::setNodeImage(QTreeWidgetItem* node, bool expanded)
 {
-    if (tv_limited->topLevelItem(0) == node)
-        return;  // the first node keeps its image
-    const FlagGuard guard(m_settingChecks);
-    TreeNodes::SetImage(node, expanded ? QStringLiteral("open") : QStringLiteral("close"));
+    const FlagGuard guard(m_settingChecks);  // a new image is no new check mark
+    DictionaryTree::ShowFolder(node, expanded);
 }
 
 void frm_funlimited::placeHint()
