@@ -93,7 +93,7 @@ frm_department_fun::frm_department_fun(QWidget* parent) : QWidget(parent)
     auto* typeColumn = new QVBoxLayout(picbox_type);
     for (int i = 0; i < 3; ++i) {
         btn_utype[i] = new QPushButton(QString::fromUtf8(kKindButtons[i].caption), picbox_type);
-        btn_utype[i]->setObjectName(QStringLiteral("btn_utype_%1").arg(i));
+        btn_utype[i]->setObjectName(ScreenParts::ArrayName(QStringLiteral("btn_utype"), i));
         btn_utype[i]->setProperty("Tag", kKindButtons[i].tag());
         btn_utype[i]->setMinimumHeight(VbUi::Px(600));
         typeColumn->addWidget(btn_utype[i]);

@@ -91,10 +91,8 @@ frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
     auto* typeLayout = new QVBoxLayout(typeColumn);
     typeLayout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kTypeCount; ++i) {
-        // The six buttons are one control array: they share the name and carry their index.
         auto* button = new QPushButton(QString::fromUtf8(kTypes[i].caption), typeColumn);
-        button->setObjectName(QStringLiteral("btn_utype"));
-        button->setProperty("Index", i);
+        button->setObjectName(ScreenParts::ArrayName(QStringLiteral("btn_utype"), i));
         button->setProperty("Tag", QString::fromLatin1(kTypes[i].utype));
         button->setMinimumHeight(Px(600));
         typeLayout->addWidget(button);

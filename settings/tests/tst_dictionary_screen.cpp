@@ -32,10 +32,7 @@ void setText(QWidget* form, const char* box, const QString& t) { Child<QLineEdit
 
 QPushButton* typeButton(QWidget* form, int index)
 {
-    for (QPushButton* b : form->findChildren<QPushButton*>(QStringLiteral("btn_utype")))
-        if (b->property("Index").toInt() == index)
-            return b;
-    return nullptr;
+    return form->findChild<QPushButton*>(QStringLiteral("btn_utype_%1").arg(index));
 }
 
 QTreeWidgetItem* node(QWidget* form, int id)
