@@ -312,27 +312,31 @@ void frm_department_fun::selectAll(bool state)
 
 void frm_department_fun::save_DepartmentFun()
 {
-    if (!GetvalueFunction::HasFunction(FunCode.limited(), true))
-        return;
-    if (!tv_department->currentItem()) {
-        MsgBox::Warn(QStringLiteral("请选择部门信息!"), kCaption);
-        return;
+    try {
+        if (!GetvalueFunction::HasFunction(FunCode.limited(), true))
+            return;
+        if (!tv_department->currentItem()) {
+            MsgBox::Warn(QStringLiteral("请选择部门信息!"), kCaption);
+            return;
+        }
+        const int departmentId = selectedDepartmentId();
+        if (!MsgBox::AskYesNo(QStringLiteral("是否保存权限?"), kCaption))
+            return;
+        // Every checked node grants its value, parents as well as leaves, in the tree's order.
+        QList<QVariant> values;
+        for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_funTree))
+            if (TreeNodes::Checked(node))
+                values.append(TreeNodes::Tag(node));
+        const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values);
+        if (!result.isResult) {
+            // Rolled back whole: the department keeps its rights, the marks stay for another try.
+            MsgBox::Warn(result.str_MsgBox);  // an engine error: title "System"
+            return;
+        }
+        MsgBox::Info(QStringLiteral("权限保存成功!"), kCaption);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
     }
-    const int departmentId = selectedDepartmentId();
-    if (!MsgBox::AskYesNo(QStringLiteral("是否保存权限?"), kCaption))
-        return;
-    // Every checked node grants its value, parents as well as leaves, in the tree's order.
-    QList<QVariant> values;
-    for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_funTree))
-        if (TreeNodes::Checked(node))
-            values.append(TreeNodes::Tag(node));
-    const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values);
-    if (!result.isResult) {
-        // Rolled back whole: the department keeps its rights, the marks stay for another try.
-        MsgBox::Warn(result.str_MsgBox);  // an engine error: title "System"
-        return;
-    }
-    MsgBox::Info(QStringLiteral("权限保存成功!"), kCaption);
 }
 
 void frm_department_fun::funRefresh()

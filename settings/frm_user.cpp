@@ -130,7 +130,7 @@ frm_user::frm_user(QWidget* parent) : QWidget(parent)
     connect(add, &QAction::triggered, this, &frm_user::clear_UserInfor);
     connect(save, &QAction::triggered, this, &frm_user::save_User);
     connect(del, &QAction::triggered, this, &frm_user::delete_User);
-    connect(refresh, &QAction::triggered, this, &frm_user::load_UserList);
+    connect(refresh, &QAction::triggered, this, &frm_user::refresh_UserList);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     connect(listview_user, &VSFlexGrid::Click, this, &frm_user::listview_user_Click);
     connect(listview_user, &VSFlexGrid::KeyUp, this, &frm_user::listview_user_KeyUp);
@@ -197,6 +197,16 @@ void frm_user::load_UserList()
                                    rs.Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
         });
     listview_user->SetRedraw(true);
+}
+
+void frm_user::refresh_UserList()
+{
+    try {
+        load_UserList();
+    } catch (const DbError& e) {
+        listview_user->SetRedraw(true);  // the rows read until the failure stay shown
+        MsgBox::Warn(e.description());
+    }
 }
 
 void frm_user::load_Department()
