@@ -1,7 +1,7 @@
 #include "FrmShowMin.h"
 
 #include "FrmLockSystem.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "ProcessFuntionUi.h"
 #include "SubMain.h"
 #include "mod_public.h"
@@ -78,7 +78,7 @@ void FrmShowMin::menu_exit_Click()
 void FrmShowMin::menu_frmain_Click()
 {
     // the older calendar window comes back, behind the lock screen
-    QPointer<QWidget> owner = MenuEntries::Instance(QStringLiteral("frmMain"));
+    QPointer<QWidget> owner = ScreenRegistry::Instance(QStringLiteral("frmMain"));
     if (owner) {
         owner->show();
         owner->activateWindow();

@@ -1,7 +1,7 @@
 #pragma once
 // The entries of the main window: its toolbar buttons and the entries of its five popup menus,
 // each with its key (the objectName of its button or menu entry), caption, the function code that
-// guards it and what it does. The screens behind the entries come from MenuEntries (core/ui),
+// guards it and what it does. The screens behind the entries come from ScreenRegistry (core/ui),
 // where each room registers its own under the same keys.
 #include "m_funCode.h"
 

@@ -5,8 +5,8 @@
 #include "FrmHelpLD.h"
 #include "FrmLockSystem.h"
 #include "FrmShowMin.h"
-#include "MenuEntries.h"
 #include "MsgBox.h"
+#include "ScreenRegistry.h"
 #include "MsgBoxUi.h"
 #include "SingleLineBoxes.h"
 #include "SqlValue.h"
@@ -76,10 +76,10 @@ void RegisterScreens()
     CalendarScreens::Register();
 #endif
     // Mostrel's own windows that the calendar's screens open
-    MenuEntries::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
-    MenuEntries::RegisterForm<FrmLockSystem>(QStringLiteral("FrmLockSystem"));
-    MenuEntries::RegisterForm<FrmHelp>(QStringLiteral("FrmHelp"));
-    MenuEntries::RegisterForm<FrmHelpLD>(QStringLiteral("FrmHelpLD"));
+    ScreenRegistry::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
+    ScreenRegistry::RegisterForm<FrmLockSystem>(QStringLiteral("FrmLockSystem"));
+    ScreenRegistry::RegisterForm<FrmHelp>(QStringLiteral("FrmHelp"));
+    ScreenRegistry::RegisterForm<FrmHelpLD>(QStringLiteral("FrmHelpLD"));
 }
 
 frm_Main* Start()

@@ -1,6 +1,6 @@
 #include "frmBrowser.h"
 
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -98,7 +98,7 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
 
 void frmBrowser::RegisterScreen()
 {
-    MenuEntries::RegisterForm<frmBrowser>(QStringLiteral("menu_web"));
+    ScreenRegistry::RegisterForm<frmBrowser>(QStringLiteral("menu_web"));
 }
 
 void frmBrowser::showEvent(QShowEvent* event)

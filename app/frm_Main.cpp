@@ -4,7 +4,7 @@
 #include "FrmHelpLD.h"
 #include "GetvalueFunction.h"
 #include "MainEntries.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "ProcessFuntionUi.h"
@@ -91,13 +91,13 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 
-    MenuEntries::SetShowHandler([this](const QString& key) { return ShowScreen(key); });
+    ScreenRegistry::SetShowHandler([this](const QString& key) { return ShowScreen(key); });
 }
 
 frm_Main::~frm_Main()
 {
     if (m_instanceLock)
-        MenuEntries::SetShowHandler(nullptr);
+        ScreenRegistry::SetShowHandler(nullptr);
 }
 
 QString frm_Main::InstanceLockPath(const QString& programFolder)
@@ -251,7 +251,7 @@ QWidget* frm_Main::ShowScreen(const QString& key)
 {
     QPointer<QMdiSubWindow> sub = m_screens.value(key);
     if (!sub) {
-        QWidget* screen = MenuEntries::Create(key, this);
+        QWidget* screen = ScreenRegistry::Create(key, this);
         if (!screen)
             return nullptr;
         sub = mdiArea->addSubWindow(screen);
@@ -259,7 +259,7 @@ QWidget* frm_Main::ShowScreen(const QString& key)
         m_screens.insert(key, sub);
     }
     sub->showMaximized();
-    MenuEntries::AfterShown(key, sub->widget());
+    ScreenRegistry::AfterShown(key, sub->widget());
     if (sub) {
         mdiArea->setActiveSubWindow(sub);
         sub->raise();
@@ -286,7 +286,7 @@ bool frm_Main::eventFilter(QObject* watched, QEvent* event)
 
 void frm_Main::runDialog(const QString& key)
 {
-    QPointer<QWidget> dialog = MenuEntries::Create(key, this);
+    QPointer<QWidget> dialog = ScreenRegistry::Create(key, this);
     if (!dialog)
         return;
     if (auto* d = qobject_cast<QDialog*>(dialog.data())) {

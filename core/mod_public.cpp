@@ -58,17 +58,14 @@ QString GetJoinIds(int departmentId, const QString& kind)
     } else {
         return QStringLiteral("0");
     }
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(
-        QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where departmentId=@departmentId"),
-        Params{{QStringLiteral("@departmentId"), departmentId}});
     QString list;
-    for (sqlHelper::rs1->MoveFirst(); !sqlHelper::rs1->Eof(); sqlHelper::rs1->MoveNext()) {
-        const QVariant v = sqlHelper::rs1->Fields(0);
-        list += VbFormat::ValueText(v);
-        list += QLatin1Char(',');
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadRows(
+        QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where departmentId=@departmentId"),
+        Params{{QStringLiteral("@departmentId"), departmentId}}, [&list](const Recordset& row) {
+            const QVariant v = row.Fields(0);
+            list += VbFormat::ValueText(v);
+            list += QLatin1Char(',');
+        });
     return list + QLatin1Char('0');
 }
 

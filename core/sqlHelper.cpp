@@ -474,20 +474,16 @@ RefCheckResult CheckReference(const KeyValue& queries)
     RefCheckResult result;
     result.isResult = true;
     for (const BatchItem& item : queries.Items()) {
-        CloseRecordset();
-        rs1 = ExecuteSql(item.sql, item.params);
-        if (rs1 && !rs1->Eof()) {
-            rs1->MoveFirst();
-            const int count = rs1->Fields(QStringLiteral("fkCount")).toInt();
+        ReadFirst(item.sql, item.params, [&result](const Recordset& row) {
+            const int count = row.Fields(QStringLiteral("fkCount")).toInt();
             if (count > 0) {
                 result.int_Count = count;
-                result.str_MsgBox = rs1->Text(QStringLiteral("strMsg"));
+                result.str_MsgBox = row.Text(QStringLiteral("strMsg"));
                 result.isResult = false;
-                CloseRecordset();
-                return result;
             }
-        }
-        CloseRecordset();
+        });
+        if (!result.isResult)
+            return result;
     }
     return result;
 }
@@ -548,18 +544,55 @@ ConditionSql GetConditionSql(const ConditionList& list, const QString& prefix)
 // ---- single values ---------------------------------------------------------------------------
 
 namespace {
-// The first field of the first row of a single-value query, read the way every reader of the
-// shared recordset reads it; a blank value reads as "".
-QVariant firstValue(const QString& sql, const Params& params)
+// Closes the shared recordset when a reader leaves, by its end or by an exception.
+struct SharedRecordsetCloser {
+    SharedRecordsetCloser() = default;
+    SharedRecordsetCloser(const SharedRecordsetCloser&) = delete;
+    SharedRecordsetCloser& operator=(const SharedRecordsetCloser&) = delete;
+    ~SharedRecordsetCloser() { CloseRecordset(); }
+};
+
+// Fills rs1 with the query and hands back its rows; a reader that `read` runs may close rs1
+// meanwhile, so the rows are held here as well.
+RecordsetPtr fillShared(const QString& sql, const Params& params)
 {
     CloseRecordset();
     rs1 = ExecuteSql(sql, params);
-    QVariant v;
-    if (rs1 && !rs1->Eof()) {
-        rs1->MoveFirst();
-        v = rs1->Fields(0);
+    return rs1;
+}
+}  // namespace
+
+bool ReadFirst(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read)
+{
+    const SharedRecordsetCloser closer;
+    const RecordsetPtr rs = fillShared(sql, params);
+    if (!rs || rs->Eof())
+        return false;
+    rs->MoveFirst();
+    read(*rs);
+    return true;
+}
+
+int ReadRows(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read)
+{
+    const SharedRecordsetCloser closer;
+    const RecordsetPtr rs = fillShared(sql, params);
+    int count = 0;
+    if (!rs)
+        return count;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        read(*rs);
+        ++count;
     }
-    CloseRecordset();
+    return count;
+}
+
+namespace {
+// The first field of the first row of a single-value query; a blank value reads as "".
+QVariant firstValue(const QString& sql, const Params& params)
+{
+    QVariant v;
+    ReadFirst(sql, params, [&v](const Recordset& row) { v = row.Fields(0); });
     return ProcessFuntion::IsBlank(v) ? QVariant(QString()) : v;
 }
 }  // namespace

@@ -2,8 +2,18 @@
 // The data layer of Mostrel: every statement of every screen reaches the database file here.
 // One shared connection, opened by the first statement and closed after each single write and each
 // committed batch; each open reads "linkDB.ini" again. Values are always bound (see SqlValue.h).
-// Engine errors of single statements are thrown as DbError to the screen's handler; batches turn
-// them into an m_DBresult.
+//
+// How a database error travels, in every room:
+// - A read or a single write that fails throws DbError carrying the engine's text.
+// - A batch (ExecuteSqlTran) throws nothing: it rolls back whole and returns an m_DBresult with
+//   isResult false and the engine's text in str_MsgBox.
+// - A data class (dal_*) passes on what it is given here: it lets DbError through, returns the
+//   batch's m_DBresult as it came, and shows nothing itself.
+// - Every screen handler that reaches the database, itself or through a data class, has one try
+//   around its body that catches DbError and shows the engine's text titled "System"
+//   (MsgBox::Warn's own title), unless the screen's own messages use another title; a failed
+//   batch's str_MsgBox is shown the same way.
+// - No database error ends the program.
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
@@ -13,6 +23,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace sqlHelper {
 
@@ -75,6 +86,16 @@ ConditionSql GetOneConditionSql(const m_condition& c, const QString& paramName);
 
 // Doubles every apostrophe (for texts shown as SQL; statements bind their values).
 QString EscapeQuote(const QString& text);
+
+// ---- reading rows --------------------------------------------------------------------------
+// The readers' habit, written once: close rs1, fill it with the query, read, close it again (also
+// when the reading throws). `read` sees the recordset at its current row; it may run other readers
+// of its own, the rows it reads stay with it.
+
+// Reads the first row of the query, if there is one; returns whether there was.
+bool ReadFirst(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
+// Reads every row of the query in order; returns how many there were.
+int ReadRows(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
 
 // ---- single values -------------------------------------------------------------------------
 // `condition` is appended after "where 1=1"; it is empty or begins with " and".

@@ -1,7 +1,7 @@
 #include "SettingsScreens.h"
 
 #include "FrmModifypwd.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "SettingsSelectKinds.h"
 #include "frmOptions.h"
 #include "frm_dictionary.h"
@@ -12,12 +12,12 @@ namespace SettingsScreens {
 
 void Register()
 {
-    MenuEntries::RegisterForm<frm_user>(QStringLiteral("menu_user"));
-    MenuEntries::RegisterForm<frm_department_fun>(QStringLiteral("menu_fun"));
-    MenuEntries::RegisterForm<FrmModifypwd>(QStringLiteral("menu_modiflypw"));  // modal
-    MenuEntries::RegisterForm<frmOptions>(QStringLiteral("menu_opt"));          // modal
+    ScreenRegistry::RegisterForm<frm_user>(QStringLiteral("menu_user"));
+    ScreenRegistry::RegisterForm<frm_department_fun>(QStringLiteral("menu_fun"));
+    ScreenRegistry::RegisterForm<FrmModifypwd>(QStringLiteral("menu_modiflypw"));  // modal
+    ScreenRegistry::RegisterForm<frmOptions>(QStringLiteral("menu_opt"));          // modal
     // The dictionary opens on the goods categories each time its entry is chosen.
-    MenuEntries::Register(
+    ScreenRegistry::Register(
         QStringLiteral("menu_dictionary"), [](QWidget* parent) -> QWidget* { return new frm_dictionary(parent); },
         [](QWidget* screen) { static_cast<frm_dictionary*>(screen)->init(0); });
 

@@ -12,25 +12,20 @@ const QString kFromView = QStringLiteral(" from v_dictionary ");
 // read as "" and Null numbers as 0.
 m_dictionary readOne(const QString& sql, const Params& params)
 {
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
     m_dictionary model;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const RecordsetPtr& rs = sqlHelper::rs1;
-        rs->MoveFirst();
-        model.id = rs->Fields(QStringLiteral("id")).toInt();
-        model.utype = rs->Text(QStringLiteral("utype"));
-        model.uname = rs->Text(QStringLiteral("uname"));
-        model.parentId = rs->Fields(QStringLiteral("parentId")).toInt();
-        model.parentName = ProcessFuntion::NullToDefault(rs->Fields(QStringLiteral("parentName")), QString());
-        model.orderby = rs->Fields(QStringLiteral("orderBy")).toInt();
-        model.remark = ProcessFuntion::NullToDefault(rs->Fields(QStringLiteral("remark")), QString());
-        model.isSystemSet = rs->Fields(QStringLiteral("isSystemSet")).toInt();
-        model.isstart = rs->Fields(QStringLiteral("isstart")).toInt();
-        model.startName = rs->Text(QStringLiteral("startName"));
-        model.iCount = rs->Fields(QStringLiteral("iCount")).toInt();
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadFirst(sql, params, [&model](const Recordset& rs) {
+        model.id = rs.Fields(QStringLiteral("id")).toInt();
+        model.utype = rs.Text(QStringLiteral("utype"));
+        model.uname = rs.Text(QStringLiteral("uname"));
+        model.parentId = rs.Fields(QStringLiteral("parentId")).toInt();
+        model.parentName = ProcessFuntion::NullToDefault(rs.Fields(QStringLiteral("parentName")), QString());
+        model.orderby = rs.Fields(QStringLiteral("orderBy")).toInt();
+        model.remark = ProcessFuntion::NullToDefault(rs.Fields(QStringLiteral("remark")), QString());
+        model.isSystemSet = rs.Fields(QStringLiteral("isSystemSet")).toInt();
+        model.isstart = rs.Fields(QStringLiteral("isstart")).toInt();
+        model.startName = rs.Text(QStringLiteral("startName"));
+        model.iCount = rs.Fields(QStringLiteral("iCount")).toInt();
+    });
     return model;
 }
 

@@ -13,21 +13,16 @@ const QString kSelect = QStringLiteral("select id,user,pw,usex,isStart,dictionar
 // column (a row made outside the program) reads as 0, "" or False.
 m_user readOne(const QString& sql, const Params& params)
 {
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
     m_user model;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const RecordsetPtr& rs = sqlHelper::rs1;
-        rs->MoveFirst();
-        model.id = rs->Fields(QStringLiteral("id")).toInt();
-        model.user = rs->Text(QStringLiteral("user"));
-        model.pw = rs->Text(QStringLiteral("pw"));
-        model.usex = rs->Text(QStringLiteral("usex"));
-        model.isstart = rs->Fields(QStringLiteral("isStart")).toLongLong() != 0;
-        model.dictionaryId = rs->Fields(QStringLiteral("dictionaryId")).toInt();
-        model.department = rs->Text(QStringLiteral("department"));
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadFirst(sql, params, [&model](const Recordset& rs) {
+        model.id = rs.Fields(QStringLiteral("id")).toInt();
+        model.user = rs.Text(QStringLiteral("user"));
+        model.pw = rs.Text(QStringLiteral("pw"));
+        model.usex = rs.Text(QStringLiteral("usex"));
+        model.isstart = rs.Fields(QStringLiteral("isStart")).toLongLong() != 0;
+        model.dictionaryId = rs.Fields(QStringLiteral("dictionaryId")).toInt();
+        model.department = rs.Text(QStringLiteral("department"));
+    });
     return model;
 }
 

@@ -1,5 +1,6 @@
 #include "frm_department_fun.h"
 
+#include "DictionaryTree.h"
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
 #include "ProcessFuntionUi.h"
@@ -7,7 +8,6 @@
 #include "TreeNodes.h"
 #include "VbFormat.h"
 #include "VbUi.h"
-#include "dal_dictionary.h"
 #include "m_funCode.h"
 #include "mod_public.h"
 #include "sqlHelper.h"
@@ -93,7 +93,7 @@ frm_department_fun::frm_department_fun(QWidget* parent) : QWidget(parent)
     auto* typeColumn = new QVBoxLayout(picbox_type);
     for (int i = 0; i < 3; ++i) {
         btn_utype[i] = new QPushButton(QString::fromUtf8(kKindButtons[i].caption), picbox_type);
-        btn_utype[i]->setObjectName(QStringLiteral("btn_utype_%1").arg(i));
+        btn_utype[i]->setObjectName(ScreenParts::ArrayName(QStringLiteral("btn_utype"), i));
         btn_utype[i]->setProperty("Tag", kKindButtons[i].tag());
         btn_utype[i]->setMinimumHeight(VbUi::Px(600));
         typeColumn->addWidget(btn_utype[i]);
@@ -216,12 +216,7 @@ void frm_department_fun::load_DepartmentTree()
     QTreeWidgetItem* root = TreeNodes::Add(tv_department, nullptr, kRootKey, QStringLiteral("部门信息"),
                                            QStringLiteral("location"));
     try {
-        const RecordsetPtr rs = dal_dictionary().GetList(QStringLiteral("department"), 0);
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            TreeNodes::Add(tv_department, root, QStringLiteral("key_") + rs->Text(QStringLiteral("id")).trimmed(),
-                           rs->Text(QStringLiteral("uname")),
-                           rs->Fields(QStringLiteral("iCount")).toLongLong() > 0 ? QStringLiteral("close")
-                                                                                  : QStringLiteral("open"));
+        DictionaryTree::AddItems(tv_department, root, QStringLiteral("department"), 0);
     } catch (...) {
         tv_department->setVisible(true);
         throw;
@@ -233,18 +228,10 @@ void frm_department_fun::load_DepartmentTree()
 
 void frm_department_fun::load_DepartmentChildren(QTreeWidgetItem* node)
 {
-    if (node->childCount() > 0)
-        return;
-    // Department ids are taken whole (32 bits), so every department can be opened.
-    const int parentId = int(VbFormat::Val(TreeNodes::Key(node).remove(QStringLiteral("key_"))));
-    const RecordsetPtr rs = dal_dictionary().GetList(QStringLiteral("department"), parentId);
+    // Department ids are taken whole (32 bits), so every department can be opened. Opening a
+    // department chooses none.
     const QSignalBlocker block(tv_department);
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-        TreeNodes::Add(tv_department, node, QStringLiteral("key_") + rs->Text(QStringLiteral("id")).trimmed(),
-                       rs->Text(QStringLiteral("uname")),
-                       rs->Fields(QStringLiteral("iCount")).toLongLong() > 0 ? QStringLiteral("close")
-                                                                              : QStringLiteral("open"));
-    node->setExpanded(true);
+    DictionaryTree::LoadChildren(node, QStringLiteral("department"));
 }
 
 void frm_department_fun::tv_department_NodeClick(QTreeWidgetItem* node)
@@ -325,27 +312,31 @@ void frm_department_fun::selectAll(bool state)
 
 void frm_department_fun::save_DepartmentFun()
 {
-    if (!GetvalueFunction::HasFunction(FunCode.limited(), true))
-        return;
-    if (!tv_department->currentItem()) {
-        MsgBox::Warn(QStringLiteral("请选择部门信息!"), kCaption);
-        return;
+    try {
+        if (!GetvalueFunction::HasFunction(FunCode.limited(), true))
+            return;
+        if (!tv_department->currentItem()) {
+            MsgBox::Warn(QStringLiteral("请选择部门信息!"), kCaption);
+            return;
+        }
+        const int departmentId = selectedDepartmentId();
+        if (!MsgBox::AskYesNo(QStringLiteral("是否保存权限?"), kCaption))
+            return;
+        // Every checked node grants its value, parents as well as leaves, in the tree's order.
+        QList<QVariant> values;
+        for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_funTree))
+            if (TreeNodes::Checked(node))
+                values.append(TreeNodes::Tag(node));
+        const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values);
+        if (!result.isResult) {
+            // Rolled back whole: the department keeps its rights, the marks stay for another try.
+            MsgBox::Warn(result.str_MsgBox);  // an engine error: title "System"
+            return;
+        }
+        MsgBox::Info(QStringLiteral("权限保存成功!"), kCaption);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
     }
-    const int departmentId = selectedDepartmentId();
-    if (!MsgBox::AskYesNo(QStringLiteral("是否保存权限?"), kCaption))
-        return;
-    // Every checked node grants its value, parents as well as leaves, in the tree's order.
-    QList<QVariant> values;
-    for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_funTree))
-        if (TreeNodes::Checked(node))
-            values.append(TreeNodes::Tag(node));
-    const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values);
-    if (!result.isResult) {
-        // Rolled back whole: the department keeps its rights, the marks stay for another try.
-        MsgBox::Warn(result.str_MsgBox);  // an engine error: title "System"
-        return;
-    }
-    MsgBox::Info(QStringLiteral("权限保存成功!"), kCaption);
 }
 
 void frm_department_fun::funRefresh()
@@ -362,11 +353,8 @@ void frm_department_fun::funRefresh()
 
 void frm_department_fun::setNodeImage(QTreeWidgetItem* node, bool expanded)
 {
-    QTreeWidget* tree = node->treeWidget();
-    if (!tree || tree->topLevelItem(0) == node)
-        return;  // the first node keeps its image
-    const FlagGuard guard(m_loadingChecks);
-    TreeNodes::SetImage(node, expanded ? QStringLiteral("open") : QStringLiteral("close"));
+    const FlagGuard guard(m_loadingChecks);  // a new image is no new check mark
+    DictionaryTree::ShowFolder(node, expanded);
 }
 
 bool frm_department_fun::eventFilter(QObject* watched, QEvent* event)

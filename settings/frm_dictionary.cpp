@@ -1,5 +1,6 @@
 #include "frm_dictionary.h"
 
+#include "DictionaryTree.h"
 #include "FormHelpers.h"
 #include "GetvalueFunction.h"
 #include "KeyValue.h"
@@ -33,7 +34,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("数据字典");
-const QString kKeyPrefix = QStringLiteral("key_");
 
 // The type buttons, top to bottom: caption and the item type they show.
 struct TypeButton {
@@ -46,15 +46,10 @@ constexpr TypeButton kTypes[] = {
 };
 constexpr int kTypeCount = int(sizeof(kTypes) / sizeof(kTypes[0]));
 
-QString nodeKey(int id) { return kKeyPrefix + QString::number(id); }
+using DictionaryTree::NodeId;
+using DictionaryTree::NodeKey;
 
-// The id a node stands for: its key without "key_" (0 for the root).
-int nodeId(const QTreeWidgetItem* node)
-{
-    return int(VbFormat::Val(TreeNodes::Key(node).remove(kKeyPrefix)));
-}
-
-bool isRoot(const QTreeWidgetItem* node) { return node && !node->parent() && TreeNodes::Key(node) == nodeKey(0); }
+bool isRoot(const QTreeWidgetItem* node) { return node && !node->parent() && TreeNodes::Key(node) == NodeKey(0); }
 
 // One count query of a guard: its message shows when the count is above 0.
 void addGuard(KeyValue& guards, const char* message, const char* fromWhere, const char* param, int id)
@@ -96,10 +91,8 @@ frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
     auto* typeLayout = new QVBoxLayout(typeColumn);
     typeLayout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kTypeCount; ++i) {
-        // The six buttons are one control array: they share the name and carry their index.
         auto* button = new QPushButton(QString::fromUtf8(kTypes[i].caption), typeColumn);
-        button->setObjectName(QStringLiteral("btn_utype"));
-        button->setProperty("Index", i);
+        button->setObjectName(ScreenParts::ArrayName(QStringLiteral("btn_utype"), i));
         button->setProperty("Tag", QString::fromLatin1(kTypes[i].utype));
         button->setMinimumHeight(Px(600));
         typeLayout->addWidget(button);
@@ -190,14 +183,10 @@ frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
     connect(tv_dictionary, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint&) { treeMenu->popup(QCursor::pos()); });
     // An expanded item shows an open folder, a collapsed one a closed folder; the root keeps its own.
-    connect(tv_dictionary, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* node) {
-        if (!isRoot(node))
-            TreeNodes::SetImage(node, QStringLiteral("open"));
-    });
-    connect(tv_dictionary, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) {
-        if (!isRoot(node))
-            TreeNodes::SetImage(node, QStringLiteral("close"));
-    });
+    connect(tv_dictionary, &QTreeWidget::itemExpanded, this,
+            [](QTreeWidgetItem* node) { DictionaryTree::ShowFolder(node, true); });
+    connect(tv_dictionary, &QTreeWidget::itemCollapsed, this,
+            [](QTreeWidgetItem* node) { DictionaryTree::ShowFolder(node, false); });
 
     // The form sees the keys of every control but the tree first: Enter and the arrows walk the
     // controls. The pop-up menus keep their own keys.
@@ -245,13 +234,9 @@ void frm_dictionary::load_TypeTree(int index)
 {
     tv_dictionary->setUpdatesEnabled(false);
     tv_dictionary->clear();
-    QTreeWidgetItem* root = TreeNodes::Add(tv_dictionary, nullptr, nodeKey(0), btn_utype[index]->text(),
+    QTreeWidgetItem* root = TreeNodes::Add(tv_dictionary, nullptr, NodeKey(0), btn_utype[index]->text(),
                                            QStringLiteral("All"));
-    const RecordsetPtr rs = m_dal.GetList(btn_utype[index]->property("Tag").toString(), 0);
-    for (rs->MoveFirst(); rs && !rs->Eof(); rs->MoveNext())
-        TreeNodes::Add(tv_dictionary, root, nodeKey(rs->Fields(QStringLiteral("id")).toInt()),
-                       rs->Text(QStringLiteral("uname")),
-                       rs->Fields(QStringLiteral("iCount")).toInt() > 0 ? QStringLiteral("close") : QStringLiteral("open"));
+    DictionaryTree::AddItems(tv_dictionary, root, btn_utype[index]->property("Tag").toString(), 0);
     // The root is shown selected; selecting it this way shows nothing in the editor.
     root->setExpanded(true);
     tv_dictionary->setCurrentItem(root);
@@ -264,15 +249,7 @@ void frm_dictionary::load_ChildNodes(QTreeWidgetItem* node)
 {
     if (!node)
         return;
-    if (node->childCount() == 0) {
-        const RecordsetPtr rs = m_dal.GetList(currentType(), nodeId(node));
-        for (rs->MoveFirst(); rs && !rs->Eof(); rs->MoveNext())
-            TreeNodes::Add(tv_dictionary, node, nodeKey(rs->Fields(QStringLiteral("id")).toInt()),
-                           rs->Text(QStringLiteral("uname")),
-                           rs->Fields(QStringLiteral("iCount")).toInt() > 0 ? QStringLiteral("close")
-                                                                           : QStringLiteral("open"));
-        node->setExpanded(true);
-    }
+    DictionaryTree::LoadChildren(node, currentType());
     if (!isRoot(node) && (node->isExpanded() || node->childCount() == 0))
         TreeNodes::SetImage(node, QStringLiteral("open"));
 }
@@ -281,7 +258,7 @@ void frm_dictionary::tv_dictionary_NodeClick(QTreeWidgetItem* node)
 {
     try {
         load_ChildNodes(node);
-        show_DictionaryInfor(nodeId(node));
+        show_DictionaryInfor(NodeId(node));
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
@@ -329,7 +306,7 @@ void frm_dictionary::add_ChildDictionary()
     clear_DictionaryInfor();
     txt_name->setFocus();
     txt_parentName->setText(node->text(0));
-    txt_parentId->setText(QString::number(nodeId(node)));
+    txt_parentId->setText(QString::number(NodeId(node)));
 }
 
 // The parent is picked among the enabled items of the current type; the save refuses the item
@@ -492,21 +469,21 @@ bool frm_dictionary::tv_FindKey(QTreeWidget* tv, const QString& key) { return Tr
 void frm_dictionary::tv_AddNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text,
                                 const QString& str_Ico)
 {
-    QTreeWidgetItem* parentNode = TreeNodes::Find(tv, nodeKey(int_parentId));
+    QTreeWidgetItem* parentNode = TreeNodes::Find(tv, NodeKey(int_parentId));
     if (!parentNode)
         return;  // the parent's branch was never opened
     if (parentNode->childCount() > 0)
-        TreeNodes::Add(tv, parentNode, nodeKey(int_nodeId), str_Text, str_Ico);
+        TreeNodes::Add(tv, parentNode, NodeKey(int_nodeId), str_Text, str_Ico);
     else
         load_ChildNodes(parentNode);  // reads every child, the new one included
 }
 
 void frm_dictionary::tv_UpdateNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text)
 {
-    QTreeWidgetItem* node = TreeNodes::Find(tv, nodeKey(int_nodeId));
+    QTreeWidgetItem* node = TreeNodes::Find(tv, NodeKey(int_nodeId));
     if (!node)
         return;
-    if (nodeId(node->parent()) != int_parentId) {
+    if (NodeId(node->parent()) != int_parentId) {
         // Moved: the node goes with its branch and comes back under its new parent, whose
         // children read again on the next click.
         const QString image = node->childCount() > 0 ? QStringLiteral("close") : QStringLiteral("open");
@@ -519,7 +496,7 @@ void frm_dictionary::tv_UpdateNode(int int_nodeId, int int_parentId, QTreeWidget
 
 void frm_dictionary::tv_DeleteNode(int int_nodeId, QTreeWidget* tv)
 {
-    delete TreeNodes::Find(tv, nodeKey(int_nodeId));
+    delete TreeNodes::Find(tv, NodeKey(int_nodeId));
 }
 
 // ---- keys --------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "frm_funlimited.h"
 
+#include "DictionaryTree.h"
 #include "FormHelpers.h"
 #include "GetMessageText.h"
 #include "IsLimitedNode.h"
@@ -181,15 +182,13 @@ frm_funlimited::frm_funlimited(QWidget* parent) : QWidget(parent)
 void frm_funlimited::load_UsergrpList()
 {
     listview_usergrp->clear();
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(QStringLiteral("SELECT id,uname,uremark FROM tb_Usergrp"));
-    const RecordsetPtr rs = sqlHelper::rs1;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        QTreeWidgetItem* item = TreeNodes::Add(listview_usergrp, nullptr, QStringLiteral("key_") + rs->Text(QStringLiteral("id")),
-                                               rs->Text(QStringLiteral("uname")), QStringLiteral("usergrp2"));
-        item->setText(1, rs->Text(QStringLiteral("uremark")));
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadRows(QStringLiteral("SELECT id,uname,uremark FROM tb_Usergrp"), Params(),
+                        [this](const Recordset& rs) {
+                            QTreeWidgetItem* item = TreeNodes::Add(
+                                listview_usergrp, nullptr, QStringLiteral("key_") + rs.Text(QStringLiteral("id")),
+                                rs.Text(QStringLiteral("uname")), QStringLiteral("usergrp2"));
+                            item->setText(1, rs.Text(QStringLiteral("uremark")));
+                        });
 }
 
 void frm_funlimited::load_Chooser()
@@ -395,10 +394,8 @@ void frm_funlimited::tv_limited_NodeCheck(QTreeWidgetItem* node, int column)
 
 void frm_funlimited::setNodeImage(QTreeWidgetItem* node, bool expanded)
 {
-    if (tv_limited->topLevelItem(0) == node)
-        return;  // the first node keeps its image
-    const FlagGuard guard(m_settingChecks);
-    TreeNodes::SetImage(node, expanded ? QStringLiteral("open") : QStringLiteral("close"));
+    const FlagGuard guard(m_settingChecks);  // a new image is no new check mark
+    DictionaryTree::ShowFolder(node, expanded);
 }
 
 void frm_funlimited::placeHint()

@@ -130,7 +130,7 @@ frm_user::frm_user(QWidget* parent) : QWidget(parent)
     connect(add, &QAction::triggered, this, &frm_user::clear_UserInfor);
     connect(save, &QAction::triggered, this, &frm_user::save_User);
     connect(del, &QAction::triggered, this, &frm_user::delete_User);
-    connect(refresh, &QAction::triggered, this, &frm_user::load_UserList);
+    connect(refresh, &QAction::triggered, this, &frm_user::refresh_UserList);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     connect(listview_user, &VSFlexGrid::Click, this, &frm_user::listview_user_Click);
     connect(listview_user, &VSFlexGrid::KeyUp, this, &frm_user::listview_user_KeyUp);
@@ -183,25 +183,30 @@ void frm_user::load_UserList()
     listview_user->SetColHidden(colKey, true);
     const QPixmap boy = style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16);
     const QPixmap girl = style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(16, 16);
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(
-        QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user"));
-    const RecordsetPtr rs = sqlHelper::rs1;
-    if (rs && !rs->Eof()) {
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    sqlHelper::ReadRows(
+        QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user"), Params(),
+        [&](const Recordset& rs) {
             const int r = listview_user->Rows();
             listview_user->SetRows(r + 1);
-            listview_user->SetTextMatrix(r, colKey, QStringLiteral("key_") + rs->Text(QStringLiteral("id")));
-            listview_user->SetTextMatrix(r, colUser, rs->Text(QStringLiteral("user")));
-            listview_user->SetTextMatrix(r, colSex, rs->Text(QStringLiteral("usex")));
-            listview_user->SetTextMatrix(r, colDepartment, rs->Text(QStringLiteral("department")));
-            listview_user->SetTextMatrix(r, colStart, flagText(rs->Fields(QStringLiteral("isStart"))));
+            listview_user->SetTextMatrix(r, colKey, QStringLiteral("key_") + rs.Text(QStringLiteral("id")));
+            listview_user->SetTextMatrix(r, colUser, rs.Text(QStringLiteral("user")));
+            listview_user->SetTextMatrix(r, colSex, rs.Text(QStringLiteral("usex")));
+            listview_user->SetTextMatrix(r, colDepartment, rs.Text(QStringLiteral("department")));
+            listview_user->SetTextMatrix(r, colStart, flagText(rs.Fields(QStringLiteral("isStart"))));
             listview_user->SetCell(flexcpPicture, r, colUser,
-                                   rs->Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
-        }
-    }
-    sqlHelper::CloseRecordset();
+                                   rs.Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
+        });
     listview_user->SetRedraw(true);
+}
+
+void frm_user::refresh_UserList()
+{
+    try {
+        load_UserList();
+    } catch (const DbError& e) {
+        listview_user->SetRedraw(true);  // the rows read until the failure stay shown
+        MsgBox::Warn(e.description());
+    }
 }
 
 void frm_user::load_Department()

@@ -31,6 +31,8 @@ public:
     void delete_User();
 
 private:
+    // The toolbar's refresh: the list read again, a database error shown.
+    void refresh_UserList();
     void listview_user_Click();
     void listview_user_KeyUp(int& KeyCode, int Shift);
     void listview_user_BeforeSort(int Col, int& Order);

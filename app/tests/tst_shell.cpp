@@ -1,7 +1,7 @@
 // Start-up, login and the main window on a copy of the shipped database.
 #include "GetvalueFunction.h"
 #include "MainEntries.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "ProcessFuntion.h"
 #include "FrmLockSystem.h"
 #include "SingleLineBoxes.h"
@@ -93,7 +93,7 @@ class TstShell : public QObject {
 private slots:
     void init()
     {
-        MenuEntries::Clear();
+        ScreenRegistry::Clear();
         folder = std::make_unique<ProgramFolder>();
         QVERIFY(folder->isValid());
     }
@@ -105,7 +105,7 @@ private slots:
                 mains << w;
         for (const QPointer<QWidget>& w : mains)
             delete w.data();
-        MenuEntries::Clear();
+        ScreenRegistry::Clear();
         folder.reset();
         if (SubMain::IsEnding()) {
             // the program's message loops were told to end: let the next test have them again
@@ -568,7 +568,7 @@ private slots:
         grant(901, others);
         ActAsDepartment(901, 1);
         int made = 0;
-        MenuEntries::Register(key, [&made](QWidget* p) { ++made; return new QWidget(p); });
+        ScreenRegistry::Register(key, [&made](QWidget* p) { ++made; return new QWidget(p); });
 
         MessageRecorder msgs;
         std::unique_ptr<frm_Main> w(new frm_Main);
@@ -589,7 +589,7 @@ private slots:
         grant(902, {QStringLiteral("goodsInfor")});
         ActAsDepartment(902, 1);
         int made = 0;
-        MenuEntries::Register(QStringLiteral("menu_goods"), [&made](QWidget* p) {
+        ScreenRegistry::Register(QStringLiteral("menu_goods"), [&made](QWidget* p) {
             ++made;
             auto* screen = new QWidget(p);
             screen->setWindowTitle(QStringLiteral("货品信息"));
@@ -622,7 +622,7 @@ private slots:
     {
         grant(903, {QStringLiteral("rpt_kczz")});
         ActAsDepartment(903, 1);
-        MenuEntries::RegisterReport<FakeReport>(QStringLiteral("menu_kcbill"));
+        ScreenRegistry::RegisterReport<FakeReport>(QStringLiteral("menu_kcbill"));
         std::unique_ptr<frm_Main> w(new frm_Main);
         w->show();
         QAction* ledger = w->findChild<QAction*>("menu_kcbill");
@@ -633,7 +633,7 @@ private slots:
         QCOMPARE(report->loads, 2);
         // a lower room shows it through the table as the menu does, without a rights test
         ActAsDepartment(0, 1);
-        QCOMPARE(MenuEntries::Show(QStringLiteral("menu_kcbill")), report);
+        QCOMPARE(ScreenRegistry::Show(QStringLiteral("menu_kcbill")), report);
         QCOMPARE(report->loads, 3);
     }
 
@@ -673,7 +673,7 @@ private slots:
     {
         grant(905, {QStringLiteral("goodsInfor")});
         ActAsDepartment(905, 1);
-        MenuEntries::Register(QStringLiteral("menu_goods"), [](QWidget* p) { return new QWidget(p); });
+        ScreenRegistry::Register(QStringLiteral("menu_goods"), [](QWidget* p) { return new QWidget(p); });
         MessageRecorder msgs;
         msgs.answers << MsgBox::AnsNo << MsgBox::AnsYes;
         std::unique_ptr<frm_Main> w(new frm_Main);

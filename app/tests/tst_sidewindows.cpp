@@ -3,7 +3,7 @@
 #include "FrmHelpLD.h"
 #include "FrmLockSystem.h"
 #include "FrmShowMin.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "SubMain.h"
 #include "TestSupport.h"
 #include "dal_user.h"
@@ -65,7 +65,7 @@ private slots:
     void cleanup()
     {
         folder.reset();
-        MenuEntries::Clear();
+        ScreenRegistry::Clear();
         if (SubMain::IsEnding()) {
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             QCoreApplication::exec();
@@ -182,10 +182,10 @@ private slots:
     {
         loginAs(QStringLiteral("admin"));
         QWidget* older = nullptr;
-        MenuEntries::Register(QStringLiteral("frmMain"), [&older](QWidget*) { return older = new QWidget; });
-        MenuEntries::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
+        ScreenRegistry::Register(QStringLiteral("frmMain"), [&older](QWidget*) { return older = new QWidget; });
+        ScreenRegistry::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
 
-        QWidget* floating = MenuEntries::Instance(QStringLiteral("FrmShowMin"));
+        QWidget* floating = ScreenRegistry::Instance(QStringLiteral("FrmShowMin"));
         auto* w = qobject_cast<FrmShowMin*>(floating);
         QVERIFY(w);
         QVERIFY(w->isVisible());  // it shows itself
@@ -194,7 +194,7 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(w->pos(), QPoint(screen.width() / 2, 100 / 15));
         QCOMPARE(w->size(), QSize(w->picMain->width() + 30 / 15, w->picMain->height()));
-        QCOMPARE(MenuEntries::Instance(QStringLiteral("FrmShowMin")), floating);  // one for the program
+        QCOMPARE(ScreenRegistry::Instance(QStringLiteral("FrmShowMin")), floating);  // one for the program
 
         // the left button drags the window; the right one does nothing
         const QPoint start = w->pos();

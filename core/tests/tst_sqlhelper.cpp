@@ -202,6 +202,39 @@ private slots:
         QCOMPARE(sqlHelper::GetCount("qty", "t_item"), 0.0);
     }
 
+    // The readers read in the query's order, see nested readers' rows apart from their own, and
+    // leave the shared recordset closed, also when a reading throws or the query fails.
+    void readersFollowTheHabit()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname,parentId) values (1,'a',0),(2,'b',1),(3,'c',1)");
+        const QString list = "select id,uname from t_item where parentId=@p order by id desc";
+        QStringList seen;
+        QCOMPARE(sqlHelper::ReadRows(list, {{"@p", 1}}, [&seen](const Recordset& row) {
+                     seen << row.Text("uname");
+                     QVERIFY(sqlHelper::ReadFirst("select uname from t_item where id=1", {},
+                                                  [&seen](const Recordset& inner) { seen << inner.Text("uname"); }));
+                 }),
+                 2);
+        QCOMPARE(seen, QStringList({"c", "a", "b", "a"}));
+        QVERIFY(!sqlHelper::rs1);
+
+        QCOMPARE(sqlHelper::ReadRows(list, {{"@p", 7}}, [](const Recordset&) { QFAIL("no row"); }), 0);
+        bool called = false;
+        QVERIFY(!sqlHelper::ReadFirst(list, {{"@p", 7}}, [&called](const Recordset&) { called = true; }));
+        QVERIFY(!called);
+        QString first;
+        QVERIFY(sqlHelper::ReadFirst(list, {{"@p", 1}}, [&first](const Recordset& row) { first = row.Text("uname"); }));
+        QCOMPARE(first, QStringLiteral("c"));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ReadRows(list, {{"@p", 1}}, [](const Recordset&) {
+                                     throw DbError(QStringLiteral("stop"));
+                                 }));
+        QVERIFY(!sqlHelper::rs1);
+        sqlHelper::rs1 = sqlHelper::ExecuteSql(list, {{"@p", 1}});
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ReadFirst("select nothing from t_item", {}, [](const Recordset&) {}));
+        QVERIFY(!sqlHelper::rs1);
+    }
+
     void queryTextTest()
     {
         QVERIFY(sqlHelper::IsQueryText("select 1"));

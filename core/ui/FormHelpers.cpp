@@ -132,15 +132,10 @@ namespace {
 QStringList readField(const QString& sql, const QString& field, const Params& params)
 {
     QStringList items;
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
-    if (sqlHelper::rs1) {
-        for (sqlHelper::rs1->MoveFirst(); !sqlHelper::rs1->Eof(); sqlHelper::rs1->MoveNext()) {
-            const QVariant v = sqlHelper::rs1->Fields(field);
-            items.append(ProcessFuntion::IsBlank(v) ? QString() : VbFormat::ValueText(v));
-        }
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadRows(sql, params, [&items, &field](const Recordset& row) {
+        const QVariant v = row.Fields(field);
+        items.append(ProcessFuntion::IsBlank(v) ? QString() : VbFormat::ValueText(v));
+    });
     return items;
 }
 }  // namespace

@@ -43,4 +43,6 @@ TitleStrip NewTitleStrip(QWidget* parent, const QString& caption)
     return {frame, label, row};
 }
 
+QString ArrayName(const QString& name, int index) { return name + QLatin1Char('_') + QString::number(index); }
+
 }  // namespace ScreenParts

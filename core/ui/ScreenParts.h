@@ -1,13 +1,13 @@
 #pragma once
 // The parts that every list-and-editor screen opens with: the toolbar of text-and-icon buttons
-// and the coloured title strip below it.
+// and the coloured title strip below it; and the names of control arrays.
+#include <QString>
 #include <QStyle>
 
 class QAction;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
-class QString;
 class QToolBar;
 class QWidget;
 
@@ -27,5 +27,11 @@ struct TitleStrip {
     QHBoxLayout* row;
 };
 TitleStrip NewTitleStrip(QWidget* parent, const QString& caption);
+
+// A control array (controls of one kind told apart by their index: the dictionary's type buttons,
+// the rights editor's kind buttons, the login's labels) is one control per index, each named
+// name + "_" + index ("btn_utype_0", "lblLabels_1"), so that a search or a test finds every one
+// of them by its name alone. This gives that name.
+QString ArrayName(const QString& name, int index);
 
 }  // namespace ScreenParts

@@ -1,4 +1,5 @@
 // The data dictionary screen and the lookup dialog, driven by their controls.
+#include "DictionaryTree.h"
 #include "SettingsSelectKinds.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
@@ -31,10 +32,7 @@ void setText(QWidget* form, const char* box, const QString& t) { Child<QLineEdit
 
 QPushButton* typeButton(QWidget* form, int index)
 {
-    for (QPushButton* b : form->findChildren<QPushButton*>(QStringLiteral("btn_utype")))
-        if (b->property("Index").toInt() == index)
-            return b;
-    return nullptr;
+    return form->findChild<QPushButton*>(QStringLiteral("btn_utype_%1").arg(index));
 }
 
 QTreeWidgetItem* node(QWidget* form, int id)
@@ -91,6 +89,45 @@ private slots:
         SysVar.Sys_funJoinCode = kAllRights;
     }
     void cleanup() { folder.reset(); }
+
+    // The shared tree of dictionary items: one level of a kind, "key_" + id, a closed folder on an
+    // item with items below it, children read at the first click only.
+    void dictionaryTreeReadsOneLevelAtATime()
+    {
+        const int top = addItem(QStringLiteral("customerType"), QStringLiteral("批发"));
+        const int leaf = addItem(QStringLiteral("customerType"), QStringLiteral("零售"));
+        const int child = addItem(QStringLiteral("customerType"), QStringLiteral("外地批发"), top);
+        addItem(QStringLiteral("goodsType"), QStringLiteral("别的种类"));
+        QTreeWidget tree;
+        TreeNodes::SetImageList(&tree, {{QStringLiteral("open"), QIcon()}, {QStringLiteral("close"), QIcon()}});
+        QTreeWidgetItem* root = TreeNodes::Add(&tree, nullptr, DictionaryTree::NodeKey(0), QStringLiteral("全部"),
+                                               QStringLiteral("All"));
+        DictionaryTree::AddItems(&tree, root, QStringLiteral("customerType"), 0);
+        QStringList keys, images;
+        for (int i = 0; i < root->childCount(); ++i) {
+            keys << TreeNodes::Key(root->child(i));
+            images << TreeNodes::Image(root->child(i));
+        }
+        QCOMPARE(keys, QStringList({DictionaryTree::NodeKey(top), DictionaryTree::NodeKey(leaf)}));
+        QCOMPARE(images, QStringList({QStringLiteral("close"), QStringLiteral("open")}));
+
+        QTreeWidgetItem* topNode = TreeNodes::Find(&tree, QStringLiteral("key_%1").arg(top));
+        QCOMPARE(DictionaryTree::NodeId(topNode), top);
+        QVERIFY(DictionaryTree::LoadChildren(topNode, QStringLiteral("customerType")));
+        QVERIFY(topNode->isExpanded());
+        QCOMPARE(topNode->childCount(), 1);
+        QCOMPARE(TreeNodes::Key(topNode->child(0)), QStringLiteral("key_%1").arg(child));
+        QVERIFY(!DictionaryTree::LoadChildren(topNode, QStringLiteral("customerType")));  // read once
+        QCOMPARE(topNode->childCount(), 1);
+        QVERIFY(DictionaryTree::LoadChildren(TreeNodes::Find(&tree, QStringLiteral("key_%1").arg(leaf)),
+                                             QStringLiteral("customerType")));  // nothing below: read again
+
+        DictionaryTree::ShowFolder(topNode, false);
+        QCOMPARE(TreeNodes::Image(topNode), QStringLiteral("close"));
+        DictionaryTree::ShowFolder(root, false);
+        QCOMPARE(TreeNodes::Image(root), QStringLiteral("All"));  // the first node keeps its own
+        QCOMPARE(DictionaryTree::NodeId(nullptr), 0);
+    }
 
     // A goods category added at the top, then one under it through the tree's pop-up menu, then an
     // existing one moved under the first through the lookup dialog.

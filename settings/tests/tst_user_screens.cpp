@@ -92,6 +92,21 @@ private slots:
 
     // ---- users ---------------------------------------------------------------------------------
 
+    // The toolbar's refresh on a database that cannot give the list shows the engine's text
+    // titled "System", and the screen stays.
+    void refreshShowsADatabaseError()
+    {
+        MessageRecorder messages;
+        frm_user form;
+        sqlHelper::ExecuteNonQuery("drop view v_user");
+        Trigger(&form, "refresh");
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().contains(QStringLiteral("v_user")), qPrintable(messages.lastText()));
+        QCOMPARE(messages.messages[0].title, QStringLiteral("System"));
+        QCOMPARE(listNames(&form), QStringList());
+        QVERIFY(!sqlHelper::rs1);
+    }
+
     void newUserGetsTheDefaultPassword()
     {
         MessageRecorder messages;

@@ -1,10 +1,10 @@
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
-namespace MenuEntries {
+namespace ScreenRegistry {
 namespace {
 
 struct Screen {
@@ -78,4 +78,4 @@ void Clear()
     table().showHandler = nullptr;
 }
 
-}  // namespace MenuEntries
+}  // namespace ScreenRegistry

@@ -5,8 +5,8 @@
 // registers a factory for the entries whose screens it owns, one line per screen, from its own
 // registration function, which Mostrel's start calls:
 //
-//     MenuEntries::Register(QStringLiteral("menu_goods"), [](QWidget* p) { return new frmGoods(p); });
-//     MenuEntries::RegisterReport<frm_rpt_stock>(QStringLiteral("menu_kcbill"));  // LoadData after show
+//     ScreenRegistry::Register(QStringLiteral("menu_goods"), [](QWidget* p) { return new frmGoods(p); });
+//     ScreenRegistry::RegisterReport<frm_rpt_stock>(QStringLiteral("menu_kcbill"));  // LoadData after show
 //
 // Mostrel's start calls `<Room>Screens::Register()` of every room that has the header
 // "<Room>Screens.h" (RecordsScreens.h, PartnersScreens.h, BillsScreens.h, ReportsScreens.h,
@@ -20,7 +20,7 @@
 
 class QWidget;
 
-namespace MenuEntries {
+namespace ScreenRegistry {
 
 // Makes the screen with the given parent (the main window); the caller owns it.
 using Factory = std::function<QWidget*(QWidget* parent)>;
@@ -69,4 +69,4 @@ void SetShowHandler(std::function<QWidget*(const QString& entry)> handler);
 // Forgets every registration and the handler (tests).
 void Clear();
 
-}  // namespace MenuEntries
+}  // namespace ScreenRegistry

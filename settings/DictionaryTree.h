@@ -1,0 +1,31 @@
+#pragma once
+// The trees of data dictionary items (goods types, departments, partner types ...), built alike
+// on every screen that shows them: one level of the items of a kind at a time, each node keyed
+// "key_" + the item's id, a closed folder on an item that has items below it and an open folder on
+// one that has none. A node's items are read at its first click, so that a large dictionary opens
+// at once. The items come from dal_dictionary::GetList.
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace DictionaryTree {
+
+// "key_12" for item 12; the top node of a tree is "key_0".
+QString NodeKey(int id);
+// The item id a node stands for: its key without "key_" (0 for the top node and for no node).
+int NodeId(const QTreeWidgetItem* node);
+
+// Adds under `node` (at the top level for null) one node per item of the kind directly below
+// `parentId`, in the list's order.
+void AddItems(QTreeWidget* tree, QTreeWidgetItem* node, const QString& utype, int parentId);
+
+// A node's first click: a node that has no children yet gets the items below its item and is
+// expanded. Returns whether the items were read (a node without items is read at every click).
+bool LoadChildren(QTreeWidgetItem* node, const QString& utype);
+
+// The folder a node shows as it is expanded (open) or collapsed (closed); the first node of the
+// tree keeps its own image. The rights trees show their folders the same way.
+void ShowFolder(QTreeWidgetItem* node, bool expanded);
+
+}  // namespace DictionaryTree
