@@ -7,6 +7,8 @@
 #include "FrmShowMin.h"
 #include "MenuEntries.h"
 #include "MsgBoxUi.h"
+#include "QtLanguage.h"
+#include "StartupProbe.h"
 #include "frm_Main.h"
 #include "mod_public.h"
 #include "sqlHelper.h"
@@ -112,10 +114,12 @@ void ClearEnding()
 
 int Main(int argc, char** argv)
 {
-    // the web view shares its drawing contexts; this must be set before the application exists
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // OpenGL context sharing is not asked for here: it would cost every start a renderer, and its
+    // one user, the browser window, sets it up when first opened (frmBrowserLoader).
     QApplication app(argc, argv);
+    StartupProbe::InstallIfAsked();
     QApplication::setApplicationName(QStringLiteral("Mostrel"));
+    QtLanguage::InstallChinese();
     MsgBoxUi::Install();
     // a finished Excel export opens in the desktop's program for workbooks
     GetvalueFunction::SetOpenFileHandler(

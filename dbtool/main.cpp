@@ -1,5 +1,6 @@
 // Dabrel: sets in which folder Mostrel finds its database.
 #include "MsgBoxUi.h"
+#include "QtLanguage.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dabrel"));
+    QtLanguage::InstallChinese();
     MsgBoxUi::Install();
     frmMain window;
     window.show();
