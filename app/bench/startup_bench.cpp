@@ -2,7 +2,8 @@
 // memory it holds then, against a plain Qt Widgets window built by the same build, both on the
 // same X display (a real X server, so that any OpenGL set-up is paid as a user pays it).
 //
-//   startup_bench [runs]      (default 5; the median of the runs is taken)
+//   startup_bench [runs [Mostrel]]   (5 runs by default, their median is taken; the built
+//                                     Mostrel unless another copy is named)
 //
 // Uses $DISPLAY when set, otherwise starts a private Xvfb for the run. Each program is started
 // with LINDARO_STARTUP_PROBE=1 and reports on stderr when each of its windows is first shown
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QString mostrel = QStringLiteral(LINDARO_MOSTREL);
+    const QString mostrel = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LINDARO_MOSTREL);
     const QString plain = QStringLiteral(LINDARO_PLAIN_WINDOW);
 
     QProcess xvfb;
@@ -162,7 +163,8 @@ int main(int argc, char** argv)
     const double pMs = median(plainMs), pMb = median(plainMb);
     const double fMs = median(firstMs), fMb = median(firstMb);
     const double lMs = median(loginMs), lMb = median(loginMb);
-    std::printf("Start-up on X display %s, median of %d runs\n", qPrintable(display), runs);
+    std::printf("Start-up of %s on X display %s, median of %d runs\n", qPrintable(mostrel),
+                qPrintable(display), runs);
     std::printf("%-28s %10s %10s %8s %8s\n", "", "time ms", "RSS MB", "time x", "RSS x");
     std::printf("%-28s %10.1f %10.1f %8s %8s\n", "plain Qt window", pMs, pMb, "1.00", "1.00");
     std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "Mostrel, first window", fMs, fMb, fMs / pMs, fMb / pMb);
