@@ -80,6 +80,8 @@ bool measure(const QString& program, const QProcessEnvironment& env, const QStri
     }
     process.kill();
     process.waitForFinished(5000);
+    // let the X server free the ended program's windows before the next start
+    QThread::msleep(300);
     if (!done)
         std::fprintf(stderr, "%s showed no window in time\n", qPrintable(program));
     return done;
@@ -145,7 +147,11 @@ int main(int argc, char** argv)
     std::vector<double> plainMs, plainMb, firstMs, firstMb, loginMs, loginMb;
     for (int i = 0; ok && i < runs; ++i) {
         Run p, m;
-        ok = measure(plain, env, QString(), p) && measure(mostrel, env, QStringLiteral("frmLogin"), m);
+        // in turns which one starts first, so that neither always follows the other
+        if (i % 2)
+            ok = measure(mostrel, env, QStringLiteral("frmLogin"), m) && measure(plain, env, QString(), p);
+        else
+            ok = measure(plain, env, QString(), p) && measure(mostrel, env, QStringLiteral("frmLogin"), m);
         plainMs.push_back(p.first.ms);
         plainMb.push_back(p.first.rssMb);
         firstMs.push_back(m.first.ms);
