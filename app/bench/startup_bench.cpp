@@ -11,9 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -124,7 +126,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QString mostrel = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LINDARO_MOSTREL);
+    const QString built = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LINDARO_MOSTREL);
+    // Mostrel runs from a program folder of its own (the program and a copy of its database), so
+    // that the runs leave the build's database as it is
+    QTemporaryDir folder;
+    const QString mostrel = folder.filePath(QStringLiteral("Mostrel"));
+    const QString database = QFileInfo(built).dir().filePath(QStringLiteral("zdx.db"));
+    if (!folder.isValid() || !QFile::copy(built, mostrel)
+        || !QFile::copy(database, folder.filePath(QStringLiteral("zdx.db")))) {
+        std::fprintf(stderr, "cannot copy %s and its zdx.db\n", qPrintable(built));
+        return 2;
+    }
     const QString plain = QStringLiteral(LINDARO_PLAIN_WINDOW);
 
     QProcess xvfb;
@@ -169,7 +181,7 @@ int main(int argc, char** argv)
     const double pMs = median(plainMs), pMb = median(plainMb);
     const double fMs = median(firstMs), fMb = median(firstMb);
     const double lMs = median(loginMs), lMb = median(loginMb);
-    std::printf("Start-up of %s on X display %s, median of %d runs\n", qPrintable(mostrel),
+    std::printf("Start-up of %s on X display %s, median of %d runs\n", qPrintable(built),
                 qPrintable(display), runs);
     std::printf("%-28s %10s %10s %8s %8s\n", "", "time ms", "RSS MB", "time x", "RSS x");
     std::printf("%-28s %10.1f %10.1f %8s %8s\n", "plain Qt window", pMs, pMb, "1.00", "1.00");
