@@ -10,6 +10,8 @@
 #include "MsgBoxUi.h"
 #include "SingleLineBoxes.h"
 #include "SqlValue.h"
+#include "QtLanguage.h"
+#include "StartupProbe.h"
 #include "frm_Main.h"
 #include "mod_public.h"
 #include "sqlHelper.h"
@@ -127,10 +129,12 @@ void ClearEnding()
 
 int Main(int argc, char** argv)
 {
-    // the web view shares its drawing contexts; this must be set before the application exists
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // OpenGL context sharing is not asked for here: it would cost every start a renderer, and its
+    // one user, the browser window, sets it up when first opened (frmBrowserLoader).
     QApplication app(argc, argv);
+    StartupProbe::InstallIfAsked();
     QApplication::setApplicationName(QStringLiteral("Mostrel"));
+    QtLanguage::InstallChinese();
     MsgBoxUi::Install();
     SingleLineBoxes::Install();
     // a finished Excel export opens in the desktop's program for workbooks

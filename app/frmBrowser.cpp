@@ -1,12 +1,11 @@
 #include "frmBrowser.h"
 
-#include "ScreenRegistry.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace {
 
@@ -96,9 +96,16 @@ frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent)
     connect(cboAddress->lineEdit(), &QLineEdit::returnPressed, this, [this] { navigate(cboAddress->currentText()); });
 }
 
-void frmBrowser::RegisterScreen()
+// The module's one entry point, looked up by frmBrowserLoader.
+extern "C" Q_DECL_EXPORT QWidget* lindaro_create_frmBrowser(QWidget* parent)
 {
-    ScreenRegistry::RegisterForm<frmBrowser>(QStringLiteral("menu_web"));
+    // The web engine draws through OpenGL contexts shared with Qt's. Mostrel does not ask for that
+    // sharing before its application exists (it would cost every start a renderer that only this
+    // window uses), so it is set up here, before the first web view, the late way that Qt offers:
+    // QtWebEngineQuick::initialize() once the application runs, which warns that it is late.
+    if (!QOpenGLContext::globalShareContext())
+        QtWebEngineQuick::initialize();
+    return new frmBrowser(parent);
 }
 
 void frmBrowser::showEvent(QShowEvent* event)

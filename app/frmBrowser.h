@@ -1,6 +1,10 @@
 #pragma once
 // A small web browser inside the main window: back, forward, stop, refresh, home and search,
 // and an address box. Its caption follows the page.
+//
+// The window and the web engine under it live in the module "frmBrowser.so" beside Mostrel,
+// which frmBrowserLoader loads the first time the window opens; Mostrel itself never links the
+// web engine.
 #include <QWidget>
 
 class QComboBox;
@@ -13,9 +17,6 @@ class frmBrowser : public QWidget {
     Q_OBJECT
 public:
     explicit frmBrowser(QWidget* parent = nullptr);
-
-    // Registers the window under the main window's entry "menu_web".
-    static void RegisterScreen();
 
     // The address to open when the window loads; nothing sets it, so the window opens empty.
     QString StartingAddress;

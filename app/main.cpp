@@ -1,9 +1,9 @@
 #include "SubMain.h"
-#include "frmBrowser.h"
+#include "frmBrowserLoader.h"
 
 int main(int argc, char** argv)
 {
-    // The browser window lives only in the program (its web engine stays out of the tests).
-    frmBrowser::RegisterScreen();
+    // The browser window opens from its module beside the program; only the program offers it.
+    frmBrowserLoader::RegisterScreen();
     return SubMain::Main(argc, argv);
 }

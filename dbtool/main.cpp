@@ -1,5 +1,6 @@
 // Dabrel: sets in which folder Mostrel finds its database.
 #include "MsgBoxUi.h"
+#include "QtLanguage.h"
 #include "SingleLineBoxes.h"
 #include "frmMain.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dabrel"));
+    QtLanguage::InstallChinese();
     MsgBoxUi::Install();
     SingleLineBoxes::Install();
     frmMain window;

@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config git \
-  qt6-base-dev qt6-base-dev-tools libgl-dev \
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n \
   qt6-webengine-dev \
   libsqlite3-dev sqlite3 \
   libxlsxwriter-dev libquazip1-qt6-dev zlib1g-dev \

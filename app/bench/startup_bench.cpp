@@ -1,0 +1,192 @@
+// Start-up benchmark: how long Mostrel takes to show its first window, and how much resident
+// memory it holds then, against a plain Qt Widgets window built by the same build, both on the
+// same X display (a real X server, so that any OpenGL set-up is paid as a user pays it).
+//
+//   startup_bench [runs [Mostrel]]   (5 runs by default, their median is taken; the built
+//                                     Mostrel unless another copy is named)
+//
+// Uses $DISPLAY when set, otherwise starts a private Xvfb for the run. Each program is started
+// with LINDARO_STARTUP_PROBE=1 and reports on stderr when each of its windows is first shown
+// (core/StartupProbe); the time is taken here, from the start of the process to that line.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Shown {
+    double ms = -1;
+    double rssMb = -1;
+};
+
+struct Run {
+    Shown first;  // the first window of the program shown
+    Shown login;  // Mostrel's login window
+};
+
+// Starts the program, waits for its probe lines, ends it. `untilWindow` names the window after
+// which the run ends (empty: the first one).
+bool measure(const QString& program, const QProcessEnvironment& env, const QString& untilWindow,
+             Run& run)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setReadChannel(QProcess::StandardError);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, QStringList());
+    if (!process.waitForStarted(10000)) {
+        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
+        return false;
+    }
+    bool done = false;
+    QByteArray pending;
+    while (!done && clock.elapsed() < 30000) {
+        if (!process.waitForReadyRead(30000 - static_cast<int>(clock.elapsed())))
+            break;
+        const double at = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        pending += process.readAllStandardError();
+        int eol;
+        while ((eol = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(eol);
+            pending.remove(0, eol + 1);
+            if (!line.startsWith("LINDARO_STARTUP_PROBE "))
+                continue;
+            Shown shown;
+            shown.ms = at;
+            QString window;
+            for (const QByteArray& field : line.split(' ')) {
+                if (field.startsWith("window="))
+                    window = QString::fromUtf8(field.mid(7));
+                else if (field.startsWith("rss_kb="))
+                    shown.rssMb = field.mid(7).toDouble() / 1024.0;
+            }
+            if (run.first.ms < 0)
+                run.first = shown;
+            if (untilWindow.isEmpty() || window.startsWith(untilWindow)) {
+                run.login = shown;
+                done = true;
+                break;
+            }
+        }
+    }
+    process.kill();
+    process.waitForFinished(5000);
+    // let the X server free the ended program's windows before the next start
+    QThread::msleep(300);
+    if (!done)
+        std::fprintf(stderr, "%s showed no window in time\n", qPrintable(program));
+    return done;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A private X server when none is given: the first free display number from 90 on.
+QString startXvfb(QProcess& xvfb)
+{
+    for (int n = 90; n < 120; ++n) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        const QString display = QStringLiteral(":%1").arg(n);
+        xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp")});
+        if (!xvfb.waitForStarted(5000))
+            return QString();
+        for (int i = 0; i < 100 && xvfb.state() == QProcess::Running; ++i) {
+            if (QFileInfo::exists(socket))
+                return display;
+            QThread::msleep(50);
+        }
+        xvfb.kill();
+        xvfb.waitForFinished(2000);
+    }
+    return QString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const QString built = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LINDARO_MOSTREL);
+    // Mostrel runs from a program folder of its own (the program and a copy of its database), so
+    // that the runs leave the build's database as it is
+    QTemporaryDir folder;
+    const QString mostrel = folder.filePath(QStringLiteral("Mostrel"));
+    const QString database = QFileInfo(built).dir().filePath(QStringLiteral("zdx.db"));
+    if (!folder.isValid() || !QFile::copy(built, mostrel)
+        || !QFile::copy(database, folder.filePath(QStringLiteral("zdx.db")))) {
+        std::fprintf(stderr, "cannot copy %s and its zdx.db\n", qPrintable(built));
+        return 2;
+    }
+    const QString plain = QStringLiteral(LINDARO_PLAIN_WINDOW);
+
+    QProcess xvfb;
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty()) {
+        display = startXvfb(xvfb);
+        if (display.isEmpty()) {
+            std::fprintf(stderr, "no X display: set DISPLAY or install Xvfb\n");
+            return 2;
+        }
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("LINDARO_STARTUP_PROBE"), QStringLiteral("1"));
+
+    // one start of each first, so that both find the libraries in the page cache
+    Run warm;
+    bool ok = measure(plain, env, QString(), warm) && measure(mostrel, env, QStringLiteral("frmLogin"), warm);
+    std::vector<double> plainMs, plainMb, firstMs, firstMb, loginMs, loginMb;
+    for (int i = 0; ok && i < runs; ++i) {
+        Run p, m;
+        // in turns which one starts first, so that neither always follows the other
+        if (i % 2)
+            ok = measure(mostrel, env, QStringLiteral("frmLogin"), m) && measure(plain, env, QString(), p);
+        else
+            ok = measure(plain, env, QString(), p) && measure(mostrel, env, QStringLiteral("frmLogin"), m);
+        plainMs.push_back(p.first.ms);
+        plainMb.push_back(p.first.rssMb);
+        firstMs.push_back(m.first.ms);
+        firstMb.push_back(m.first.rssMb);
+        loginMs.push_back(m.login.ms);
+        loginMb.push_back(m.login.rssMb);
+    }
+    if (xvfb.state() == QProcess::Running) {
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+    }
+    if (!ok)
+        return 1;
+
+    const double pMs = median(plainMs), pMb = median(plainMb);
+    const double fMs = median(firstMs), fMb = median(firstMb);
+    const double lMs = median(loginMs), lMb = median(loginMb);
+    std::printf("Start-up of %s on X display %s, median of %d runs\n", qPrintable(built),
+                qPrintable(display), runs);
+    std::printf("%-28s %10s %10s %8s %8s\n", "", "time ms", "RSS MB", "time x", "RSS x");
+    std::printf("%-28s %10.1f %10.1f %8s %8s\n", "plain Qt window", pMs, pMb, "1.00", "1.00");
+    std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "Mostrel, first window", fMs, fMb, fMs / pMs, fMb / pMb);
+    std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "Mostrel, login window", lMs, lMb, lMs / pMs, lMb / pMb);
+    std::printf("time ratio %.2f (figure <= 1.5), memory ratio %.2f (figure <= 2)\n", fMs / pMs, fMb / pMb);
+    return 0;
+}
