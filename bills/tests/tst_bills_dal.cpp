@@ -178,7 +178,16 @@ class TstBillsDal : public QObject {
         {
             typename Side<D>::HeadDal dal;
             const int maxRow = sqlHelper::GetMaxValue(QStringLiteral("id"), rowTable<D>()).toInt();
-            const m_DBresult r = dal.Add(newHead<D>(), newRows<D>(3));
+            // fields that only the view gives are not written, whatever the record holds
+            typename D::Head written = newHead<D>();
+            written.accountName = QStringLiteral("junk");
+            written.utype = QStringLiteral("junk");
+            written.totalItemRow = QStringLiteral("junk");
+            written.totalQty = 99;
+            written.totalAmount = 99;
+            written.rowsCount = 99;
+            written.passName = QStringLiteral("已审核");
+            const m_DBresult r = dal.Add(written, newRows<D>(3));
             QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
             QVERIFY(r.str_MsgBox.isEmpty());
             const int id = r.drawn.value(headTable<D>()).toInt();
