@@ -185,8 +185,8 @@ int main(int argc, char** argv)
     printf("bill_bench: one stock-in bill of %d rows saved, median of %d runs, each on a fresh copy of the\n"
            "shipped database from a closed connection (open, write, commit, close)\n\n",
            kRows, kRuns);
-    printf("%-44s %10s %8s\n", "case", "ms", "ratio");
-    printf("%-44s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
-    printf("%-44s %10.3f %8.2f   (target <= 3.00)\n", "dal_rk_head.Add (ids and number drawn)", d, d / b);
+    printf("%-48s %10s %8s\n", "case", "ms", "ratio");
+    printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
+    printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "dal_rk_head.Add (ids and number drawn)", d, d / b);
     return 0;
 }

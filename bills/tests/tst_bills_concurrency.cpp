@@ -57,6 +57,9 @@ int runSaver(const QString& folder, const QString& who, int count, bool resave)
 {
     ProcessFuntion::SetAppFolder(folder);
     dal_rk_head dal;
+    // tells a watching test that the saves begin now
+    fputs("saving\n", stdout);
+    fflush(stdout);
     for (int n = 0; n < count; ++n) {
         const m_DBresult r = dal.Add(head(who, n), threeRows(n));
         if (!r.isResult) {
@@ -127,18 +130,20 @@ private slots:
             saver.start(QCoreApplication::applicationFilePath(),
                         {"--saver", folder.path(), QString::number(i), "100000", "resave"});
             QVERIFY(saver.waitForStarted());
-            QThread::msleep(20 + random.bounded(120));
+            QVERIFY(saver.waitForReadyRead(10000));  // its saves have begun
+            QThread::msleep(random.bounded(60));
             if (saver.state() == QProcess::Running)
                 ++killedWhileRunning;
             saver.kill();  // SIGKILL: no clean-up of any kind
             QVERIFY(saver.waitForFinished());
         }
-        QVERIFY(killedWhileRunning > 90);
+        QCOMPARE(killedWhileRunning, 100);
         const RecordsetPtr check = sqlHelper::ExecuteSql("select * from pragma_integrity_check");
         QCOMPARE(check->RecordCount(), 1);
         QCOMPARE(check->Fields(0).toString(), QStringLiteral("ok"));
         const int bills = value("select count(*) from tb_rk_head");
         QVERIFY2(bills > 0, "no saver got as far as one bill");
+        qInfo("%d bills stored by the killed savers", bills);
         QCOMPARE(value("select count(*) from tb_rk_detail"), 3 * bills);
         QCOMPARE(value("select count(*) from tb_rk_detail where headId not in (select id from tb_rk_head)"), 0);
         QCOMPARE(value("select count(*) from tb_rk_head h where (select count(*) from tb_rk_detail where headId=h.id)<>3"), 0);
