@@ -1,0 +1,149 @@
+#include "BillDirection.h"
+
+// The statements of both directions, side by side; the texts are the ones the bill tables have
+// always been written with (two blanks before "values" and before "set" included).
+
+const BillDirection kStockInBills = {
+    "rk",
+    "tb_rk_head",
+    "tb_rk_detail",
+    "supplierId",
+    "supplierName",
+
+    " id,accountId,accountName,billNo,ubillNo,utypeId,utype,supplierId,ispass,passName,supplierName,remark,"
+    "creator,createTime,updateLastUser,updateLastTime,userId,totalItemRow,rowsCount,totalQty,totalAmount ",
+    " from v_rk_head",
+    " from v_rk_head ",
+    "insert into tb_rk_head "
+    "(id,accountId,billNo,ubillNo,utypeId,supplierId,supplierName,remark,ispass,creator,createTime,updateLastUser,"
+    "updateLastTime,userId ) "
+    " values ("
+    "@id,@accountId,@billNo,@ubillNo,@utypeId,@supplierId,@supplierName,@remark,@ispass,@creator,@createTime,"
+    "@updateLastUser,@updateLastTime,@userId "
+    ") ",
+    "update tb_rk_head "
+    " set accountId=@accountId,"
+    " ubillNo=@ubillNo,"
+    " utypeId=@utypeId,"
+    " supplierId=@supplierId,"
+    " supplierName=@supplierName,"
+    " remark=@remark,"
+    " updateLastUser=@updateLastUser,"
+    " updateLastTime=@updateLastTime"
+    " where id=@id",
+    "delete from tb_rk_detail where headId=@headId",
+    "Delete From tb_rk_detail where headId=@headId",
+    "Delete From tb_rk_head where id=@id",
+    "update tb_rk_head "
+    " set ispass=@ispass,"
+    " updateLastUser=@updateLastUser,"
+    " updateLastTime=@updateLastTime"
+    " where id=@id",
+    "select ifnull(ispass,0) from tb_rk_head where id=@id",
+
+    " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,supplierId,supplierName,userId,"
+    "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,packQty,"
+    "weight,qty,totalQty,totalDefaultQty,totalWeight,totalAmount,locationId,locationCode,lotNo,remark ",
+    " from v_rk_detail",
+    " from v_rk_detail ",
+    "insert into tb_rk_detail "
+    "(id,headId,rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,"
+    "inPrice,packQty,weight,qty,locationId,lotNo,remark ) "
+    " values ("
+    "@id,@headId,@rowNo,@goodsTypeId,@goodsTypeName,@goodsId,@goodsCode,@goodsDetailCode,@goodsName,@goodsDesc,"
+    "@unit,@inPrice,@packQty,@weight,@qty,@locationId,@lotNo,@remark "
+    ") ",
+    "update tb_rk_detail "
+    " set headId=@headId,"
+    " rowNo=@rowNo,"
+    " goodsTypeId=@goodsTypeId,"
+    " goodsTypeName=@goodsTypeName,"
+    " goodsId=@goodsId,"
+    " goodsCode=@goodsCode,"
+    " goodsDetailCode=@goodsDetailCode,"
+    " goodsName=@goodsName,"
+    " goodsDesc=@goodsDesc,"
+    " unit=@unit,"
+    " inPrice=@inPrice,"
+    " packQty=@packQty,"
+    " weight=@weight,"
+    " qty=@qty,"
+    " locationId=@locationId,"
+    " lotNo=@lotNo,"
+    " remark=@remark"
+    " where id=@id",
+    "Delete From tb_rk_detail where id=@id",
+};
+
+const BillDirection kStockOutBills = {
+    "ck",
+    "tb_ck_head",
+    "tb_ck_detail",
+    "customerId",
+    "customerName",
+
+    " id,accountId,accountName,billNo,ubillNo,utypeId,utype,customerId,ispass,passName,customerName,remark,"
+    "creator,createTime,updateLastUser,updateLastTime,userId,totalItemRow,rowsCount,totalQty,totalAmount ",
+    " from v_ck_head",
+    " from v_ck_head ",
+    "insert into tb_ck_head "
+    "(id,accountId,billNo,ubillNo,utypeId,customerId,customerName,remark,ispass,creator,createTime,updateLastUser,"
+    "updateLastTime,userId ) "
+    " values ("
+    "@id,@accountId,@billNo,@ubillNo,@utypeId,@customerId,@customerName,@remark,@ispass,@creator,@createTime,"
+    "@updateLastUser,@updateLastTime,@userId "
+    ") ",
+    "update tb_ck_head "
+    " set accountId=@accountId,"
+    " ubillNo=@ubillNo,"
+    " utypeId=@utypeId,"
+    " customerId=@customerId,"
+    " customerName=@customerName,"
+    " remark=@remark,"
+    " updateLastUser=@updateLastUser,"
+    " updateLastTime=@updateLastTime"
+    " where id=@id",
+    "delete from tb_ck_detail where headId=@headId",
+    "Delete From tb_ck_detail where headId=@headId",
+    "Delete From tb_ck_head where id=@id",
+    "update tb_ck_head "
+    " set ispass=@ispass,"
+    " updateLastUser=@updateLastUser,"
+    " updateLastTime=@updateLastTime"
+    " where id=@id",
+    "select ifnull(ispass,0) from tb_ck_head where id=@id",
+
+    " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,customerId,customerName,userId,"
+    "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,salePrice,"
+    "packQty,weight,qty,totalQty,totalDefaultQty,totalWeight,totalAmount,locationId,locationCode,lotNo,remark ",
+    " from v_ck_detail",
+    " from v_ck_detail ",
+    "insert into tb_ck_detail "
+    "(id,headId,rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,"
+    "inPrice,salePrice,packQty,weight,qty,locationId,lotNo,remark ) "
+    " values ("
+    "@id,@headId,@rowNo,@goodsTypeId,@goodsTypeName,@goodsId,@goodsCode,@goodsDetailCode,@goodsName,@goodsDesc,"
+    "@unit,@inPrice,@salePrice,@packQty,@weight,@qty,@locationId,@lotNo,@remark "
+    ") ",
+    "update tb_ck_detail "
+    " set headId=@headId,"
+    " rowNo=@rowNo,"
+    " goodsTypeId=@goodsTypeId,"
+    " goodsTypeName=@goodsTypeName,"
+    " goodsId=@goodsId,"
+    " goodsCode=@goodsCode,"
+    " goodsDetailCode=@goodsDetailCode,"
+    " goodsName=@goodsName,"
+    " goodsDesc=@goodsDesc,"
+    " unit=@unit,"
+    " inPrice=@inPrice,"
+    " salePrice=@salePrice,"
+    " packQty=@packQty,"
+    " weight=@weight,"
+    " qty=@qty,"
+    " locationId=@locationId,"
+    " lotNo=@lotNo,"
+    " remark=@remark"
+    " where id=@id",
+    "Delete From tb_ck_detail where id=@id",
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The two directions of a bill: stock-in (rk, from a supplier) and stock-out (ck, to a customer).
+// Bill storage is written once over this description; dal_rk_head / dal_ck_head and
+// dal_rk_detail / dal_ck_detail are thin names over it.
+#include "m_ck_detail.h"
+#include "m_ck_head.h"
+#include "m_rk_detail.h"
+#include "m_rk_head.h"
+
+// What differs between the directions: the bill number kind, the tables and views, and every
+// statement text (the texts name their tables and partner columns).
+struct BillDirection {
+    const char* kind;               // bill number kind: "rk" / "ck"
+    const char* headTable;          // tb_rk_head: new head ids are drawn under this name
+    const char* detailTable;        // tb_rk_detail: new row ids are drawn under this name
+    const char* partnerIdColumn;    // supplierId / customerId
+    const char* partnerNameColumn;  // supplierName / customerName
+
+    // heads
+    const char* headColumns;        // the view's column list, blank on each side
+    const char* headFrom;           // " from v_rk_head" (one read)
+    const char* headListFrom;       // " from v_rk_head " (list reads)
+    const char* insertHead;
+    const char* updateHead;         // the changeable head columns of a re-save
+    const char* deleteRowsOfHead;   // a re-save's "delete from" of the old rows
+    const char* deleteRows;         // a deletion's rows
+    const char* deleteHead;
+    const char* updatePass;
+    const char* passOfHead;         // the stored approval flag, read inside a write to guard it
+
+    // rows
+    const char* rowColumns;
+    const char* rowFrom;            // " from v_rk_detail"
+    const char* rowListFrom;        // " from v_rk_detail "
+    const char* insertRow;          // the row statement of a save, and of a single row's Add
+    const char* updateRow;
+    const char* deleteRow;
+};
+
+extern const BillDirection kStockInBills;
+extern const BillDirection kStockOutBills;
+
+// The record side of a direction: its record classes and the fields whose names differ.
+struct StockIn {
+    using Head = m_rk_head;
+    using Row = m_rk_detail;
+    static const BillDirection& direction() { return kStockInBills; }
+    static constexpr qint32 Head::*headPartnerId = &m_rk_head::supplierId;
+    static constexpr QString Head::*headPartnerName = &m_rk_head::supplierName;
+    static constexpr qint32 Row::*rowPartnerId = &m_rk_detail::supplierId;
+    static constexpr QString Row::*rowPartnerName = &m_rk_detail::supplierName;
+    static constexpr double Row::*salePrice = nullptr;  // a stock-in row has one price
+};
+
+struct StockOut {
+    using Head = m_ck_head;
+    using Row = m_ck_detail;
+    static const BillDirection& direction() { return kStockOutBills; }
+    static constexpr qint32 Head::*headPartnerId = &m_ck_head::customerId;
+    static constexpr QString Head::*headPartnerName = &m_ck_head::customerName;
+    static constexpr qint32 Row::*rowPartnerId = &m_ck_detail::customerId;
+    static constexpr QString Row::*rowPartnerName = &m_ck_detail::customerName;
+    static constexpr double Row::*salePrice = &m_ck_detail::salePrice;
+};

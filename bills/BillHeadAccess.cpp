@@ -1,0 +1,218 @@
+#include "BillHeadAccess.h"
+
+#include "BillBinding.h"
+#include "BillNo.h"
+#include "KeyValue.h"
+#include "TxContext.h"
+#include "sqlHelper.h"
+
+using BillBinding::Text;
+
+namespace {
+
+// What the stored bill must be for a write to go on.
+enum class Needs {
+    UnapprovedBill,    // a re-save: the bill exists and is not approved
+    NotApproved,       // a deletion: a missing bill is fine, an approved one is not
+    ExistingBill,      // an approval or its withdrawal
+};
+
+// The bill's id, bound once the stored bill has been read inside the write transaction and found
+// fit; otherwise the batch fails with the bill screen's words and rolls back whole.
+SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs)
+{
+    const QString passOfHead = Text(d.passOfHead);
+    return SqlValue::Drawn(QString(), [passOfHead, id, needs](TxContext& tx) -> QVariant {
+        const QVariant ispass = tx.QueryValue(passOfHead, {{QStringLiteral("@id"), id}});
+        if (ispass.isNull()) {
+            if (needs != Needs::NotApproved)
+                throw DbError(BillRefusal::Missing());
+        } else if (ispass.toLongLong() != 0) {
+            if (needs == Needs::UnapprovedBill)
+                throw DbError(BillRefusal::ApprovedSave());
+            if (needs == Needs::NotApproved)
+                throw DbError(BillRefusal::ApprovedDelete());
+        }
+        return QVariant(qint64(id));
+    });
+}
+
+// The id of the batch's row at `offset`: the first reads the row table's max(id) + 1 inside the
+// transaction, the others count on from it, so a bill of any size costs one read.
+SqlValue DrawnRowId(const QString& rowTable, int offset)
+{
+    if (offset == 0)
+        return SqlValue::NewId(rowTable);
+    return SqlValue::Drawn(QString(), [rowTable, offset](TxContext& tx) -> QVariant {
+        return QVariant(tx.DrawnValue(rowTable).toLongLong() + offset);
+    });
+}
+
+// One batch entry per row, each tagged with its place in the bill (the statement is the same).
+template <class Direction>
+void AddRows(KeyValue& batch, const QList<typename Direction::Row>& rows, bool drawIds, const SqlValue& headId)
+{
+    const BillDirection& d = Direction::direction();
+    const QString insertRow = Text(d.insertRow);
+    const QString rowTable = Text(d.detailTable);
+    for (int i = 0; i < rows.size(); ++i) {
+        const auto& row = rows.at(i);
+        const SqlValue id = drawIds ? DrawnRowId(rowTable, i) : SqlValue(row.id);
+        batch.AddItem(QString::number(i + 1), insertRow, BillBinding::RowParams<Direction>(row, id, headId));
+    }
+}
+
+}  // namespace
+
+template <class Direction>
+QString BillHeadAccess<Direction>::GetSqlSearch(const QString& utype) const
+{
+    const BillDirection& d = Direction::direction();
+    if (utype == QLatin1String("a"))
+        return QStringLiteral("select ") + Text(d.headColumns) + Text(d.headFrom);
+    if (utype == QLatin1String("f"))
+        return Text(d.headColumns);
+    return QString();
+}
+
+template <class Direction>
+m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& ilstSqlAndModel)
+{
+    const BillDirection& d = Direction::direction();
+    const bool isNew = objModel.id == 0;
+    const SqlValue id = isNew ? SqlValue::NewId(Text(d.headTable)) : SqlValue(objModel.id);
+    const SqlValue billNo =
+        isNew ? ProcessFuntion::NewBillNoValue(Text(d.kind), objModel.createTime) : SqlValue(objModel.billNo);
+
+    Params head;
+    head.Add(QStringLiteral("@id"), id);
+    head.Add(QStringLiteral("@accountId"), objModel.accountId);
+    head.Add(QStringLiteral("@billNo"), billNo);
+    head.Add(QStringLiteral("@ubillNo"), objModel.ubillNo);
+    head.Add(QStringLiteral("@utypeId"), objModel.utypeId);
+    head.Add(QLatin1Char('@') + Text(d.partnerIdColumn), objModel.*Direction::headPartnerId);
+    head.Add(QLatin1Char('@') + Text(d.partnerNameColumn), objModel.*Direction::headPartnerName);
+    head.Add(QStringLiteral("@remark"), objModel.remark);
+    head.Add(QStringLiteral("@ispass"), objModel.ispass);
+    head.Add(QStringLiteral("@creator"), objModel.creator);
+    head.Add(QStringLiteral("@createTime"), objModel.createTime);
+    head.Add(QStringLiteral("@updateLastUser"), objModel.updateLastUser);
+    head.Add(QStringLiteral("@updateLastTime"), objModel.updateLastTime);
+    head.Add(QStringLiteral("@userId"), objModel.userId);
+
+    KeyValue batch;
+    batch.AddItem(Text(d.insertHead), head);
+    const SqlValue headId = isNew ? SqlValue::DrawnId(Text(d.headTable)) : SqlValue(objModel.id);
+    AddRows<Direction>(batch, ilstSqlAndModel, isNew, headId);
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+template <class Direction>
+typename BillHeadAccess<Direction>::Head BillHeadAccess<Direction>::GetModel(int int_Id)
+{
+    const BillDirection& d = Direction::direction();
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(GetSqlSearch(QStringLiteral("a")) + QStringLiteral(" where id=@id"),
+                                           {{QStringLiteral("@id"), int_Id}});
+    Head model;
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        const Recordset& rs = *sqlHelper::rs1;
+        sqlHelper::rs1->MoveFirst();
+        using namespace BillBinding;
+        model.id = ReadLong(rs, QStringLiteral("id"));
+        model.accountId = ReadLong(rs, QStringLiteral("accountId"));
+        model.accountName = ReadText(rs, QStringLiteral("accountName"));
+        model.billNo = ReadText(rs, QStringLiteral("billNo"));
+        model.ubillNo = ReadText(rs, QStringLiteral("ubillNo"));
+        model.utype = ReadText(rs, QStringLiteral("utype"));
+        model.utypeId = ReadLong(rs, QStringLiteral("utypeId"));
+        model.*Direction::headPartnerId = ReadLong(rs, Text(d.partnerIdColumn));
+        model.*Direction::headPartnerName = ReadText(rs, Text(d.partnerNameColumn));
+        model.remark = ReadText(rs, QStringLiteral("remark"));
+        model.ispass = qint16(ReadLong(rs, QStringLiteral("ispass")));
+        model.creator = ReadText(rs, QStringLiteral("creator"));
+        model.createTime = ReadText(rs, QStringLiteral("createTime"));
+        model.updateLastUser = ReadText(rs, QStringLiteral("updateLastUser"));
+        model.updateLastTime = ReadText(rs, QStringLiteral("updateLastTime"));
+        model.userId = ReadLong(rs, QStringLiteral("userId"));
+        model.totalItemRow = ReadText(rs, QStringLiteral("totalItemRow"));
+        model.totalQty = ReadNumber(rs, QStringLiteral("totalQty"));
+        model.totalAmount = ReadNumber(rs, QStringLiteral("totalAmount"));
+        model.rowsCount = ReadLong(rs, QStringLiteral("rowsCount"));
+        // passName is selected but the record keeps it empty.
+    }
+    sqlHelper::CloseRecordset();
+    return model;
+}
+
+template <class Direction>
+RecordsetPtr BillHeadAccess<Direction>::GetDataTable(const QString& str_condition, const Params& params)
+{
+    return sqlHelper::ExecuteSql(GetSqlSearch(QStringLiteral("a")) + QStringLiteral(" where 1=1 ") + str_condition,
+                                 params);
+}
+
+template <class Direction>
+m_recordSet BillHeadAccess<Direction>::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql,
+                                                           const QString& str_Criteria)
+{
+    const BillDirection& d = Direction::direction();
+    const QString select =
+        ProcessFuntion::IsBlank(str_sql) ? QStringLiteral("select ") + GetSqlSearch(QStringLiteral("f")) : str_sql;
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    m_recordSet result;
+    result.str_condition = condition.text;
+    result.recordSet = sqlHelper::ExecuteSql(
+        select + Text(d.headListFrom) + QStringLiteral(" where 1=1 ") + condition.sql + str_Criteria, condition.params);
+    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
+
+template <class Direction>
+m_DBresult BillHeadAccess<Direction>::Delete(int int_Id)
+{
+    const BillDirection& d = Direction::direction();
+    KeyValue batch;
+    batch.AddItem(Text(d.deleteRows), {{QStringLiteral("@headId"), CheckedBillId(d, int_Id, Needs::NotApproved)}});
+    batch.AddItem(Text(d.deleteHead), {{QStringLiteral("@id"), int_Id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+template <class Direction>
+m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model)
+{
+    const BillDirection& d = Direction::direction();
+    Params params;
+    params.Add(QStringLiteral("@id"), CheckedBillId(d, obj_Model.id, Needs::ExistingBill));
+    params.Add(QStringLiteral("@ispass"), obj_Model.ispass);
+    params.Add(QStringLiteral("@updateLastUser"), obj_Model.updateLastUser);
+    params.Add(QStringLiteral("@updateLastTime"), obj_Model.updateLastTime);
+    KeyValue batch;
+    batch.AddItem(Text(d.updatePass), params);
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+template <class Direction>
+m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel)
+{
+    const BillDirection& d = Direction::direction();
+    Params head;
+    head.Add(QStringLiteral("@id"), CheckedBillId(d, objModel.id, Needs::UnapprovedBill));
+    head.Add(QStringLiteral("@accountId"), objModel.accountId);
+    head.Add(QStringLiteral("@ubillNo"), objModel.ubillNo);
+    head.Add(QStringLiteral("@utypeId"), objModel.utypeId);
+    head.Add(QLatin1Char('@') + Text(d.partnerIdColumn), objModel.*Direction::headPartnerId);
+    head.Add(QLatin1Char('@') + Text(d.partnerNameColumn), objModel.*Direction::headPartnerName);
+    head.Add(QStringLiteral("@remark"), objModel.remark);
+    head.Add(QStringLiteral("@updateLastUser"), objModel.updateLastUser);
+    head.Add(QStringLiteral("@updateLastTime"), objModel.updateLastTime);
+
+    KeyValue batch;
+    batch.AddItem(Text(d.updateHead), head);
+    batch.AddItem(Text(d.deleteRowsOfHead), {{QStringLiteral("@headId"), objModel.id}});
+    AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id));
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+template class BillHeadAccess<StockIn>;
+template class BillHeadAccess<StockOut>;

@@ -1,0 +1,106 @@
+#pragma once
+// Storage of bill heads with their rows, written once for both directions (see BillDirection.h);
+// dal_rk_head and dal_ck_head are its names. A save stores the head and all its rows in one write
+// transaction or nothing; reads go through the bill view.
+//
+// New ids and numbers are drawn inside the saving transaction, so two programs on one database
+// file never take the same one: Add of a head whose id is 0 draws the head id (max + 1), the bill
+// number (the kind's next number of the month of createTime) and the row ids (one max read, then
+// one after the other), and binds the rows' headId to the drawn id. What was drawn comes back in
+// m_DBresult::drawn: the head id under the head table's name ("tb_rk_head"), the number under the
+// kind ("rk"), the first row id under the row table's name ("tb_rk_detail"). Ids and numbers stay
+// max + 1, so deleting the highest bill frees them again.
+//
+// The stored bill decides, read inside the same write transaction: a re-save needs the head to
+// exist and be unapproved, a deletion needs it unapproved, an approval needs it to exist. A refusal
+// rolls back and comes back as isResult false with the bill screen's own words.
+#include "BillDirection.h"
+#include "Recordset.h"
+#include "ResultRecords.h"
+#include "m_condition.h"
+
+#include <QList>
+#include <QString>
+
+// The refusals of the stored bill, in the bill screen's words.
+namespace BillRefusal {
+inline QString Missing() { return QStringLiteral("当前记录不存在!"); }
+inline QString ApprovedSave() { return QStringLiteral("当前单据已审核,不能保存!"); }
+inline QString ApprovedDelete() { return QStringLiteral("当前单据已审核,不能删除!"); }
+}  // namespace BillRefusal
+
+template <class Direction>
+class BillHeadAccess {
+public:
+    using Head = typename Direction::Head;
+    using Row = typename Direction::Row;
+    // The rows of a save, in their order; each is stored by the row statement of this class.
+    using RowBatch = QList<Row>;
+
+    // "a": the whole select of the view's columns; "f": the column list alone; any other text
+    // (an upper-case letter too): "".
+    QString GetSqlSearch(const QString& utype) const;
+
+    // Stores the head and then its rows in one transaction. A head whose id is 0 is a new bill
+    // and gets its id, number and row ids drawn (see above); a head that carries an id is stored
+    // with the id, number and row ids it carries.
+    m_DBresult Add(const Head& objModel, const RowBatch& ilstSqlAndModel);
+
+    // The bill with that id from the view, every field but passName; a missing bill gives the
+    // empty record. Null reads as "" or 0. A database error is thrown (DbError).
+    Head GetModel(int int_Id);
+
+    // The view's rows " where 1=1 " + str_condition (which names the view's columns and binds its
+    // values through params).
+    RecordsetPtr GetDataTable(const QString& str_condition, const Params& params = Params());
+
+    // The view's rows that meet every condition: str_sql is the caller's own select list (blank:
+    // every column), str_Criteria an order text or "". str_condition holds the conditions as text.
+    m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql,
+                                    const QString& str_Criteria);
+
+    // Deletes the bill's rows, then its head, in one transaction. An approved bill is refused; a
+    // missing one deletes nothing and succeeds.
+    m_DBresult Delete(int int_Id);
+
+    // Writes ispass, updateLastUser and updateLastTime of the bill with the record's id; a missing
+    // bill is refused.
+    m_DBresult Update_pass(const Head& obj_Model);
+
+    // Re-saves an unapproved bill: its changeable head columns (accountId, ubillNo, utypeId, the
+    // partner, remark, updateLastUser, updateLastTime; never billNo, ispass, creator, createTime or
+    // userId), then its old rows deleted and the batch's rows stored with newly drawn ids, in one
+    // transaction.
+    m_DBresult Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel);
+};
+
+// Storage of single bill rows, written once for both directions; dal_rk_detail and dal_ck_detail
+// are its names. A save writes its rows through BillHeadAccess; these serve reading a bill's rows,
+// the partner's last price and single-row maintenance.
+template <class Direction>
+class BillRowAccess {
+public:
+    using Row = typename Direction::Row;
+
+    QString GetSqlSearch(const QString& utype) const;
+
+    // The view's rows that meet every condition, str_sql the caller's select list (blank: every
+    // column), str_Criteria an order text; without one, rows come in the order they were saved.
+    m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString(),
+                                    const QString& str_Criteria = QString());
+
+    // Stores one row with the id and headId it carries (a single write, no transaction).
+    void Add(const Row& obj_Model);
+    // The row with that id, or the empty record; Null reads as "" or 0.
+    Row GetModel(int int_Id);
+    RecordsetPtr GetDataTable(const QString& str_condition, const Params& params = Params());
+    // Deletes the row with that id in a one-statement batch.
+    m_DBresult Delete(int int_Id);
+    // Writes every stored column of the row with the record's id.
+    void Update(const Row& obj_Model);
+};
+
+extern template class BillHeadAccess<StockIn>;
+extern template class BillHeadAccess<StockOut>;
+extern template class BillRowAccess<StockIn>;
+extern template class BillRowAccess<StockOut>;

@@ -1,0 +1,70 @@
+#pragma once
+// The fields a stock-in and a stock-out bill share. The head and row records of each direction
+// (m_rk_head, m_ck_head, m_rk_detail, m_ck_detail) add their partner's fields, named like the
+// partner's columns (supplier or customer), and the stock-out row its sale price.
+//
+// Records are plain values: a new one holds 0 in every number and "" in every text; nothing is
+// checked or computed on access, and a record neither loads nor stores itself. Long fields are
+// 32 bits, Integer fields 16 bits. Fields marked "view" come only from the bill views; writes
+// send the stored fields alone.
+#include <QString>
+#include <QtGlobal>
+
+class BillHeadFields {
+public:
+    qint32 id = 0;           // bill id; 0 means no bill (a new bill gets its id at its first save)
+    qint32 accountId = 0;    // the bill's account type (dictionary kind accountType)
+    QString billNo;          // "rk-"/"ck-" + YYMM + "-" + five digits, given at the first save
+    QString ubillNo;         // the user's own bill number
+    qint32 utypeId = 0;      // the stock-in or stock-out type (importType / exportType)
+    QString remark;
+    QString creator;         // login name of the user who created the bill
+    QString createTime;      // the bill date, "yyyy-MM-dd"
+    QString updateLastUser;  // who last saved, approved or un-approved it
+    QString updateLastTime;  // when, "yyyy-MM-dd hh:mm:ss"
+    qint32 userId = 0;       // id of the user who created the bill
+    qint16 ispass = 0;       // 0 not approved, 1 approved
+    QString accountName;     // view: name of the account type
+    QString totalItemRow;    // view: "1单" + rows + "项"
+    QString utype;           // view: name of the bill type
+    double totalQty = 0;     // view: sum of the rows' qty
+    double totalAmount = 0;  // view: sum of qty x price
+    qint32 rowsCount = 0;    // view: number of rows
+    QString passName;        // view: "未审核" / "已审核" (GetModel leaves it empty)
+};
+
+class BillRowFields {
+public:
+    qint32 id = 0;              // row id, given afresh at every save
+    qint32 headId = 0;          // the bill head's id
+    qint32 rowNo = 0;           // row number within the bill ("序号")
+    qint32 goodsTypeId = 0;
+    QString goodsTypeName;      // "货品类别"
+    qint32 goodsId = 0;         // the goods item (head), not its packing unit
+    QString goodsCode;          // the code as entered: goods code or bar code
+    QString goodsDetailCode;    // code of the packing unit
+    QString goodsName;          // "货品名称"
+    QString goodsDesc;          // "规格"
+    QString unit;               // "单位"
+    double inPrice = 0;         // purchase price ("进价")
+    double packQty = 0;         // pieces per pack ("内装数")
+    double weight = 0;          // "重量"
+    double qty = 0;             // "数量"
+    qint32 locationId = 0;      // storage location (stock-in) or pick location (stock-out)
+    QString lotNo;              // "批次号"
+    QString remark;             // "备注"
+    qint32 accountId = 0;       // view: the head's account type
+    QString accountName;        // view
+    QString billNo;             // view: the head's number
+    QString ubillNo;            // view
+    QString utype;              // view: name of the bill type
+    qint32 utypeId = 0;         // view
+    qint32 userId = 0;          // view
+    double totalQty = 0;        // view: qty x packQty, in pieces
+    double totalDefaultQty = 0; // view: pieces in the goods item's default unit
+    double totalWeight = 0;     // view: qty x weight
+    double totalAmount = 0;     // view: qty x price
+    QString locationCode;       // view
+    qint16 ispass = 0;          // view: the head's approval flag
+    QString passName;           // view: "未审核" / "已审核"
+};

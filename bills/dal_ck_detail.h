@@ -1,0 +1,6 @@
+#pragma once
+// Data access of stock-out bill rows (tb_ck_detail, read through v_ck_detail). Shared with
+// stock-in rows: BillHeadAccess.h.
+#include "BillHeadAccess.h"
+
+class dal_ck_detail : public BillRowAccess<StockOut> {};

@@ -1,0 +1,6 @@
+#pragma once
+// Data access of stock-in bill rows (tb_rk_detail, read through v_rk_detail). Shared with
+// stock-out rows: BillHeadAccess.h.
+#include "BillHeadAccess.h"
+
+class dal_rk_detail : public BillRowAccess<StockIn> {};
