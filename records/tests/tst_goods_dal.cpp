@@ -374,6 +374,25 @@ private slots:
         QCOMPARE(order, QStringList({"箱", "u1", "u2", "u3"}));
     }
 
+    // Two units flagged default (written by other means): the first by rowNo, then by id, every time.
+    void defaultChoiceIsStable()
+    {
+        const int id = addGoods("S-1", "");
+        const int first = defaultUnitOf(id);
+        QList<int> units;
+        for (int row : {1, 0}) {
+            m_goods_detail d = unit(QStringLiteral("698%1").arg(row), QStringLiteral("u%1").arg(row), 1);
+            d.headId = id;
+            d.rowNo = row;
+            units << dal_goods_detail().Add(d);
+        }
+        QCOMPARE(defaultUnitOf(id), first);  // rowNo 0 (the column's default), the lower id
+        sqlHelper::ExecuteNonQuery("update tb_goods_detail set rowNo=3 where id=@id", {{"@id", first}});
+        QCOMPARE(defaultUnitOf(id), units[1]);
+        sqlHelper::ExecuteNonQuery("update tb_goods_detail set rowNo=1 where id=@id", {{"@id", units[1]}});
+        QCOMPARE(defaultUnitOf(id), units[0]);
+    }
+
     void updateDefault()
     {
         const int id = addGoods("Y-1", "");
