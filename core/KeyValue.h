@@ -11,12 +11,18 @@ struct BatchItem {
     QString tag;
     QString sql;
     Params params;
+    // The least number of rows the statement must change; fewer fail the whole batch with
+    // failText (a save of a record that another program has deleted meanwhile). 0: any number.
+    int leastChanged = 0;
+    QString failText;
 };
 
 class KeyValue {
 public:
     void AddItem(const QString& sql, const Params& params = Params());
     void AddItem(const QString& tag, const QString& sql, const Params& params);
+    // The statement added last must change at least `rows` rows, or the batch fails with `text`.
+    void RequireChanged(int rows, const QString& text);
     void Clear() { m_items.clear(); }
     int Count() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.isEmpty(); }

@@ -416,14 +416,17 @@ RecordsetPtr ExecuteSql(const QString& sql, const Params& params)
     return nullptr;
 }
 
-void ExecuteNonQuery(const QString& sql, const Params& params)
+int ExecuteNonQuery(const QString& sql, const Params& params)
 {
     OpenConnection();
+    int changed = 0;
     {
         Statement st(g_db, sql, params, nullptr);
         st.run();
+        changed = sqlite3_changes(g_db);
     }
     CloseConnection();
+    return changed;
 }
 
 m_DBresult ExecuteSqlTran(const KeyValue& batch)
@@ -445,6 +448,8 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch)
             for (const BatchItem& item : batch.Items()) {
                 Statement st(g_db, item.sql, recordingDrawn(item.params, &tx), &tx);
                 st.run();
+                if (item.leastChanged > 0 && sqlite3_changes(g_db) < item.leastChanged)
+                    throw DbError(item.failText);
             }
             execSimple(g_db, "COMMIT");
             CloseConnection();

@@ -62,13 +62,15 @@ bool IsQueryText(const QString& sql);
 // and returns null. The connection stays open.
 RecordsetPtr ExecuteSql(const QString& sql, const Params& params = Params());
 
-// Runs one write and closes the shared connection.
-void ExecuteNonQuery(const QString& sql, const Params& params = Params());
+// Runs one write and closes the shared connection. Returns the number of rows it changed, so
+// that a save can tell a record that is gone from one that was written.
+int ExecuteNonQuery(const QString& sql, const Params& params = Params());
 
 // Runs the batch in one write transaction (BEGIN IMMEDIATE ... COMMIT). Success closes the
 // connection and returns isResult true with what the batch drew; any error rolls back the whole
-// batch and returns isResult false with the engine's text. A batch whose drawn number clashed with
-// another program's is run again.
+// batch and returns isResult false with the engine's text. A statement that changed fewer rows
+// than its item's leastChanged fails the batch the same way, with the item's failText. A batch
+// whose drawn number clashed with another program's is run again.
 m_DBresult ExecuteSqlTran(const KeyValue& batch);
 
 // Delete guard: runs each count query (columns strMsg and fkCount) in order; the first whose

@@ -61,6 +61,32 @@ private slots:
         QCOMPARE(count("t_item"), 1);
     }
 
+    // A single write tells how many rows it changed; a batch statement that must change rows
+    // and changes too few fails the whole batch with its own text.
+    void changedRows()
+    {
+        const QString insert = "insert into t_item (id,uname) values (@id,@uname)";
+        QCOMPARE(sqlHelper::ExecuteNonQuery(insert, {{"@id", 1}, {"@uname", "a"}}), 1);
+        QCOMPARE(sqlHelper::ExecuteNonQuery(insert, {{"@id", 2}, {"@uname", "a"}}), 1);
+        QCOMPARE(sqlHelper::ExecuteNonQuery("update t_item set qty=1 where uname=@u", {{"@u", "A"}}), 2);
+        QCOMPARE(sqlHelper::ExecuteNonQuery("update t_item set qty=1 where id=@id", {{"@id", 9}}), 0);
+
+        KeyValue batch;
+        batch.AddItem(insert, {{"@id", 3}, {"@uname", "b"}});
+        batch.AddItem("update t_item set qty=2 where id=@id", {{"@id", 9}});
+        batch.RequireChanged(1, "记录不存在!");
+        const m_DBresult refused = sqlHelper::ExecuteSqlTran(batch);
+        QVERIFY(!refused.isResult);
+        QCOMPARE(refused.str_MsgBox, QStringLiteral("记录不存在!"));
+        QCOMPARE(count("t_item"), 2);  // the insert before it was rolled back
+
+        KeyValue enough;
+        enough.AddItem("update t_item set qty=3 where uname=@u", {{"@u", "a"}});
+        enough.RequireChanged(2, "记录不存在!");
+        QVERIFY(sqlHelper::ExecuteSqlTran(enough).isResult);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, KeyValue().RequireChanged(1, "x"));
+    }
+
     void duplicateKeyAndEmptyBatch()
     {
         KeyValue batch;

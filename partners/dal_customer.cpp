@@ -1,0 +1,199 @@
+#include "dal_customer.h"
+
+#include "BillNo.h"
+#include "KeyValue.h"
+#include "ProcessFuntion.h"
+#include "sqlHelper.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    " id,utype,utypeName,customType,customTypeName,customerCode,uname,pinyin,contact,companyName,taxNumber,"
+    "bankName,bankAccount,address,tel,email,fax,status,statusName,imageUrl,creator,createTime,updateLastUser,"
+    "updateLastTime,userId ");
+const QString kSelect = QStringLiteral("select ");
+const QString kFromView = QStringLiteral(" from v_customer");
+const QString kWhereId = QStringLiteral(" where id=@id");
+const QString kWhereName = QStringLiteral(" where id<>@id" " and uname=@uname");
+const QString kExportColumns = QStringLiteral(
+    "select "
+    "utypeName,customTypeName,customerCode,uname,contact,companyName,taxNumber,bankName,bankAccount,address,tel,"
+    "email,fax,statusName,creator,createTime "
+    " from v_customer");
+const QString kWhereAll = QStringLiteral(" where 1=1 ");
+const QString kFromWhere = QStringLiteral(" from v_customer " " where 1=1 ");
+const QString kInsert = QStringLiteral(
+    "insert into tb_customer"
+    "(id,utype,customType,customerCode,uname,pinyin,contact,companyName,taxNumber,bankName,bankAccount,address,"
+    "tel,email,fax,status,imageUrl,creator,createTime,updateLastUser,updateLastTime,userId )"
+    " values ("
+    "@id,@utype,@customType,@customerCode,@uname,@pinyin,@contact,@companyName,@taxNumber,@bankName,"
+    "@bankAccount,@address,@tel,@email,@fax,@status,@imageUrl,@creator,@createTime,@updateLastUser,"
+    "@updateLastTime,@userId "
+    ")");
+const QString kUpdate = QStringLiteral(
+    "update tb_customer"
+    " set utype=@utype,"
+    " customType=@customType,"
+    " uname=@uname,"
+    " pinyin=@pinyin,"
+    " contact=@contact,"
+    " companyName=@companyName,"
+    " taxNumber=@taxNumber,"
+    " bankName=@bankName,"
+    " bankAccount=@bankAccount,"
+    " address=@address,"
+    " tel=@tel,"
+    " email=@email,"
+    " fax=@fax,"
+    " status=@status,"
+    " imageUrl=@imageUrl,"
+    " updateLastUser=@updateLastUser,"
+    " updateLastTime=@updateLastTime"
+    " where id=@id");
+const QString kDelete = QStringLiteral("Delete From tb_customer where id=@id");
+
+const QString kTable = QStringLiteral("tb_customer");
+const QString kNumberKind = QStringLiteral("ct");
+
+m_customer readOne(const QString& sql, const Params& params)
+{
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
+    m_customer m;
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        const Recordset& rs = *sqlHelper::rs1;
+        sqlHelper::rs1->MoveFirst();
+        const auto optional = [&rs](const char* column) {
+            return ProcessFuntion::NullToDefault(rs.Fields(QLatin1String(column)), QString());
+        };
+        m.id = rs.Fields(QStringLiteral("id")).toInt();
+        m.utype = rs.Fields(QStringLiteral("utype")).toInt();
+        m.status = rs.Fields(QStringLiteral("status")).toInt();
+        m.userId = rs.Fields(QStringLiteral("userId")).toInt();
+        m.customType = rs.Fields(QStringLiteral("customType")).toInt();
+        m.utypeName = rs.Text(QStringLiteral("utypeName"));
+        m.customerCode = rs.Text(QStringLiteral("customerCode"));
+        m.uname = rs.Text(QStringLiteral("uname"));
+        m.pinyin = rs.Text(QStringLiteral("pinyin"));
+        m.statusName = rs.Text(QStringLiteral("statusName"));
+        m.creator = rs.Text(QStringLiteral("creator"));
+        m.createTime = rs.Text(QStringLiteral("createTime"));
+        m.customTypeName = rs.Text(QStringLiteral("customTypeName"));
+        m.contact = optional("contact");
+        m.companyName = optional("companyName");
+        m.taxNumber = optional("taxNumber");
+        m.bankName = optional("bankName");
+        m.bankAccount = optional("bankAccount");
+        m.address = optional("address");
+        m.tel = optional("tel");
+        m.email = optional("email");
+        m.fax = optional("fax");
+        m.imageUrl = optional("imageUrl");
+        m.updateLastUser = optional("updateLastUser");
+        m.updateLastTime = optional("updateLastTime");
+    }
+    sqlHelper::CloseRecordset();
+    return m;
+}
+
+// The columns that both Add and Update write, from the record.
+Params partnerParams(const m_customer& m)
+{
+    Params p;
+    p.Add(QStringLiteral("@utype"), m.utype);
+    p.Add(QStringLiteral("@customType"), m.customType);
+    p.Add(QStringLiteral("@uname"), m.uname);
+    p.Add(QStringLiteral("@pinyin"), m.pinyin);
+    p.Add(QStringLiteral("@contact"), m.contact);
+    p.Add(QStringLiteral("@companyName"), m.companyName);
+    p.Add(QStringLiteral("@taxNumber"), m.taxNumber);
+    p.Add(QStringLiteral("@bankName"), m.bankName);
+    p.Add(QStringLiteral("@bankAccount"), m.bankAccount);
+    p.Add(QStringLiteral("@address"), m.address);
+    p.Add(QStringLiteral("@tel"), m.tel);
+    p.Add(QStringLiteral("@email"), m.email);
+    p.Add(QStringLiteral("@fax"), m.fax);
+    p.Add(QStringLiteral("@status"), m.status);
+    p.Add(QStringLiteral("@imageUrl"), m.imageUrl);
+    p.Add(QStringLiteral("@updateLastUser"), m.updateLastUser);
+    p.Add(QStringLiteral("@updateLastTime"), m.updateLastTime);
+    return p;
+}
+
+}  // namespace
+
+QString dal_customer::GetSqlSearch(const QString& utype) const
+{
+    if (utype == QLatin1String("a"))
+        return kSelect + kColumns + kFromView;
+    if (utype == QLatin1String("f"))
+        return kColumns;
+    return QString();
+}
+
+int dal_customer::Add(m_customer& obj_Model)
+{
+    Params p = partnerParams(obj_Model);
+    p.Add(QStringLiteral("@id"), SqlValue::NewId(kTable));
+    p.Add(QStringLiteral("@customerCode"),
+          ProcessFuntion::NewBillNoValue(kNumberKind, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    p.Add(QStringLiteral("@creator"), obj_Model.creator);
+    p.Add(QStringLiteral("@createTime"), obj_Model.createTime);
+    p.Add(QStringLiteral("@userId"), obj_Model.userId);
+    KeyValue batch;
+    batch.AddItem(kInsert, p);
+    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    if (!result.isResult)
+        throw DbError(result.str_MsgBox);
+    obj_Model.id = result.drawn.value(kTable).toInt();
+    obj_Model.customerCode = result.drawn.value(kNumberKind).toString();
+    return obj_Model.id;
+}
+
+m_customer dal_customer::GetModel(int int_Id)
+{
+    return readOne(GetSqlSearch(QStringLiteral("a")) + kWhereId, {{QStringLiteral("@id"), int_Id}});
+}
+
+m_customer dal_customer::GetModelForCustomerName(int int_Id, const QString& str_customerName)
+{
+    return readOne(GetSqlSearch(QStringLiteral("a")) + kWhereName,
+                   {{QStringLiteral("@id"), int_Id}, {QStringLiteral("@uname"), str_customerName}});
+}
+
+RecordsetPtr dal_customer::GetDataTable(const ConditionList& ilstPara, const QString& str_orderBy, bool isExportExcel)
+{
+    Q_UNUSED(str_orderBy)
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    return sqlHelper::ExecuteSql((isExportExcel ? kExportColumns : GetSqlSearch(QStringLiteral("a"))) + kWhereAll
+                                     + condition.sql,
+                                 condition.params);
+}
+
+m_recordSet dal_customer::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
+{
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    m_recordSet result;
+    result.str_condition = condition.text;
+    const QString select = ProcessFuntion::IsBlank(str_sql) ? kSelect + GetSqlSearch(QStringLiteral("f")) : str_sql;
+    result.recordSet = sqlHelper::ExecuteSql(select + kFromWhere + condition.sql, condition.params);
+    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
+
+m_DBresult dal_customer::Delete(int int_Id)
+{
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), int_Id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+bool dal_customer::Update(const m_customer& obj_Model)
+{
+    Params p = partnerParams(obj_Model);
+    p.Add(QStringLiteral("@id"), obj_Model.id);
+    return sqlHelper::ExecuteNonQuery(kUpdate, p) > 0;
+}

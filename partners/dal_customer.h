@@ -1,0 +1,44 @@
+#pragma once
+// Data access of the trading partners: writes tb_customer, reads v_customer. Every value is bound,
+// so a partner's texts reach the table as typed; codes and names compare without regard to letter
+// case. Reads and single writes throw DbError; Delete reports in its m_DBresult.
+#include "Recordset.h"
+#include "ResultRecords.h"
+#include "m_condition.h"
+#include "m_customer.h"
+
+#include <QString>
+
+class dal_customer {
+public:
+    // "a": the whole select of every column from v_customer; "f": the column list alone (it begins
+    // and ends with a blank); anything else ("A" and "F" included): "".
+    QString GetSqlSearch(const QString& utype) const;
+
+    // Inserts the partner. Its id and its number ("ct-YYMM-nnnnn" of today's month) are drawn
+    // inside the insert, so two programs adding partners at once get two of each; both are
+    // written into obj_Model and the id is returned.
+    int Add(m_customer& obj_Model);
+
+    // The partner with that id, or an empty model (id 0). The twelve optional texts read "" when
+    // Null, and so does any other Null.
+    m_customer GetModel(int int_Id);
+
+    // The first partner with that name (as passed) and another id, or an empty model.
+    m_customer GetModelForCustomerName(int int_Id, const QString& str_customerName);
+
+    // The partners for the export: with isExportExcel the sixteen columns of the export captions,
+    // else every column. str_orderBy is not used: the rows come in the view's order.
+    RecordsetPtr GetDataTable(const ConditionList& ilstPara, const QString& str_orderBy, bool isExportExcel);
+
+    // The partners that meet every condition; str_sql is the caller's select list or blank for
+    // every column.
+    m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // Deletes the partner. A refused delete comes back in the result.
+    m_DBresult Delete(int int_Id);
+
+    // Rewrites the 17 changeable columns (never id, customerCode, creator, createTime, userId);
+    // false when no partner has that id.
+    bool Update(const m_customer& obj_Model);
+};

@@ -1,0 +1,237 @@
+#include "dal_goods_detail.h"
+
+#include "KeyValue.h"
+#include "ProcessFuntion.h"
+#include "TxContext.h"
+#include "sqlHelper.h"
+
+#include <memory>
+
+namespace {
+
+const QString kUnitColumns = QStringLiteral(
+    "select id,headId,rowNo,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,status,upqty,downqty,"
+    "isDefault,goodsDetailCode,unit,packQty,weight,inPrice,salePrice  ");
+const QString kInputColumns = QStringLiteral(
+    "select utype,id,headId,rowNo,goodsTypeId,goodsTypeName,goodsCode,goodsDetailCode,inputGoodsCode,isDefault,"
+    "goodsName,goodsDesc,pinyin,status,upqty,downqty,unit,packQty,weight,inPrice,salePrice  ");
+const QString kSelectInput = QStringLiteral(
+    " from v_goods_detail_input "
+    " where status='启用' "
+    " and (inputGoodsCode=@inputGoodsCode) ");
+const QString kAndUnitId = QStringLiteral(" and id=@goodsId");
+const QString kFromInput = QStringLiteral(" from v_goods_detail_input " " where 1=1 ");
+const QString kSelectDefault = QStringLiteral(
+    " from v_goods_detail "
+    " where isDefault=1 "
+    " and headId=@headId"
+    " order by rowNo,id limit 1");
+const QString kSelectOne = QStringLiteral(" from v_goods_detail " " where id=@id");
+const QString kFromUnits = QStringLiteral(" from v_goods_detail " " where 1=1 ");
+const QString kUnitOrder = QStringLiteral(" order by isDefault desc,rowNo asc");
+const QString kInsert = QStringLiteral(
+    "insert into tb_goods_detail "
+    "(id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,inPrice,salePrice ) "
+    " values ("
+    "@id,@headId,@isDefault,@rowNo,@goodsDetailCode,@unit,@packQty,@weight,@inPrice,@salePrice "
+    ") ");
+const QString kUpdate = QStringLiteral(
+    "update tb_goods_detail "
+    " set headId=@headId,"
+    " isDefault=@isDefault,"
+    " rowNo=@rowNo,"
+    " goodsDetailCode=@goodsDetailCode,"
+    " unit=@unit,"
+    " packQty=@packQty,"
+    " weight=@weight,"
+    " inPrice=@inPrice,"
+    " salePrice=@salePrice"
+    " where id=@id");
+const QString kDelete = QStringLiteral("Delete From tb_goods_detail where id=@id");
+const QString kSetDefault = QStringLiteral(
+    "update tb_goods_detail "
+    " set isDefault=1"
+    " where headId=@headId"
+    " and id=@id");
+const QString kClearOthers = QStringLiteral(
+    "update tb_goods_detail "
+    " set isDefault=0"
+    " where headId=@headId"
+    "  and id<>@id");
+const QString kDeleteUnits = QStringLiteral("delete from tb_goods_detail where headId=@headId");
+
+const QString kUnitTable = QStringLiteral("tb_goods_detail");
+const QString kNoSuchUnit = QStringLiteral("当前包装单位不存在,不能设置默认单位!");
+
+// The unit and goods columns that every unit read fills (members 1 to 19). Null reads as 0 or "".
+void readUnit(const Recordset& rs, m_goods_detail* m)
+{
+    m->id = rs.Fields(QStringLiteral("id")).toInt();
+    m->headId = rs.Fields(QStringLiteral("headId")).toInt();
+    m->rowNo = rs.Fields(QStringLiteral("rowNo")).toInt();
+    m->goodsTypeId = rs.Fields(QStringLiteral("goodsTypeId")).toInt();
+    m->goodsTypeName = rs.Text(QStringLiteral("goodsTypeName"));
+    m->goodsCode = rs.Text(QStringLiteral("goodsCode"));
+    m->goodsName = rs.Text(QStringLiteral("goodsName"));
+    m->goodsDesc = rs.Text(QStringLiteral("goodsDesc"));
+    m->pinyin = rs.Text(QStringLiteral("pinyin"));
+    m->status = rs.Text(QStringLiteral("status"));
+    m->upqty = rs.Fields(QStringLiteral("upqty")).toDouble();
+    m->downqty = rs.Fields(QStringLiteral("downqty")).toDouble();
+    m->isDefault = rs.Fields(QStringLiteral("isDefault")).toInt();
+    m->goodsDetailCode = rs.Text(QStringLiteral("goodsDetailCode"));
+    m->unit = rs.Text(QStringLiteral("unit"));
+    m->packQty = rs.Fields(QStringLiteral("packQty")).toDouble();
+    m->weight = rs.Fields(QStringLiteral("weight")).toDouble();
+    m->inPrice = rs.Fields(QStringLiteral("inPrice")).toDouble();
+    m->salePrice = rs.Fields(QStringLiteral("salePrice")).toDouble();
+}
+
+m_goods_detail readOne(const QString& sql, const Params& params)
+{
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
+    m_goods_detail m;
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        sqlHelper::rs1->MoveFirst();
+        readUnit(*sqlHelper::rs1, &m);
+    }
+    sqlHelper::CloseRecordset();
+    return m;
+}
+
+// The unit's columns as the inserts and the update bind them.
+Params unitParams(const m_goods_detail& d)
+{
+    Params p;
+    p.Add(QStringLiteral("@headId"), d.headId);
+    p.Add(QStringLiteral("@isDefault"), d.isDefault);
+    p.Add(QStringLiteral("@rowNo"), d.rowNo);
+    p.Add(QStringLiteral("@goodsDetailCode"), d.goodsDetailCode);
+    p.Add(QStringLiteral("@unit"), d.unit);
+    p.Add(QStringLiteral("@packQty"), d.packQty);
+    p.Add(QStringLiteral("@weight"), d.weight);
+    p.Add(QStringLiteral("@inPrice"), d.inPrice);
+    p.Add(QStringLiteral("@salePrice"), d.salePrice);
+    return p;
+}
+
+m_recordSet listOf(const QString& select, const QString& from, const ConditionList& ilstPara,
+                   const QString& tail = QString())
+{
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    m_recordSet result;
+    result.str_condition = condition.text;
+    result.recordSet = sqlHelper::ExecuteSql(select + from + condition.sql + tail, condition.params);
+    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
+
+}  // namespace
+
+const QString& dal_goods_detail::UnitColumns() { return kUnitColumns; }
+const QString& dal_goods_detail::InputColumns() { return kInputColumns; }
+
+int dal_goods_detail::Add(m_goods_detail& obj_Model)
+{
+    Params p = unitParams(obj_Model);
+    p.Add(QStringLiteral("@id"), SqlValue::NewId(kUnitTable));
+    KeyValue batch;
+    batch.AddItem(kInsert, p);
+    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    if (!result.isResult)
+        throw DbError(result.str_MsgBox);
+    obj_Model.id = result.drawn.value(kUnitTable).toInt();
+    return obj_Model.id;
+}
+
+m_goods_detail dal_goods_detail::GetModelForInput(const QString& inputGoodsCode, int goodsId)
+{
+    Params params{{QStringLiteral("@inputGoodsCode"), inputGoodsCode}};
+    QString sql = kInputColumns + kSelectInput;
+    if (goodsId > 0) {
+        sql += kAndUnitId;
+        params.Add(QStringLiteral("@goodsId"), goodsId);
+    }
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
+    m_goods_detail m;
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        const Recordset& rs = *sqlHelper::rs1;
+        sqlHelper::rs1->MoveFirst();
+        m.irowsCount = rs.RecordCount();
+        m.inputGoodsCode = inputGoodsCode;  // as typed; the view's column is not read
+        m.utype = rs.Text(QStringLiteral("utype"));
+        readUnit(rs, &m);
+    }
+    sqlHelper::CloseRecordset();
+    return m;
+}
+
+m_recordSet dal_goods_detail::GetListForInputAndCondition(const ConditionList& ilstPara, const QString& str_sql)
+{
+    return listOf(ProcessFuntion::IsBlank(str_sql) ? kInputColumns : str_sql, kFromInput, ilstPara);
+}
+
+m_goods_detail dal_goods_detail::GetModel(int int_Id)
+{
+    return readOne(kUnitColumns + kSelectOne, {{QStringLiteral("@id"), int_Id}});
+}
+
+m_goods_detail dal_goods_detail::GetModelForDefault(int int_headId)
+{
+    return readOne(kUnitColumns + kSelectDefault, {{QStringLiteral("@headId"), int_headId}});
+}
+
+RecordsetPtr dal_goods_detail::GetDataTable(const ConditionList& ilstPara)
+{
+    return listOf(kUnitColumns, kFromUnits, ilstPara).recordSet;
+}
+
+m_recordSet dal_goods_detail::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
+{
+    return listOf(ProcessFuntion::IsBlank(str_sql) ? kUnitColumns : str_sql, kFromUnits, ilstPara, kUnitOrder);
+}
+
+m_DBresult dal_goods_detail::Delete(int int_Id)
+{
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), int_Id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+bool dal_goods_detail::Update(const m_goods_detail& obj_Model)
+{
+    Params p = unitParams(obj_Model);
+    p.Add(QStringLiteral("@id"), obj_Model.id);
+    return sqlHelper::ExecuteNonQuery(kUpdate, p) > 0;
+}
+
+m_DBresult dal_goods_detail::Update_Default(int int_Id, int int_headId)
+{
+    const Params p{{QStringLiteral("@headId"), int_headId}, {QStringLiteral("@id"), int_Id}};
+    KeyValue batch;
+    batch.AddItem(kSetDefault, p);
+    batch.RequireChanged(1, kNoSuchUnit);
+    batch.AddItem(kClearOthers, p);
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+m_DBresult dal_goods_detail::Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel)
+{
+    // The first new id is read while the delete binds its goods id, that is before the delete
+    // runs, so ids of the units being replaced are never handed out again.
+    auto firstId = std::make_shared<qint64>(0);
+    KeyValue batch;
+    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), SqlValue::Drawn(QString(), [firstId, int_headId](TxContext& tx) {
+                                      *firstId = tx.NextId(kUnitTable, QStringLiteral("id"));
+                                      return QVariant(qint64(int_headId));
+                                  })}});
+    for (int i = 0; i < ilstSqlAndModel.size(); ++i) {
+        Params p = unitParams(ilstSqlAndModel[i]);
+        p.Add(QStringLiteral("@id"), SqlValue::Drawn(kUnitTable + QLatin1Char('#') + QString::number(i),
+                                                     [firstId, i](TxContext&) { return QVariant(*firstId + i); }));
+        batch.AddItem(QString::number(i), kInsert, p);
+    }
+    return sqlHelper::ExecuteSqlTran(batch);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Data access of the packing units: writes tb_goods_detail, reads v_goods_detail, and looks a
+// typed or scanned code up in v_goods_detail_input (one row per goods code and per bar code).
+// Every value is bound; codes compare without regard to letter case. Reads and single writes
+// throw DbError; the batches report in their m_DBresult.
+#include "Recordset.h"
+#include "ResultRecords.h"
+#include "m_condition.h"
+#include "m_goods_detail.h"
+
+#include <QList>
+#include <QString>
+
+class dal_goods_detail {
+public:
+    // The column lists of the unit reads and of the code lookup unless the caller gives its own.
+    static const QString& UnitColumns();
+    static const QString& InputColumns();
+
+    // Inserts one unit (rowNo included) under an id drawn inside its insert; the id is written
+    // into obj_Model.id and returned.
+    int Add(m_goods_detail& obj_Model);
+
+    // The enabled goods row whose code (goods code or bar code) equals inputGoodsCode exactly as
+    // passed (not trimmed), restricted to the unit `goodsId` when it is above 0. irowsCount is the
+    // number of matching rows and inputGoodsCode the argument; with no match a new, empty model.
+    m_goods_detail GetModelForInput(const QString& inputGoodsCode, int goodsId);
+
+    // The lookup rows that meet every condition (no status condition of its own); str_sql is the
+    // caller's select list or blank for InputColumns().
+    m_recordSet GetListForInputAndCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // The unit with that id, or an empty model (id 0).
+    m_goods_detail GetModel(int int_Id);
+
+    // The goods item's default unit (the first flagged one by rowNo, then id), or an empty model.
+    m_goods_detail GetModelForDefault(int int_headId);
+
+    // The units that meet every condition, in the view's order.
+    RecordsetPtr GetDataTable(const ConditionList& ilstPara);
+
+    // The units that meet every condition, the default unit first, then by rowNo.
+    m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // Deletes one unit. A refused delete comes back in the result.
+    m_DBresult Delete(int int_Id);
+
+    // Rewrites one unit by its id (rowNo included); false when no unit has that id.
+    bool Update(const m_goods_detail& obj_Model);
+
+    // Makes the unit the goods item's default unit and clears the flag of its other units, in one
+    // batch. A unit id that is not one of the goods item's units fails the whole batch with
+    // "当前包装单位不存在,不能设置默认单位!" and no flag changes.
+    m_DBresult Update_Default(int int_Id, int int_headId);
+
+    // Replaces every unit of the goods item with the units given, in their order, in one batch:
+    // all or nothing. Each unit keeps its model's headId, rowNo, flag and values; the ids are drawn
+    // inside the batch, counting up from the largest id the table held before the delete, so no
+    // new unit takes an id that an older list may still show. The new ids come back in
+    // result.drawn["tb_goods_detail#0"], ["tb_goods_detail#1"] ... in the units' order.
+    m_DBresult Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel);
+};

@@ -1,0 +1,197 @@
+#include "dal_goods_head.h"
+
+#include "KeyValue.h"
+#include "ProcessFuntion.h"
+#include "sqlHelper.h"
+
+namespace {
+
+const QString kHeadColumns = QStringLiteral(
+    "select id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,imageUrl,"
+    "creator,createTime,updateLastUser,updateLastTime ");
+const QString kExportColumns = QStringLiteral(
+    "select goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,status,creator,createTime");
+const QString kListColumns = QStringLiteral(
+    "select id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,"
+    "creator,createTime,updateLastUser,updateLastTime ");
+const QString kFromWhere = QStringLiteral(" from v_goods_head " " where 1=1 ");
+const QString kSelectOne = QStringLiteral(
+    "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,imageUrl,"
+    "creator,createTime,updateLastUser,updateLastTime "
+    " from v_goods_head "
+    " where id=@id");
+const QString kInsertHead = QStringLiteral(
+    "insert into tb_goods_head "
+    "(id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,imageUrl,creator,createTime,"
+    "updateLastUser,updateLastTime ) "
+    " values ("
+    "@id,@goodsTypeId,@goodsCode,@goodsName,@goodsDesc,@pinyin,@upqty,@downqty,@status,@imageUrl,@creator,"
+    "@createTime,@updateLastUser,@updateLastTime "
+    ") ");
+const QString kInsertUnit = QStringLiteral(
+    "insert into tb_goods_detail "
+    "(id,headId,isDefault,goodsDetailCode,unit,packQty,weight,inPrice,salePrice ) "
+    " values ("
+    "@id,@headId,@isDefault,@goodsDetailCode,@unit,@packQty,@weight,@inPrice,@salePrice "
+    ") ");
+const QString kUpdateHead = QStringLiteral(
+    "update tb_goods_head "
+    " set goodsTypeId=@goodsTypeId,"
+    " goodsCode=@goodsCode,"
+    " goodsName=@goodsName,"
+    " goodsDesc=@goodsDesc,"
+    " pinyin=@pinyin,"
+    " upqty=@upqty,"
+    " downqty=@downqty,"
+    " status=@status,"
+    " imageUrl=@imageUrl,"
+    " updateLastUser=@updateLastUser,"
+    " updateLastTime=@updateLastTime"
+    " where id=@id");
+// The default unit is chosen inside the batch: the first unit flagged default (by rowNo, then id).
+const QString kUpdateUnit = QStringLiteral(
+    "update tb_goods_detail "
+    " set headId=@headId,"
+    " isDefault=@isDefault,"
+    " goodsDetailCode=@goodsDetailCode,"
+    " unit=@unit,"
+    " packQty=@packQty,"
+    " weight=@weight,"
+    " inPrice=@inPrice,"
+    " salePrice=@salePrice"
+    " where id=(select id from tb_goods_detail where headId=@headId and isDefault=1"
+    " order by rowNo,id limit 1)");
+// A goods item without a default unit (lost by other means) gets one.
+const QString kInsertMissingUnit = QStringLiteral(
+    "insert into tb_goods_detail "
+    "(id,headId,isDefault,goodsDetailCode,unit,packQty,weight,inPrice,salePrice ) "
+    " select @id,@headId,1,@goodsDetailCode,@unit,@packQty,@weight,@inPrice,@salePrice "
+    " where not exists (select 1 from tb_goods_detail where headId=@headId and isDefault=1)");
+const QString kDeleteUnits = QStringLiteral("Delete From tb_goods_detail where headId=@headId");
+const QString kDeleteHead = QStringLiteral("Delete From tb_goods_head where id=@id");
+
+const QString kGoodsTable = QStringLiteral("tb_goods_head");
+const QString kUnitTable = QStringLiteral("tb_goods_detail");
+const QString kGoodsGone = QStringLiteral("当前货品信息不存在!");
+
+// The goods columns of both writes, from the model.
+Params headParams(const m_goods_head& m)
+{
+    Params p;
+    p.Add(QStringLiteral("@goodsTypeId"), m.goodsTypeId);
+    p.Add(QStringLiteral("@goodsCode"), m.goodsCode);
+    p.Add(QStringLiteral("@goodsName"), m.goodsName);
+    p.Add(QStringLiteral("@goodsDesc"), m.goodsDesc);
+    p.Add(QStringLiteral("@pinyin"), m.pinyin);
+    p.Add(QStringLiteral("@upqty"), m.upqty);
+    p.Add(QStringLiteral("@downqty"), m.downqty);
+    p.Add(QStringLiteral("@status"), m.status);
+    p.Add(QStringLiteral("@imageUrl"), m.imageUrl);
+    p.Add(QStringLiteral("@updateLastUser"), m.updateLastUser);
+    p.Add(QStringLiteral("@updateLastTime"), m.updateLastTime);
+    return p;
+}
+
+// The unit columns the goods item writes with its default unit (no rowNo).
+Params unitParams(const m_goods_detail& d)
+{
+    Params p;
+    p.Add(QStringLiteral("@isDefault"), d.isDefault);
+    p.Add(QStringLiteral("@goodsDetailCode"), d.goodsDetailCode);
+    p.Add(QStringLiteral("@unit"), d.unit);
+    p.Add(QStringLiteral("@packQty"), d.packQty);
+    p.Add(QStringLiteral("@weight"), d.weight);
+    p.Add(QStringLiteral("@inPrice"), d.inPrice);
+    p.Add(QStringLiteral("@salePrice"), d.salePrice);
+    return p;
+}
+
+}  // namespace
+
+const QString& dal_goods_head::HeadColumns() { return kHeadColumns; }
+
+m_DBresult dal_goods_head::Add(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail)
+{
+    Params head = headParams(obj_Model);
+    head.Add(QStringLiteral("@id"), SqlValue::NewId(kGoodsTable));
+    head.Add(QStringLiteral("@creator"), obj_Model.creator);
+    head.Add(QStringLiteral("@createTime"), obj_Model.createTime);
+    Params unit = unitParams(obj_ModelDetail);
+    unit.Add(QStringLiteral("@id"), SqlValue::NewId(kUnitTable));
+    unit.Add(QStringLiteral("@headId"), SqlValue::DrawnId(kGoodsTable));
+    KeyValue batch;
+    batch.AddItem(kInsertHead, head);
+    batch.AddItem(kInsertUnit, unit);
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+m_goods_head dal_goods_head::GetModel(int int_Id)
+{
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(kSelectOne, {{QStringLiteral("@id"), int_Id}});
+    m_goods_head m;
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        const Recordset& rs = *sqlHelper::rs1;
+        m.id = rs.Fields(QStringLiteral("id")).toInt();
+        m.goodsTypeId = rs.Fields(QStringLiteral("goodsTypeId")).toInt();
+        m.goodsTypeName = rs.Text(QStringLiteral("goodsTypeName"));
+        m.goodsCode = rs.Text(QStringLiteral("goodsCode"));
+        m.goodsName = rs.Text(QStringLiteral("goodsName"));
+        m.goodsDesc = rs.Text(QStringLiteral("goodsDesc"));
+        m.pinyin = rs.Text(QStringLiteral("pinyin"));
+        m.upqty = rs.Fields(QStringLiteral("upqty")).toDouble();
+        m.downqty = rs.Fields(QStringLiteral("downqty")).toDouble();
+        m.status = rs.Text(QStringLiteral("status"));
+        m.imageUrl = rs.Text(QStringLiteral("imageUrl"));
+        m.creator = rs.Text(QStringLiteral("creator"));
+        m.createTime = rs.Text(QStringLiteral("createTime"));
+        m.updateLastUser = rs.Text(QStringLiteral("updateLastUser"));
+        m.updateLastTime = rs.Text(QStringLiteral("updateLastTime"));
+    }
+    sqlHelper::CloseRecordset();
+    return m;
+}
+
+RecordsetPtr dal_goods_head::GetDataTable(const ConditionList& ilstPara, bool isExportExcel)
+{
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    return sqlHelper::ExecuteSql((isExportExcel ? kExportColumns : kListColumns) + kFromWhere + condition.sql,
+                                 condition.params);
+}
+
+m_recordSet dal_goods_head::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
+{
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    m_recordSet result;
+    result.str_condition = condition.text;
+    result.recordSet = sqlHelper::ExecuteSql((ProcessFuntion::IsBlank(str_sql) ? kHeadColumns : str_sql) + kFromWhere
+                                                 + condition.sql,
+                                             condition.params);
+    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
+
+m_DBresult dal_goods_head::Delete(int int_Id)
+{
+    KeyValue batch;
+    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), int_Id}});
+    batch.AddItem(kDeleteHead, {{QStringLiteral("@id"), int_Id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+m_DBresult dal_goods_head::Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail)
+{
+    Params head = headParams(obj_Model);
+    head.Add(QStringLiteral("@id"), obj_Model.id);
+    // The unit belongs to the goods item being saved.
+    Params unit = unitParams(obj_ModelDetail);
+    unit.Add(QStringLiteral("@headId"), obj_Model.id);
+    Params missing = unit;
+    missing.Add(QStringLiteral("@id"), SqlValue::NewId(kUnitTable));
+    KeyValue batch;
+    batch.AddItem(kUpdateHead, head);
+    batch.RequireChanged(1, kGoodsGone);
+    batch.AddItem(kUpdateUnit, unit);
+    batch.AddItem(kInsertMissingUnit, missing);
+    return sqlHelper::ExecuteSqlTran(batch);
+}

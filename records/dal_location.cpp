@@ -1,0 +1,148 @@
+#include "dal_location.h"
+
+#include "KeyValue.h"
+#include "ProcessFuntion.h"
+#include "sqlHelper.h"
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "select id,locationCode,uname,capacity,parentId,parentlocationCode,parentName,orderby,isLock,lockName,"
+    "isVirtual,VirtualName,state,stateName,remark,iCount ");
+const QString kInsert = QStringLiteral(
+    "insert into tb_location "
+    "(id,locationCode,uname,capacity,parentId,orderby,isLock,isVirtual,state,remark) "
+    " values ("
+    "@id,@locationCode,@uname,@capacity,@parentId,@orderby,@isLock,@isVirtual,@state,@remark"
+    ") ");
+const QString kUpdate = QStringLiteral(
+    "update tb_location "
+    " set locationCode=@locationCode,"
+    " uname=@uname,"
+    " capacity=@capacity,"
+    " parentId=@parentId,"
+    " isLock=@isLock,"
+    " isVirtual=@isVirtual,"
+    " state=@state,"
+    " remark=@remark "
+    " where id=@id");
+const QString kSelectOne = QStringLiteral(" from v_location" " where id=@id");
+const QString kSelectForCode = QStringLiteral(
+    " from v_location "
+    " where id<>@id"
+    " and locationCode=@locationCode");
+const QString kFromWhere = QStringLiteral(" from v_location " " where 1=1 ");
+const QString kAndParent = QStringLiteral(" and parentId=@parentId");
+const QString kDelete = QStringLiteral("Delete From tb_location where id=@id");
+
+const QString kTable = QStringLiteral("tb_location");
+
+m_location readOne(const QString& sql, const Params& params)
+{
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
+    m_location m;
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        const Recordset& rs = *sqlHelper::rs1;
+        sqlHelper::rs1->MoveFirst();
+        m.id = rs.Fields(QStringLiteral("id")).toInt();
+        m.locationCode = rs.Text(QStringLiteral("locationCode"));
+        m.uname = rs.Text(QStringLiteral("uname"));
+        m.capacity = rs.Fields(QStringLiteral("capacity")).toDouble();
+        m.parentId = rs.Fields(QStringLiteral("parentId")).toInt();
+        m.parentlocationCode = ProcessFuntion::NullToDefault(rs.Fields(QStringLiteral("parentlocationCode")), QString());
+        m.parentName = ProcessFuntion::NullToDefault(rs.Fields(QStringLiteral("parentName")), QString());
+        m.orderby = rs.Fields(QStringLiteral("orderby")).toInt();
+        m.isLock = rs.Fields(QStringLiteral("isLock")).toInt();
+        m.lockName = rs.Text(QStringLiteral("lockName"));
+        m.isVirtual = rs.Fields(QStringLiteral("isVirtual")).toInt();
+        m.VirtualName = rs.Text(QStringLiteral("VirtualName"));
+        m.state = rs.Fields(QStringLiteral("state")).toInt();
+        m.stateName = rs.Text(QStringLiteral("stateName"));
+        m.remark = ProcessFuntion::NullToDefault(rs.Fields(QStringLiteral("remark")), QString());
+        m.iCount = rs.Fields(QStringLiteral("iCount")).toInt();
+    }
+    sqlHelper::CloseRecordset();
+    return m;
+}
+
+// The columns Add and Update write, from the record.
+Params locationParams(const m_location& m)
+{
+    Params p;
+    p.Add(QStringLiteral("@locationCode"), m.locationCode);
+    p.Add(QStringLiteral("@uname"), m.uname);
+    p.Add(QStringLiteral("@capacity"), m.capacity);
+    p.Add(QStringLiteral("@parentId"), m.parentId);
+    p.Add(QStringLiteral("@isLock"), m.isLock);
+    p.Add(QStringLiteral("@isVirtual"), m.isVirtual);
+    p.Add(QStringLiteral("@state"), m.state);
+    p.Add(QStringLiteral("@remark"), m.remark);
+    return p;
+}
+
+}  // namespace
+
+const QString& dal_location::LocationColumns() { return kColumns; }
+
+int dal_location::Add(m_location& obj_Model)
+{
+    Params p = locationParams(obj_Model);
+    p.Add(QStringLiteral("@id"), SqlValue::NewId(kTable));
+    p.Add(QStringLiteral("@orderby"), obj_Model.orderby);
+    KeyValue batch;
+    batch.AddItem(kInsert, p);
+    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    if (!result.isResult)
+        throw DbError(result.str_MsgBox);
+    obj_Model.id = result.drawn.value(kTable).toInt();
+    return obj_Model.id;
+}
+
+m_location dal_location::GetModel(int int_Id)
+{
+    return readOne(kColumns + kSelectOne, {{QStringLiteral("@id"), int_Id}});
+}
+
+m_location dal_location::GetModelForLocationCode(int int_Id, const QString& str_locationCode)
+{
+    return readOne(kColumns + kSelectForCode,
+                   {{QStringLiteral("@id"), int_Id}, {QStringLiteral("@locationCode"), str_locationCode}});
+}
+
+RecordsetPtr dal_location::GetDataTable(const ConditionList& ilstPara)
+{
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    return sqlHelper::ExecuteSql(kColumns + kFromWhere + condition.sql, condition.params);
+}
+
+RecordsetPtr dal_location::GetList(int parentId)
+{
+    return sqlHelper::ExecuteSql(kColumns + kFromWhere + kAndParent, {{QStringLiteral("@parentId"), parentId}});
+}
+
+m_recordSet dal_location::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
+{
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    m_recordSet result;
+    result.str_condition = condition.text;
+    result.recordSet = sqlHelper::ExecuteSql((ProcessFuntion::IsBlank(str_sql) ? kColumns : str_sql) + kFromWhere
+                                                 + condition.sql,
+                                             condition.params);
+    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
+
+m_DBresult dal_location::Delete(int int_Id)
+{
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), int_Id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+bool dal_location::Update(const m_location& obj_Model)
+{
+    Params p = locationParams(obj_Model);
+    p.Add(QStringLiteral("@id"), obj_Model.id);
+    return sqlHelper::ExecuteNonQuery(kUpdate, p) > 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Data access of the storage locations: writes tb_location, reads v_location. Every value is
+// bound; codes compare without regard to letter case. Reads and single writes throw DbError.
+#include "Recordset.h"
+#include "ResultRecords.h"
+#include "m_condition.h"
+#include "m_location.h"
+
+#include <QString>
+
+class dal_location {
+public:
+    // The column list every read selects unless the caller gives its own.
+    static const QString& LocationColumns();
+
+    // Inserts the location (orderby as the record carries it) under an id drawn inside its
+    // insert; the id is written into obj_Model.id and returned.
+    int Add(m_location& obj_Model);
+
+    // The location with that id, or an empty model (id 0). The parent's code and name and the
+    // remark read "" when Null.
+    m_location GetModel(int int_Id);
+
+    // The first location whose code equals str_locationCode exactly as passed (not trimmed) and
+    // whose id is not int_Id: with 0 a plain lookup by code, with a location's own id the test
+    // whether another location holds its code. An empty model when there is none.
+    m_location GetModelForLocationCode(int int_Id, const QString& str_locationCode);
+
+    // The locations that meet every condition.
+    RecordsetPtr GetDataTable(const ConditionList& ilstPara);
+
+    // The direct children of the location (0: the top-level locations).
+    RecordsetPtr GetList(int parentId);
+
+    // The locations that meet every condition; str_sql is the caller's select list or blank for
+    // LocationColumns().
+    m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // Deletes one location (its children keep their parentId; the screen refuses that case).
+    m_DBresult Delete(int int_Id);
+
+    // Rewrites code, name, capacity, parent, flags and remark (never orderby); false when no
+    // location has that id.
+    bool Update(const m_location& obj_Model);
+};
