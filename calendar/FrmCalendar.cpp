@@ -12,8 +12,13 @@
 #include "VbUi.h"
 #include "dal_events.h"
 #include "dal_setting.h"
+#include "frmEvents.h"
+#include "frm_qjcx.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
@@ -451,11 +456,41 @@ void FrmCalendar::btn_today_Click()
     VgCalendar->setFocus();
 }
 
-void FrmCalendar::btn_addNew_Click() {}
+void FrmCalendar::btn_addNew_Click()
+{
+    if (VgCalendar->Text().trimmed().isEmpty())
+        return;
+    frmEvents editor(this);
+    editor.Calendar = this;
+    editor.dt_time->setDateTime(QDateTime::fromString(NewNoteTime(), QStringLiteral("yyyy-MM-dd HH:mm")));
+    editor.exec();
+}
 
-void FrmCalendar::btn_list_Click() {}
+void FrmCalendar::btn_list_Click()
+{
+    frm_qjcx list(this);
+    list.Calendar = this;
+    list.chk_date->setChecked(false);
+    list.btn_search_Click();
+    list.exec();
+}
 
-void FrmCalendar::VgCalendar_DblClick() {}
+void FrmCalendar::VgCalendar_DblClick()
+{
+    const int row = VgCalendar->Row();
+    const int col = VgCalendar->Col();
+    if (row < VgCalendar->FixedRows() || VgCalendar->Text().trimmed().isEmpty())
+        return;
+    if (VgCalendar->Cell(flexcpPicture, row, col).value<QPixmap>().isNull()) {
+        btn_addNew_Click();
+        return;
+    }
+    frm_qjcx list(this);
+    list.Calendar = this;
+    list.dt_time->setDate(QDate::fromString(DayText(), QStringLiteral("yyyy-MM-dd")));
+    list.btn_search_Click();
+    list.exec();
+}
 
 void FrmCalendar::btn_ShowMin_Click()
 {

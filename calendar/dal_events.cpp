@@ -28,6 +28,11 @@ const QString kSelectFlags = QStringLiteral("SELECT substr(createTime,1,10) as i
                                             " from tb_events "
                                             " where createTime>=@fromTime and createTime<@toTime"
                                             " order by ifnull(createTime,'')||'~'||CAST(id AS TEXT)||'^' asc ");
+const QString kListBase = QStringLiteral("SELECT id,eventContent,createTime,createUserId,flgType,isStart "
+                                         " FROM tb_events"
+                                         " where 1=1 ");
+const QString kListOfDay = QStringLiteral(" and createTime>=@dayFrom and createTime<@dayTo");
+const QString kListKeyWord = QStringLiteral(" and eventContent like @keyWord");
 
 // The flags of consecutive rows of one day, joined by "^".
 QString joinFlag(const QString& joined, bool first, const QString& flag)
@@ -152,4 +157,36 @@ QString dal_events::GetJoinFlgType(const QString& day)
     }
     sqlHelper::CloseRecordset2();
     return flags;
+}
+
+dal_events::ListQuery dal_events::GetStrSql(bool byDate, const QDate& day, const QString& keyWord)
+{
+    ListQuery query;
+    query.sql = kListBase;
+    if (byDate) {
+        query.sql += kListOfDay;
+        query.params.Add(QStringLiteral("@dayFrom"), day.toString(QStringLiteral("yyyy-MM-dd")));
+        query.params.Add(QStringLiteral("@dayTo"), day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    if (!keyWord.trimmed().isEmpty()) {
+        query.sql += kListKeyWord;
+        query.params.Add(QStringLiteral("@keyWord"), QLatin1Char('%') + keyWord + QLatin1Char('%'));
+    }
+    return query;
+}
+
+const QStringList& dal_events::ListColumns()
+{
+    static const QStringList keys = {QStringLiteral("id"), QStringLiteral("flgType"), QStringLiteral("eventContent"),
+                                     QStringLiteral("createTime")};
+    return keys;
+}
+
+m_recordSet dal_events::GetPage(const ListQuery& query, int& pageIndex, int pageSize, const QString& orderKey,
+                                bool isDesc)
+{
+    if (!ListColumns().contains(orderKey))
+        throw DbError(QStringLiteral("no such column: %1").arg(orderKey));
+    const QString page = sqlHelper::GetPageSql(query.sql, pageIndex, pageSize, orderKey, isDesc, query.params);
+    return sqlHelper::GetRecordSet(page, query.sql, query.params);
 }

@@ -6,9 +6,12 @@
 // index on createTime serves. Within a day the notes come in the order of the text createTime,
 // "~", id, "^" (so rows with equal times keep a fixed order).
 #include "ResultRecords.h"
+#include "SqlValue.h"
 #include "m_events.h"
 
+#include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 class dal_events {
@@ -41,4 +44,19 @@ public:
     // The flags of one day ("yyyy-MM-dd") joined by "^" in the day's order; "" for a day without
     // notes. Throws DbError.
     QString GetJoinFlgType(const QString& day);
+
+    // The note list's base query and its bound values.
+    struct ListQuery {
+        QString sql;
+        Params params;
+    };
+    // All notes, or those of one whole day when byDate; a keyword that is not blank keeps the
+    // notes whose text holds it as typed ("%" and "_" act as wildcards).
+    ListQuery GetStrSql(bool byDate, const QDate& day, const QString& keyWord);
+    // The column keys of the note list, the only sort fields a page accepts.
+    static const QStringList& ListColumns();
+    // One page of the list sorted by the text of a list column, then the id as text. pageIndex is
+    // clamped to the pages there are (0 when nothing matches); recordCount counts every match.
+    // Throws DbError, also for a sort field that is no list column.
+    m_recordSet GetPage(const ListQuery& query, int& pageIndex, int pageSize, const QString& orderKey, bool isDesc);
 };
