@@ -1,13 +1,17 @@
 // Draws one month of the calendar over 1,000 and over 100,000 notes (the shown month holding the
 // same 300 notes both times) and prints the times of FillMonth with its load_Events, their ratio,
-// and the month query alone as the bare reference of each size.
+// and the month query alone as the bare reference of each size. Then the note list over the
+// 100,000 notes: page 1 and the last page, each against the same statements run without the screen.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/calendar_bench
 #include "FrmCalendar.h"
+#include "dal_events.h"
+#include "frm_qjcx.h"
 #include "ProcessFuntion.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,6 +98,35 @@ int main(int argc, char** argv)
     std::printf("%-34s %12.2f %12.2f\n", "FillMonth / bare month query", fillTimes[0] / bareTimes[0],
                 fillTimes[1] / bareTimes[1]);
     std::printf("FillMonth at 100,000 / at 1,000: %.2f (at most 2)\n", fillTimes[1] / fillTimes[0]);
+
+    // The note list over every note (100,000), 15 a page, in its default order.
+    frm_qjcx list;
+    list.chk_date->setChecked(false);
+    list.btn_search_Click();
+    const int lastPage = list.txt_MaxPageIndex->text().toInt();
+    const dal_events::ListQuery query = dal_events().GetStrSql(false, QDate(), QString());
+    auto bare = [&](int pageIndex) {
+        return median([&] {
+            int page = pageIndex;
+            const QString sql = sqlHelper::GetPageSql(query.sql, page, 15, QStringLiteral("createTime"), true);
+            const m_recordSet rs = sqlHelper::GetRecordSet(sql, query.sql);
+            (void)rs;
+        });
+    };
+    auto screen = [&](int pageIndex) {
+        return median([&] {
+            list.txt_PageIndex->setText(QString::number(pageIndex));
+            list.load_listView();
+        });
+    };
+    const double firstScreen = screen(1), lastScreen = screen(lastPage);
+    const double firstBare = bare(1), lastBare = bare(lastPage);
+    std::printf("\n%-34s %12s %12s\n", "note list, 100,000 notes", "page 1", "last page");
+    std::printf("%-34s %10.2fms %10.2fms\n", "load_listView", firstScreen, lastScreen);
+    std::printf("%-34s %10.2fms %10.2fms\n", "same statements without the screen", firstBare, lastBare);
+    std::printf("%-34s %12.2f %12.2f\n", "load_listView / bare", firstScreen / firstBare, lastScreen / lastBare);
+    std::printf("last page / page 1: %.2f (at most 1.5); page 1 / bare: %.2f (at most 2)\n", lastScreen / firstScreen,
+                firstScreen / firstBare);
     sqlHelper::CloseConnection();
     return 0;
 }
