@@ -626,9 +626,19 @@ QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QStri
                              : QStringLiteral("ifnull(CAST(") + orderField + QStringLiteral(" AS TEXT),'')"))
                         + (SysVar.acc_OrderBy.isEmpty() ? QStringLiteral("||'~'||CAST(id AS TEXT)||'^'")
                                                          : SysVar.acc_OrderBy);
-    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") a order by ") + key
-           + QStringLiteral(" COLLATE gbk") + (isDesc ? QStringLiteral(" desc") : QStringLiteral(" asc"))
-           + QStringLiteral(" LIMIT ") + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(offset);
+    const QString order = QStringLiteral(" order by ") + key + QStringLiteral(" COLLATE gbk");
+    const QString forward = isDesc ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    const QString backward = isDesc ? QStringLiteral(" asc") : QStringLiteral(" desc");
+    // A page in the back half is read from the other end: the engine then keeps only the rows up to
+    // that page instead of sorting everything before it, so the last page costs what the first does.
+    // The key ends in the id, so both directions give the same rows, turned back into order here.
+    const int fromEnd = total - offset - top0;
+    if (fromEnd >= 0 && fromEnd < offset)
+        return QStringLiteral("SELECT * FROM (SELECT * FROM (") + sql + QStringLiteral(") a") + order + backward
+               + QStringLiteral(" LIMIT ") + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(fromEnd)
+               + QStringLiteral(") a") + order + forward;
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") a") + order + forward + QStringLiteral(" LIMIT ")
+           + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(offset);
 }
 
 }  // namespace sqlHelper

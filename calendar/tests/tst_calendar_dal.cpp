@@ -183,6 +183,51 @@ private slots:
         QCOMPARE(dal.GetMonthDays(2024, 12).size(), 0);
     }
 
+    // ---- the note list's pages -----------------------------------------------------------------
+
+    void pagesReadInTurnGiveTheWholeOrder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("desc");
+        QTest::addColumn<int>("pageSize");
+        for (const QString& key : dal_events::ListColumns())
+            for (bool desc : {false, true})
+                for (int size : {7, 15})
+                    QTest::addRow("%s %s %d", qPrintable(key), desc ? "desc" : "asc", size) << key << desc << size;
+    }
+    void pagesReadInTurnGiveTheWholeOrder()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, desc);
+        QFETCH(int, pageSize);
+        dal_events dal;
+        const QStringList flags = {QStringLiteral("一般"), QStringLiteral("重要"), QStringLiteral("非常重要")};
+        for (int i = 1; i <= 31; ++i) {
+            m_events m = note(QStringLiteral("2024-03-%1 10:00:00").arg(1 + i % 9, 2, 10, QLatin1Char('0')), flags[i % 3]);
+            m.eventContent = QStringLiteral("内容%1").arg(i % 5);
+            dal.Add(m);
+        }
+        const dal_events::ListQuery query = dal.GetStrSql(false, QDate(), QString());
+        int all = 1;
+        m_recordSet whole = dal.GetPage(query, all, 1000, key, desc);
+        QStringList expected;
+        for (whole.recordSet->MoveFirst(); !whole.recordSet->Eof(); whole.recordSet->MoveNext())
+            expected << whole.recordSet->Text(QStringLiteral("id"));
+        QCOMPARE(expected.size(), 31);
+        QStringList paged;
+        for (int page = 1; page <= (31 + pageSize - 1) / pageSize; ++page) {
+            int asked = page;
+            m_recordSet rs = dal.GetPage(query, asked, pageSize, key, desc);
+            QCOMPARE(asked, page);
+            QCOMPARE(rs.recordCount, 31);
+            for (rs.recordSet->MoveFirst(); !rs.recordSet->Eof(); rs.recordSet->MoveNext())
+                paged << rs.recordSet->Text(QStringLiteral("id"));
+        }
+        QCOMPARE(paged, expected);
+        int beyond = 99;
+        QVERIFY_THROWS_EXCEPTION(DbError, dal.GetPage(query, beyond, 15, QStringLiteral("id;drop"), desc));
+    }
+
     // ---- the day pictures ----------------------------------------------------------------------
 
     void pictureOfADay_data()
