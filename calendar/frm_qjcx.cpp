@@ -423,7 +423,8 @@ void frm_qjcx::done(int result)
 
 bool frm_qjcx::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    // Esc closes the window from any control; in the row menu it only closes the menu.
+    if (e->type() == QEvent::KeyPress && watched != menu_pop && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         reject();
         return true;
     }
