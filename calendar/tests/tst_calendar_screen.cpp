@@ -7,11 +7,13 @@
 #include "VbUi.h"
 #include "dal_events.h"
 #include "dal_setting.h"
+#include "frm_qjcx.h"
 #include "sqlHelper.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -223,6 +225,58 @@ private slots:
         cal.VgCalendar->NavigateKey(VbUi::vbKeyLeft);
         QCOMPARE(cal.VgCalendar->Text(), QStringLiteral("29"));
         QCOMPARE(cal.uSelectedDay, 29);
+    }
+
+    void mouseOnTheGrid()
+    {
+        addNote(QStringLiteral("2024-09-10 09:05:00"));
+        FrmCalendar cal;
+        cal.show();
+        showMonth(cal, 2024, 9);  // 1 at (1,0), 30 at (5,1)
+        QWidget* area = cal.VgCalendar->viewport();
+        auto at = [](int row, int col) { return QPoint(VbUi::Px(1380) * col + 40, VbUi::Px(780) * (row - 1) + 26); };
+        QTest::mouseClick(area, Qt::LeftButton, {}, at(2, 3));
+        QCOMPARE(cal.VgCalendar->Text(), QStringLiteral("11"));
+        QTest::mouseClick(area, Qt::LeftButton, {}, at(6, 5));  // an empty cell
+        QCOMPARE(cal.VgCalendar->Text(), QStringLiteral("11"));
+        QCOMPARE(cal.uSelectedDay, 11);
+        // a double click on the day with a note: its list, filtered to that day
+        QString day;
+        int rows = -1;
+        OnNextModal([&](QWidget* w) {
+            auto* list = qobject_cast<frm_qjcx*>(w);
+            if (!list) {
+                static_cast<QDialog*>(w)->reject();
+                return;
+            }
+            day = list->dt_time->date().toString(QStringLiteral("yyyy-MM-dd"));
+            rows = list->listview_List->Rows() - 1;
+            list->reject();
+        });
+        QVERIFY(!picture(cal, 10).isNull());
+        QTest::mouseClick(area, Qt::LeftButton, {}, at(2, 2));
+        QCOMPARE(cal.VgCalendar->Text(), QStringLiteral("10"));
+        QTest::mouseDClick(area, Qt::LeftButton, {}, at(2, 2));
+        QCOMPARE(day, QStringLiteral("2024-09-10"));
+        QCOMPARE(rows, 1);
+    }
+
+    void gridTakesTheFocusOnActivation()
+    {
+        FrmCalendar cal;
+        cal.show();
+        cal.activateWindow();
+        if (!QTest::qWaitForWindowActive(&cal))
+            QSKIP("this platform does not activate windows");
+        QCOMPARE(QApplication::focusWidget(), cal.VgCalendar);
+        cal.utxtYear->setFocus();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        cal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&cal));
+        QCOMPARE(QApplication::focusWidget(), cal.VgCalendar);
     }
 
     void yearBox_data()

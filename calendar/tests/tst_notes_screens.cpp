@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using namespace TestSupport;
 
@@ -238,6 +240,39 @@ private slots:
         QVERIFY(!again.load_EventsContent());
     }
 
+    void failedWritesKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::newRow("add") << true;
+        QTest::newRow("update") << false;
+    }
+    void failedWritesKeepTheDialogOpen()
+    {
+        QFETCH(bool, isNew);
+        addNote(QStringLiteral("2024-03-05 09:05:00"), QStringLiteral("原来的"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("create trigger no_writes_i before insert on tb_events "
+                                                  "begin select raise(abort,'notes are locked'); end"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("create trigger no_writes_u before update on tb_events "
+                                                  "begin select raise(abort,'notes are locked'); end"));
+        frmEvents ed;
+        if (!isNew) {
+            ed.txt_id->setText(QStringLiteral("1"));
+            QVERIFY(ed.load_EventsContent());
+        }
+        ed.show();
+        ed.txt_content->setPlainText(QStringLiteral("写不进去"));
+        MessageRecorder msgs;
+        ed.btn_Save->click();
+        QCOMPARE(msgs.messages.size(), 2);  // the question, then the engine's text
+        QCOMPARE(msgs.lastText(), QStringLiteral("notes are locked"));
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        QVERIFY(ed.isVisible());
+        QCOMPARE(ed.txt_content->toPlainText(), QStringLiteral("写不进去"));
+        QCOMPARE(notes(), 1);
+        QCOMPARE(dal_events().GetModel(1).eventContent, QStringLiteral("原来的"));
+    }
+
     // ---- the calendar's hand-offs --------------------------------------------------------------
 
     void newNoteFromTheCalendarThenItsDayList()
@@ -442,6 +477,75 @@ private slots:
         // "全选" checks every row of the page
         list.CheckAll->click();
         QCOMPARE(list.GetCheckItemID(list.listview_List).split(QLatin1Char(',')).size(), 28);
+    }
+
+    void failedDeleteIsShownBeforeTheReload()
+    {
+        addMonthOfNotes();
+        sqlHelper::ExecuteNonQuery(QStringLiteral("create trigger no_deletes before delete on tb_events "
+                                                  "begin select raise(abort,'notes are kept'); end"));
+        frm_qjcx list;
+        searchAll(list);
+        MessageRecorder msgs;
+        list.mu_delete->trigger();
+        QCOMPARE(msgs.messages.size(), 2);
+        QCOMPARE(msgs.lastText(), QStringLiteral("notes are kept"));
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        QCOMPARE(notes(), 31);
+        QCOMPARE(column(list, 0).first(), QStringLiteral("31"));
+    }
+
+    void noteGoneBeforeItOpens()
+    {
+        addNote(QStringLiteral("2024-03-05 09:05:00"));
+        addNote(QStringLiteral("2024-03-06 09:05:00"));
+        frm_qjcx list;
+        list.show();
+        searchAll(list);
+        QCOMPARE(column(list, 0).first(), QStringLiteral("2"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events where id=2"));  // another program
+        // an existing note opens in the editor with its text
+        QString text;
+        OnNextModal([&](QWidget* w) {
+            text = static_cast<frmEvents*>(w)->txt_content->toPlainText();
+            static_cast<QDialog*>(w)->reject();
+        });
+        list.listview_List->Select(2, 0);
+        emit list.listview_List->DblClick();
+        QCOMPARE(text, QStringLiteral("内容"));
+
+        list.listview_List->Select(1, 0);
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events where id=2"));  // another program
+        MessageRecorder msgs;
+        bool opened = false;
+        QTimer guard;  // closes an editor that should not have opened
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                modal->reject();
+            }
+        });
+        guard.start();
+        list.listview_List->setFocus();
+        QTest::keyClick(list.listview_List, Qt::Key_Return);
+        guard.stop();
+        QVERIFY(!opened);
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前日程已不存在!"));
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("日程"));
+        QCOMPARE(column(list, 0), QStringList({QStringLiteral("1")}));
+    }
+
+    void resizeKeepsTheListAndThePager()
+    {
+        frm_qjcx list;
+        list.show();
+        list.resize(900, 600);
+        QCOMPARE(list.listview_List->geometry().left(), 2);
+        QCOMPARE(list.listview_List->width(), 900 - 10);
+        QCOMPARE(list.Pic_PagerBottom->geometry().bottom(), 599);
+        QCOMPARE(list.Pic_PagerInnerBox->x(), 900 - 521 - 13);
+        QCOMPARE(list.lab_recordCount->palette().color(QPalette::WindowText), QColor(0, 0, 192));
     }
 
     void searchMatchingNothing()
