@@ -128,7 +128,11 @@ FrmCalendar::FrmCalendar(QWidget* owner) : QDialog(owner)
     Form_Load(owner);
 }
 
-FrmCalendar::~FrmCalendar() = default;
+FrmCalendar::~FrmCalendar()
+{
+    // Leaving the year box while the window goes away applies nothing.
+    utxtYear->removeEventFilter(this);
+}
 
 void FrmCalendar::Form_Load(QWidget* owner)
 {
