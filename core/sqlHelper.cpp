@@ -663,13 +663,24 @@ QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QStri
     const int offset = qMax(0, (pageIndex - 1) * pageSize);
     // The field's text in the system's one order of texts, ties by the row's id, both in the
     // asked direction. The field is compared as text, as the list always compared it.
-    const QString dir = isDesc ? QStringLiteral(" desc") : QStringLiteral(" asc");
-    const QString key = orderField.trimmed().isEmpty()
-                            ? QString()
-                            : QStringLiteral("ifnull(CAST(") + orderField + QStringLiteral(" AS TEXT),'') COLLATE gbk")
-                                  + dir + QLatin1Char(',');
-    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") a order by ") + key + QStringLiteral("id") + dir
-           + QStringLiteral(" LIMIT ") + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(offset);
+    const auto orderBy = [&orderField](bool desc) {
+        const QString dir = desc ? QStringLiteral(" desc") : QStringLiteral(" asc");
+        const QString key = orderField.trimmed().isEmpty()
+                                ? QString()
+                                : QStringLiteral("ifnull(CAST(") + orderField + QStringLiteral(" AS TEXT),'') COLLATE gbk")
+                                      + dir + QLatin1Char(',');
+        return QStringLiteral(" order by ") + key + QStringLiteral("id") + dir;
+    };
+    // A page in the back half is read from the other end: the engine then keeps only the rows up to
+    // that page instead of sorting everything before it, so the last page costs what the first does.
+    // The order ends in the id, so both directions give the same rows, turned back into order here.
+    const int fromEnd = total - offset - top0;
+    if (fromEnd >= 0 && fromEnd < offset)
+        return QStringLiteral("SELECT * FROM (SELECT * FROM (") + sql + QStringLiteral(") a") + orderBy(!isDesc)
+               + QStringLiteral(" LIMIT ") + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(fromEnd)
+               + QStringLiteral(") a") + orderBy(isDesc);
+    return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") a") + orderBy(isDesc) + QStringLiteral(" LIMIT ")
+           + QString::number(top0) + QStringLiteral(" OFFSET ") + QString::number(offset);
 }
 
 }  // namespace sqlHelper

@@ -1,0 +1,192 @@
+#include "dal_events.h"
+
+#include "KeyValue.h"
+#include "sqlHelper.h"
+
+#include <QDate>
+
+namespace {
+const QString kInsertEvent = QStringLiteral("insert into tb_events "
+                                            "(id,eventContent,createTime,createUserId,flgType,isStart) "
+                                            " values ("
+                                            "@id,@eventContent,@createTime,@createUserId,@flgType,@isStart"
+                                            ") ");
+const QString kSelectEvent = QStringLiteral("SELECT id,eventContent,createTime,createUserId,flgType,isStart "
+                                            " from tb_events "
+                                            " where id=@id");
+const QString kDeleteEvent = QStringLiteral("Delete From tb_events where id=@id");
+const QString kDeleteEvents = QStringLiteral("Delete From tb_events where id in (@id)");
+const QString kUpdateEvent = QStringLiteral("update tb_events "
+                                            " set createTime=@createTime,"
+                                            " eventContent=@eventContent, "
+                                            " flgType=@flgType, "
+                                            " isStart=@isStart "
+                                            " where id=@id");
+const QString kChangedRows = QStringLiteral("SELECT changes()");
+// The notes of a range of days, in the order of the text createTime, "~", id, "^".
+const QString kSelectFlags = QStringLiteral("SELECT substr(createTime,1,10) as iDate,flgType "
+                                            " from tb_events "
+                                            " where createTime>=@fromTime and createTime<@toTime"
+                                            " order by ifnull(createTime,'')||'~'||CAST(id AS TEXT)||'^' asc ");
+const QString kListBase = QStringLiteral("SELECT id,eventContent,createTime,createUserId,flgType,isStart "
+                                         " FROM tb_events"
+                                         " where 1=1 ");
+const QString kListOfDay = QStringLiteral(" and createTime>=@dayFrom and createTime<@dayTo");
+const QString kListKeyWord = QStringLiteral(" and eventContent like @keyWord");
+
+// The flags of consecutive rows of one day, joined by "^".
+QString joinFlag(const QString& joined, bool first, const QString& flag)
+{
+    return first ? flag : joined + QLatin1Char('^') + flag;
+}
+}  // namespace
+
+int dal_events::Add(const m_events& model)
+{
+    const SqlValue id = model.id >= 1 ? SqlValue(model.id) : SqlValue::NewId(QStringLiteral("tb_events"));
+    KeyValue batch;
+    batch.AddItem(kInsertEvent, {{QStringLiteral("@id"), id},
+                                 {QStringLiteral("@eventContent"), model.eventContent},
+                                 {QStringLiteral("@createTime"), model.createTime},
+                                 {QStringLiteral("@createUserId"), model.createUserId},
+                                 {QStringLiteral("@flgType"), model.flgType},
+                                 {QStringLiteral("@isStart"), model.isstart}});
+    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    if (!result.isResult)
+        throw DbError(result.str_MsgBox);
+    return model.id >= 1 ? model.id : result.drawn.value(QStringLiteral("tb_events")).toInt();
+}
+
+m_events dal_events::GetModel(int id)
+{
+    m_events model;
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(kSelectEvent, {{QStringLiteral("@id"), id}});
+    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
+        const Recordset& rs = *sqlHelper::rs1;
+        sqlHelper::rs1->MoveFirst();
+        model.id = rs.Fields(QStringLiteral("id")).toInt();
+        model.eventContent = rs.Text(QStringLiteral("eventContent"));
+        model.createTime = rs.Text(QStringLiteral("createTime"));
+        model.flgType = rs.Text(QStringLiteral("flgType"));
+        model.isstart = rs.Fields(QStringLiteral("isStart")).toLongLong() != 0;
+        model.createUserId = rs.Fields(QStringLiteral("createUserId")).toInt();
+    }
+    sqlHelper::CloseRecordset();
+    return model;
+}
+
+m_DBresult dal_events::Delete(int id)
+{
+    KeyValue batch;
+    batch.AddItem(kDeleteEvent, {{QStringLiteral("@id"), id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+m_DBresult dal_events::DeleteMore(const QString& ids)
+{
+    KeyValue batch;
+    try {
+        batch.AddItem(kDeleteEvents, {{QStringLiteral("@id"), SqlValue::IdList(ids)}});
+    } catch (const DbError& e) {
+        m_DBresult refused;
+        refused.str_MsgBox = e.description();
+        return refused;
+    }
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+int dal_events::Update(const m_events& model)
+{
+    const Params params{{QStringLiteral("@id"), model.id},
+                        {QStringLiteral("@createTime"), model.createTime},
+                        {QStringLiteral("@eventContent"), model.eventContent},
+                        {QStringLiteral("@flgType"), model.flgType},
+                        {QStringLiteral("@isStart"), model.isstart}};
+    // The count of changed rows belongs to the connection that ran the update, so both run on the
+    // shared connection before it is closed, as a single write closes it.
+    sqlHelper::ExecuteSql(kUpdateEvent, params);
+    const RecordsetPtr changed = sqlHelper::ExecuteSql(kChangedRows);
+    const int rows = changed && !changed->Eof() ? changed->Fields(0).toInt() : 0;
+    sqlHelper::CloseConnection();
+    return rows;
+}
+
+QList<dal_events::DayRecord> dal_events::GetMonthDays(int year, int month)
+{
+    const QDate first(year, month, 1);
+    const QString from = first.toString(QStringLiteral("yyyy-MM"));
+    const QString to = first.addMonths(1).toString(QStringLiteral("yyyy-MM"));
+    QList<DayRecord> days;
+    sqlHelper::CloseRecordset();
+    sqlHelper::rs1 = sqlHelper::ExecuteSql(kSelectFlags, {{QStringLiteral("@fromTime"), from},
+                                                          {QStringLiteral("@toTime"), to}});
+    QString lastDate;
+    for (sqlHelper::rs1->MoveFirst(); !sqlHelper::rs1->Eof(); sqlHelper::rs1->MoveNext()) {
+        const QString date = sqlHelper::rs1->Text(QStringLiteral("iDate"));
+        const QString flag = sqlHelper::rs1->Text(QStringLiteral("flgType"));
+        if (days.isEmpty() || date != lastDate) {
+            DayRecord record;
+            record.day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).day();
+            days << record;
+            lastDate = date;
+        }
+        DayRecord& record = days.last();
+        record.flags = joinFlag(record.flags, record.count == 0, flag);
+        ++record.count;
+    }
+    sqlHelper::CloseRecordset();
+    return days;
+}
+
+QString dal_events::GetJoinFlgType(const QString& day)
+{
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return QString();
+    sqlHelper::CloseRecordset2();
+    sqlHelper::rs2 = sqlHelper::ExecuteSql(kSelectFlags,
+                                           {{QStringLiteral("@fromTime"), date.toString(QStringLiteral("yyyy-MM-dd"))},
+                                            {QStringLiteral("@toTime"),
+                                             date.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}});
+    QString flags;
+    bool first = true;
+    for (sqlHelper::rs2->MoveFirst(); !sqlHelper::rs2->Eof(); sqlHelper::rs2->MoveNext()) {
+        flags = joinFlag(flags, first, sqlHelper::rs2->Text(QStringLiteral("flgType")));
+        first = false;
+    }
+    sqlHelper::CloseRecordset2();
+    return flags;
+}
+
+dal_events::ListQuery dal_events::GetStrSql(bool byDate, const QDate& day, const QString& keyWord)
+{
+    ListQuery query;
+    query.sql = kListBase;
+    if (byDate) {
+        query.sql += kListOfDay;
+        query.params.Add(QStringLiteral("@dayFrom"), day.toString(QStringLiteral("yyyy-MM-dd")));
+        query.params.Add(QStringLiteral("@dayTo"), day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    if (!keyWord.trimmed().isEmpty()) {
+        query.sql += kListKeyWord;
+        query.params.Add(QStringLiteral("@keyWord"), QLatin1Char('%') + keyWord + QLatin1Char('%'));
+    }
+    return query;
+}
+
+const QStringList& dal_events::ListColumns()
+{
+    static const QStringList keys = {QStringLiteral("id"), QStringLiteral("flgType"), QStringLiteral("eventContent"),
+                                     QStringLiteral("createTime")};
+    return keys;
+}
+
+m_recordSet dal_events::GetPage(const ListQuery& query, int& pageIndex, int pageSize, const QString& orderKey,
+                                bool isDesc)
+{
+    if (!ListColumns().contains(orderKey))
+        throw DbError(QStringLiteral("no such column: %1").arg(orderKey));
+    const QString page = sqlHelper::GetPageSql(query.sql, pageIndex, pageSize, orderKey, isDesc, query.params);
+    return sqlHelper::GetRecordSet(page, query.sql, query.params);
+}

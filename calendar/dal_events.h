@@ -1,0 +1,62 @@
+#pragma once
+// The calendar notes in tb_events: one note read, added, changed or deleted, and the notes of a
+// month or a day read for the calendar's pictures.
+//
+// Moments are stored as "yyyy-MM-dd HH:mm:ss", so a day or a month is a range of that text and the
+// index on createTime serves. Within a day the notes come in the order of the text createTime,
+// "~", id, "^" (so rows with equal times keep a fixed order).
+#include "ResultRecords.h"
+#include "SqlValue.h"
+#include "m_events.h"
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <QString>
+
+class dal_events {
+public:
+    // Inserts the note. A model without an id (below 1) takes the table's highest id plus 1,
+    // drawn inside the insert's own transaction. Returns the id written; throws DbError.
+    int Add(const m_events& model);
+    // The note of that id; an empty model (id 0, empty texts, isstart false) when there is none.
+    // Throws DbError.
+    m_events GetModel(int id);
+    // Deletes one note in one transaction; a failure is rolled back and comes back in the result.
+    m_DBresult Delete(int id);
+    // Deletes the notes of a comma list of ids ("3,5,9") in one transaction. A list holding
+    // anything but whole numbers deletes nothing and comes back as a failure.
+    m_DBresult DeleteMore(const QString& ids);
+    // Writes the note's time, text, flag and enabled mark (never its creator). Returns how many
+    // rows it changed (0 when the note no longer exists); throws DbError.
+    int Update(const m_events& model);
+
+    // One day of a month that has notes: its number, how many notes, and their flags joined by
+    // "^" in the day's order (a note without a flag gives an empty entry).
+    struct DayRecord {
+        int day = 0;
+        int count = 0;
+        QString flags;
+    };
+    // The days of that month that have notes, in day order, read with one range query.
+    // Throws DbError.
+    QList<DayRecord> GetMonthDays(int year, int month);
+    // The flags of one day ("yyyy-MM-dd") joined by "^" in the day's order; "" for a day without
+    // notes. Throws DbError.
+    QString GetJoinFlgType(const QString& day);
+
+    // The note list's base query and its bound values.
+    struct ListQuery {
+        QString sql;
+        Params params;
+    };
+    // All notes, or those of one whole day when byDate; a keyword that is not blank keeps the
+    // notes whose text holds it as typed ("%" and "_" act as wildcards).
+    ListQuery GetStrSql(bool byDate, const QDate& day, const QString& keyWord);
+    // The column keys of the note list, the only sort fields a page accepts.
+    static const QStringList& ListColumns();
+    // One page of the list sorted by the text of a list column, then the id as text. pageIndex is
+    // clamped to the pages there are (0 when nothing matches); recordCount counts every match.
+    // Throws DbError, also for a sort field that is no list column.
+    m_recordSet GetPage(const ListQuery& query, int& pageIndex, int pageSize, const QString& orderKey, bool isDesc);
+};

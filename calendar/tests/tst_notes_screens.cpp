@@ -1,0 +1,587 @@
+// The note editor and the note list, driven by their controls; questions answered through the
+// message service.
+#include "FrmCalendar.h"
+#include "TestSupport.h"
+#include "TestSupportUi.h"
+#include "VSFlexGrid.h"
+#include "dal_events.h"
+#include "frmEvents.h"
+#include "frm_qjcx.h"
+#include "m_user.h"
+#include "sqlHelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace TestSupport;
+
+namespace {
+
+int addNote(const QString& time, const QString& text = QStringLiteral("内容"), const QString& flag = QStringLiteral("一般"),
+            int id = 0)
+{
+    m_events m;
+    m.id = id;
+    m.eventContent = text;
+    m.createTime = time;
+    m.createUserId = 1;
+    m.flgType = flag;
+    m.isstart = true;
+    return dal_events().Add(m);
+}
+
+int notes() { return int(sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_events"))); }
+
+// 31 notes, ids 1 to 31, one a day of March 2024.
+void addMonthOfNotes()
+{
+    for (int d = 1; d <= 31; ++d)
+        addNote(QStringLiteral("2024-03-%1 10:00:00").arg(d, 2, 10, QLatin1Char('0')), QStringLiteral("第%1条").arg(d));
+}
+
+QStringList column(frm_qjcx& list, int col)
+{
+    QStringList out;
+    for (int r = 1; r < list.listview_List->Rows(); ++r)
+        out << list.listview_List->TextMatrix(r, col);
+    return out;
+}
+
+void searchAll(frm_qjcx& list)
+{
+    list.chk_date->setChecked(false);
+    list.btn_search_Click();
+}
+
+bool pagerButtons(frm_qjcx& list, bool first, bool prev, bool next, bool last)
+{
+    return list.btn_FirstPage->isEnabled() == first && list.btn_PrevPage->isEnabled() == prev
+           && list.btn_NextPage->isEnabled() == next && list.btn_LastPage->isEnabled() == last;
+}
+
+void clickHeader(frm_qjcx& list, int col)
+{
+    QHeaderView* header = list.listview_List->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
+}
+
+}  // namespace
+
+class TstNotesScreens : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events"));
+        CurrentUser.id = 5;
+    }
+    void cleanup() { folder.reset(); }
+
+    // ---- the editor ----------------------------------------------------------------------------
+
+    void editorStartsFromItsLoadState()
+    {
+        frmEvents ed;
+        QCOMPARE(ed.windowTitle(), QStringLiteral("日程"));
+        QCOMPARE(ed.size(), QSize(385, 258));
+        QVERIFY(ed.chk_start->isChecked());
+        QCOMPARE(ed.comb_flgtype->count(), 3);
+        QCOMPARE(ed.comb_flgtype->itemText(2), QStringLiteral("非常重要"));
+        QCOMPARE(ed.comb_flgtype->currentText(), QStringLiteral("一般"));
+        QVERIFY(!ed.comb_flgtype->isEditable());
+        QVERIFY(ed.txt_id->text().isEmpty());
+        QVERIFY(ed.txt_id->isHidden());
+        QCOMPARE(ed.dt_time->displayFormat(), QStringLiteral("yyyy-MM-dd HH:mm"));
+        QVERIFY(ed.load_EventsContent());  // no id: nothing to load
+        QVERIFY(ed.txt_content->toPlainText().isEmpty());
+    }
+
+    void blankTextIsRefused()
+    {
+        frmEvents ed;
+        ed.show();
+        ed.txt_content->setPlainText(QStringLiteral("   \n  "));
+        MessageRecorder msgs;
+        ed.btn_Save->click();
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("主题内容不能为空"));
+        QCOMPARE(msgs.messages[0].icon, MsgBox::Exclamation);
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("日程"));
+        QVERIFY(ed.isVisible());
+        QCOMPARE(notes(), 0);
+    }
+
+    void newNoteIsSavedAsTypedAfterTheQuestion()
+    {
+        frmEvents ed;
+        ed.show();
+        ed.dt_time->setDateTime(QDateTime::fromString(QStringLiteral("2024-03-05 14:07"), QStringLiteral("yyyy-MM-dd HH:mm")));
+        ed.comb_flgtype->setCurrentIndex(2);
+        ed.chk_start->setChecked(false);
+        QTest::keyClicks(ed.txt_content, QStringLiteral("  memo ") + QString(491, QLatin1Char('a')) + QStringLiteral("xyz"));
+        QCOMPARE(ed.txt_content->toPlainText().size(), 500);  // 501 typed, 500 kept
+        MessageRecorder msgs;
+        msgs.answers << MsgBox::AnsNo;
+        ed.btn_Save->click();
+        QCOMPARE(msgs.lastText(), QStringLiteral("确认保存日程!"));
+        QCOMPARE(msgs.messages[0].icon, MsgBox::Question);
+        QCOMPARE(msgs.messages[0].buttons, MsgBox::YesNo);
+        QCOMPARE(notes(), 0);
+        QVERIFY(ed.isVisible());
+        QCOMPARE(ed.txt_content->toPlainText().size(), 500);
+        ed.btn_Save->click();  // asks again; Yes this time
+        QCOMPARE(msgs.messages.size(), 2);
+        QVERIFY(!ed.isVisible());
+        const m_events m = dal_events().GetModel(1);  // the first note of an empty table
+        QCOMPARE(m.eventContent, QStringLiteral("  memo ") + QString(491, QLatin1Char('a')) + QStringLiteral("xy"));
+        QCOMPARE(m.createTime, QStringLiteral("2024-03-05 14:07:00"));
+        QCOMPARE(m.createUserId, 5);
+        QCOMPARE(m.flgType, QStringLiteral("非常重要"));
+        QCOMPARE(m.isstart, false);
+    }
+
+    void changedNoteKeepsItsCreator()
+    {
+        addNote(QStringLiteral("2024-03-05 09:05:00"), QStringLiteral("旧的"), QStringLiteral("重要"));
+        CurrentUser.id = 9;
+        frm_qjcx list;
+        searchAll(list);
+        frmEvents ed;
+        ed.List = &list;
+        ed.txt_id->setText(QStringLiteral("1"));
+        QVERIFY(ed.load_EventsContent());
+        QCOMPARE(ed.comb_flgtype->currentText(), QStringLiteral("重要"));
+        QCOMPARE(ed.txt_content->toPlainText(), QStringLiteral("旧的"));
+        QCOMPARE(ed.dt_time->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), QStringLiteral("2024-03-05 09:05"));
+        ed.show();
+        ed.txt_content->setPlainText(QStringLiteral("新的"));
+        MessageRecorder msgs;
+        ed.btn_Save->click();
+        QVERIFY(!ed.isVisible());
+        QCOMPARE(notes(), 1);
+        QCOMPARE(dal_events().GetModel(1).createUserId, 1);
+        QCOMPARE(dal_events().GetModel(1).eventContent, QStringLiteral("新的"));
+        QCOMPARE(column(list, 2), QStringList({QStringLiteral("新的")}));  // the list reloaded
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << true;
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << true << true;
+        QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << false << false;
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << false << false;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, saves);
+        QFETCH(bool, closes);
+        addNote(QStringLiteral("2024-03-01 09:00:00"));
+        FrmCalendar cal;
+        cal.utxtYear->setText(QStringLiteral("2024"));
+        cal.uCombMonth->setCurrentIndex(2);
+        cal.FillMonth();
+        frmEvents ed;
+        ed.Calendar = &cal;
+        ed.show();
+        ed.txt_content->setPlainText(QStringLiteral("写了些"));
+        ed.dt_time->setDateTime(QDateTime::fromString(QStringLiteral("2024-03-20 08:00"), QStringLiteral("yyyy-MM-dd HH:mm")));
+        const QPoint d20(4, 3);  // 20 March 2024
+        QCOMPARE(cal.VgCalendar->TextMatrix(d20.x(), d20.y()), QStringLiteral("20"));
+        MessageRecorder msgs;
+        QTest::keyClick(ed.txt_content, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(notes(), saves ? 2 : 1);
+        QCOMPARE(ed.isVisible(), !closes);
+        QCOMPARE(msgs.messages.size(), saves ? 1 : 0);
+        // a saved new note redraws the calendar
+        QCOMPARE(cal.VgCalendar->Cell(flexcpPicture, d20.x(), d20.y()).value<QPixmap>().isNull(), !saves);
+    }
+
+    void noteDeletedWhileOpenKeepsTheText()
+    {
+        addNote(QStringLiteral("2024-03-05 09:05:00"));
+        frmEvents ed;
+        ed.txt_id->setText(QStringLiteral("1"));
+        QVERIFY(ed.load_EventsContent());
+        ed.show();
+        ed.txt_content->setPlainText(QStringLiteral("要留下的"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events"));  // another program
+        MessageRecorder msgs;
+        ed.btn_Save->click();
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前日程已不存在!"));
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("日程"));
+        QVERIFY(ed.isVisible());
+        QCOMPARE(ed.txt_content->toPlainText(), QStringLiteral("要留下的"));
+        QCOMPARE(notes(), 0);
+        // an editor opened for it now does not load
+        frmEvents again;
+        again.txt_id->setText(QStringLiteral("1"));
+        QVERIFY(!again.load_EventsContent());
+    }
+
+    void failedWritesKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::newRow("add") << true;
+        QTest::newRow("update") << false;
+    }
+    void failedWritesKeepTheDialogOpen()
+    {
+        QFETCH(bool, isNew);
+        addNote(QStringLiteral("2024-03-05 09:05:00"), QStringLiteral("原来的"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("create trigger no_writes_i before insert on tb_events "
+                                                  "begin select raise(abort,'notes are locked'); end"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("create trigger no_writes_u before update on tb_events "
+                                                  "begin select raise(abort,'notes are locked'); end"));
+        frmEvents ed;
+        if (!isNew) {
+            ed.txt_id->setText(QStringLiteral("1"));
+            QVERIFY(ed.load_EventsContent());
+        }
+        ed.show();
+        ed.txt_content->setPlainText(QStringLiteral("写不进去"));
+        MessageRecorder msgs;
+        ed.btn_Save->click();
+        QCOMPARE(msgs.messages.size(), 2);  // the question, then the engine's text
+        QCOMPARE(msgs.lastText(), QStringLiteral("notes are locked"));
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        QVERIFY(ed.isVisible());
+        QCOMPARE(ed.txt_content->toPlainText(), QStringLiteral("写不进去"));
+        QCOMPARE(notes(), 1);
+        QCOMPARE(dal_events().GetModel(1).eventContent, QStringLiteral("原来的"));
+    }
+
+    // ---- the calendar's hand-offs --------------------------------------------------------------
+
+    void newNoteFromTheCalendarThenItsDayList()
+    {
+        FrmCalendar cal;
+        cal.show();
+        cal.utxtYear->setText(QStringLiteral("2024"));
+        cal.uCombMonth->setCurrentIndex(2);
+        cal.FillMonth();
+        cal.VgCalendar->Select(2, 2);  // 5 March 2024, no notes
+        QCOMPARE(cal.VgCalendar->Text(), QStringLiteral("5"));
+        MessageRecorder msgs;
+        QString shownTime;
+        OnNextModal([&](QWidget* w) {
+            auto* ed = qobject_cast<frmEvents*>(w);
+            QVERIFY(ed);
+            shownTime = ed->dt_time->dateTime().toString(QStringLiteral("yyyy-MM-dd"));
+            ed->txt_content->setPlainText(QStringLiteral("开会"));
+            ed->btn_Save->click();
+        });
+        emit cal.VgCalendar->DblClick();  // a day without a picture: a new note
+        QCOMPARE(shownTime, QStringLiteral("2024-03-05"));
+        QCOMPARE(notes(), 1);
+        QVERIFY(!cal.VgCalendar->Cell(flexcpPicture, 2, 2).value<QPixmap>().isNull());
+
+        // now the day has a picture: the list of that day; closing it redraws the calendar
+        int rows = -1;
+        bool byDate = false;
+        QString day;
+        OnNextModal([&](QWidget* w) {
+            auto* list = qobject_cast<frm_qjcx*>(w);
+            QVERIFY(list);
+            rows = list->listview_List->Rows() - 1;
+            byDate = list->chk_date->isChecked();
+            day = list->dt_time->date().toString(QStringLiteral("yyyy-MM-dd"));
+            addNote(QStringLiteral("2024-03-07 09:00:00"));  // written by someone else meanwhile
+            QTest::keyClick(list->listview_List, Qt::Key_Escape);
+        });
+        emit cal.VgCalendar->DblClick();
+        QCOMPARE(rows, 1);
+        QVERIFY(byDate);
+        QCOMPARE(day, QStringLiteral("2024-03-05"));
+        QVERIFY(!cal.VgCalendar->Cell(flexcpPicture, 2, 4).value<QPixmap>().isNull());  // 7 March
+
+        // "列表": every note
+        OnNextModal([&](QWidget* w) {
+            auto* list = qobject_cast<frm_qjcx*>(w);
+            rows = list->listview_List->Rows() - 1;
+            byDate = list->chk_date->isChecked();
+            list->reject();
+        });
+        cal.btn_list->click();
+        QCOMPARE(rows, 2);
+        QVERIFY(!byDate);
+    }
+
+    // ---- the list ------------------------------------------------------------------------------
+
+    void listPagesThroughThirtyOneNotes()
+    {
+        addMonthOfNotes();
+        frm_qjcx list;
+        QCOMPARE(list.windowTitle(), QStringLiteral("日程列表"));
+        QCOMPARE(list.lab_recordCount->text(), QStringLiteral("记录数:0 条"));
+        searchAll(list);
+        QCOMPARE(list.lab_recordCount->text(), QStringLiteral("记录数:31 条"));
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("1"));
+        QCOMPARE(list.txt_MaxPageIndex->text(), QStringLiteral("3"));
+        QCOMPARE(column(list, 0).size(), 15);
+        QCOMPARE(column(list, 0).first(), QStringLiteral("31"));  // newest first
+        QCOMPARE(column(list, 3).first(), QStringLiteral("2024-03-31 10:00"));
+        QCOMPARE(list.listview_List->TextMatrix(0, 0), QStringLiteral("选择"));
+        QCOMPARE(list.listview_List->ColWidth(2), 4500);
+        QVERIFY(pagerButtons(list, false, false, true, true));
+        list.btn_LastPage->click();
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("3"));
+        QCOMPARE(column(list, 0), QStringList({QStringLiteral("1")}));
+        QVERIFY(pagerButtons(list, true, true, false, false));
+        list.btn_PrevPage->click();
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("2"));
+        QVERIFY(pagerButtons(list, true, true, true, true));
+
+        const QList<std::pair<QString, QString>> typed = {{"7", "3"}, {"0", "1"}, {"-2", "1"}, {"2.6", "3"}};
+        for (const auto& [page, shown] : typed) {
+            list.txt_PageIndex->setText(page);
+            QTest::keyClick(list.txt_PageIndex, Qt::Key_Return);
+            QCOMPARE(list.txt_PageIndex->text(), shown);
+        }
+    }
+
+    void pageSizeChoiceReloadsOnlyAfterASearch()
+    {
+        addMonthOfNotes();
+        frm_qjcx list;
+        list.chk_date->setChecked(false);
+        list.txt_PageIndex->setText(QStringLiteral("2"));
+        list.comb_pageSize->setCurrentText(QStringLiteral("30"));
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("2"));
+        QCOMPARE(list.listview_List->Rows(), 1);  // nothing loaded
+        list.btn_search_Click();  // the page box is clamped to the pages known before it: 1
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("1"));
+        list.btn_NextPage->click();
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("2"));
+        QCOMPARE(column(list, 0).size(), 1);
+        list.comb_pageSize->setCurrentText(QStringLiteral("15"));
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("1"));
+        QCOMPARE(column(list, 0).size(), 15);
+    }
+
+    void headerClicksFlipTheOrder()
+    {
+        addMonthOfNotes();
+        frm_qjcx list;
+        list.show();
+        searchAll(list);
+        clickHeader(list, 0);  // "选择": ascending, by the text id, "~", id, "^"
+        QCOMPARE(list.SortKey, QStringLiteral("id"));
+        QCOMPARE(column(list, 0), QStringList({"10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "1",
+                                               "20", "21", "22", "23"}));
+        list.btn_LastPage->click();
+        QCOMPARE(column(list, 0), QStringList({"9"}));  // 10 before 9
+        list.btn_FirstPage->click();
+        clickHeader(list, 3);  // any other column: descending again
+        QCOMPARE(list.SortKey, QStringLiteral("createTime"));
+        QCOMPARE(column(list, 0).first(), QStringLiteral("31"));
+        clickHeader(list, 3);
+        QCOMPARE(column(list, 0).first(), QStringLiteral("1"));
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<bool>("byDate");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("the whole day") << true << "" << QStringList({"3", "2"});
+        QTest::newRow("a quote") << false << "it's" << QStringList({"3"});
+        QTest::newRow("blanks only") << false << "   " << QStringList({"5", "4", "3", "2", "1"});
+        QTest::newRow("day and keyword") << true << "早" << QStringList({"2"});
+    }
+    void filters()
+    {
+        QFETCH(bool, byDate);
+        QFETCH(QString, keyword);
+        QFETCH(QStringList, ids);
+        addNote(QStringLiteral("2024-03-04 23:59:00"), QStringLiteral("前一天"));
+        addNote(QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("早"));
+        addNote(QStringLiteral("2024-03-05 23:59:00"), QStringLiteral("it's late"));
+        addNote(QStringLiteral("2024-03-06 00:00:00"), QStringLiteral("后一天"));
+        addNote(QStringLiteral("2024-03-07 00:00:00"), QStringLiteral("its"));
+        frm_qjcx list;
+        list.chk_date->setChecked(byDate);
+        QCOMPARE(list.dt_time->isEnabled(), byDate);
+        list.dt_time->setDate(QDate(2024, 3, 5));
+        list.txt_KeyWord->setText(keyword);
+        QTest::keyClick(list.txt_KeyWord, Qt::Key_Return);
+        QCOMPARE(column(list, 0), ids);
+    }
+
+    void deletingTheLastPagesOnlyNote()
+    {
+        addMonthOfNotes();
+        frm_qjcx list;
+        list.show();
+        searchAll(list);
+        list.btn_LastPage->click();
+        list.listview_List->setFocus();
+        MessageRecorder msgs;
+        QTest::keyClick(list.listview_List, Qt::Key_Delete);
+        QCOMPARE(msgs.lastText(), QStringLiteral("删除后将不能恢复,确定删除当前行?"));
+        QCOMPARE(notes(), 30);
+        QCOMPARE(dal_events().GetModel(1).id, 0);
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("2"));
+        QCOMPARE(list.txt_MaxPageIndex->text(), QStringLiteral("2"));
+        QCOMPARE(column(list, 0).size(), 15);
+    }
+
+    void deletingCheckedNotes()
+    {
+        addMonthOfNotes();
+        frm_qjcx list;
+        list.chk_date->setChecked(false);
+        list.comb_pageSize->setCurrentText(QStringLiteral("50"));
+        list.btn_search_Click();
+        MessageRecorder msgs;
+        list.mu_deleteSelect->trigger();
+        QCOMPARE(msgs.lastText(), QStringLiteral("没有选中项!"));
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("日程列表"));
+        QCOMPARE(notes(), 31);
+        for (int r = 1; r < list.listview_List->Rows(); ++r)
+            if (QStringList({"3", "5", "9"}).contains(list.listview_List->TextMatrix(r, 0)))
+                list.listview_List->SetCell(flexcpChecked, r, 0, int(flexChecked));
+        QCOMPARE(list.GetCheckItemID(list.listview_List), QStringLiteral("9,5,3"));
+        list.CheckAll->setChecked(true);
+        msgs.clear();
+        list.mu_deleteSelect->trigger();
+        QCOMPARE(msgs.lastText(), QStringLiteral("删除后将不能恢复,确定删除选中项?"));
+        QCOMPARE(notes(), 28);
+        for (int id : {3, 5, 9})
+            QCOMPARE(dal_events().GetModel(id).id, 0);
+        QVERIFY(!list.CheckAll->isChecked());
+        QCOMPARE(list.GetCheckItemID(list.listview_List), QString());
+        // "全选" checks every row of the page
+        list.CheckAll->click();
+        QCOMPARE(list.GetCheckItemID(list.listview_List).split(QLatin1Char(',')).size(), 28);
+    }
+
+    void failedDeleteIsShownBeforeTheReload()
+    {
+        addMonthOfNotes();
+        sqlHelper::ExecuteNonQuery(QStringLiteral("create trigger no_deletes before delete on tb_events "
+                                                  "begin select raise(abort,'notes are kept'); end"));
+        frm_qjcx list;
+        searchAll(list);
+        MessageRecorder msgs;
+        list.mu_delete->trigger();
+        QCOMPARE(msgs.messages.size(), 2);
+        QCOMPARE(msgs.lastText(), QStringLiteral("notes are kept"));
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        QCOMPARE(notes(), 31);
+        QCOMPARE(column(list, 0).first(), QStringLiteral("31"));
+    }
+
+    void noteGoneBeforeItOpens()
+    {
+        addNote(QStringLiteral("2024-03-05 09:05:00"));
+        addNote(QStringLiteral("2024-03-06 09:05:00"));
+        frm_qjcx list;
+        list.show();
+        searchAll(list);
+        QCOMPARE(column(list, 0).first(), QStringLiteral("2"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events where id=2"));  // another program
+        // an existing note opens in the editor with its text
+        QString text;
+        OnNextModal([&](QWidget* w) {
+            text = static_cast<frmEvents*>(w)->txt_content->toPlainText();
+            static_cast<QDialog*>(w)->reject();
+        });
+        list.listview_List->Select(2, 0);
+        emit list.listview_List->DblClick();
+        QCOMPARE(text, QStringLiteral("内容"));
+
+        list.listview_List->Select(1, 0);
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events where id=2"));  // another program
+        MessageRecorder msgs;
+        bool opened = false;
+        QTimer guard;  // closes an editor that should not have opened
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                modal->reject();
+            }
+        });
+        guard.start();
+        list.listview_List->setFocus();
+        QTest::keyClick(list.listview_List, Qt::Key_Return);
+        guard.stop();
+        QVERIFY(!opened);
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前日程已不存在!"));
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("日程"));
+        QCOMPARE(column(list, 0), QStringList({QStringLiteral("1")}));
+    }
+
+    void resizeKeepsTheListAndThePager()
+    {
+        frm_qjcx list;
+        list.show();
+        list.resize(900, 600);
+        QCOMPARE(list.listview_List->geometry().left(), 2);
+        QCOMPARE(list.listview_List->width(), 900 - 10);
+        QCOMPARE(list.Pic_PagerBottom->geometry().bottom(), 599);
+        QCOMPARE(list.Pic_PagerInnerBox->x(), 900 - 521 - 13);
+        QCOMPARE(list.lab_recordCount->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    }
+
+    void searchMatchingNothing()
+    {
+        addMonthOfNotes();
+        frm_qjcx list;
+        list.chk_date->setChecked(false);
+        list.txt_KeyWord->setText(QStringLiteral("没有这样的"));
+        list.btn_search_Click();
+        QCOMPARE(list.lab_recordCount->text(), QStringLiteral("记录数: 0 条"));
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("0"));
+        QCOMPARE(list.txt_MaxPageIndex->text(), QStringLiteral("0"));
+        QVERIFY(pagerButtons(list, false, false, false, false));
+        MessageRecorder msgs;
+        list.mu_delete->trigger();
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前行未选中!"));
+        // the next search starts from the first page
+        list.txt_KeyWord->clear();
+        list.btn_search_Click();
+        QCOMPARE(list.txt_PageIndex->text(), QStringLiteral("1"));
+    }
+
+    void loadErrorClearsTheList()
+    {
+        addMonthOfNotes();
+        frm_qjcx list;
+        sqlHelper::ExecuteNonQuery(QStringLiteral("alter table tb_events rename to tb_events_gone"));
+        MessageRecorder msgs;
+        list.btn_search_Click();
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.messages[0].icon, MsgBox::Critical);
+        QCOMPARE(msgs.messages[0].title, QStringLiteral("日程列表"));
+        QCOMPARE(list.listview_List->Cols(), 0);
+        QVERIFY(list.IsSearched);
+    }
+};
+
+QTEST_MAIN(TstNotesScreens)
+#include "tst_notes_screens.moc"
