@@ -1,13 +1,13 @@
 #include "CalendarScreens.h"
 
 #include "FrmCalendar.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 
 namespace CalendarScreens {
 
 void Register()
 {
-    MenuEntries::RegisterForm<FrmCalendar>(QStringLiteral("menu_Calendar"));  // modal
+    ScreenRegistry::RegisterForm<FrmCalendar>(QStringLiteral("menu_Calendar"));  // modal
 }
 
 }  // namespace CalendarScreens

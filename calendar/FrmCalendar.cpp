@@ -3,7 +3,7 @@
 #include "DayPicture.h"
 #include "FlagMark.h"
 #include "FrmModifypwd.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "SqlValue.h"
@@ -499,13 +499,13 @@ void FrmCalendar::VgCalendar_DblClick()
 void FrmCalendar::btn_ShowMin_Click()
 {
     hide();
-    if (QWidget* floating = MenuEntries::Instance(QStringLiteral("FrmShowMin")))
+    if (QWidget* floating = ScreenRegistry::Instance(QStringLiteral("FrmShowMin")))
         floating->show();
 }
 
 void FrmCalendar::btn_lock_Click()
 {
-    QPointer<QWidget> lock = MenuEntries::Create(QStringLiteral("FrmLockSystem"), nullptr);
+    QPointer<QWidget> lock = ScreenRegistry::Create(QStringLiteral("FrmLockSystem"), nullptr);
     if (auto* dialog = qobject_cast<QDialog*>(lock.data()))
         dialog->exec();
     delete lock.data();

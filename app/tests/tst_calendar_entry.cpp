@@ -1,7 +1,7 @@
 // The main window's entry "日程管理": the month calendar opens modally for a department holding
 // rcmg and is refused without it.
 #include "CalendarScreens.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
 #include "frm_Main.h"
@@ -28,14 +28,14 @@ class TstCalendarEntry : public QObject {
 private slots:
     void init()
     {
-        MenuEntries::Clear();
+        ScreenRegistry::Clear();
         folder = std::make_unique<ProgramFolder>();
         QVERIFY(folder->isValid());
         CalendarScreens::Register();
     }
     void cleanup()
     {
-        MenuEntries::Clear();
+        ScreenRegistry::Clear();
         folder.reset();
     }
 

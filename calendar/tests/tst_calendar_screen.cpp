@@ -1,6 +1,6 @@
 // The month calendar driven by its controls on a copy of the shipped database.
 #include "FrmCalendar.h"
-#include "MenuEntries.h"
+#include "ScreenRegistry.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
 #include "VSFlexGrid.h"
@@ -105,7 +105,7 @@ private slots:
     }
     void cleanup()
     {
-        MenuEntries::Clear();
+        ScreenRegistry::Clear();
         folder.reset();
     }
 
@@ -461,7 +461,7 @@ private slots:
     {
         int locks = 0;
         QWidget* lockParent = reinterpret_cast<QWidget*>(1);
-        MenuEntries::Register(QStringLiteral("FrmLockSystem"), [&](QWidget* parent) -> QWidget* {
+        ScreenRegistry::Register(QStringLiteral("FrmLockSystem"), [&](QWidget* parent) -> QWidget* {
             ++locks;
             lockParent = parent;
             auto* d = new QDialog(parent);
@@ -469,7 +469,7 @@ private slots:
             return d;
         });
         QWidget* floating = nullptr;
-        MenuEntries::Register(QStringLiteral("FrmShowMin"), [&](QWidget* parent) -> QWidget* {
+        ScreenRegistry::Register(QStringLiteral("FrmShowMin"), [&](QWidget* parent) -> QWidget* {
             floating = new QWidget(parent);
             return floating;
         });

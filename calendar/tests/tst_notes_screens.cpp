@@ -388,12 +388,12 @@ private slots:
         frm_qjcx list;
         list.show();
         searchAll(list);
-        clickHeader(list, 0);  // "选择": ascending, by the text id, "~", id, "^"
+        clickHeader(list, 0);  // "选择": ascending, the id as text in the one order of texts
         QCOMPARE(list.SortKey, QStringLiteral("id"));
-        QCOMPARE(column(list, 0), QStringList({"10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "1",
-                                               "20", "21", "22", "23"}));
+        QCOMPARE(column(list, 0), QStringList({"1", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19",
+                                               "2", "20", "21", "22"}));
         list.btn_LastPage->click();
-        QCOMPARE(column(list, 0), QStringList({"9"}));  // 10 before 9
+        QCOMPARE(column(list, 0), QStringList({"9"}));  // a prefix before its extensions: 1 before 10, 10 before 9
         list.btn_FirstPage->click();
         clickHeader(list, 3);  // any other column: descending again
         QCOMPARE(list.SortKey, QStringLiteral("createTime"));
