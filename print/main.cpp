@@ -1,9 +1,40 @@
-// qvPrint: fills the print templates with the data Mostrel hands over.
+// qvPrint: takes one print command from Mostrel, shows the window it names and fills or prints.
+#include "MsgBoxUi.h"
+#include "PrintLauncher.h"
+#include "SubMain.h"
+#include "frm_print_bill.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvPrint"));
-    return 0;
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+    MsgBoxUi::Install();
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    std::unique_ptr<QWidget> window;
+    switch (SubMain::Start(arguments)) {
+    case SubMain::Choice::EmptyCommand:
+    case SubMain::Choice::WrongType:
+        return 1;
+    case SubMain::Choice::Bill:
+        window = std::make_unique<frm_print_bill>();
+        break;
+    case SubMain::Choice::BillGroup:
+        window = std::make_unique<frm_print_bill_Group>();
+        break;
+    case SubMain::Choice::Labels:
+        return 0;
+    }
+    window->show();
+    return app.exec();
 }

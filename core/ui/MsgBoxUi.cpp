@@ -13,6 +13,8 @@ void Install()
     MsgBox::SetHandler([](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // Texts may come from data files and commands: they show as typed, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (icon) {
         case MsgBox::Critical: box.setIcon(QMessageBox::Critical); break;

@@ -1,0 +1,200 @@
+#include "FuzzTargets.h"
+
+#include "Develop_Tool.h"
+#include "MsgBox.h"
+#include "PrintFiles.h"
+#include "ProcessFuntion.h"
+#include "SubMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace FuzzTargets {
+
+namespace {
+
+const QByteArray kFileUrl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Conifg>\n  <FileURL>$App_path$</FileURL>\n"
+                            "  <NewLine>$NewLine$</NewLine>\n</Conifg>\n";
+const QByteArray kSeparator = "\n--DATA--\n";
+
+// One program folder for the whole run, with a data file beside the shipped settings.
+struct Folder {
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + QLatin1Char('/'); }
+    Folder()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("generateXml"));
+        write(QStringLiteral("File_Url.xml"), kFileUrl);
+        write(QStringLiteral("generateXml/d.xml"), "<Content><DataDetail/></Content>");
+        write(QStringLiteral("outside.xml"), "<Content/>");
+    }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path() + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+};
+
+Folder& folder()
+{
+    static Folder f;
+    ProcessFuntion::SetAppFolder(f.path());
+    return f;
+}
+
+QStringList g_messages;
+void quietMessages()
+{
+    MsgBox::SetHandler([](const QString& text, MsgBox::Icon, MsgBox::Buttons, const QString&) {
+        g_messages << text;
+        return int(MsgBox::AnsYes);
+    });
+    g_messages.clear();
+}
+
+const QSet<QString>& loadMessages()
+{
+    static const QSet<QString> m{QStringLiteral("指令不能为空..."), QStringLiteral("服务器XML数据文件名不能为空..."),
+                                 QStringLiteral("服务器XML数据文件名不正确..."), QStringLiteral("服务器URL未设置..."),
+                                 QStringLiteral("未加载数据..."), QStringLiteral("加载完成...")};
+    return m;
+}
+
+// Loads the data file of PrintCommand and checks the result against the specified ones.
+QString checkLoad(QDomDocument& doc)
+{
+    const int reads = PrintFiles::ReadsSoFar();
+    const XmlLoadResult r = Develop_Tool::LoadXmlData(doc);
+    if (!loadMessages().contains(r.message))
+        return QStringLiteral("unexpected load message: ") + r.message;
+    if (r.isOk != (r.message == QStringLiteral("加载完成...")))
+        return QStringLiteral("isOk disagrees with the message");
+    if (!r.isOk && !doc.documentElement().isNull())
+        return QStringLiteral("a failed load left a document");
+    if (r.message == QStringLiteral("服务器XML数据文件名不正确...") && PrintFiles::ReadsSoFar() != reads)
+        return QStringLiteral("a refused name read a file");
+    return QString();
+}
+
+void walkFields(const QDomDocument& doc, const QString& section)
+{
+    const QDomElement record =
+        ProcessFuntion::SelectSingleElement(doc, QStringLiteral("Content/") + section + QStringLiteral("/DataRecord"));
+    int row = 1;
+    for (QDomElement r = record.firstChildElement(QStringLiteral("DataRow")); !r.isNull();
+         r = r.nextSiblingElement(QStringLiteral("DataRow")), ++row) {
+        for (QDomElement f = r.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
+            try {
+                Develop_Tool::GetDataRowValue(doc, f, row, section);
+            } catch (const PrintError&) {
+                // A missing map or colName ends the job through the window's trap.
+            }
+        }
+    }
+}
+
+}  // namespace
+
+QString Command(const QByteArray& input)
+{
+    folder();
+    quietMessages();
+    PrintCommand().clear();
+    const QString command = QString::fromUtf8(input);
+    const SubMain::Choice choice = SubMain::Start(command.split(QLatin1Char(' ')));
+    switch (choice) {
+    case SubMain::Choice::EmptyCommand:
+        return g_messages == QStringList{QStringLiteral("指令不能为空!")} ? QString() : QStringLiteral("empty command: wrong messages");
+    case SubMain::Choice::WrongType:
+        return g_messages == QStringList{QStringLiteral("FrmMain:操作指令错误!")} ? QString()
+                                                                                  : QStringLiteral("wrong type: wrong messages");
+    case SubMain::Choice::Labels:
+    case SubMain::Choice::Bill:
+    case SubMain::Choice::BillGroup:
+        break;
+    }
+    if (!g_messages.isEmpty())
+        return QStringLiteral("a window choice showed a message");
+    QDomDocument doc;
+    const QString finding = checkLoad(doc);
+    if (!finding.isEmpty())
+        return finding;
+    const QString code = Develop_Tool::GetCommandValue(PrintCommand(), QStringLiteral("BillCode"));
+    const QString workbook = PrintFiles::FindTemplateWorkbook(code);
+    if (!workbook.isEmpty() && !PrintFiles::IsBillCode(code))
+        return QStringLiteral("a refused bill code found a workbook");
+    return QString();
+}
+
+QString DataFile(const QByteArray& input)
+{
+    const Folder& f = folder();
+    quietMessages();
+    const int at = input.indexOf(kSeparator);
+    f.write(QStringLiteral("File_Url.xml"), at < 0 ? kFileUrl : input.left(at));
+    f.write(QStringLiteral("generateXml/d.xml"), at < 0 ? input : input.mid(at + kSeparator.size()));
+    PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=d.xml");
+    QDomDocument doc;
+    const QString finding = checkLoad(doc);
+    if (!finding.isEmpty() || doc.documentElement().isNull())
+        return finding;
+    Develop_Tool::GetNodeValue(doc, QStringLiteral("Content/PrintConfig/templateRowCount"));
+    walkFields(doc, QStringLiteral("DataDetail"));
+    walkFields(doc, QStringLiteral("DataGroupHead"));
+    return QString();
+}
+
+QList<QByteArray> Seeds(const QString& target, const QString& templateFolder)
+{
+    if (target == QLatin1String("command")) {
+        return {"obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=20240101-120000abcdefabcdefabcdefabcdefabcdefab.xml",
+                "obrPrint:TypeId=1003&BillCode=qv_import_bill&FileName=d.xml",
+                "OBRPRINT:TYPEID=1002&BILLCODE=QV_RPT_RKSUM&FILENAME=D.XML",
+                "TypeId=1001&FileName=d.xml", "obrPrint:FileName=../outside.xml&TypeId=1003", "   ",
+                "obrPrint:TypeId=1004", "obrPrint:TypeId=1002&FileName=a=b.xml"};
+    }
+    QList<QByteArray> seeds;
+    const QStringList names = QDir(templateFolder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile file(templateFolder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QDomDocument doc;
+        if (!doc.setContent(file.readAll()))
+            continue;
+        // Three rows in every section, one field per column of its map, as Mostrel writes them.
+        for (const QString& section : {QStringLiteral("DataDetail"), QStringLiteral("DataGroupHead")}) {
+            const QDomElement cols = ProcessFuntion::SelectSingleElement(doc, QStringLiteral("Content/") + section + QStringLiteral("/DataCols"));
+            QDomElement record = ProcessFuntion::SelectSingleElement(doc, QStringLiteral("Content/") + section + QStringLiteral("/DataRecord"));
+            if (cols.isNull() || record.isNull())
+                continue;
+            for (int i = 1; i <= 3; ++i) {
+                QDomElement row = doc.createElement(QStringLiteral("DataRow"));
+                for (QDomElement c = cols.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+                    QDomElement field = doc.createElement(c.tagName());
+                    field.appendChild(doc.createTextNode(QString::number(i * 7) + QStringLiteral("$NewLine$x")));
+                    row.appendChild(field);
+                }
+                record.appendChild(row);
+            }
+        }
+        seeds << doc.toByteArray(1);
+        seeds << kFileUrl + kSeparator + doc.toByteArray(1);
+    }
+    return seeds;
+}
+
+QList<QByteArray> Dictionary(const QString& target)
+{
+    if (target == QLatin1String("command"))
+        return {"obrPrint:", "&", "=", "TypeId", "FileName", "BillCode", "1001", "1002", "1003", "../", "/", "\\",
+                "..", ".", "\x01", "D.XML", " "};
+    return {"<", ">", "</", "/>", "DataRow", "DataCols", "colName=\"", "RowAddress=\"", "FillType=\"", "\"",
+            "$App_path$", "--DATA--", "<FileURL>", "</FileURL>", "<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxx\">]>", "&x;",
+            "<!--", "-->", "1e308", "-2147483649", "2.5", "/", "../"};
+}
+
+}  // namespace FuzzTargets

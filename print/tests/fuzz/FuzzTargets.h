@@ -1,0 +1,25 @@
+#pragma once
+// The entry points of qvPrint's fuzz harness: one per input the program takes. Each returns the
+// empty text when the input ended as specified, else a description of the finding.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace FuzzTargets {
+
+// The command line: the window chosen or a start-up message, then the load of the data file it
+// names; a refused name reads no file.
+QString Command(const QByteArray& input);
+
+// A data file with its "File_Url.xml": the input is the settings file, the line "--DATA--", then
+// the data file (without that line the whole input is the data file beside the shipped settings).
+QString DataFile(const QByteArray& input);
+
+// The seeds of a target: valid commands, or the data files of every bill code built from the
+// XML templates in `templateFolder`.
+QList<QByteArray> Seeds(const QString& target, const QString& templateFolder);
+
+// Words the mutator inserts.
+QList<QByteArray> Dictionary(const QString& target);
+
+}  // namespace FuzzTargets

@@ -1,0 +1,23 @@
+// The same entry points as libFuzzer targets (clang, -DLINDARO_LIBFUZZER=ON). FUZZ_TARGET names
+// the entry point: 0 the command line, 1 the data file.
+#include "FuzzTargets.h"
+
+#include <QCoreApplication>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "print_libfuzzer";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString finding = FUZZ_TARGET == 0 ? FuzzTargets::Command(input) : FuzzTargets::DataFile(input);
+    if (!finding.isEmpty()) {
+        std::fprintf(stderr, "FINDING: %s\n", qPrintable(finding));
+        std::abort();
+    }
+    return 0;
+}
