@@ -3,6 +3,7 @@
 #include "PrintLauncher.h"
 #include "SubMain.h"
 #include "frm_print_bill.h"
+#include "frm_print_dialog.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -33,7 +34,8 @@ int main(int argc, char** argv)
         window = std::make_unique<frm_print_bill_Group>();
         break;
     case SubMain::Choice::Labels:
-        return 0;
+        window = std::make_unique<frm_print_dialog>();
+        break;
     }
     window->show();
     return app.exec();

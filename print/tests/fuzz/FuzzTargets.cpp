@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "Develop_Tool.h"
+#include "LabelJobs.h"
 #include "MsgBox.h"
 #include "PrintFiles.h"
 #include "ProcessFuntion.h"
@@ -147,8 +148,58 @@ QString DataFile(const QByteArray& input)
     return QString();
 }
 
+QString Labels(const QByteArray& input)
+{
+    const Folder& f = folder();
+    quietMessages();
+    f.write(QStringLiteral("File_Url.xml"), kFileUrl);
+    f.write(QStringLiteral("generateXml/d.xml"), input);
+    PrintCommand() = QStringLiteral("obrPrint:TypeId=1001&FileName=d.xml");
+    QDomDocument doc;
+    const QString finding = checkLoad(doc);
+    if (!finding.isEmpty() || doc.documentElement().isNull())
+        return finding;
+    const int n = LabelJobs::CountLabels(doc);
+    try {
+        LabelJobs::HasColumns(doc);
+    } catch (const PrintError&) {
+    }
+    for (int copies : {1, 3, 12}) {
+        try {
+            const QList<LabelJob> jobs = LabelJobs::Build(doc, copies);
+            int last = 0;
+            for (const LabelJob& j : jobs) {
+                if (j.count <= last || j.count > n)
+                    return QStringLiteral("job counts out of order");
+                last = j.count;
+                LabelJobs::FileBytes(j.text);
+            }
+            if (last != n)
+                return QStringLiteral("the last labels were not sent");
+        } catch (const PrintError&) {
+            // printSpace 0, a missing template: the error path of the window.
+        }
+    }
+    return QString();
+}
+
 QList<QByteArray> Seeds(const QString& target, const QString& templateFolder)
 {
+    if (target == QLatin1String("labels")) {
+        QList<QByteArray> seeds;
+        for (int space : {1, 2, 10}) {
+            QByteArray rows;
+            for (int i = 1; i <= 5; ++i)
+                rows += "<DataRow><code>C" + QByteArray::number(i) + "</code><name>名</name></DataRow>";
+            seeds << "<?xml version=\"1.0\" encoding=\"utf-8\"?><Content><colhead><cols><code/></cols></colhead>"
+                     "<printConfig><printSpace>" + QByteArray::number(space) + "</printSpace></printConfig>"
+                     "<barcodeHead><template>^XA $s$</template><params><s>5</s></params></barcodeHead>"
+                     "<barcodeDetail><template>^FD{code}^FS{name}^PF 1</template><params><code>{code}</code>"
+                     "<name>{name}</name></params></barcodeDetail><barcodeFooter><template>^XZ</template><params/>"
+                     "</barcodeFooter><datatable>" + rows + "<!-- c --></datatable></Content>";
+        }
+        return seeds;
+    }
     if (target == QLatin1String("command")) {
         return {"obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=20240101-120000abcdefabcdefabcdefabcdefabcdefab.xml",
                 "obrPrint:TypeId=1003&BillCode=qv_import_bill&FileName=d.xml",
@@ -189,6 +240,9 @@ QList<QByteArray> Seeds(const QString& target, const QString& templateFolder)
 
 QList<QByteArray> Dictionary(const QString& target)
 {
+    if (target == QLatin1String("labels"))
+        return {"<DataRow>", "</DataRow>", "<printSpace>", "0", "-1", "32768", "PF 1", "$s$", "{code}", "<!-- -->",
+                "<params>", "</params>", "<template>", "</template>", "<", ">", "/>"};
     if (target == QLatin1String("command"))
         return {"obrPrint:", "&", "=", "TypeId", "FileName", "BillCode", "1001", "1002", "1003", "../", "/", "\\",
                 "..", ".", "\x01", "D.XML", " "};

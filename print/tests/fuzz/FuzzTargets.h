@@ -15,6 +15,10 @@ QString Command(const QByteArray& input);
 // the data file (without that line the whole input is the data file beside the shipped settings).
 QString DataFile(const QByteArray& input);
 
+// A label data file: loaded, counted and built into jobs with 1, 3 and 12 copies; every job
+// ends at a label count in order, the last at the count of DataRow elements.
+QString Labels(const QByteArray& input);
+
 // The seeds of a target: valid commands, or the data files of every bill code built from the
 // XML templates in `templateFolder`.
 QList<QByteArray> Seeds(const QString& target, const QString& templateFolder);

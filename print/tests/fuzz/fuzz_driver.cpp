@@ -1,7 +1,7 @@
 // Runs a fuzz entry point of qvPrint for a bounded time from its seeds, mutating inputs with a
 // seeded random generator, so that a finding replays with the seed printed. A finding (a wrong
 // ending, an input slower than 2 s, or a sanitizer's report) is written to a file and fails the run.
-//   print_fuzz <command|datafile> [--seconds N] [--seed S] [--templates folder] [--replay file]
+//   print_fuzz <command|datafile|labels> [--seconds N] [--seed S] [--templates folder] [--replay file]
 #include "FuzzTargets.h"
 
 #include <QCoreApplication>
@@ -64,8 +64,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || (args[0] != QLatin1String("command") && args[0] != QLatin1String("datafile"))) {
-        std::fprintf(stderr, "usage: print_fuzz <command|datafile> [--seconds N] [--seed S] [--templates dir] [--replay file]\n");
+    const QStringList targets{QStringLiteral("command"), QStringLiteral("datafile"), QStringLiteral("labels")};
+    if (args.isEmpty() || !targets.contains(args[0])) {
+        std::fprintf(stderr, "usage: print_fuzz <command|datafile|labels> [--seconds N] [--seed S] [--templates dir] [--replay file]\n");
         return 2;
     }
     const QString target = args.takeFirst();
@@ -83,7 +84,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("LINDARO_FUZZ_SECONDS"))
         seconds = qEnvironmentVariable("LINDARO_FUZZ_SECONDS").toDouble();
     auto run = [&](const QByteArray& input) {
-        return target == QLatin1String("command") ? FuzzTargets::Command(input) : FuzzTargets::DataFile(input);
+        if (target == QLatin1String("command"))
+            return FuzzTargets::Command(input);
+        return target == QLatin1String("labels") ? FuzzTargets::Labels(input) : FuzzTargets::DataFile(input);
     };
     if (!replay.isEmpty()) {
         QFile f(replay);

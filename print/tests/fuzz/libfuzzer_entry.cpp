@@ -1,5 +1,5 @@
 // The same entry points as libFuzzer targets (clang, -DLINDARO_LIBFUZZER=ON). FUZZ_TARGET names
-// the entry point: 0 the command line, 1 the data file.
+// the entry point: 0 the command line, 1 the data file, 2 the label data file.
 #include "FuzzTargets.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString finding = FUZZ_TARGET == 0 ? FuzzTargets::Command(input) : FuzzTargets::DataFile(input);
+    const QString finding = FUZZ_TARGET == 0   ? FuzzTargets::Command(input)
+                            : FUZZ_TARGET == 1 ? FuzzTargets::DataFile(input)
+                                               : FuzzTargets::Labels(input);
     if (!finding.isEmpty()) {
         std::fprintf(stderr, "FINDING: %s\n", qPrintable(finding));
         std::abort();
