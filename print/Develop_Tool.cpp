@@ -16,6 +16,12 @@ QString& NewLineMark()
     return mark;
 }
 
+QString& SheetPassword()
+{
+    static QString password;
+    return password;
+}
+
 namespace Develop_Tool {
 
 namespace {
@@ -72,6 +78,8 @@ XmlLoadResult LoadXmlData(QDomDocument& document)
         LoadXmlFile(document, ProcessFuntion::AppFolder() + QStringLiteral("File_Url.xml"));
         QString folder = GetNodeValue(document, QStringLiteral("Conifg/FileURL"));
         NewLineMark() = GetNodeValue(document, QStringLiteral("Conifg/NewLine"));
+        // Read quietly: the two boxes of a missing settings file are the only ones it shows.
+        SheetPassword() = ProcessFuntion::SelectSingleElement(document, QStringLiteral("Conifg/SheetPassword")).text();
         if (folder.trimmed().isEmpty()) {
             document = QDomDocument();
             return result(false, QStringLiteral("服务器URL未设置..."));

@@ -11,6 +11,10 @@
 // The line-break marker of "File_Url.xml" (Conifg/NewLine) as the last load read it.
 QString& NewLineMark();
 
+// The sheet-protection password of the filled workbooks (Conifg/SheetPassword of "File_Url.xml"
+// as the last load read it; empty protects without a password).
+QString& SheetPassword();
+
 struct XmlLoadResult {
     bool isOk = false;
     QString message;

@@ -1,6 +1,9 @@
 #include "frm_print_bill.h"
 
+#include "BillFill.h"
 #include "Develop_Tool.h"
+#include "MsgBox.h"
+#include "PrintRunner.h"
 #include "PrintFiles.h"
 #include "PrintLauncher.h"
 #include "ProcessFuntion.h"
@@ -8,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -145,8 +149,52 @@ void frm_print_bill::EndRun()
 
 void frm_print_bill::Fill()
 {
-    // The data file is loaded; the window's fill of the workbook comes after this point.
-    ShowStatus(QStringLiteral("加载完成..."), 0);
+    const int n = BillFill::CountRecords(xmlDoc);
+    if (n > 10000
+        && MsgBox::Show(QStringLiteral("记录大于10000条时,输出需要花费比较长的时间,是否继续输出?"), MsgBox::Question, MsgBox::YesNo,
+                        windowTitle()) != MsgBox::AnsYes) {
+        ShowStatus(QString(), 0);
+        return;
+    }
+    ShowStatus(QStringLiteral("正在处理单据格式,请稍后..."), 0);
+    QCoreApplication::processEvents();
+    QString workbook;
+    try {
+        // Everything is checked and filled in memory first: a failed run leaves generateXls/ as it was.
+        const BillFill::Settings settings = BillFill::ReadSettings(xmlDoc);
+        PrintCommand() = PrintCommand().toLower();
+        const QString templ = PrintFiles::FindTemplateWorkbook(Develop_Tool::GetCommandValue(PrintCommand(), QStringLiteral("BillCode")));
+        if (templ.isEmpty())
+            throw PrintError(QStringLiteral("单据模板不存在!"));
+        WorkbookEditor sheet;
+        sheet.Open(templ);
+        ShowStatus(QStringLiteral("正在处理单据内容,请稍后..."), 0);
+        QCoreApplication::processEvents();
+        BillFill::Fill(xmlDoc, settings, sheet, SheetPassword());
+        workbook = BillFill::OutputPath(QDateTime::currentDateTime());
+        sheet.Save(workbook);
+        // Earlier days' workbooks go once this one is complete.
+        ProcessFuntion::DeleteOldFiles(ProcessFuntion::AppFolder() + QStringLiteral("generateXls/"), QStringLiteral("*.xlsx"), 1);
+    } catch (const PrintError& e) {
+        ShowStatus(e.description(), 1);
+        return;
+    } catch (const std::exception& e) {
+        ShowStatus(QString::fromStdString(e.what()), 1);
+        return;
+    }
+    PrintOrShow(workbook);
+}
+
+void frm_print_bill::PrintOrShow(const QString& workbook)
+{
+    if (MsgBox::Show(QStringLiteral("是否直接打印?"), MsgBox::NoIcon, MsgBox::YesNo, windowTitle()) == MsgBox::AnsYes) {
+        const QString failed = PrintRunner::Print(workbook);
+        if (!failed.isEmpty())
+            MsgBox::Show(failed, MsgBox::Critical, MsgBox::Ok, windowTitle());
+    } else {
+        PrintRunner::Show(workbook);
+    }
+    endProgram();
 }
 
 void frm_print_bill::btn_Ok_Click()
@@ -240,3 +288,9 @@ void frm_print_bill::closeEvent(QCloseEvent* event)
 }
 
 frm_print_bill_Group::frm_print_bill_Group(QWidget* parent) : frm_print_bill(true, parent) {}
+
+void frm_print_bill_Group::Fill()
+{
+    // The data file is loaded; the grouped fill of the workbook comes after this point.
+    ShowStatus(QStringLiteral("加载完成..."), 0);
+}

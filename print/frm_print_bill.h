@@ -46,15 +46,17 @@ protected:
     bool StartRunAndLoad();
     // The button back to "生成单据".
     void EndRun();
-    // The fill after a successful load (the subclass's or this window's).
+    // The fill after a successful load: the paged bill here, the grouped bill in its window.
     virtual void Fill();
+    // Asks "是否直接打印?", prints or shows the workbook, and ends the program.
+    void PrintOrShow(const QString& workbook);
+    void endProgram();
 
 private:
     void btn_Ok_Click();
     void btn_BillSet_Click();
     void btn_DisplayURL_Click();
     void btn_SaveUrl_Click();
-    void endProgram();
 
     bool m_ending = false;
 };
@@ -63,4 +65,7 @@ class frm_print_bill_Group : public frm_print_bill {
     Q_OBJECT
 public:
     explicit frm_print_bill_Group(QWidget* parent = nullptr);
+
+protected:
+    void Fill() override;
 };

@@ -119,8 +119,8 @@ private slots:
         WriteFile(folder.dataFolder() + QStringLiteral("d.xml"), "<Content><x/></Content>");
         MessageRecorder recorder;
         LaunchRecorder launches;
-        PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=d.xml");
-        frm_print_bill w;
+        PrintCommand() = QStringLiteral("obrPrint:TypeId=1003&BillCode=qv_import_bill&FileName=d.xml");
+        frm_print_bill_Group w;
         w.show();
         QTest::mouseClick(w.btn_Ok, Qt::LeftButton);
         QCOMPARE(w.lab_status->text(), QStringLiteral("服务器URL未设置..."));
