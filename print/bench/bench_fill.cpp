@@ -3,7 +3,11 @@
 // in a process of its own (QuaZip and libxlsxwriter never share one); best of three each, and
 // the ratio of the two.
 //   bench_fill [template.xlsx]
+#include "BillFill.h"
+#include "Develop_Tool.h"
 #include "WorkbookEditor.h"
+
+#include <QFile>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,6 +41,57 @@ double fillOnce(const QString& templ, const QString& out)
     e.Save(out);
     return t.elapsed() / 1000.0;
 }
+// A qv_stock_bill data file of 10,000 records as Mostrel writes it: the XML template with its rows.
+QString writeDataFile(const QString& folder)
+{
+    QFile xml(QStringLiteral(LINDARO_SOURCE_DIR "/print/templeteXml/qv_stock_bill.xml"));
+    QDomDocument doc;
+    if (!xml.open(QIODevice::ReadOnly) || !doc.setContent(&xml))
+        return QString();
+    const QDomElement cols = doc.documentElement().firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataCols"));
+    QDomElement record = doc.documentElement().firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataRecord"));
+    for (int i = 0; i < kRows; ++i) {
+        QDomElement row = doc.createElement(QStringLiteral("DataRow"));
+        int c = 0;
+        for (QDomElement col = cols.firstChildElement(); !col.isNull(); col = col.nextSiblingElement(), ++c) {
+            QDomElement f = doc.createElement(col.tagName());
+            f.appendChild(doc.createTextNode(c < 5 ? QStringLiteral("货品%1-%2").arg(i).arg(c) : QString::number(i * 0.5 + c)));
+            row.appendChild(f);
+        }
+        record.appendChild(row);
+    }
+    const QString path = folder + QStringLiteral("/data.xml");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(doc.toByteArray(1));
+    return path;
+}
+
+// The whole fill from the data file: load, settings, block copies, values, save.
+double wholeFillOnce(const QString& templ, const QString& data, const QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    QDomDocument doc;
+    if (!Develop_Tool::LoadXmlFile(doc, data))
+        return 1e9;
+    WorkbookEditor e;
+    e.Open(templ);
+    BillFill::Fill(doc, BillFill::ReadSettings(doc), e, QString());
+    e.Save(out);
+    return t.elapsed() / 1000.0;
+}
+
+double reference(const QString& dir, const QStringList& args)
+{
+    QProcess ref;
+    ref.start(dir + QStringLiteral("/bench_xlsxwriter_ref"), args);
+    if (!ref.waitForFinished(600000) || ref.exitCode() != 0)
+        return 1e9;
+    return QString::fromLatin1(ref.readAllStandardOutput()).trimmed().toDouble();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -45,20 +100,24 @@ int main(int argc, char** argv)
     const QString dir = QCoreApplication::applicationDirPath();
     const QString templ = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir + QStringLiteral("/qvPrint/templeteXls/qv_stock_bill.xlsx");
     QTemporaryDir temp;
-    double editor = 1e9, reference = 1e9;
+    const QString data = writeDataFile(temp.path());
+    if (data.isEmpty()) {
+        std::fprintf(stderr, "cannot write the data file\n");
+        return 1;
+    }
+    double editor = 1e9, ref = 1e9, whole = 1e9, wholeRef = 1e9;
     for (int run = 0; run < 3; ++run) {
         editor = std::min(editor, fillOnce(templ, temp.path() + QStringLiteral("/fill.xlsx")));
-        QProcess ref;
-        ref.start(dir + QStringLiteral("/bench_xlsxwriter_ref"), {temp.path() + QStringLiteral("/ref.xlsx")});
-        if (!ref.waitForFinished(600000) || ref.exitCode() != 0) {
-            std::fprintf(stderr, "reference failed\n");
-            return 1;
-        }
-        reference = std::min(reference, QString::fromLatin1(ref.readAllStandardOutput()).trimmed().toDouble());
+        ref = std::min(ref, reference(dir, {temp.path() + QStringLiteral("/ref.xlsx")}));
+        whole = std::min(whole, wholeFillOnce(templ, data, temp.path() + QStringLiteral("/whole.xlsx")));
+        wholeRef = std::min(wholeRef, reference(dir, {temp.path() + QStringLiteral("/ref2.xlsx"), data}));
     }
     std::printf("| what | best of 3 (s) |\n|---|---|\n");
-    std::printf("| editor fill, 10,000 rows, 249 block copies, 140,000 values | %.3f |\n", editor);
-    std::printf("| libxlsxwriter, the same 140,000 values | %.3f |\n", reference);
-    std::printf("| ratio (at most 2.0) | %.2f |\n", editor / reference);
-    return editor / reference <= 2.0 ? 0 : 1;
+    std::printf("| editor, 10,000 rows: 249 block copies, 140,000 values, saved | %.3f |\n", editor);
+    std::printf("| libxlsxwriter, the same 140,000 values | %.3f |\n", ref);
+    std::printf("| ratio (at most 2.0) | %.2f |\n", editor / ref);
+    std::printf("| whole fill of a 10,000-row qv_stock_bill data file (load, settings, copies, values, save) | %.3f |\n", whole);
+    std::printf("| same loader, then libxlsxwriter writing the same values | %.3f |\n", wholeRef);
+    std::printf("| ratio (at most 2.0) | %.2f |\n", whole / wholeRef);
+    return editor / ref <= 2.0 && whole / wholeRef <= 2.0 ? 0 : 1;
 }

@@ -1,16 +1,20 @@
 #include "FuzzTargets.h"
 
 #include "Develop_Tool.h"
+#include "BillFill.h"
 #include "LabelJobs.h"
+#include "WorkbookEditor.h"
 #include "MsgBox.h"
 #include "PrintFiles.h"
 #include "ProcessFuntion.h"
 #include "SubMain.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace FuzzTargets {
 
@@ -183,8 +187,79 @@ QString Labels(const QByteArray& input)
     return QString();
 }
 
+namespace {
+QByteArray& fillTemplate()
+{
+    static QByteArray t;
+    return t;
+}
+const QByteArray kTemplateSeparator = "\n--TEMPLATE--\n";
+int g_saved = 0;
+int g_failed = 0;
+}  // namespace
+
+QString FillCounts() { return QStringLiteral("%1 workbooks saved, %2 fills failed").arg(g_saved).arg(g_failed); }
+
+void SetFillTemplate(const QByteArray& bytes) { fillTemplate() = bytes; }
+
+QString Fill(const QByteArray& input)
+{
+    const Folder& f = folder();
+    quietMessages();
+    const int at = input.indexOf(kTemplateSeparator);
+    const QByteArray data = at < 0 ? input : input.left(at);
+    const QByteArray templ = at < 0 ? fillTemplate() : input.mid(at + kTemplateSeparator.size());
+    QDomDocument doc;
+    if (!Develop_Tool::ParseXml(doc, data))
+        return QString();
+    const QString xls = f.path() + QStringLiteral("generateXls/");
+    QDir(xls).removeRecursively();
+    try {
+        const BillFill::Settings s = BillFill::ReadSettings(doc);
+        // The bounds of the harness: at most 200 records and 10,000 rows reached.
+        if (s.n > 200)
+            return QString();
+        const qint64 pages = s.pageSize > 0 ? (s.n + s.pageSize - 1) / s.pageSize : 1;
+        const qint64 reach = std::max({s.templateRowBegin + pages * std::max<qint64>(s.templateRowCount, 0) + s.templateRowEnd,
+                                       s.templateRowBegin + qint64(s.n) * std::max<qint64>(s.rowSpace, 0) + s.insertDetailRowBegin,
+                                       qint64(s.n) * std::abs(s.rowSpace) + std::abs(s.templateRowCount) * pages});
+        if (reach > 10000 || s.templateRowEnd - s.templateRowBegin > 10000 || std::abs(s.rowSpace) > 10000)
+            return QString();
+        WorkbookEditor sheet;
+        sheet.OpenBytes(templ);
+        BillFill::Fill(doc, s, sheet, QStringLiteral("kelpmur"));
+        const QString out = BillFill::OutputPath(QDateTime::currentDateTime());
+        sheet.Save(out);
+        WorkbookEditor back;
+        back.Open(out);
+        ++g_saved;
+    } catch (const PrintError&) {
+        ++g_failed;
+        if (!QDir(xls).entryList(QDir::Files).isEmpty())
+            return QStringLiteral("a failed fill left a file in generateXls/");
+    }
+    return QString();
+}
+
 QList<QByteArray> Seeds(const QString& target, const QString& templateFolder)
 {
+    if (target == QLatin1String("fill")) {
+        QList<QByteArray> seeds;
+        for (const char* layout : {"PageFooter", "ReportFooter", "other"}) {
+            QByteArray rows;
+            for (int i = 1; i <= 25; ++i)
+                rows += "<DataRow><code>r" + QByteArray::number(i) + "</code><qty>" + QByteArray::number(i) + "</qty></DataRow>";
+            seeds << QByteArray("<Content><PrintConfig><templateRowCount>30</templateRowCount><templateRowBegin>8</templateRowBegin>"
+                                "<templateRowEnd>37</templateRowEnd><blankColFlg>A</blankColFlg><blankColFlgContent>x</blankColFlgContent>"
+                                "<lockFlg>true</lockFlg><printType>") + layout + "</printType><minDetailRowCount>0</minDetailRowCount>"
+                                "</PrintConfig><PageHead><DataBind><t BindRange=\"A1\">T</t></DataBind></PageHead><BillParams>"
+                                "<s BindRange=\"F35\" FillType=\"LastPage\">9</s></BillParams><DataDetail><params><pageSize>10</pageSize>"
+                                "<rowSpace>1</rowSpace></params><DataCols><code colName=\"A\"/><qty colName=\"F\" RowAddress=\"1\"/></DataCols>"
+                                "<DataRecord>" + rows + "</DataRecord></DataDetail></Content>";
+        }
+        seeds << seeds[0] + kTemplateSeparator + fillTemplate();
+        return seeds;
+    }
     if (target == QLatin1String("labels")) {
         QList<QByteArray> seeds;
         for (int space : {1, 2, 10}) {
@@ -240,6 +315,10 @@ QList<QByteArray> Seeds(const QString& target, const QString& templateFolder)
 
 QList<QByteArray> Dictionary(const QString& target)
 {
+    if (target == QLatin1String("fill"))
+        return {"<DataRow>", "</DataRow>", "-", "0", "1048576", "XFD", "$", "ReportFooter", "PageFooter", "lastpage",
+                "BindRange=\"", "FillType=\"", "RowAddress=\"", "colName=\"", "<rowSpace>", "<pageSize>", "32768",
+                "<templateDetailRowRange>8:9</templateDetailRowRange>", "<insertDetailRowBegin>", "\"", "<", ">"};
     if (target == QLatin1String("labels"))
         return {"<DataRow>", "</DataRow>", "<printSpace>", "0", "-1", "32768", "PF 1", "$s$", "{code}", "<!-- -->",
                 "<params>", "</params>", "<template>", "</template>", "<", ">", "/>"};

@@ -19,6 +19,14 @@ QString DataFile(const QByteArray& input);
 // ends at a label count in order, the last at the count of DataRow elements.
 QString Labels(const QByteArray& input);
 
+// The paged bill fill: a data file, and after the line "--TEMPLATE--" the template's bytes (else
+// the fixture template). The fill ends in a saved workbook or a PrintError, and a failed fill
+// leaves generateXls/ empty. Inputs beyond 200 records or 10,000 rows are cut short.
+QString Fill(const QByteArray& input);
+void SetFillTemplate(const QByteArray& bytes);
+// How many fills ended in a saved workbook and how many in an error, so far.
+QString FillCounts();
+
 // The seeds of a target: valid commands, or the data files of every bill code built from the
 // XML templates in `templateFolder`.
 QList<QByteArray> Seeds(const QString& target, const QString& templateFolder);

@@ -1,7 +1,7 @@
 // Runs a fuzz entry point of qvPrint for a bounded time from its seeds, mutating inputs with a
 // seeded random generator, so that a finding replays with the seed printed. A finding (a wrong
 // ending, an input slower than 2 s, or a sanitizer's report) is written to a file and fails the run.
-//   print_fuzz <command|datafile|labels> [--seconds N] [--seed S] [--templates folder] [--replay file]
+//   print_fuzz <command|datafile|labels|fill> [--seconds N] [--seed S] [--templates folder] [--replay file]
 #include "FuzzTargets.h"
 
 #include <QCoreApplication>
@@ -64,9 +64,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    const QStringList targets{QStringLiteral("command"), QStringLiteral("datafile"), QStringLiteral("labels")};
+    const QStringList targets{QStringLiteral("command"), QStringLiteral("datafile"), QStringLiteral("labels"), QStringLiteral("fill")};
     if (args.isEmpty() || !targets.contains(args[0])) {
-        std::fprintf(stderr, "usage: print_fuzz <command|datafile|labels> [--seconds N] [--seed S] [--templates dir] [--replay file]\n");
+        std::fprintf(stderr, "usage: print_fuzz <command|datafile|labels|fill> [--seconds N] [--seed S] [--templates dir] [--workbook fixture.xlsx] [--replay file]\n");
         return 2;
     }
     const QString target = args.takeFirst();
@@ -79,6 +79,11 @@ int main(int argc, char** argv)
         else if (args[i] == QLatin1String("--seed")) seed = args[i + 1].toULongLong();
         else if (args[i] == QLatin1String("--templates")) templates = args[i + 1];
         else if (args[i] == QLatin1String("--replay")) replay = args[i + 1];
+        else if (args[i] == QLatin1String("--workbook")) {
+            QFile t(args[i + 1]);
+            if (t.open(QIODevice::ReadOnly))
+                FuzzTargets::SetFillTemplate(t.readAll());
+        }
     }
     // The environment overrides the time that ctest passes, for a short local run or a long one.
     if (qEnvironmentVariableIsSet("LINDARO_FUZZ_SECONDS"))
@@ -86,6 +91,8 @@ int main(int argc, char** argv)
     auto run = [&](const QByteArray& input) {
         if (target == QLatin1String("command"))
             return FuzzTargets::Command(input);
+        if (target == QLatin1String("fill"))
+            return FuzzTargets::Fill(input);
         return target == QLatin1String("labels") ? FuzzTargets::Labels(input) : FuzzTargets::DataFile(input);
     };
     if (!replay.isEmpty()) {
@@ -130,5 +137,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("print_fuzz %s: %ld inputs in %.1f s, no finding\n", qPrintable(target), runs, total.elapsed() / 1000.0);
+    if (target == QLatin1String("fill"))
+        std::printf("%s\n", qPrintable(FuzzTargets::FillCounts()));
     return 0;
 }
