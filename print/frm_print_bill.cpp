@@ -2,6 +2,7 @@
 
 #include "BillFill.h"
 #include "Develop_Tool.h"
+#include "GroupFill.h"
 #include "MsgBox.h"
 #include "PrintRunner.h"
 #include "PrintFiles.h"
@@ -149,6 +150,14 @@ void frm_print_bill::EndRun()
 
 void frm_print_bill::Fill()
 {
+    RunFill([this]() -> SheetWriter {
+        const BillFill::Settings settings = BillFill::ReadSettings(xmlDoc);
+        return [this, settings](WorkbookEditor& sheet) { BillFill::Fill(xmlDoc, settings, sheet, SheetPassword()); };
+    });
+}
+
+void frm_print_bill::RunFill(const std::function<SheetWriter()>& prepare)
+{
     const int n = BillFill::CountRecords(xmlDoc);
     if (n > 10000
         && MsgBox::Show(QStringLiteral("记录大于10000条时,输出需要花费比较长的时间,是否继续输出?"), MsgBox::Question, MsgBox::YesNo,
@@ -161,7 +170,7 @@ void frm_print_bill::Fill()
     QString workbook;
     try {
         // Everything is checked and filled in memory first: a failed run leaves generateXls/ as it was.
-        const BillFill::Settings settings = BillFill::ReadSettings(xmlDoc);
+        const SheetWriter write = prepare();
         PrintCommand() = PrintCommand().toLower();
         const QString templ = PrintFiles::FindTemplateWorkbook(Develop_Tool::GetCommandValue(PrintCommand(), QStringLiteral("BillCode")));
         if (templ.isEmpty())
@@ -170,7 +179,7 @@ void frm_print_bill::Fill()
         sheet.Open(templ);
         ShowStatus(QStringLiteral("正在处理单据内容,请稍后..."), 0);
         QCoreApplication::processEvents();
-        BillFill::Fill(xmlDoc, settings, sheet, SheetPassword());
+        write(sheet);
         workbook = BillFill::OutputPath(QDateTime::currentDateTime());
         sheet.Save(workbook);
         // Earlier days' workbooks go once this one is complete.
@@ -291,6 +300,11 @@ frm_print_bill_Group::frm_print_bill_Group(QWidget* parent) : frm_print_bill(tru
 
 void frm_print_bill_Group::Fill()
 {
-    // The data file is loaded; the grouped fill of the workbook comes after this point.
-    ShowStatus(QStringLiteral("加载完成..."), 0);
+    RunFill([this]() -> SheetWriter {
+        const GroupFill::Settings settings = GroupFill::ReadSettings(xmlDoc);
+        ShowStatus(QStringLiteral("正在处理分组内容,请稍后..."), 0);
+        QCoreApplication::processEvents();
+        const GroupFill::Placement placement = GroupFill::Place(xmlDoc, settings);
+        return [settings, placement](WorkbookEditor& sheet) { GroupFill::Apply(placement, settings, sheet, SheetPassword()); };
+    });
 }

@@ -3,6 +3,9 @@
 // grouped bill (TypeId 1003, frm_print_bill_Group), which differ in caption and in their fill.
 #include <QDialog>
 #include <QDomDocument>
+#include <functional>
+
+class WorkbookEditor;
 
 class QGroupBox;
 class QLabel;
@@ -48,6 +51,11 @@ protected:
     void EndRun();
     // The fill after a successful load: the paged bill here, the grouped bill in its window.
     virtual void Fill();
+    // The common run of both fills: the size question, the settings (`prepare`, which returns the
+    // writer of the sheet), the template, the fill in memory, the workbook saved whole and the
+    // purge; then the print question. A failure shows its cause and writes nothing.
+    using SheetWriter = std::function<void(WorkbookEditor&)>;
+    void RunFill(const std::function<SheetWriter()>& prepare);
     // Asks "是否直接打印?", prints or shows the workbook, and ends the program.
     void PrintOrShow(const QString& workbook);
     void endProgram();

@@ -133,7 +133,8 @@ private slots:
         QTest::mouseClick(w.btn_SaveUrl, Qt::LeftButton);
         QTest::mouseClick(w.btn_Ok, Qt::LeftButton);
         QCOMPARE(w.xmlDoc.documentElement().tagName(), QStringLiteral("Content"));
-        QCOMPARE(statusColour(w), QColor(0, 0, 192));
+        // Loaded: the fill goes on and stops at the data file's missing settings.
+        QCOMPARE(w.lab_status->text(), QStringLiteral("缺少节点: Content/DataDetail/DataCols"));
     }
 
     void billSetOpensTheWorkbook()
