@@ -5,6 +5,7 @@
 //   bench_fill [template.xlsx]
 #include "BillFill.h"
 #include "Develop_Tool.h"
+#include "GroupFill.h"
 #include "WorkbookEditor.h"
 
 #include <QFile>
@@ -68,6 +69,57 @@ QString writeDataFile(const QString& folder)
     return path;
 }
 
+// A qv_import_bill data file of one bill of 10,000 rows (500 page blocks of 20 rows).
+QString writeGroupedDataFile(const QString& folder)
+{
+    QFile xml(QStringLiteral(LINDARO_SOURCE_DIR "/print/templeteXml/qv_import_bill.xml"));
+    QDomDocument doc;
+    if (!xml.open(QIODevice::ReadOnly) || !doc.setContent(&xml))
+        return QString();
+    const QDomElement root = doc.documentElement();
+    const QDomElement heads = root.firstChildElement(QStringLiteral("DataGroupHead")).firstChildElement(QStringLiteral("DataCols"));
+    QDomElement group = doc.createElement(QStringLiteral("DataRow"));
+    for (QDomElement c = heads.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        QDomElement f = doc.createElement(c.tagName());
+        f.appendChild(doc.createTextNode(c.tagName() == QLatin1String("rowsCount") ? QString::number(kRows) : c.tagName()));
+        group.appendChild(f);
+    }
+    root.firstChildElement(QStringLiteral("DataGroupHead")).firstChildElement(QStringLiteral("DataRecord")).appendChild(group);
+    const QDomElement cols = root.firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataCols"));
+    QDomElement record = root.firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataRecord"));
+    for (int i = 0; i < kRows; ++i) {
+        QDomElement row = doc.createElement(QStringLiteral("DataRow"));
+        int c = 0;
+        for (QDomElement col = cols.firstChildElement(); !col.isNull(); col = col.nextSiblingElement(), ++c) {
+            QDomElement f = doc.createElement(col.tagName());
+            f.appendChild(doc.createTextNode(c < 5 || c > 7 ? QStringLiteral("货品%1-%2").arg(i).arg(c) : QString::number(i * 0.5 + c)));
+            row.appendChild(f);
+        }
+        record.appendChild(row);
+    }
+    const QString path = folder + QStringLiteral("/bill.xml");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(doc.toByteArray(1));
+    return path;
+}
+
+double groupFillOnce(const QString& templ, const QString& data, const QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    QDomDocument doc;
+    if (!Develop_Tool::LoadXmlFile(doc, data))
+        return 1e9;
+    const GroupFill::Settings s = GroupFill::ReadSettings(doc);
+    WorkbookEditor e;
+    e.Open(templ);
+    GroupFill::Apply(GroupFill::Place(doc, s), s, e, QStringLiteral("kelpmur"));
+    e.Save(out);
+    return t.elapsed() / 1000.0;
+}
+
 // The whole fill from the data file: load, settings, block copies, values, save.
 double wholeFillOnce(const QString& templ, const QString& data, const QString& out)
 {
@@ -105,12 +157,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the data file\n");
         return 1;
     }
-    double editor = 1e9, ref = 1e9, whole = 1e9, wholeRef = 1e9;
+    const QString bill = writeGroupedDataFile(temp.path());
+    const QString billTemplate = dir + QStringLiteral("/qvPrint/templeteXls/qv_import_bill.xlsx");
+    double editor = 1e9, ref = 1e9, whole = 1e9, wholeRef = 1e9, group = 1e9, groupRef = 1e9;
     for (int run = 0; run < 3; ++run) {
         editor = std::min(editor, fillOnce(templ, temp.path() + QStringLiteral("/fill.xlsx")));
         ref = std::min(ref, reference(dir, {temp.path() + QStringLiteral("/ref.xlsx")}));
         whole = std::min(whole, wholeFillOnce(templ, data, temp.path() + QStringLiteral("/whole.xlsx")));
         wholeRef = std::min(wholeRef, reference(dir, {temp.path() + QStringLiteral("/ref2.xlsx"), data}));
+        group = std::min(group, groupFillOnce(billTemplate, bill, temp.path() + QStringLiteral("/bill.xlsx")));
+        groupRef = std::min(groupRef, reference(dir, {temp.path() + QStringLiteral("/ref3.xlsx"), bill}));
     }
     std::printf("| what | best of 3 (s) |\n|---|---|\n");
     std::printf("| editor, 10,000 rows: 249 block copies, 140,000 values, saved | %.3f |\n", editor);
@@ -119,5 +175,8 @@ int main(int argc, char** argv)
     std::printf("| whole fill of a 10,000-row qv_stock_bill data file (load, settings, copies, values, save) | %.3f |\n", whole);
     std::printf("| same loader, then libxlsxwriter writing the same values | %.3f |\n", wholeRef);
     std::printf("| ratio (at most 2.0) | %.2f |\n", whole / wholeRef);
-    return editor / ref <= 2.0 && whole / wholeRef <= 2.0 ? 0 : 1;
+    std::printf("| grouped fill of a 10,000-row qv_import_bill (500 page blocks of 20 rows) | %.3f |\n", group);
+    std::printf("| same loader, then libxlsxwriter writing the same values | %.3f |\n", groupRef);
+    std::printf("| ratio (at most 2.0) | %.2f |\n", group / groupRef);
+    return editor / ref <= 2.0 && whole / wholeRef <= 2.0 && group / groupRef <= 2.0 ? 0 : 1;
 }

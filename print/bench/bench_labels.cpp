@@ -59,8 +59,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     CountingSink sink;
     Raw_print::SetSink(&sink);
-    const double small = median(labels(10000));
+    const QDomDocument smallDoc = labels(10000);
+    median(smallDoc);  // warm-up: the first run pays for allocations both sizes reuse
+    const double small = median(smallDoc);
     const double large = median(labels(20000));
+    std::printf("labels read: %d and %d; bytes sent: %lld\n", LabelJobs::CountLabels(smallDoc), LabelJobs::CountLabels(labels(20000)),
+                static_cast<long long>(sink.bytes));
     std::printf("| labels | median of 5 (s) |\n|---|---|\n| 10,000 | %.4f |\n| 20,000 | %.4f |\n", small, large);
     std::printf("| ratio 20,000 / 10,000 (at most 2.5) | %.2f |\n", large / small);
     return large / small <= 2.5 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "Develop_Tool.h"
 #include "BillFill.h"
+#include "GroupFill.h"
 #include "LabelJobs.h"
 #include "WorkbookEditor.h"
 #include "MsgBox.h"
@@ -241,8 +242,61 @@ QString Fill(const QByteArray& input)
     return QString();
 }
 
+QString GroupFill(const QByteArray& input)
+{
+    const Folder& f = folder();
+    quietMessages();
+    QDomDocument doc;
+    if (!Develop_Tool::ParseXml(doc, input))
+        return QString();
+    const QString xls = f.path() + QStringLiteral("generateXls/");
+    QDir(xls).removeRecursively();
+    try {
+        const GroupFill::Settings s = GroupFill::ReadSettings(doc);
+        qint64 pages = 0;
+        for (qint64 c : s.counts)
+            pages += (c + s.pageSize - 1) / s.pageSize;
+        if (s.n > 200 || std::abs(s.templateRowBegin) + pages * std::abs(s.templateRowCount) + std::abs(s.templateRowEnd) > 10000
+            || std::abs(s.rowBegin) > 10000)
+            return QString();
+        const GroupFill::Placement p = GroupFill::Place(doc, s);
+        WorkbookEditor sheet;
+        sheet.OpenBytes(fillTemplate());
+        GroupFill::Apply(p, s, sheet, QStringLiteral("kelpmur"));
+        const QString out = BillFill::OutputPath(QDateTime::currentDateTime());
+        sheet.Save(out);
+        ++g_saved;
+    } catch (const PrintError&) {
+        ++g_failed;
+        if (!QDir(xls).entryList(QDir::Files).isEmpty())
+            return QStringLiteral("a failed fill left a file in generateXls/");
+    }
+    return QString();
+}
+
 QList<QByteArray> Seeds(const QString& target, const QString& templateFolder)
 {
+    if (target == QLatin1String("groupfill")) {
+        QList<QByteArray> seeds;
+        for (const QList<int>& counts : QList<QList<int>>{{25}, {3, 12}, {20, 1}}) {
+            QByteArray groups, rows;
+            int total = 0;
+            for (int c : counts) {
+                groups += "<DataRow><billNo>b</billNo><total>9</total><rowsCount> " + QByteArray::number(c) + " </rowsCount></DataRow>";
+                total += c;
+            }
+            for (int i = 1; i <= total; ++i)
+                rows += "<DataRow><code>r" + QByteArray::number(i) + "</code><hidden>h</hidden></DataRow>";
+            seeds << "<Content><PrintConfig><templateRowCount>30</templateRowCount><templateRowBegin>1</templateRowBegin>"
+                     "<templateRowEnd>30</templateRowEnd><blankColFlg>B</blankColFlg><blankColFlgContent>x</blankColFlgContent>"
+                     "<lockFlg>true</lockFlg></PrintConfig><DataGroupHead><DataCols><billNo colName=\"B\" RowAddress=\"3\"/>"
+                     "<total colName=\"F\" RowAddress=\"26\" FillType=\"LastPage\"/><rowsCount colName=\"-\"/></DataCols>"
+                     "<DataRecord>" + groups + "</DataRecord></DataGroupHead><DataDetail><params><pageSize>10</pageSize>"
+                     "<RowBegin>6</RowBegin></params><DataCols><code colName=\"A\"/><hidden colName=\"-\"/></DataCols>"
+                     "<DataRecord>" + rows + "</DataRecord></DataDetail></Content>";
+        }
+        return seeds;
+    }
     if (target == QLatin1String("fill")) {
         QList<QByteArray> seeds;
         for (const char* layout : {"PageFooter", "ReportFooter", "other"}) {
@@ -315,6 +369,9 @@ QList<QByteArray> Seeds(const QString& target, const QString& templateFolder)
 
 QList<QByteArray> Dictionary(const QString& target)
 {
+    if (target == QLatin1String("groupfill"))
+        return {"<DataRow>", "</DataRow>", "-", "0", "12.5", " ", "abc", "<rowsCount>", "</rowsCount>", "colName=\"",
+                "RowAddress=\"", "FillType=\"LastPage\"", "<RowBegin>", "<pageSize>", "1048576", "\"", "<", ">"};
     if (target == QLatin1String("fill"))
         return {"<DataRow>", "</DataRow>", "-", "0", "1048576", "XFD", "$", "ReportFooter", "PageFooter", "lastpage",
                 "BindRange=\"", "FillType=\"", "RowAddress=\"", "colName=\"", "<rowSpace>", "<pageSize>", "32768",

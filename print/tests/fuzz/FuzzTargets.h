@@ -27,6 +27,10 @@ void SetFillTemplate(const QByteArray& bytes);
 // How many fills ended in a saved workbook and how many in an error, so far.
 QString FillCounts();
 
+// The grouped fill: a grouped data file (group counts, rowsCount texts, "-" columns) into the
+// fixture template, bounded as the paged fill.
+QString GroupFill(const QByteArray& input);
+
 // The seeds of a target: valid commands, or the data files of every bill code built from the
 // XML templates in `templateFolder`.
 QList<QByteArray> Seeds(const QString& target, const QString& templateFolder);

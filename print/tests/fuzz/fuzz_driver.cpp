@@ -1,7 +1,7 @@
 // Runs a fuzz entry point of qvPrint for a bounded time from its seeds, mutating inputs with a
 // seeded random generator, so that a finding replays with the seed printed. A finding (a wrong
 // ending, an input slower than 2 s, or a sanitizer's report) is written to a file and fails the run.
-//   print_fuzz <command|datafile|labels|fill> [--seconds N] [--seed S] [--templates folder] [--replay file]
+//   print_fuzz <command|datafile|labels|fill|groupfill> [--seconds N] [--seed S] [--templates folder] [--replay file]
 #include "FuzzTargets.h"
 
 #include <QCoreApplication>
@@ -64,9 +64,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    const QStringList targets{QStringLiteral("command"), QStringLiteral("datafile"), QStringLiteral("labels"), QStringLiteral("fill")};
+    const QStringList targets{QStringLiteral("command"), QStringLiteral("datafile"), QStringLiteral("labels"), QStringLiteral("fill"),
+                              QStringLiteral("groupfill")};
     if (args.isEmpty() || !targets.contains(args[0])) {
-        std::fprintf(stderr, "usage: print_fuzz <command|datafile|labels|fill> [--seconds N] [--seed S] [--templates dir] [--workbook fixture.xlsx] [--replay file]\n");
+        std::fprintf(stderr, "usage: print_fuzz <command|datafile|labels|fill|groupfill> [--seconds N] [--seed S] [--templates dir] [--workbook fixture.xlsx] [--replay file]\n");
         return 2;
     }
     const QString target = args.takeFirst();
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
             return FuzzTargets::Command(input);
         if (target == QLatin1String("fill"))
             return FuzzTargets::Fill(input);
+        if (target == QLatin1String("groupfill"))
+            return FuzzTargets::GroupFill(input);
         return target == QLatin1String("labels") ? FuzzTargets::Labels(input) : FuzzTargets::DataFile(input);
     };
     if (!replay.isEmpty()) {
@@ -137,7 +140,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("print_fuzz %s: %ld inputs in %.1f s, no finding\n", qPrintable(target), runs, total.elapsed() / 1000.0);
-    if (target == QLatin1String("fill"))
+    if (target == QLatin1String("fill") || target == QLatin1String("groupfill"))
         std::printf("%s\n", qPrintable(FuzzTargets::FillCounts()));
     return 0;
 }

@@ -1,6 +1,6 @@
 // The same entry points as libFuzzer targets (clang, -DLINDARO_LIBFUZZER=ON). FUZZ_TARGET names
-// the entry point: 0 the command line, 1 the data file, 2 the label data file, 3 the paged fill
-// (its template from FUZZ_WORKBOOK).
+// the entry point: 0 the command line, 1 the data file, 2 the label data file, 3 the paged fill,
+// 4 the grouped fill (their template from FUZZ_WORKBOOK).
 #include "FuzzTargets.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString finding = FUZZ_TARGET == 0   ? FuzzTargets::Command(input)
                             : FUZZ_TARGET == 1 ? FuzzTargets::DataFile(input)
                             : FUZZ_TARGET == 2 ? FuzzTargets::Labels(input)
-                                               : FuzzTargets::Fill(input);
+                            : FUZZ_TARGET == 3 ? FuzzTargets::Fill(input)
+                                               : FuzzTargets::GroupFill(input);
     if (!finding.isEmpty()) {
         std::fprintf(stderr, "FINDING: %s\n", qPrintable(finding));
         std::abort();
