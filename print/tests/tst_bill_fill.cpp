@@ -357,6 +357,23 @@ private slots:
         WorkbookEditor e;
         e.Open(printed[0]);
         QCOMPARE(e.Value(QStringLiteral("A10007")), QStringLiteral("r10000"));
+
+        // No shows the saved workbook, a second one beside the first.
+        Data small;
+        small.n = 3;
+        WriteFile(folder.dataFolder() + QStringLiteral("small.xml"), small.build());
+        messages.messages.clear();
+        messages.answers = {MsgBox::AnsNo};
+        PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_fixture&FileName=small.xml");
+        frm_print_bill second;
+        second.show();
+        QTest::mouseClick(second.btn_Ok, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("是否直接打印?")});
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0] != printed[0]);
+        QVERIFY(QFile::exists(shown[0]));
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(launches.endings, (QList<int>{0, 0}));
         PrintRunner::SetHandlers({});
     }
 
