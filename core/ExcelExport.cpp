@@ -1,5 +1,6 @@
 #include "ExcelExport.h"
 
+#include "ExcelNumber.h"
 #include "MsgBox.h"
 #include "PrintHandoff.h"
 #include "ProcessFuntion.h"
@@ -47,23 +48,11 @@ QString reserveName(const QString& folder, const QString& stamp)
     throw ExportFailed{QStringLiteral("无可用的文件名: ") + folder + stamp};
 }
 
-// Texts that read as plain decimal numbers, without leading zeros and within the precision of a
-// double, go in as numbers, shown with as many decimals as the text has; codes such as "00123"
-// and long bar codes stay text.
+// Texts that read as plain decimal numbers go in as numbers, shown with as many decimals as the
+// text has (the rule is shared with qvPrint's fills).
 bool readNumber(const QString& text, double* value, int* decimals)
 {
-    static const QRegularExpression re(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.([0-9]+))?$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return false;
-    const QString intDigits = m.captured(1);
-    const QString fracDigits = m.captured(3);
-    if (intDigits.size() + fracDigits.size() > 15 || fracDigits.size() > 10)
-        return false;
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    *decimals = int(fracDigits.size());
-    return ok;
+    return ExcelNumber::ReadPlainNumber(text, value, decimals);
 }
 
 class Writer {

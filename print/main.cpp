@@ -1,12 +1,37 @@
-// qvPrint: fills the print templates with the data Mostrel hands over.
+// qvPrint: takes one print command from Mostrel, shows the window it names and fills or prints.
+#include "MsgBoxUi.h"
 #include "QtLanguage.h"
+#include "PrintLauncher.h"
+#include "SubMain.h"
+#include "frm_print_bill.h"
+#include "frm_print_dialog.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvPrint"));
     QtLanguage::InstallChinese();
-    return 0;
+    MsgBoxUi::Install();
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    std::unique_ptr<QWidget> window;
+    switch (SubMain::Start(arguments)) {
+    case SubMain::Choice::EmptyCommand:
+    case SubMain::Choice::WrongType:
+        return 1;
+    case SubMain::Choice::Bill:
+        window = std::make_unique<frm_print_bill>();
+        break;
+    case SubMain::Choice::BillGroup:
+        window = std::make_unique<frm_print_bill_Group>();
+        break;
+    case SubMain::Choice::Labels:
+        window = std::make_unique<frm_print_dialog>();
+        break;
+    }
+    window->show();
+    return app.exec();
 }

@@ -12,4 +12,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libsqlite3-dev sqlite3 \
   libxlsxwriter-dev libquazip1-qt6-dev zlib1g-dev \
   libcups2-dev \
+  libreoffice-calc-nogui cups-daemon cups-client \
   fonts-noto-cjk xvfb xauth

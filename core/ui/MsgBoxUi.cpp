@@ -13,7 +13,7 @@ void Install()
     MsgBox::SetHandler([](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
-        // Messages carry data texts (names, engine errors); "<b>" in one is shown, never obeyed.
+        // Messages carry data texts (names, engine errors, data files): shown as typed, never as markup.
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (icon) {

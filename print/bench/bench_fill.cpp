@@ -1,0 +1,182 @@
+// Fills the qv_stock_bill template with a 10,000-row ledger through the workbook editor (249 block
+// copies, 140,000 values, saved) and has libxlsxwriter write the same values into a new workbook
+// in a process of its own (QuaZip and libxlsxwriter never share one); best of three each, and
+// the ratio of the two.
+//   bench_fill [template.xlsx]
+#include "BillFill.h"
+#include "Develop_Tool.h"
+#include "GroupFill.h"
+#include "WorkbookEditor.h"
+
+#include <QFile>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int kRows = 10000;
+constexpr int kBegin = 4, kEnd = 43, kCount = 40;
+
+double fillOnce(const QString& templ, const QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    WorkbookEditor e;
+    e.Open(templ);
+    const int pages = (kRows + kCount - 1) / kCount;
+    for (int p = 1; p < pages; ++p)
+        e.CopyRows(kBegin, kEnd, kBegin + p * kCount, true);
+    for (int i = 0; i < kRows; ++i) {
+        const int row = kBegin + (i / kCount) * kCount + i % kCount;
+        const QString r = QString::number(row);
+        for (int c = 0; c < 5; ++c)
+            e.SetText(CellAddress::ColumnName(c + 1) + r, QStringLiteral("货品%1-%2").arg(i).arg(c));
+        for (int c = 5; c < 14; ++c)
+            e.SetNumber(CellAddress::ColumnName(c + 1) + r, i * 0.5 + c);
+    }
+    e.SelectA1();
+    e.Save(out);
+    return t.elapsed() / 1000.0;
+}
+// A qv_stock_bill data file of 10,000 records as Mostrel writes it: the XML template with its rows.
+QString writeDataFile(const QString& folder)
+{
+    QFile xml(QStringLiteral(LINDARO_SOURCE_DIR "/print/templeteXml/qv_stock_bill.xml"));
+    QDomDocument doc;
+    if (!xml.open(QIODevice::ReadOnly) || !doc.setContent(&xml))
+        return QString();
+    const QDomElement cols = doc.documentElement().firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataCols"));
+    QDomElement record = doc.documentElement().firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataRecord"));
+    for (int i = 0; i < kRows; ++i) {
+        QDomElement row = doc.createElement(QStringLiteral("DataRow"));
+        int c = 0;
+        for (QDomElement col = cols.firstChildElement(); !col.isNull(); col = col.nextSiblingElement(), ++c) {
+            QDomElement f = doc.createElement(col.tagName());
+            f.appendChild(doc.createTextNode(c < 5 ? QStringLiteral("货品%1-%2").arg(i).arg(c) : QString::number(i * 0.5 + c)));
+            row.appendChild(f);
+        }
+        record.appendChild(row);
+    }
+    const QString path = folder + QStringLiteral("/data.xml");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(doc.toByteArray(1));
+    return path;
+}
+
+// A qv_import_bill data file of one bill of 10,000 rows (500 page blocks of 20 rows).
+QString writeGroupedDataFile(const QString& folder)
+{
+    QFile xml(QStringLiteral(LINDARO_SOURCE_DIR "/print/templeteXml/qv_import_bill.xml"));
+    QDomDocument doc;
+    if (!xml.open(QIODevice::ReadOnly) || !doc.setContent(&xml))
+        return QString();
+    const QDomElement root = doc.documentElement();
+    const QDomElement heads = root.firstChildElement(QStringLiteral("DataGroupHead")).firstChildElement(QStringLiteral("DataCols"));
+    QDomElement group = doc.createElement(QStringLiteral("DataRow"));
+    for (QDomElement c = heads.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        QDomElement f = doc.createElement(c.tagName());
+        f.appendChild(doc.createTextNode(c.tagName() == QLatin1String("rowsCount") ? QString::number(kRows) : c.tagName()));
+        group.appendChild(f);
+    }
+    root.firstChildElement(QStringLiteral("DataGroupHead")).firstChildElement(QStringLiteral("DataRecord")).appendChild(group);
+    const QDomElement cols = root.firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataCols"));
+    QDomElement record = root.firstChildElement(QStringLiteral("DataDetail")).firstChildElement(QStringLiteral("DataRecord"));
+    for (int i = 0; i < kRows; ++i) {
+        QDomElement row = doc.createElement(QStringLiteral("DataRow"));
+        int c = 0;
+        for (QDomElement col = cols.firstChildElement(); !col.isNull(); col = col.nextSiblingElement(), ++c) {
+            QDomElement f = doc.createElement(col.tagName());
+            f.appendChild(doc.createTextNode(c < 5 || c > 7 ? QStringLiteral("货品%1-%2").arg(i).arg(c) : QString::number(i * 0.5 + c)));
+            row.appendChild(f);
+        }
+        record.appendChild(row);
+    }
+    const QString path = folder + QStringLiteral("/bill.xml");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(doc.toByteArray(1));
+    return path;
+}
+
+double groupFillOnce(const QString& templ, const QString& data, const QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    QDomDocument doc;
+    if (!Develop_Tool::LoadXmlFile(doc, data))
+        return 1e9;
+    const GroupFill::Settings s = GroupFill::ReadSettings(doc);
+    WorkbookEditor e;
+    e.Open(templ);
+    GroupFill::Apply(GroupFill::Place(doc, s), s, e, QStringLiteral("kelpmur"));
+    e.Save(out);
+    return t.elapsed() / 1000.0;
+}
+
+// The whole fill from the data file: load, settings, block copies, values, save.
+double wholeFillOnce(const QString& templ, const QString& data, const QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    QDomDocument doc;
+    if (!Develop_Tool::LoadXmlFile(doc, data))
+        return 1e9;
+    WorkbookEditor e;
+    e.Open(templ);
+    BillFill::Fill(doc, BillFill::ReadSettings(doc), e, QString());
+    e.Save(out);
+    return t.elapsed() / 1000.0;
+}
+
+double reference(const QString& dir, const QStringList& args)
+{
+    QProcess ref;
+    ref.start(dir + QStringLiteral("/bench_xlsxwriter_ref"), args);
+    if (!ref.waitForFinished(600000) || ref.exitCode() != 0)
+        return 1e9;
+    return QString::fromLatin1(ref.readAllStandardOutput()).trimmed().toDouble();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString templ = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir + QStringLiteral("/qvPrint/templeteXls/qv_stock_bill.xlsx");
+    QTemporaryDir temp;
+    const QString data = writeDataFile(temp.path());
+    if (data.isEmpty()) {
+        std::fprintf(stderr, "cannot write the data file\n");
+        return 1;
+    }
+    const QString bill = writeGroupedDataFile(temp.path());
+    const QString billTemplate = dir + QStringLiteral("/qvPrint/templeteXls/qv_import_bill.xlsx");
+    double editor = 1e9, ref = 1e9, whole = 1e9, wholeRef = 1e9, group = 1e9, groupRef = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        editor = std::min(editor, fillOnce(templ, temp.path() + QStringLiteral("/fill.xlsx")));
+        ref = std::min(ref, reference(dir, {temp.path() + QStringLiteral("/ref.xlsx")}));
+        whole = std::min(whole, wholeFillOnce(templ, data, temp.path() + QStringLiteral("/whole.xlsx")));
+        wholeRef = std::min(wholeRef, reference(dir, {temp.path() + QStringLiteral("/ref2.xlsx"), data}));
+        group = std::min(group, groupFillOnce(billTemplate, bill, temp.path() + QStringLiteral("/bill.xlsx")));
+        groupRef = std::min(groupRef, reference(dir, {temp.path() + QStringLiteral("/ref3.xlsx"), bill}));
+    }
+    std::printf("| what | best of 3 (s) |\n|---|---|\n");
+    std::printf("| editor, 10,000 rows: 249 block copies, 140,000 values, saved | %.3f |\n", editor);
+    std::printf("| libxlsxwriter, the same 140,000 values | %.3f |\n", ref);
+    std::printf("| ratio (at most 2.0) | %.2f |\n", editor / ref);
+    std::printf("| whole fill of a 10,000-row qv_stock_bill data file (load, settings, copies, values, save) | %.3f |\n", whole);
+    std::printf("| same loader, then libxlsxwriter writing the same values | %.3f |\n", wholeRef);
+    std::printf("| ratio (at most 2.0) | %.2f |\n", whole / wholeRef);
+    std::printf("| grouped fill of a 10,000-row qv_import_bill (500 page blocks of 20 rows) | %.3f |\n", group);
+    std::printf("| same loader, then libxlsxwriter writing the same values | %.3f |\n", groupRef);
+    std::printf("| ratio (at most 2.0) | %.2f |\n", group / groupRef);
+    return editor / ref <= 2.0 && whole / wholeRef <= 2.0 && group / groupRef <= 2.0 ? 0 : 1;
+}

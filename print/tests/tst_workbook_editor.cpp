@@ -1,0 +1,311 @@
+// The workbook editor on the generated fixtures, each change read back from the saved package;
+// the generated templates of the nine bill codes; the print runner without LibreOffice.
+#include "PrintRunner.h"
+#include "PrintTests.h"
+#include "WorkbookEditor.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace PrintTests;
+
+namespace {
+QString fixture(const QString& name) { return QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures/") + name; }
+
+// Saves the editor's package and opens it again, as the next reader of the file would.
+void reopen(const WorkbookEditor& from, WorkbookEditor& to) { to.OpenBytes(from.SaveBytes()); }
+
+QString programDir()
+{
+    const QString env = qEnvironmentVariable("LINDARO_PROGRAM_DIR");
+    return env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : env;
+}
+}  // namespace
+
+class TstWorkbookEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void setValueKeepsTheStyle()
+    {
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        QCOMPARE(e.Value(QStringLiteral("A8")), QStringLiteral("A8"));  // a shared string of the template
+        const int numberStyle = e.StyleOf(QStringLiteral("F11"));
+        const int cellStyle = e.StyleOf(QStringLiteral("B11"));
+        QVERIFY(numberStyle != 0 && cellStyle != 0 && numberStyle != cellStyle);
+        e.SetText(QStringLiteral("b11"), QStringLiteral("名称\r\n第二行"));
+        e.SetNumber(QStringLiteral("$F$11"), 2.5);
+        e.SetText(QStringLiteral("H50"), QStringLiteral("new"));
+        WorkbookEditor back;
+        reopen(e, back);
+        QCOMPARE(back.Value(QStringLiteral("B11")), QStringLiteral("名称\r\n第二行"));
+        QCOMPARE(back.Value(QStringLiteral("F11")), QStringLiteral("2.5"));
+        QCOMPARE(back.Value(QStringLiteral("H50")), QStringLiteral("new"));
+        QCOMPARE(back.StyleOf(QStringLiteral("B11")), cellStyle);
+        QCOMPARE(back.StyleOf(QStringLiteral("F11")), numberStyle);
+        QCOMPARE(back.Value(QStringLiteral("A8")), QStringLiteral("A8"));
+    }
+
+    void copyRowsRepeatsTheBlock()
+    {
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        e.SetText(QStringLiteral("D20"), QStringLiteral("d"));
+        e.CopyRows(8, 37, 38, true);
+        e.CopyRows(8, 37, 68, true);
+        WorkbookEditor back;
+        reopen(e, back);
+        const struct { const char* from; const char* to; } cells[] = {
+            {"A8", "A38"}, {"F10", "F40"}, {"F35", "F65"}, {"D20", "D80"}, {"F10", "F70"}};
+        for (const auto& c : cells) {
+            QCOMPARE(back.Value(QLatin1String(c.to)), back.Value(QLatin1String(c.from)));
+            QCOMPARE(back.StyleOf(QLatin1String(c.to)), back.StyleOf(QLatin1String(c.from)));
+        }
+        QVERIFY(!back.Value(QStringLiteral("F40")).isEmpty());
+        QCOMPARE(back.RowHeight(39), back.RowHeight(9));
+        QCOMPARE(back.RowHeight(9), 25.0);
+        QVERIFY(back.Merges().contains(QStringLiteral("B9:C9")));
+        QVERIFY(back.Merges().contains(QStringLiteral("B39:C39")));
+        QVERIFY(back.Merges().contains(QStringLiteral("B69:C69")));
+        QCOMPARE(back.Merges().count(QStringLiteral("B39:C39")), 1);
+        QVERIFY(back.RowBreaks().contains(38));
+        QVERIFY(back.RowBreaks().contains(68));
+    }
+
+    void insertRowsMovesWhatLiesBelow()
+    {
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        const QList<int> breaksBefore = e.RowBreaks();
+        QCOMPARE(breaksBefore, QList<int>{38});
+        e.InsertRows(9, 12);
+        WorkbookEditor back;
+        reopen(e, back);
+        QCOMPARE(back.Value(QStringLiteral("F14")), QStringLiteral("F10"));
+        QCOMPARE(back.Value(QStringLiteral("F10")), QString());
+        QCOMPARE(back.Value(QStringLiteral("A8")), QStringLiteral("A8"));
+        QCOMPARE(back.Merges(), QStringList{QStringLiteral("A1:F1")} + QStringList{QStringLiteral("B13:C13")});
+        QCOMPARE(back.RowBreaks(), QList<int>{42});
+        const QString sheet = QString::fromUtf8(back.Part(back.SheetPart()));
+        QVERIFY2(sheet.contains(QLatin1String("sqref=\"E14:E16\"")), "data validation");
+        QVERIFY2(sheet.contains(QLatin1String("sqref=\"F14:F25\"")), "conditional format");
+        QVERIFY2(sheet.contains(QLatin1String("ref=\"A45\"")), "hyperlink");
+        const QString workbook = QString::fromUtf8(back.Part(QStringLiteral("xl/workbook.xml")));
+        QVERIFY2(workbook.contains(QLatin1String("$A$1:$F$41")), qPrintable(workbook));
+        QVERIFY2(workbook.contains(QLatin1String("$6:$7")), "print titles above the insert stay");
+    }
+
+    void pasteThenClearLeavesTheStyles()
+    {
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        e.CopyRows(8, 8, 9, false);
+        QCOMPARE(e.Value(QStringLiteral("A9")), QStringLiteral("A8"));
+        e.ClearContents(9, 9);
+        WorkbookEditor back;
+        reopen(e, back);
+        for (const char* col : {"A", "B", "F"}) {
+            QCOMPARE(back.Value(QLatin1String(col) + QStringLiteral("9")), QString());
+            QCOMPARE(back.StyleOf(QLatin1String(col) + QStringLiteral("9")), back.StyleOf(QLatin1String(col) + QStringLiteral("8")));
+        }
+        QCOMPARE(back.Value(QStringLiteral("A8")), QStringLiteral("A8"));
+        QCOMPARE(back.RowBreaks(), QList<int>{38});  // a pasted record row is no page block
+    }
+
+    void protectAndSelect()
+    {
+        QCOMPARE(WorkbookEditor::PasswordHash(QStringLiteral("password")), QStringLiteral("83AF"));
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        e.SelectA1();
+        e.Protect(QStringLiteral("kelpmur"));
+        WorkbookEditor back;
+        reopen(e, back);
+        QDomDocument sheet;
+        QVERIFY(sheet.setContent(back.Part(back.SheetPart())));
+        const QDomElement p = sheet.documentElement().firstChildElement(QStringLiteral("sheetProtection"));
+        QCOMPARE(p.attribute(QStringLiteral("password")), WorkbookEditor::PasswordHash(QStringLiteral("kelpmur")));
+        QCOMPARE(p.attribute(QStringLiteral("sheet")), QStringLiteral("1"));
+        QCOMPARE(p.attribute(QStringLiteral("objects")), QStringLiteral("1"));
+        QVERIFY(!p.hasAttribute(QStringLiteral("scenarios")));
+        // The protection stands right after the sheet data, where the format wants it.
+        QCOMPARE(p.previousSiblingElement().tagName(), QStringLiteral("sheetData"));
+        const QDomElement sel = sheet.documentElement().firstChildElement(QStringLiteral("sheetViews"))
+                                    .firstChildElement(QStringLiteral("sheetView")).firstChildElement(QStringLiteral("selection"));
+        QCOMPARE(sel.attribute(QStringLiteral("activeCell")), QStringLiteral("A1"));
+    }
+
+    void untouchedPartsStayByteForByte()
+    {
+        WorkbookEditor original;
+        original.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        e.SetText(QStringLiteral("A9"), QStringLiteral("x"));
+        e.CopyRows(8, 37, 38, true);
+        WorkbookEditor back;
+        reopen(e, back);
+        QCOMPARE(back.PartNames(), original.PartNames());
+        int compared = 0;
+        for (const QString& name : original.PartNames()) {
+            if (name == original.SheetPart())
+                continue;
+            QCOMPARE(back.Part(name), original.Part(name));
+            ++compared;
+        }
+        QVERIFY(compared >= 6);  // styles, theme, shared strings, workbook, content types, rels ...
+    }
+
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::newRow("plain") << "B3" << 2 << 3;
+        QTest::newRow("marks, lower case") << "$xfd$1048576" << 16384 << 1048576;
+        QTest::newRow("dash") << "-" << 0 << 0;
+        QTest::newRow("empty") << "" << 0 << 0;
+        QTest::newRow("no column") << "12" << 0 << 0;
+        QTest::newRow("row 0") << "A0" << 0 << 0;
+        QTest::newRow("beyond XFD") << "XFE1" << 0 << 0;
+        QTest::newRow("beyond the last row") << "A1048577" << 0 << 0;
+        QTest::newRow("column dash") << "-5" << 0 << 0;
+    }
+    void addresses()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, col);
+        QFETCH(int, row);
+        if (col == 0) {
+            try {
+                CellAddress::Parse(address);
+                QFAIL("accepted");
+            } catch (const PrintError& e) {
+                QVERIFY(e.description().endsWith(address));
+            }
+            WorkbookEditor ed;
+            ed.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+            QVERIFY_THROWS_EXCEPTION(PrintError, ed.SetText(address, QStringLiteral("x")));
+            return;
+        }
+        const CellAddress a = CellAddress::Parse(address);
+        QCOMPARE(a.col, col);
+        QCOMPARE(a.row, row);
+    }
+
+    void notAWorkbook()
+    {
+        WorkbookEditor e;
+        QVERIFY_THROWS_EXCEPTION(PrintError, e.OpenBytes("not a zip"));
+        QVERIFY_THROWS_EXCEPTION(PrintError, e.Open(QStringLiteral("/nonexistent/x.xlsx")));
+    }
+
+    void generatedTemplatesCarryTitleAndCaptions()
+    {
+        const QString xmlFolder = qEnvironmentVariable("LINDARO_SOURCE_DIR") + QStringLiteral("/print/templeteXml/");
+        const QStringList names = QDir(xmlFolder).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        QCOMPARE(names.size(), 9);
+        static const QRegularExpression colRe(QStringLiteral("^\\s{4}([A-Z]{1,2})\\s{2}(.+)\\s(\\w+)\\s*$"));
+        static const QRegularExpression labelRe(QStringLiteral("\\b([A-Z]{1,2}\\d+) \"([^\"]+)\""));
+        for (const QString& name : names) {
+            QDomDocument xml;
+            QFile f(xmlFolder + name);
+            QVERIFY(f.open(QIODevice::ReadOnly) && xml.setContent(&f));
+            const QString comment = xml.firstChild().nextSibling().nodeValue() + xml.firstChild().nodeValue();
+            const QString workbook = programDir() + QStringLiteral("/qvPrint/templeteXls/") + QFileInfo(name).completeBaseName().toLower() + QStringLiteral(".xlsx");
+            WorkbookEditor e;
+            e.Open(workbook);
+            int checked = 0;
+            const QString title = xml.elementsByTagName(QStringLiteral("reportTitle")).item(0).toElement().text();
+            if (!title.isEmpty()) {
+                QCOMPARE(e.Value(QStringLiteral("A1")), title);
+                for (const QString& line : comment.split(QLatin1Char('\n'))) {
+                    const auto m = colRe.match(line);
+                    if (!m.hasMatch())
+                        continue;
+                    const QStringList words = m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    // A single caption in row 2; a group caption's own captions in row 3.
+                    QCOMPARE(e.Value(m.captured(1) + (words.size() > 1 ? QStringLiteral("3") : QStringLiteral("2"))), words.last());
+                    ++checked;
+                }
+            } else {
+                for (auto it = labelRe.globalMatch(comment); it.hasNext();) {
+                    const auto m = it.next();
+                    QCOMPARE(e.Value(m.captured(1)), m.captured(2));
+                    ++checked;
+                }
+                QCOMPARE(e.Value(QStringLiteral("B5")), QStringLiteral("货品编码"));
+                QVERIFY(e.Merges().contains(QStringLiteral("A1:K1")));
+            }
+            QVERIFY2(checked >= 5, qPrintable(name));
+            QVERIFY2(!e.RowBreaks().isEmpty(), qPrintable(name));
+        }
+        WorkbookEditor stock;
+        stock.Open(programDir() + QStringLiteral("/qvPrint/templeteXls/qv_stock_bill.xlsx"));
+        QCOMPARE(stock.Value(QStringLiteral("F2")), QStringLiteral("小件汇总"));
+        QCOMPARE(stock.RowBreaks(), QList<int>{44});
+        WorkbookEditor bill;
+        bill.Open(programDir() + QStringLiteral("/qvPrint/templeteXls/qv_import_bill.xlsx"));
+        QCOMPARE(bill.Value(QStringLiteral("A1")), QStringLiteral("入库单"));
+        QCOMPARE(bill.RowBreaks(), QList<int>{31});
+        // The grouped bills repeat nothing as print titles: their heads lie inside the block.
+        QVERIFY(!QString::fromUtf8(bill.Part(QStringLiteral("xl/workbook.xml"))).contains(QLatin1String("Print_Titles")));
+        QVERIFY(QString::fromUtf8(stock.Part(QStringLiteral("xl/workbook.xml"))).contains(QLatin1String("Print_Titles")));
+    }
+
+    void printWithoutLibreOffice()
+    {
+        QTemporaryDir dir;
+        const QString workbook = dir.path() + QStringLiteral("/20240101-120000.xlsx");
+        QVERIFY(QFile::copy(fixture(QStringLiteral("fixture_paged.xlsx")), workbook));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toUtf8());
+        const QString message = PrintRunner::Print(workbook);
+        qputenv("PATH", path);
+        QVERIFY2(message.contains(QLatin1String("LibreOffice")), qPrintable(message));
+        QVERIFY(message.contains(workbook));
+        QVERIFY(QFile::exists(workbook));
+    }
+
+    void convertCommandAndReplacedRunner()
+    {
+        const QStringList args = PrintRunner::ConvertArguments(QStringLiteral("/p/a.xlsx"), QStringLiteral("/t"));
+        QCOMPARE(args, (QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                    QStringLiteral("-env:UserInstallation=file:///t/profile"), QStringLiteral("--convert-to"),
+                                    QStringLiteral("pdf"), QStringLiteral("--outdir"), QStringLiteral("/t"), QStringLiteral("/p/a.xlsx")}));
+        QCOMPARE(PrintRunner::PdfOf(QStringLiteral("/p/a.xlsx"), QStringLiteral("/t")), QStringLiteral("/t/a.pdf"));
+        QStringList printed, shown;
+        PrintRunner::SetHandlers({[&](const QString& w) { printed << w; return QString(); }, [&](const QString& w) { shown << w; }});
+        QCOMPARE(PrintRunner::Print(QStringLiteral("/p/a.xlsx")), QString());
+        PrintRunner::Show(QStringLiteral("/p/b.xlsx"));
+        PrintRunner::SetHandlers({});
+        QCOMPARE(printed, QStringList{QStringLiteral("/p/a.xlsx")});
+        QCOMPARE(shown, QStringList{QStringLiteral("/p/b.xlsx")});
+        LaunchRecorder launches;
+        PrintRunner::Show(QStringLiteral("/p/c.xlsx"));
+        QCOMPARE(launches.opened, QStringList{QStringLiteral("/p/c.xlsx")});
+    }
+
+    void libreOfficeConvertsOnePagePerBlock()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("LibreOffice is not installed here; the print path is checked without it above");
+        QTemporaryDir dir;
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        e.CopyRows(8, 37, 38, true);
+        e.CopyRows(8, 37, 68, true);
+        e.SetText(QStringLiteral("A70"), QStringLiteral("last"));
+        const QString workbook = dir.path() + QStringLiteral("/filled.xlsx");
+        e.Save(workbook);
+        QCOMPARE(PrintRunner::ConvertToPdf(workbook, dir.path()), QString());
+        const QByteArray pdf = ReadFile(PrintRunner::PdfOf(workbook, dir.path()));
+        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type/Page/") + pdf.count("/Type /Page/"), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWorkbookEditor)
+#include "tst_workbook_editor.moc"
