@@ -255,7 +255,7 @@ bool hasIdLists(const Params& params)
 
 // A statement for one run: the cached one of the shared connection when it is idle, else one
 // prepared now (and kept in the cache when the text has none). When done, also when binding or
-// running throws, it is reset, its values cleared, and given back; one of its own is finalized.
+// running throws, it is reset and given back; one of its own is finalized.
 class StatementLease {
 public:
     StatementLease(sqlite3* db, const QString& text)
@@ -270,8 +270,8 @@ public:
     }
     ~StatementLease()
     {
+        // reset ends the statement's read; its values are all bound again at the next run
         sqlite3_reset(m_st->stmt);
-        sqlite3_clear_bindings(m_st->stmt);
         if (!m_own)
             g_cache.giveBack(m_st);
     }
@@ -286,11 +286,11 @@ private:
 
 class Statement {
 public:
-    Statement(sqlite3* db, QString sql, Params params, TxContext* tx)
-        : m_db(db), m_lease(db, prepareText(&sql, &params))
+    Statement(sqlite3* db, const QString& sql, const Params& params, TxContext* tx)
+        : m_db(db), m_lease(db, prepareText(sql, params))
     {
         m_stmt = m_lease->stmt;
-        bind(params, tx);
+        bind(m_expanded ? m_params : params, tx);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -318,9 +318,9 @@ public:
                                                       sqlite3_column_bytes(m_stmt, i)));
                 }
             }
-            rows << row;
+            rows.append(std::move(row));
         }
-        return std::make_shared<Recordset>(columns, rows);
+        return std::make_shared<Recordset>(columns, std::move(rows));
     }
 
     void run()
@@ -335,12 +335,17 @@ public:
     }
 
 private:
-    // The text the statement is prepared from (and cached under): id lists expanded.
-    static const QString& prepareText(QString* sql, Params* params)
+    // The text the statement is prepared from (and cached under): id lists expanded into a
+    // text and values of the statement's own.
+    const QString& prepareText(const QString& sql, const Params& params)
     {
-        if (hasIdLists(*params))
-            expandIdLists(sql, params);
-        return *sql;
+        if (!hasIdLists(params))
+            return sql;
+        m_expanded = true;
+        m_sql = sql;
+        m_params = params;
+        expandIdLists(&m_sql, &m_params);
+        return m_sql;
     }
 
     void bind(const Params& params, TxContext* tx)
@@ -380,6 +385,9 @@ private:
     }
 
     sqlite3* m_db;
+    bool m_expanded = false;  // these three are set before m_lease is made (declared before it)
+    QString m_sql;
+    Params m_params;
     StatementLease m_lease;
     sqlite3_stmt* m_stmt = nullptr;
 };
@@ -619,12 +627,26 @@ void CloseRecordset2() { rs2.reset(); }
 
 // ---- statements ------------------------------------------------------------------------------
 
+namespace {
+// Whether the text begins with the word (in capitals) once its characters are in upper case;
+// compared in place, since every statement passes here.
+bool beginsInCapitals(const QString& text, QLatin1String word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t upper = c < 0x80 ? char16_t(c >= 'a' && c <= 'z' ? c - 32 : c) : text[i].toUpper().unicode();
+        if (upper != char16_t(word[i].unicode()))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool IsQueryText(const QString& sql)
 {
-    // compared in place: every statement passes here
-    const QStringView text(sql);
-    return (text.size() >= 6 && text.left(6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
-           || (text.size() >= 2 && text.left(2).compare(QLatin1String("SP"), Qt::CaseInsensitive) == 0);
+    return beginsInCapitals(sql, QLatin1String("SELECT")) || beginsInCapitals(sql, QLatin1String("SP"));
 }
 
 RecordsetPtr ExecuteSql(const QString& sql, const Params& params)

@@ -2,7 +2,7 @@
 // through sqlHelper, against the same work on a bare SQLite connection with prepared statements,
 // each on its own copy of the shipped database, synchronous FULL on both sides. The two sides
 // alternate within each run; each figure is the median of the runs, per operation.
-//   datalayer_bench [--quick] [--runs N] [--reads]
+//   datalayer_bench [--quick] [--runs N] [--reads] [--only dl|bare]
 #include "KeyValue.h"
 #include "TestSupport.h"
 #include "sqlHelper.h"
@@ -26,7 +26,8 @@ const QString kInsertRow = QStringLiteral(
     "@packQty,@weight,@qty,@locationId,@lotNo,@remark)");
 const QString kPointRead = QStringLiteral("select goodsName From tb_rk_detail where 1=1  and id=@id");
 
-// One bill row, the values a bill screen hands to its data class.
+// One bill row, the values a bill screen hands to its data class (which names its parameters
+// with QStringLiteral, as the data classes do).
 struct Row {
     qint64 id, headId;
     int rowNo;
@@ -50,24 +51,24 @@ Row makeRow(qint64 id, qint64 headId, int rowNo)
 
 Params paramsOf(const Row& r)
 {
-    return Params{{"@id", r.id},
-                  {"@headId", r.headId},
-                  {"@rowNo", r.rowNo},
-                  {"@goodsTypeId", r.goodsTypeId},
-                  {"@goodsTypeName", r.goodsTypeName},
-                  {"@goodsId", r.goodsId},
-                  {"@goodsCode", r.goodsCode},
-                  {"@goodsDetailCode", r.goodsDetailCode},
-                  {"@goodsName", r.goodsName},
-                  {"@goodsDesc", r.goodsDesc},
-                  {"@unit", r.unit},
-                  {"@inPrice", r.inPrice},
-                  {"@packQty", r.packQty},
-                  {"@weight", r.weight},
-                  {"@qty", r.qty},
-                  {"@locationId", r.locationId},
-                  {"@lotNo", r.lotNo},
-                  {"@remark", r.remark}};
+    return Params{{QStringLiteral("@id"), r.id},
+                  {QStringLiteral("@headId"), r.headId},
+                  {QStringLiteral("@rowNo"), r.rowNo},
+                  {QStringLiteral("@goodsTypeId"), r.goodsTypeId},
+                  {QStringLiteral("@goodsTypeName"), r.goodsTypeName},
+                  {QStringLiteral("@goodsId"), r.goodsId},
+                  {QStringLiteral("@goodsCode"), r.goodsCode},
+                  {QStringLiteral("@goodsDetailCode"), r.goodsDetailCode},
+                  {QStringLiteral("@goodsName"), r.goodsName},
+                  {QStringLiteral("@goodsDesc"), r.goodsDesc},
+                  {QStringLiteral("@unit"), r.unit},
+                  {QStringLiteral("@inPrice"), r.inPrice},
+                  {QStringLiteral("@packQty"), r.packQty},
+                  {QStringLiteral("@weight"), r.weight},
+                  {QStringLiteral("@qty"), r.qty},
+                  {QStringLiteral("@locationId"), r.locationId},
+                  {QStringLiteral("@lotNo"), r.lotNo},
+                  {QStringLiteral("@remark"), r.remark}};
 }
 
 // ---- the bare side ---------------------------------------------------------------------------
@@ -208,11 +209,14 @@ int main(int argc, char** argv)
     int runs = 7;
     int scale = 1;
     bool readsOnly = false;  // only the point reads, on rows written beforehand
+    QByteArray only;         // "dl" or "bare": run one side alone (for a profiler)
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--quick")
             scale = 10;
         else if (QByteArray(argv[i]) == "--reads")
             readsOnly = true;
+        else if (QByteArray(argv[i]) == "--only" && i + 1 < argc)
+            only = QByteArray(argv[++i]);
         else if (QByteArray(argv[i]) == "--runs" && i + 1 < argc)
             runs = QByteArray(argv[++i]).toInt();
     }
@@ -286,7 +290,7 @@ int main(int argc, char** argv)
          [](int i, Side&) {
              const qint64 id = 100000 + (qint64(i) * 7919) % 4000;
              if (sqlHelper::GetFieldValue(QStringLiteral("goodsName"), QStringLiteral("tb_rk_detail"),
-                                          QStringLiteral(" and id=@id"), {{"@id", id}})
+                                          QStringLiteral(" and id=@id"), {{QStringLiteral("@id"), id}})
                      .toString()
                      .isEmpty())
                  std::exit(1);
@@ -320,6 +324,8 @@ int main(int argc, char** argv)
                 const int end = m.count * (slice + 1) / slices;
                 for (int half = 0; half < 2; ++half) {
                     const bool dataLayerNow = (run + slice + half) % 2 == 0;  // which side goes first
+                    if (!only.isEmpty() && only != (dataLayerNow ? "dl" : "bare"))
+                        continue;
                     QElapsedTimer t;
                     t.start();
                     for (int i = done; i < end; ++i)
