@@ -440,6 +440,11 @@ private:
 // a statement's parameters so the transaction records it.
 Params recordingDrawn(const Params& params, Transaction* tx)
 {
+    bool drawsAny = false;
+    for (const auto& item : params.Items())
+        drawsAny = drawsAny || (item.second.kind() == SqlValue::Kind::Drawn && !item.second.drawKey().isEmpty());
+    if (!drawsAny)
+        return params;  // nothing to record: the row's values as they are (a bill row has none)
     Params out;
     for (const auto& [name, value] : params.Items()) {
         if (value.kind() != SqlValue::Kind::Drawn || value.drawKey().isEmpty()) {
