@@ -132,7 +132,8 @@ void expandIdLists(QString* sql, Params* params)
 // the parameter name of each index and the column names.
 struct PreparedStatement {
     sqlite3_stmt* stmt = nullptr;
-    QStringList names;  // index 1 is names[0]
+    QStringList names;        // index 1 is names[0]
+    QList<qsizetype> valueAt;   // where each index's value sat in the values of the last run, or -1
     bool inUse = false;
     quint64 lastUse = 0;
     ~PreparedStatement() { sqlite3_finalize(stmt); }
@@ -242,6 +243,7 @@ std::unique_ptr<PreparedStatement> prepare(sqlite3* db, const QString& sql)
         const char* rawName = sqlite3_bind_parameter_name(st->stmt, i);
         st->names << (rawName ? QString::fromUtf8(rawName) : QString());
     }
+    st->valueAt = QList<qsizetype>(count, -1);
     return st;
 }
 
@@ -351,11 +353,22 @@ private:
     void bind(const Params& params, TxContext* tx)
     {
         const QStringList& names = m_lease->names;
+        QList<qsizetype>& valueAt = m_lease->valueAt;
+        const auto& items = params.Items();
         for (int i = 0; i < names.size(); ++i) {
-            const SqlValue* value = params.Find(names[i]);
-            if (!value)
-                throw DbError(QStringLiteral("No value given for one or more required parameters. (%1)").arg(names[i]));
-            bindValue(i + 1, *value, tx, names[i]);
+            // the value sits where it sat at the statement's last run (the rows of a batch are
+            // built alike); else it is looked up by its name
+            qsizetype at = valueAt[i];
+            if (at < 0 || at >= items.size() || items[at].first != names[i]) {
+                at = -1;
+                for (qsizetype j = 0; j < items.size() && at < 0; ++j)
+                    if (items[j].first == names[i])
+                        at = j;
+                if (at < 0)
+                    throw DbError(QStringLiteral("No value given for one or more required parameters. (%1)").arg(names[i]));
+                valueAt[i] = at;
+            }
+            bindValue(i + 1, items[at].second, tx, names[i]);
         }
     }
 

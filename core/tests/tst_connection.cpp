@@ -160,6 +160,26 @@ private slots:
         QCOMPARE(sqlHelper::ExecuteSql("select * from t_conn")->Columns(), QStringList({"code"}));
     }
 
+    // One statement text run with its values given in another order, or with one missing, binds
+    // each value to its own name every time.
+    void repeatedTextBindsByName()
+    {
+        KeyValue batch;
+        batch.AddItem("1", kInsert, {{"@id", 1}, {"@who", "first"}});
+        batch.AddItem("2", kInsert, {{"@who", "second"}, {"@id", 2}});
+        batch.AddItem("3", kInsert, {{"@x", 0}, {"@id", 3}, {"@who", "third"}});
+        QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
+        QCOMPARE(FirstColumn("select id || who from t_conn order by id"), QStringList({"1first", "2second", "3third"}));
+        try {
+            write(4, "fourth");
+            sqlHelper::ExecuteNonQuery(kInsert, {{"@id", 5}});
+            QFAIL("a missing value was not refused");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains("@who"), qPrintable(e.description()));
+        }
+        QCOMPARE(FirstColumn("select id || who from t_conn where id>3"), QStringList({"4fourth"}));
+    }
+
     // "linkDB.ini" is read again at the next statement after a write: a location changed between
     // two writes sends the second to the new file.
     void changedLocationSendsTheNextWriteToTheNewFile()
