@@ -132,8 +132,8 @@ void expandIdLists(QString* sql, Params* params)
 // the parameter name of each index and the column names.
 struct PreparedStatement {
     sqlite3_stmt* stmt = nullptr;
-    QStringList names;        // index 1 is names[0]
-    QList<qsizetype> valueAt;   // where each index's value sat in the values of the last run, or -1
+    QStringList names;         // index 1 is names[0]
+    QList<qsizetype> valueAt;  // where each index's value sat in the values of the last run, or -1
     bool inUse = false;
     quint64 lastUse = 0;
     ~PreparedStatement() { sqlite3_finalize(stmt); }
@@ -599,8 +599,10 @@ void openHandle(const QString& path)
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     g_db = db;
     g_path = path;
-    if (!fileIdentity(path, &g_device, &g_inode))
-        g_device = 0, g_inode = 0;
+    if (!fileIdentity(path, &g_device, &g_inode)) {
+        g_device = 0;  // unknown: the next open after a write opens anew
+        g_inode = 0;
+    }
 }
 
 // The close after a single write or a committed batch. The connection reads as closed, and the
