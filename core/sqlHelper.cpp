@@ -8,10 +8,17 @@
 #include "VbFormat.h"
 #include "m_SysVar.h"
 #include "sqlHelper_check.h"
+#include "sqlHelper_journal.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringBuilder>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace sqlHelper {
 
@@ -120,34 +127,184 @@ void expandIdLists(QString* sql, Params* params)
     params->Append(extra);
 }
 
+// ---- the statement cache -------------------------------------------------------------------
+
+// A prepared statement kept for its text, with what binding and reading need looked up once:
+// the parameter name of each index and the column names.
+struct PreparedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    QStringList names;         // index 1 is names[0]
+    QList<qsizetype> valueAt;  // where each index's value sat in the values of the last run, or -1
+    bool inUse = false;
+    quint64 lastUse = 0;
+    ~PreparedStatement() { sqlite3_finalize(stmt); }
+
+    // The column names; read again when the engine prepared the statement anew after a change of
+    // the schema ("select *" of an altered table), which it does at the first step.
+    const QStringList& currentColumns()
+    {
+        const int reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (!m_columnsRead || reprepared != m_reprepared) {
+            m_columns.clear();
+            const int n = sqlite3_column_count(stmt);
+            for (int i = 0; i < n; ++i)
+                m_columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            m_reprepared = reprepared;
+            m_columnsRead = true;
+        }
+        return m_columns;
+    }
+
+private:
+    QStringList m_columns;
+    int m_reprepared = 0;
+    bool m_columnsRead = false;
+};
+
+// The statements of the shared connection, keyed by their SQL text, so that a batch of 200 rows
+// with one statement text prepares it once. A statement in use is marked so; a statement of the
+// same text run while it is in use (a drawn id read while a row is bound) gets one of its own.
+class StatementCache {
+public:
+    static constexpr int kCapacity = 64;
+
+    // The idle statement of the text, now marked in use, or null.
+    PreparedStatement* take(const QString& text)
+    {
+        const auto it = m_statements.find(text);
+        if (it == m_statements.end() || it->second->inUse)
+            return nullptr;
+        it->second->inUse = true;
+        return it->second.get();
+    }
+
+    // Keeps a newly prepared statement, in use, unless one of its text is kept already.
+    PreparedStatement* keep(const QString& text, std::unique_ptr<PreparedStatement>& st)
+    {
+        if (m_statements.count(text))
+            return nullptr;
+        evictIfFull();
+        st->inUse = true;
+        PreparedStatement* kept = st.get();
+        m_statements.emplace(text, std::move(st));
+        return kept;
+    }
+
+    void giveBack(PreparedStatement* st)
+    {
+        st->inUse = false;
+        st->lastUse = ++m_clock;
+    }
+
+    void clear() { m_statements.clear(); }
+
+private:
+    void evictIfFull()
+    {
+        if (int(m_statements.size()) < kCapacity)
+            return;
+        auto oldest = m_statements.end();
+        for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+            if (!it->second->inUse && (oldest == m_statements.end() || it->second->lastUse < oldest->second->lastUse))
+                oldest = it;
+        if (oldest != m_statements.end())
+            m_statements.erase(oldest);
+    }
+
+    struct TextHash {  // the standard library's hash: several times cheaper than qHash's on long texts
+        size_t operator()(const QString& text) const
+        {
+            return std::hash<std::u16string_view>()(
+                std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size())));
+        }
+    };
+    std::unordered_map<QString, std::unique_ptr<PreparedStatement>, TextHash> m_statements;
+    quint64 m_clock = 0;
+};
+
+// The engine's handle of the shared connection and its statements. The handle outlives the
+// visible close after a write (see OpenConnection): g_db stays set while IsConnectionOpen() is
+// false, and is dropped only by CloseConnection or a change of the file.
+StatementCache g_cache;
+
+std::unique_ptr<PreparedStatement> prepare(sqlite3* db, const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    auto st = std::make_unique<PreparedStatement>();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st->stmt, &tail)
+        != SQLITE_OK)
+        throw DbError(engineText(db));
+    if (!st->stmt)
+        throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
+    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
+        throw DbError(QStringLiteral("Characters found after end of SQL statement."));
+    const int count = sqlite3_bind_parameter_count(st->stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* rawName = sqlite3_bind_parameter_name(st->stmt, i);
+        st->names << (rawName ? QString::fromUtf8(rawName) : QString());
+    }
+    st->valueAt = QList<qsizetype>(count, -1);
+    return st;
+}
+
+bool hasIdLists(const Params& params)
+{
+    for (const auto& item : params.Items())
+        if (item.second.kind() == SqlValue::Kind::IdList)
+            return true;
+    return false;
+}
+
+// A statement for one run: the cached one of the shared connection when it is idle, else one
+// prepared now (and kept in the cache when the text has none). When done, also when binding or
+// running throws, it is reset and given back; one of its own is finalized.
+class StatementLease {
+public:
+    StatementLease(sqlite3* db, const QString& text)
+    {
+        const bool shared = db == g_db;
+        if (shared && (m_st = g_cache.take(text)))
+            return;
+        m_own = prepare(db, text);
+        m_st = shared ? g_cache.keep(text, m_own) : nullptr;
+        if (!m_st)
+            m_st = m_own.get();
+    }
+    ~StatementLease()
+    {
+        // reset ends the statement's read; its values are all bound again at the next run
+        sqlite3_reset(m_st->stmt);
+        if (!m_own)
+            g_cache.giveBack(m_st);
+    }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    PreparedStatement* operator->() const { return m_st; }
+
+private:
+    PreparedStatement* m_st = nullptr;
+    std::unique_ptr<PreparedStatement> m_own;  // not in the cache
+};
+
 class Statement {
 public:
-    Statement(sqlite3* db, QString sql, Params params, TxContext* tx) : m_db(db)
+    Statement(sqlite3* db, const QString& sql, const Params& params, TxContext* tx)
+        : m_db(db), m_lease(db, prepareText(sql, params))
     {
-        expandIdLists(&sql, &params);
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK)
-            throw DbError(engineText(db));
-        if (!m_stmt)
-            throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
-        if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
-            throw DbError(QStringLiteral("Characters found after end of SQL statement."));
-        bind(params, tx);
+        m_stmt = m_lease->stmt;
+        bind(m_expanded ? m_params : params, tx);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     RecordsetPtr query()
     {
-        QStringList columns;
-        const int n = sqlite3_column_count(m_stmt);
-        for (int i = 0; i < n; ++i)
-            columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        int rc = sqlite3_step(m_stmt);
+        const QStringList& columns = m_lease->currentColumns();
+        const int n = int(columns.size());
         QList<QList<QVariant>> rows;
-        for (;;) {
-            const int rc = sqlite3_step(m_stmt);
+        for (;; rc = sqlite3_step(m_stmt)) {
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
@@ -164,9 +321,9 @@ public:
                                                       sqlite3_column_bytes(m_stmt, i)));
                 }
             }
-            rows << row;
+            rows.append(std::move(row));
         }
-        return std::make_shared<Recordset>(columns, rows);
+        return std::make_shared<Recordset>(columns, std::move(rows));
     }
 
     void run()
@@ -181,16 +338,38 @@ public:
     }
 
 private:
+    // The text the statement is prepared from (and cached under): id lists expanded into a
+    // text and values of the statement's own.
+    const QString& prepareText(const QString& sql, const Params& params)
+    {
+        if (!hasIdLists(params))
+            return sql;
+        m_expanded = true;
+        m_sql = sql;
+        m_params = params;
+        expandIdLists(&m_sql, &m_params);
+        return m_sql;
+    }
+
     void bind(const Params& params, TxContext* tx)
     {
-        const int count = sqlite3_bind_parameter_count(m_stmt);
-        for (int i = 1; i <= count; ++i) {
-            const char* rawName = sqlite3_bind_parameter_name(m_stmt, i);
-            const QString name = rawName ? QString::fromUtf8(rawName) : QString();
-            const SqlValue* value = params.Find(name);
-            if (!value)
-                throw DbError(QStringLiteral("No value given for one or more required parameters. (%1)").arg(name));
-            bindValue(i, *value, tx, name);
+        const QStringList& names = m_lease->names;
+        QList<qsizetype>& valueAt = m_lease->valueAt;
+        const auto& items = params.Items();
+        for (int i = 0; i < names.size(); ++i) {
+            // the value sits where it sat at the statement's last run (the rows of a batch are
+            // built alike); else it is looked up by its name
+            qsizetype at = valueAt[i];
+            if (at < 0 || at >= items.size() || items[at].first != names[i]) {
+                at = -1;
+                for (qsizetype j = 0; j < items.size() && at < 0; ++j)
+                    if (items[j].first == names[i])
+                        at = j;
+                if (at < 0)
+                    throw DbError(QStringLiteral("No value given for one or more required parameters. (%1)").arg(names[i]));
+                valueAt[i] = at;
+            }
+            bindValue(i + 1, items[at].second, tx, names[i]);
         }
     }
 
@@ -220,6 +399,10 @@ private:
     }
 
     sqlite3* m_db;
+    bool m_expanded = false;  // these three are set before m_lease is made (declared before it)
+    QString m_sql;
+    Params m_params;
+    StatementLease m_lease;
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -271,6 +454,11 @@ private:
 // a statement's parameters so the transaction records it.
 Params recordingDrawn(const Params& params, Transaction* tx)
 {
+    bool drawsAny = false;
+    for (const auto& item : params.Items())
+        drawsAny = drawsAny || (item.second.kind() == SqlValue::Kind::Drawn && !item.second.drawKey().isEmpty());
+    if (!drawsAny)
+        return params;  // nothing to record: the row's values as they are (a bill row has none)
     Params out;
     for (const auto& [name, value] : params.Items()) {
         if (value.kind() != SqlValue::Kind::Drawn || value.drawKey().isEmpty()) {
@@ -365,15 +553,44 @@ QString DatabasePath() { return GetDBFolder() + databaseName(); }
 
 // ---- the shared connection -------------------------------------------------------------------
 
-void OpenConnection()
+namespace {
+
+// What the engine's handle was opened on: the path resolved from "linkDB.ini" and the file's
+// identity, so that a moved location or a replaced file gets a connection of its own.
+bool g_isOpen = false;
+QString g_path;
+dev_t g_device = 0;
+ino_t g_inode = 0;
+
+bool fileIdentity(const QString& path, dev_t* device, ino_t* inode)
 {
-    if (g_db)
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *device = st.st_dev;
+    *inode = st.st_ino;
+    return true;
+}
+
+void dropHandle()
+{
+    if (!g_db)
         return;
-    const QString file = DatabasePath();
-    CheckDatabaseFile(file);  // nothing is written to a file that is not a database of this system
-    const QByteArray path = file.toUtf8();
+    g_cache.clear();
+    sqlite3_close_v2(g_db);
+    g_db = nullptr;
+    g_path.clear();
+}
+
+void openHandle(const QString& path)
+{
+    // The journal mode belongs to the file (WAL when the build made it, the rollback journal in a
+    // networked folder): an ordinary open never sets it.
+    CheckDatabaseFile(path);  // nothing is written to a file that is not a database of this system
+    PrepareJournal(path);
+    const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
         sqlite3_close(db);
         throw DbError(text);
@@ -381,29 +598,77 @@ void OpenConnection()
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
     registerFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);  // a read-only folder keeps its mode
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     g_db = db;
+    g_path = path;
+    if (!fileIdentity(path, &g_device, &g_inode)) {
+        g_device = 0;  // unknown: the next open after a write opens anew
+        g_inode = 0;
+    }
+}
+
+// The close after a single write or a committed batch. The connection reads as closed, and the
+// next statement resolves "linkDB.ini" and checks the file again; the engine's handle itself is
+// kept for that statement when nothing changed. Dropping it here would be the last close of the
+// file, which checkpoints and removes the write-ahead log that the next write makes again, and
+// every reopen reads the whole schema again.
+void closeAfterWrite() { g_isOpen = false; }
+
+}  // namespace
+
+void OpenConnection()
+{
+    if (g_isOpen)
+        return;
+    const QString path = DatabasePath();
+    dev_t device = 0;
+    ino_t inode = 0;
+    const bool known = fileIdentity(path, &device, &inode);
+    if (g_db && !(known && path == g_path && device == g_device && inode == g_inode)) {
+        // The log beside a file that was replaced or moved away keeps its name, and the engine
+        // does not empty it when it closes a moved file: emptied here, it can never be read into
+        // the file that now has the name.
+        sqlite3_wal_checkpoint_v2(g_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        dropHandle();
+    }
+    if (!g_db)
+        openHandle(path);
+    g_isOpen = true;
 }
 
 void CloseConnection()
 {
-    if (!g_db)
-        return;
-    sqlite3_close_v2(g_db);
-    g_db = nullptr;
+    g_isOpen = false;
+    dropHandle();
 }
 
-bool IsConnectionOpen() { return g_db != nullptr; }
+bool IsConnectionOpen() { return g_isOpen; }
 
 void CloseRecordset() { rs1.reset(); }
 void CloseRecordset2() { rs2.reset(); }
 
 // ---- statements ------------------------------------------------------------------------------
 
+namespace {
+// Whether the text begins with the word (in capitals) once its characters are in upper case;
+// compared in place, since every statement passes here.
+bool beginsInCapitals(const QString& text, QLatin1String word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t upper = c < 0x80 ? char16_t(c >= 'a' && c <= 'z' ? c - 32 : c) : text[i].toUpper().unicode();
+        if (upper != char16_t(word[i].unicode()))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool IsQueryText(const QString& sql)
 {
-    return sql.left(6).toUpper() == QLatin1String("SELECT") || sql.left(2).toUpper() == QLatin1String("SP");
+    return beginsInCapitals(sql, QLatin1String("SELECT")) || beginsInCapitals(sql, QLatin1String("SP"));
 }
 
 RecordsetPtr ExecuteSql(const QString& sql, const Params& params)
@@ -425,7 +690,7 @@ int ExecuteNonQuery(const QString& sql, const Params& params)
         st.run();
         changed = sqlite3_changes(g_db);
     }
-    CloseConnection();
+    closeAfterWrite();
     return changed;
 }
 
@@ -452,7 +717,7 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch)
                     throw DbError(item.failText);
             }
             execSimple(g_db, "COMMIT");
-            CloseConnection();
+            closeAfterWrite();
             result.isResult = true;
             result.str_MsgBox.clear();
             result.drawn = tx.drawn();
@@ -604,8 +869,9 @@ QVariant firstValue(const QString& sql, const Params& params)
 
 QVariant GetFieldValue(const QString& field, const QString& table, const QString& condition, const Params& params)
 {
-    return firstValue(QStringLiteral("select ") + field + QStringLiteral(" From ") + table
-                          + QStringLiteral(" where 1=1 ") + condition,
+    // built in one piece (QStringBuilder): a point read by key is about as cheap as this text
+    return firstValue(QStringLiteral("select ") % field % QStringLiteral(" From ") % table
+                          % QStringLiteral(" where 1=1 ") % condition,
                       params);
 }
 

@@ -2,6 +2,9 @@
 // The data layer of Mostrel: every statement of every screen reaches the database file here.
 // One shared connection, opened by the first statement and closed after each single write and each
 // committed batch; each open reads "linkDB.ini" again. Values are always bound (see SqlValue.h).
+// Behind that close the engine's handle and its prepared statements are kept for the next open,
+// as long as "linkDB.ini" names the same file and the file was not replaced; CloseConnection
+// lets go of the file itself (backup, compaction, exit).
 //
 // How a database error travels, in every room:
 // - A read or a single write that fails throws DbError carrying the engine's text.

@@ -36,7 +36,9 @@ int main(int argc, char** argv)
         std::remove(tmp.c_str());
         return 1;
     }
-    // the shipped file is in WAL mode already, so two programs on it never wait for a reader
+    // the shipped file is in WAL mode already, so two programs on it never wait for a reader; the
+    // journal mode is the file's own from here on (Mostrel sets it at no open, and only converts a
+    // file that lies in a networked folder to the rollback journal)
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; VACUUM;", nullptr, nullptr, &err) != SQLITE_OK) {
         std::fprintf(stderr, "mkdb: %s\n", err ? err : sqlite3_errmsg(db));
         sqlite3_close(db);

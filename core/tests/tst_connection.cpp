@@ -1,0 +1,293 @@
+// The shared connection as the program sees it: closed after every write, the location and the
+// file checked again at the next statement, no file handle left behind by failing statements, and
+// a second program on the same file seeing every committed write and writing beside a backup and
+// a compaction.
+#include "Ini.h"
+#include "ProcessFuntion.h"
+#include "TestSupport.h"
+#include "m_SysVar.h"
+#include "sqlHelper.h"
+#include "sqlHelper_backup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <sqlite3.h>
+#include <unistd.h>
+
+using namespace TestSupport;
+
+namespace {
+const char* kInsert = "insert into t_conn (id,who) values (@id,@who)";
+
+// The writer of the second program: `count` batches, each inserting one row with a drawn id.
+int runWriter(const QString& folder, int count)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    for (int i = 0; i < count; ++i) {
+        KeyValue batch;
+        batch.AddItem("insert into t_conn (id,who) values (@id,'other')", {{"@id", SqlValue::NewId("t_conn")}});
+        const m_DBresult r = sqlHelper::ExecuteSqlTran(batch);
+        if (!r.isResult) {
+            fprintf(stderr, "writer: %s\n", qPrintable(r.str_MsgBox));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// The reader of the second program: prints how many rows the table holds.
+int runReader(const QString& folder)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    printf("%d\n", sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt());
+    return 0;
+}
+
+// The file handles this process holds on the database file and the files beside it (-wal, -shm,
+// -journal); a handle on a removed file counts too, or, with `removedOnly`, alone.
+int handlesOn(const QString& dbPath, bool removedOnly = false)
+{
+    int n = 0;
+    const QString fds = QStringLiteral("/proc/self/fd/");
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t len = readlink(QFile::encodeName(fds + fd).constData(), target, sizeof target - 1);
+        const QString file = len > 0 ? QString::fromUtf8(target, int(len)) : QString();
+        if (file.startsWith(dbPath) && (!removedOnly || file.endsWith(QLatin1String(" (deleted)"))))
+            ++n;
+    }
+    return n;
+}
+
+// The rows of the table in a file, read on a connection of the test's own.
+int rowsIn(const QString& dbPath, const char* where = "")
+{
+    sqlite3* db = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QByteArray("select count(*) from t_conn ") + where;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+void write(int id, const QString& who)
+{
+    sqlHelper::ExecuteNonQuery(kInsert, {{"@id", id}, {"@who", who}});
+}
+}  // namespace
+
+class TstConnection : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        sqlHelper::ExecuteNonQuery("create table t_conn (id INTEGER PRIMARY KEY, who TEXT)");
+    }
+    void cleanup() { folder.reset(); }
+
+    // After a write and after a committed batch the connection reads as closed; a read, a failed
+    // write and a rolled-back batch leave it open.
+    void connectionReadsClosedAfterEveryWrite()
+    {
+        sqlHelper::ExecuteSql("select * from t_conn");
+        QVERIFY(sqlHelper::IsConnectionOpen());
+        write(1, "a");
+        QVERIFY(!sqlHelper::IsConnectionOpen());
+        KeyValue batch;
+        batch.AddItem(kInsert, {{"@id", 2}, {"@who", "b"}});
+        QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
+        QVERIFY(!sqlHelper::IsConnectionOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, write(2, "again"));
+        QVERIFY(sqlHelper::IsConnectionOpen());
+        sqlHelper::CloseConnection();
+        QVERIFY(!sqlHelper::ExecuteSqlTran(batch).isResult);
+        QVERIFY(sqlHelper::IsConnectionOpen());
+        QCOMPARE(rowsIn(folder->dbPath()), 2);
+    }
+
+    // A statement whose values cannot be bound, or whose text goes on after the statement, is
+    // refused with the engine's words and leaves no file handle behind: once the connection is
+    // closed, this process holds nothing on the file.
+    void failingStatementsLeaveNoHandles()
+    {
+        sqlHelper::CloseConnection();
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        sqlHelper::ExecuteSql("select * from t_conn");
+        const int open = handlesOn(folder->dbPath());
+        QVERIFY(open > 0);
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_conn where id=@id"));
+            QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_conn where id=@id", {{"@id", SqlValue()}}));
+            QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_conn; select 1"));
+            QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteNonQuery(kInsert, {{"@id", 9}}));
+            KeyValue batch;
+            batch.AddItem(kInsert, {{"@id", 9}, {"@who", SqlValue()}});
+            QVERIFY(!sqlHelper::ExecuteSqlTran(batch).isResult);
+        }
+        QCOMPARE(handlesOn(folder->dbPath()), open);
+        sqlHelper::CloseConnection();
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QCOMPARE(rowsIn(folder->dbPath()), 0);
+    }
+
+    // A statement text run again after the table changed reads the table as it is now.
+    void repeatedTextFollowsTheTable()
+    {
+        write(1, "a");
+        QCOMPARE(sqlHelper::ExecuteSql("select * from t_conn")->Columns(), QStringList({"id", "who"}));
+        sqlHelper::ExecuteNonQuery("alter table t_conn add column qty REAL");
+        sqlHelper::ExecuteNonQuery("update t_conn set qty=@qty", {{"@qty", 2.5}});
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select * from t_conn");
+        QCOMPARE(rs->Columns(), QStringList({"id", "who", "qty"}));
+        QCOMPARE(rs->Fields("qty").toDouble(), 2.5);
+        sqlHelper::ExecuteNonQuery("drop table t_conn");
+        sqlHelper::ExecuteNonQuery("create table t_conn (code TEXT)");
+        QCOMPARE(sqlHelper::ExecuteSql("select * from t_conn")->Columns(), QStringList({"code"}));
+    }
+
+    // One statement text run with its values given in another order, or with one missing, binds
+    // each value to its own name every time.
+    void repeatedTextBindsByName()
+    {
+        KeyValue batch;
+        batch.AddItem("1", kInsert, {{"@id", 1}, {"@who", "first"}});
+        batch.AddItem("2", kInsert, {{"@who", "second"}, {"@id", 2}});
+        batch.AddItem("3", kInsert, {{"@x", 0}, {"@id", 3}, {"@who", "third"}});
+        QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
+        QCOMPARE(FirstColumn("select id || who from t_conn order by id"), QStringList({"1first", "2second", "3third"}));
+        try {
+            write(4, "fourth");
+            sqlHelper::ExecuteNonQuery(kInsert, {{"@id", 5}});
+            QFAIL("a missing value was not refused");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains("@who"), qPrintable(e.description()));
+        }
+        QCOMPARE(FirstColumn("select id || who from t_conn where id>3"), QStringList({"4fourth"}));
+    }
+
+    // "linkDB.ini" is read again at the next statement after a write: a location changed between
+    // two writes sends the second to the new file.
+    void changedLocationSendsTheNextWriteToTheNewFile()
+    {
+        const QString other = folder->path() + QStringLiteral("other/");
+        QVERIFY(QDir().mkpath(other));
+        sqlHelper::CloseConnection();  // the table is in the file itself, not only in its log
+        QVERIFY(QFile::copy(folder->dbPath(), other + QStringLiteral("zdx.db")));
+        write(1, "here");
+        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
+        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", other, ini));
+        write(2, "there");
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='here'"), 1);
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='there'"), 0);
+        QCOMPARE(rowsIn(other + QStringLiteral("zdx.db"), "where who='there'"), 1);
+        QCOMPARE(rowsIn(other + QStringLiteral("zdx.db"), "where who='here'"), 0);
+        QCOMPARE(handlesOn(folder->dbPath()), 0);  // the first file is let go
+        // and back again
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "0", ini));
+        write(3, "here");
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='here'"), 2);
+        QCOMPARE(rowsIn(other + QStringLiteral("zdx.db")), 1);
+    }
+
+    // A database file replaced between two writes (restored from a copy, say) is opened anew:
+    // the second write lands in the new file, the old file's log beside it is not read into the
+    // new one, and nothing stays open on the old file.
+    void replacedFileIsOpenedAnew()
+    {
+        const QString spare = folder->path() + QStringLiteral("spare.db");
+        write(1, "old");
+        sqlHelper::CloseConnection();
+        QVERIFY(QFile::copy(folder->dbPath(), spare));  // a copy that holds row 1
+        write(2, "old");
+        QVERIFY(::rename(QFile::encodeName(spare).constData(), QFile::encodeName(folder->dbPath()).constData()) == 0);
+        write(3, "new");
+        QCOMPARE(sqlHelper::ExecuteSql("select group_concat(id) from (select id from t_conn order by id)")->Fields(0).toString(),
+                 QStringLiteral("1,3"));
+        QCOMPARE(handlesOn(folder->dbPath(), true), 0);
+        sqlHelper::CloseConnection();
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+    }
+
+    // A missing file at the next statement after a write ends the program with the message.
+    void missingFileAfterAWriteEndsWithTheMessage()
+    {
+        write(1, "a");
+        QVERIFY(QFile::rename(folder->dbPath(), folder->dbPath() + ".away"));
+        MessageRecorder messages;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, write(2, "b"));
+        QCOMPARE(messages.lastText(), QStringLiteral("数据库文件路径错误,系统即将退出!"));
+    }
+
+    // A second program sees every committed write at once, though this one keeps its engine
+    // handle between writes.
+    void secondProgramSeesEveryCommittedWrite()
+    {
+        for (int i = 1; i <= 3; ++i) {
+            if (i == 2) {
+                KeyValue batch;
+                batch.AddItem(kInsert, {{"@id", i}, {"@who", "a"}});
+                QVERIFY(sqlHelper::ExecuteSqlTran(batch).isResult);
+            } else {
+                write(i, "a");
+            }
+            QProcess reader;
+            reader.start(QCoreApplication::applicationFilePath(), {"--reader", folder->path()});
+            QVERIFY(reader.waitForFinished(30000));
+            QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray::number(i));
+        }
+    }
+
+    // Backup and compaction close the connection for real and do their work while a second
+    // program writes; nothing the second program wrote is lost.
+    void backupAndCompactionBesideASecondWriter()
+    {
+        write(1000000, "mine");
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(), {"--writer", folder->path(), "400"});
+        QVERIFY(writer.waitForStarted());
+        for (int i = 0; i < 500 && rowsIn(folder->dbPath(), "where who='other'") < 20; ++i)
+            QTest::qWait(10);
+        MessageRecorder messages;
+        const m_DBresult backup = sqlHelper::BackupDatabase(false);
+        QVERIFY2(backup.isResult, qPrintable(backup.str_MsgBox));
+        QVERIFY(!sqlHelper::IsConnectionOpen());
+        const m_DBresult compact = sqlHelper::CompactDatabase();
+        QVERIFY2(compact.isResult, qPrintable(compact.str_MsgBox));
+        QVERIFY(writer.waitForFinished(120000));
+        QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
+        QVERIFY2(rowsIn(folder->dbPath(), "where who='other'") == 400, "the second program's rows");
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='mine'"), 1);
+        const QString backupFile = backup.drawn.value("backupFile").toString();
+        QVERIFY(rowsIn(backupFile, "where who='mine'") == 1);
+        sqlHelper::CloseConnection();
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--writer")
+        return runWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 3 && QByteArray(argv[1]) == "--reader")
+        return runReader(QString::fromLocal8Bit(argv[2]));
+    TstConnection t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_connection.moc"
