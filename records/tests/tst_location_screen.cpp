@@ -1,6 +1,8 @@
 // The storage location screen, driven by its controls on a copy of the shipped database.
 #include "ListView.h"
+#include "RecordsScreens.h"
 #include "RecordsSelectKinds.h"
+#include "ScreenRegistry.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
 #include "TreeNodes.h"
@@ -532,6 +534,16 @@ private slots:
         messages.clear();
         Trigger(&form, "save_location");
         QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+    }
+
+    // The main window's entry "库位信息" opens this screen.
+    void openedFromItsEntry()
+    {
+        ScreenRegistry::Clear();
+        RecordsScreens::Register();
+        std::unique_ptr<QWidget> screen(ScreenRegistry::Create(QStringLiteral("menu_location")));
+        QVERIFY(qobject_cast<frmLocation*>(screen.get()));
+        ScreenRegistry::Clear();
     }
 
     // A database error while the tree is read is shown titled "System"; after it the screen works.
