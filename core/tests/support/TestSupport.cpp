@@ -54,6 +54,9 @@ QByteArray SpoilDatabase(const QString& path, const QString& kind)
 
 DatabaseLock::DatabaseLock(const QString& path)
 {
+    // The data layer keeps its engine handle behind a visible close; such an idle handle of this
+    // process would keep the exclusive lock from being taken, so it lets go of the file first.
+    sqlHelper::CloseConnection();
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return;
     // In the exclusive locking mode a write transaction keeps the whole file to this connection.
