@@ -1,12 +1,21 @@
 // A 200-row stock-in bill saved through dal_rk_head.Add, against the same head and rows inserted
-// bare (one prepared INSERT per table, one BEGIN IMMEDIATE transaction). Each run starts on a fresh
-// copy of the shipped database with its connection closed, so both sides open, write, commit and
-// close; the figure is the median of the runs.
+// bare (one prepared INSERT per table, one BEGIN IMMEDIATE transaction); and the same bill opened on
+// an offscreen frmImport (GetRK_Infor: head, rows, grid build, total), against the bare prepared
+// reads of its head and rows bound into a grid the way a list screen binds its rows. Each run starts
+// on a fresh copy of the shipped database with its connection closed, so both sides open the file;
+// the figures are medians of the runs.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bill_bench
+#include "FormHelpers.h"
+#include "Recordset.h"
 #include "TestSupport.h"
+#include "VSFlexGrid.h"
 #include "dal_rk_head.h"
+#include "frmImport.h"
+#include "m_SysVar.h"
+#include "mod_public.h"
 #include "sqlHelper.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -152,11 +161,75 @@ double bareSave(const QString& path, const m_rk_head& h, const QList<m_rk_detail
     return t.nsecsElapsed() / 1e6;
 }
 
+// The bare reference of opening a bill: its head and rows read by prepared statements, the rows
+// bound into a grid with their numbers and columns as a list screen binds them.
+double bareOpen(const QString& path, int id, VSFlexGrid* grid)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+    sqlite3_busy_timeout(db, 5000);
+    auto read = [db](const char* sql, int key) {
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, "prepare read");
+        sqlite3_bind_int64(st, 1, key);
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            columns << QString::fromUtf8(sqlite3_column_name(st, c));
+        QList<QList<QVariant>> rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QList<QVariant> row;
+            for (int c = 0; c < columns.size(); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(st, c))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL: row << QVariant(); break;
+                default: row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                }
+            }
+            rows << row;
+        }
+        sqlite3_finalize(st);
+        return std::make_shared<Recordset>(columns, rows);
+    };
+    const RecordsetPtr head = read("select id,accountId,accountName,billNo,ubillNo,utype,supplierId,supplierName,"
+                                   "ispass,remark,creator,createTime from v_rk_head where id=?",
+                                   id);
+    RecordsetPtr rows = read("select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,"
+                             "goodsTypeName,unit,packQty,weight,inPrice,qty,totalAmount,locationId,locationCode,lotNo,"
+                             "remark from v_rk_detail where headId=? order by id",
+                             id);
+    sqlite3_close(db);
+    grid->SetRedraw(false);
+    grid->SetRows(1);
+    grid->SetRows(2);
+    grid->SetCols(20);
+    grid->SetRowHeightMin(350);
+    sqlHelper::BindGrid(grid, rows);
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 0, QString::number(r));
+    grid->SetFormatString(QStringLiteral("^序号|^选中|<ID|<goodsId|<goodsTypeId|<货品编码或条码    |<goodsDetailCode"
+                                         "|<货品名称        |<规格        |<货品类别  |^单位  |>内装数|>重量   "
+                                         "|>进价     |>数量   |>金额     |>locationId|>存放库位   |<批次号    "
+                                         "|<备注      "));
+    for (int c : {1, 2, 3, 4, 6, 16, 9})
+        grid->SetColHidden(c, true);
+    grid->SetRedraw(true);
+    grid->Select(1, 5);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (head->RecordCount() != 1 || grid->Rows() != kRows + 1) {
+        fprintf(stderr, "bare open: the bill was not read whole\n");
+        exit(1);
+    }
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestSupport::CatchProgramEnd();
     const m_rk_head head = billHead();
     const QList<m_rk_detail> rows = billRows();
@@ -188,5 +261,47 @@ int main(int argc, char** argv)
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
     printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "dal_rk_head.Add (ids and number drawn)", d, d / b);
+
+    // Opening the stored bill.
+    std::vector<double> bareOpens, screenOpens;
+    for (int run = 0; run < kRuns; ++run) {
+        TestSupport::ProgramFolder folder;
+        TestSupport::ActAsDepartment(1, 1);
+        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+        const m_DBresult saved = dal_rk_head().Add(head, rows);
+        if (!saved.isResult) {
+            fprintf(stderr, "dal_rk_head.Add: %s\n", qPrintable(saved.str_MsgBox));
+            return 1;
+        }
+        const int id = saved.drawn.value(QStringLiteral("tb_rk_head")).toInt();
+        {
+            VSFlexGrid grid;
+            grid.resize(1200, 800);
+            grid.show();
+            QApplication::processEvents();
+            bareOpens.push_back(bareOpen(folder.dbPath(), id, &grid));
+        }
+        {
+            frmImport form;
+            form.resize(1200, 800);
+            form.show();
+            QApplication::processEvents();
+            sqlHelper::CloseConnection();
+            QElapsedTimer t;
+            t.start();
+            form.GetRK_Infor(id);
+            screenOpens.push_back(t.nsecsElapsed() / 1e6);
+            const VSFlexGrid* grid = form.findChild<VSFlexGrid*>(QStringLiteral("vs_import"));
+            if (!grid || grid->Rows() != kRows + 1) {
+                fprintf(stderr, "frmImport.GetRK_Infor: the bill was not shown whole\n");
+                return 1;
+            }
+        }
+    }
+    const double bo = median(bareOpens), so = median(screenOpens);
+    printf("\nthe same bill opened, median of %d runs, each from a closed connection\n\n", kRuns);
+    printf("%-48s %10s %8s\n", "case", "ms", "ratio");
+    printf("%-48s %10.3f %8.2f\n", "bare SQLite reads + grid binding", bo, 1.0);
+    printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "frmImport.GetRK_Infor (offscreen)", so, so / bo);
     return 0;
 }
