@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
+#include <optional>
 
 // A bill head with its partner under one name (supplier or customer).
 class BillStoreHead : public BillHeadFields {
@@ -29,6 +31,17 @@ public:
     virtual QStringList Load_AccountType(const QString& accountJoinId) = 0;
     virtual QStringList Load_BillType() = 0;
     virtual QStringList Load_Location(const QString& locationJoinId) = 0;
+
+    // The price of the partner's newest bill row of exactly this code (the bill with the highest
+    // id, then its row with the highest id; every account type and approval state counts): inPrice
+    // on stock-in, salePrice on stock-out. Null when there is none. Throws DbError.
+    virtual QVariant LastPrice(double partnerId, const QString& goodsCode) = 0;
+
+    // The stock of a goods item in single pieces as the stock ledger computes it now over the
+    // account types given ("3,7,0"): approved stock-in minus approved stock-out, each row
+    // qty x packQty, each sum rounded to three decimals. None for goods without a default unit,
+    // which the ledger does not list. Throws DbError.
+    static std::optional<double> StockBalance(int goodsId, const QString& accountJoinId);
 
     static std::unique_ptr<BillStore> StockIn();
     static std::unique_ptr<BillStore> StockOut();

@@ -11,6 +11,8 @@
 #include "VSFlexGrid.h"
 #include "VbFormat.h"
 #include "VbUi.h"
+#include "dal_goods_detail.h"
+#include "dal_location.h"
 #include "frm_select.h"
 #include "m_SysVar.h"
 #include "m_customer.h"
@@ -18,12 +20,14 @@
 #include "uvg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -159,6 +163,15 @@ frmBill::frmBill(const BillScreenKind& kind, QWidget* parent) : QWidget(parent),
     m_uvg->Init(vs_bill, 0);
     m_uvg->IsCheckEnterToTab = true;
     Form_Resize();
+
+    numericBox(txt_Qty);
+    numericBox(txt_price);
+    connect(btn_searchGoods, &QPushButton::clicked, this, &frmBill::btn_searchGoods_Click);
+    // The screen sees every control's keys first (the grid's editors excepted: they belong to the
+    // grid). Pop-up menus keep their own keys.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!qobject_cast<QMenu*>(w) && (w == vs_bill || !vs_bill->isAncestorOf(w)))
+            w->installEventFilter(this);
 }
 
 frmBill::~frmBill() = default;
@@ -869,4 +882,291 @@ void frmBill::Form_Resize()
     img_pass->move(img_nopass->x(), stampTop);
     // 8. the grid's columns
     vs_Resize();
+}
+
+// ---- goods entry --------------------------------------------------------------------------------
+
+// The quantity and price boxes take digits, Backspace and "." from the keys; text pasted, dropped or
+// composed by an input method holding any other character is refused whole and the box keeps its text.
+void frmBill::numericBox(QLineEdit* box)
+{
+    auto clean = [](const QString& text) {
+        for (const QChar ch : text)
+            if (!(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) && ch != QLatin1Char('.'))
+                return false;
+        return true;
+    };
+    auto accepted = std::make_shared<QString>(box->text());
+    connect(box, &QLineEdit::textChanged, box, [accepted, clean](const QString& text) {
+        if (clean(text))
+            *accepted = text;
+    });
+    connect(box, &QLineEdit::textEdited, box, [box, accepted, clean](const QString& text) {
+        if (clean(text)) {
+            *accepted = text;
+            return;
+        }
+        const int cursor = std::min(int(accepted->size()), box->cursorPosition());
+        box->setText(*accepted);
+        box->setCursorPosition(cursor);
+    });
+}
+
+bool frmBill::isInGrid(const QWidget* w) const { return w && (w == vs_bill || vs_bill->isAncestorOf(w)); }
+
+bool frmBill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        // A key is the screen's once, at the control it was typed into.
+        if (widget && (widget == focus || !focus || !isAncestorOf(focus))) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int asciiBefore = VbUi::KeyAscii(key);
+            int code = VbUi::KeyCode(key);
+            if (code && Form_KeyDown(code, VbUi::ShiftState(key->modifiers()), widget))
+                return true;
+            // The quantity and price boxes: their key filter.
+            if ((widget == txt_Qty || widget == txt_price) && asciiBefore >= 32) {
+                int ascii = asciiBefore;
+                if (ProcessFuntion::FilterNumericKey(ascii) == 0)
+                    return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmBill::Form_KeyDown(int& KeyCode, int Shift, QWidget* active)
+{
+    using namespace VbUi;
+    const bool ctrl = Shift == vbCtrlMask;
+    const bool inGrid = isInGrid(active);
+    if (ctrl && KeyCode == vbKeyZ) {
+        if (inGrid) {
+            txt_GoodsCode->setFocus();
+        } else if (active == txt_GoodsCode) {
+            vs_bill->setFocus();
+            vs_bill->SetCol(m_col.col_price);
+        } else {
+            txt_GoodsCode->setFocus();
+        }
+        return true;
+    }
+    if (inGrid)
+        return false;  // the grid's own keys belong to the grid
+    if (ctrl) {
+        switch (KeyCode) {
+        case vbKeyF: btn_searchGoods_Click(); return true;
+        case vbKeyS: Form_Save(); return true;
+        case vbKeyA:
+            vs_init();
+            Form_New();
+            return true;
+        case vbKeyP: Form_Print(); return true;
+        default: break;
+        }
+    }
+    switch (KeyCode) {
+    case vbKeyF3:
+        txt_Qty->setFocus();
+        txt_Qty->selectAll();
+        return true;
+    case vbKeyF5:
+        txt_price->setFocus();
+        txt_price->selectAll();
+        return true;
+    case vbKeyF6: cobo_location->setFocus(); return true;
+    case vbKeyReturn:
+        if (active == txt_GoodsCode) {
+            goodsLookup();
+            return true;
+        }
+        if (active == txt_Qty || active == txt_price || active == cobo_location) {
+            txt_GoodsCode->setFocus();
+            txt_GoodsCode->selectAll();
+            return true;
+        }
+        ProcessFuntion::MoveFocusByKey(KeyCode, false, false);
+        return true;  // no control takes Enter as a character
+    case vbKeyUp:
+    case vbKeyDown:
+        if (qobject_cast<QComboBox*>(active))
+            return false;  // a combo box keeps its arrow keys
+        ProcessFuntion::MoveFocusByKey(KeyCode, false, false);
+        return true;
+    default: return false;
+    }
+}
+
+void frmBill::goodsLookup()
+{
+    const QString code = txt_GoodsCode->text();
+    if (ProcessFuntion::IsBlank(code)) {
+        lb_NoGoods->show();
+        txt_GoodsCode->setFocus();
+        return;
+    }
+    lb_NoGoods->hide();
+    try {
+        m_entry = m_goods_detail();
+        m_entry = dal_goods_detail().GetModelForInput(code, int(VbFormat::Val(txt_goodsId->text())));
+    } catch (const DbError& e) {
+        // The entry adds nothing: no earlier goods stand in for the ones that could not be read.
+        m_entry = m_goods_detail();
+        MsgBox::Warn(e.description());
+        return;
+    }
+    if (m_entry.irowsCount == 1) {
+        m_entry.qty = VbFormat::Val(txt_Qty->text());
+        if (m_kind.hasSalePrice && !stockCheckAllows())
+            return;
+        double& price = m_kind.hasSalePrice ? m_entry.salePrice : m_entry.inPrice;
+        try {
+            const QVariant last = m_store->LastPrice(VbFormat::Val(txt_partnerId->text()), code);
+            if (!last.isNull() && !ProcessFuntion::IsBlank(last))
+                price = VbFormat::Val(VbFormat::ValueText(last));
+        } catch (const DbError&) {
+            // the packing unit's price stays
+        }
+        if (!txt_price->text().isEmpty())
+            price = VbFormat::Val(txt_price->text());
+        m_entry.locationCode.clear();
+        m_entry.locationId = 0;
+        try {
+            const QString place = cobo_location->currentText();
+            if (!place.trimmed().isEmpty()) {
+                const m_location location = dal_location().GetModelForLocationCode(0, place);
+                if (location.id > 0) {
+                    m_entry.locationCode = place;
+                    m_entry.locationId = location.id;
+                }
+            }
+        } catch (const DbError&) {
+            // the row goes without a location
+        }
+        addGoodsInforToVg(m_entry, vs_bill->Rows() - 1, true);
+        InputBox_clear();
+        return;
+    }
+    if (m_entry.irowsCount > 1) {
+        MsgBox::Show(QStringLiteral("找到") + QString::number(m_entry.irowsCount) +
+                         QStringLiteral("个条码相同货品信息,单击【确定】后选择其中的一项"),
+                     MsgBox::Information, MsgBox::Ok, utf8(m_kind.caption));
+        searchGoods(code);
+        return;
+    }
+    try {
+        ConditionList conditions;
+        conditions << m_condition(QStringLiteral("status"), QStringLiteral("="), QStringLiteral("启用"));
+        conditions << m_condition(QStringLiteral("ifnull(inputGoodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')"),
+                                  QStringLiteral("like"), code);
+        const m_recordSet like = dal_goods_detail().GetListForInputAndCondition(conditions);
+        if (like.recordCount > 0) {
+            txt_GoodsCode->clear();
+            searchGoods(code);
+        } else {
+            lb_NoGoods->show();
+            txt_GoodsCode->clear();
+        }
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+bool frmBill::stockCheckAllows()
+{
+    const double out = m_entry.qty * m_entry.packQty;
+    std::optional<double> balance;
+    try {
+        balance = BillStore::StockBalance(m_entry.headId, SysVar.Sys_accountJoinId);
+    } catch (const DbError&) {
+        return true;  // no balance, no check
+    }
+    if (!balance)
+        return true;
+    const double remainder = *balance - out;
+    if (remainder >= 0)
+        return true;
+    using VbFormat::NumberText;
+    return MsgBox::AskYesNo(QStringLiteral("货品[") + m_entry.goodsName + QStringLiteral("]的库存总数(") +
+                                NumberText(*balance) + QStringLiteral(")-出库数(") + NumberText(out) +
+                                QStringLiteral(") = ") + NumberText(remainder) +
+                                QStringLiteral(" 出现负数,是否继续出库?"),
+                            utf8(m_kind.caption));
+}
+
+void frmBill::searchGoods(const QString& str_KeyWord)
+{
+    try {
+        frm_select dialog(this);
+        dialog.utbName = m_kind.hasSalePrice ? QStringLiteral("inputGoodsForExport") : QStringLiteral("inputGoods");
+        dialog.isHideCheckCol = true;
+        dialog.SetKeyword(str_KeyWord);
+        dialog.RunSearch();
+        dialog.exec();
+        const m_result& result = dialog.resultVal;
+        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
+            return;
+        const auto* goods = std::any_cast<m_goods_detail>(&result.resultValue->first());
+        if (!goods || goods->id <= 0)
+            return;
+        txt_goodsId->setText(QString::number(goods->id));
+        txt_GoodsCode->setText(goods->inputGoodsCode);
+        txt_GoodsCode->setFocus();
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+        return;
+    }
+    int enter = VbUi::vbKeyReturn;
+    Form_KeyDown(enter, 0, txt_GoodsCode);
+}
+
+void frmBill::btn_searchGoods_Click() { searchGoods(QString()); }
+
+void frmBill::addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int int_rowIndex, bool isAddRow)
+{
+    VSFlexGrid* g = vs_bill;
+    int row = int_rowIndex;
+    g->SetRow(row);
+    if (VbFormat::Val(g->TextMatrix(row, m_col.col_goodsId)) > 0 && isAddRow) {
+        g->SetRows(g->Rows() + 1);
+        row = g->Rows() - 1;
+        g->SetRow(row);
+    }
+    const m_goods_detail& m = objModel_goods_detail;
+    using VbFormat::NumberText;
+    g->SetTextMatrix(row, m_col.col_goodsId, QString::number(m.headId));
+    g->SetTextMatrix(row, m_col.col_goodsTypeId, QString::number(m.goodsTypeId));
+    g->SetTextMatrix(row, m_col.col_goodsCode, m.inputGoodsCode);
+    g->SetTextMatrix(row, m_col.col_goodsName, m.goodsName);
+    g->SetTextMatrix(row, m_col.col_goodsDesc, m.goodsDesc);
+    g->SetTextMatrix(row, m_col.col_goodsTypeName, m.goodsTypeName);
+    g->SetTextMatrix(row, m_col.col_unit, m.unit);
+    g->SetTextMatrix(row, m_col.col_packQty, NumberText(m.packQty));
+    g->SetTextMatrix(row, m_col.col_weight, NumberText(m.weight));
+    g->SetTextMatrix(row, m_col.col_inPrice, NumberText(m.inPrice));
+    if (m_col.col_salePrice >= 0)
+        g->SetTextMatrix(row, m_col.col_salePrice, NumberText(m.salePrice));
+    g->SetTextMatrix(row, m_col.col_qty, NumberText(m.qty));
+    g->SetTextMatrix(row, m_col.col_goodsDetailCode, m.goodsDetailCode);
+    g->SetTextMatrix(row, m_col.col_locationCode, m.locationCode);
+    g->SetTextMatrix(row, m_col.col_locationId, QString::number(m.locationId));
+    g->SetTopRow(row);
+    set_totalAmount(row);
+    mod_public::SetRowNumbers(g, 1, g->Rows() - 1, 0, kRowHeight, 1);
+}
+
+void frmBill::InputBox_clear()
+{
+    txt_GoodsCode->clear();
+    txt_goodsId->clear();
+    txt_price->clear();
+    txt_Qty->setText(QStringLiteral("1"));
+}
+
+void frmBill::currentRow_clear(int int_rowIndex)
+{
+    for (int c = 1; c < vs_bill->Cols(); ++c)
+        vs_bill->SetTextMatrix(int_rowIndex, c, QString());
 }

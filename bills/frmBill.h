@@ -9,6 +9,7 @@
 // change. Grid columns are addressed through the column map that setDgCol sets.
 #include "BillStore.h"
 #include "Recordset.h"
+#include "m_goods_detail.h"
 #include "m_location.h"
 
 #include <QList>
@@ -95,6 +96,19 @@ public:
     // Writes the location into every row of the grid's selection.
     void Batch_setLocation(const m_location& objModel_location);
 
+    // Goods entry. The picker of goods codes with the keyword; a chosen code row is entered at once.
+    void searchGoods(const QString& str_KeyWord);
+    // Writes the goods line into the row, or into a new last row when isAddRow and the row holds
+    // goods already; then the amounts and the row numbers.
+    void addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int int_rowIndex, bool isAddRow);
+    // Empties the code, the chosen code row and the price; the quantity back to "1"; the location stays.
+    void InputBox_clear();
+    // Empties columns 1 to the last of the row.
+    void currentRow_clear(int int_rowIndex);
+    // The screen's key preview: the bill shortcuts, the lookup on Enter in the code box and Enter
+    // walking the controls. `active` is the control that has the focus. True when the key was used.
+    bool Form_KeyDown(int& KeyCode, int Shift, QWidget* active);
+
     // The window's outer width and height in twips: the screen's own size plus the caption and
     // borders that the original window counted in them.
     double OuterWidth() const;
@@ -105,6 +119,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
@@ -137,6 +152,11 @@ private:
     void btn_DeleteRow_Click();
     void menu_Batch_setLocation_Click();
     void colourRequiredCells(int fromRow);
+    void goodsLookup();
+    bool stockCheckAllows();
+    void btn_searchGoods_Click();
+    bool isInGrid(const QWidget* w) const;
+    void numericBox(QLineEdit* box);
 
     const BillScreenKind& m_kind;
     DgCol m_col;
@@ -144,6 +164,7 @@ private:
     std::unique_ptr<uvg> m_uvg;
     BillStoreHead m_head;  // the last loaded head
     int m_rowColChanges = 0;
+    m_goods_detail m_entry;  // the goods of the last lookup
 
     QToolBar* utoolbar = nullptr;
     QAction* m_passButton = nullptr;
