@@ -26,6 +26,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -531,6 +532,27 @@ private slots:
         QCOMPARE(grid->TextMatrix(1, c.col_goodsCode), QString());
         QCOMPARE(boxText(form.get(), "txt_BillAmount"), QStringLiteral("￥0.0"));
         QVERIFY(msgs.messages.isEmpty());
+    }
+
+    // The right button anywhere on the grid opens the row menu with its four entries.
+    void rowMenu()
+    {
+        auto form = newScreen(false);
+        VSFlexGrid* grid = gridOf(form.get(), kIn);
+        auto* menu = Child<QMenu>(form.get(), QStringLiteral("vs_pop_menu"));
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(entries, QStringList({"增加行", "删除行", "-", "批量设置库位"}));
+        QVERIFY(!menu->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, 10));
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+        Trigger(form.get(), "menu_addRow");
+        QCOMPARE(grid->Rows(), 3);
+        QCOMPARE(grid->TextMatrix(2, 0), QStringLiteral("2"));
+        Trigger(form.get(), "menu_deleteRow");
+        QCOMPARE(grid->Rows(), 2);
     }
 
     // A bill whose account type was disabled after it was saved, and a bill that is gone: the
