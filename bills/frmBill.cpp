@@ -167,11 +167,10 @@ frmBill::frmBill(const BillScreenKind& kind, QWidget* parent) : QWidget(parent),
     numericBox(txt_Qty);
     numericBox(txt_price);
     connect(btn_searchGoods, &QPushButton::clicked, this, &frmBill::btn_searchGoods_Click);
-    // The screen sees every control's keys first (the grid's editors excepted: they belong to the
-    // grid). Pop-up menus keep their own keys.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (!qobject_cast<QMenu*>(w) && (w == vs_bill || !vs_bill->isAncestorOf(w)))
-            w->installEventFilter(this);
+    // The screen sees every control's keys first; the grid's own keys belong to the grid, which the
+    // screen watches only for its Ctrl+Z.
+    ScreenParts::InstallKeyPreview(this, {vs_bill});
+    vs_bill->installEventFilter(this);
 }
 
 frmBill::~frmBill() = default;
