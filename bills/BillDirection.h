@@ -35,6 +35,12 @@ struct BillDirection {
     const char* insertRow;          // the row statement of a save, and of a single row's Add
     const char* updateRow;
     const char* deleteRow;
+
+    // the bill screen's pick list of bill types
+    const char* loadBillType;       // the enabled items of the dictionary type importType / exportType
+    // the bill screen's select of a bill's rows: the constant 0 for the check column, then the
+    // grid's columns in order
+    const char* screenRowSelect;
 };
 
 extern const BillDirection kStockInBills;

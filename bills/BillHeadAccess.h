@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The refusals of the stored bill, in the bill screen's words.
 namespace BillRefusal {
@@ -72,6 +73,14 @@ public:
     // userId), then its old rows deleted and the batch's rows stored with newly drawn ids, in one
     // transaction.
     m_DBresult Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel);
+
+    // The bill screen's pick lists: the names in the list's order (a Null name as ""), no ids
+    // beside them. The account types enabled and among the ids the user's department may use
+    // (accountJoinId, "3,7,0"); the enabled bill types of the direction (importType / exportType);
+    // the locations in use among the department's (locationJoinId).
+    QStringList Load_AccountType(const QString& accountJoinId);
+    QStringList Load_BillType();
+    QStringList Load_Location(const QString& locationJoinId);
 };
 
 // Storage of single bill rows, written once for both directions; dal_rk_detail and dal_ck_detail
