@@ -4,6 +4,7 @@
 #include "sqlHelper_check.h"
 #include "sqlHelper_engine.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -33,20 +34,32 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
     }
 }
 
-// One prepared statement with its values bound by name; finalized however it is left.
+using StatementCache = QHash<QByteArray, sqlite3_stmt*>;
+
+// One prepared statement with its values bound by name. Without a cache it is finalized however it
+// is left; with one, it is prepared once per text and only reset when it is left.
 class Stmt {
 public:
-    Stmt(sqlite3* db, QString sql, Params params) : m_db(db)
+    Stmt(sqlite3* db, QString sql, Params params, StatementCache* cache = nullptr) : m_db(db), m_cache(cache)
     {
         sqlHelper::Engine::ExpandIdLists(&sql, &params);
         const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK)
-            throw DbError(engineText(db));
-        if (!m_stmt)
-            throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
-        if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
-            throw DbError(QStringLiteral("Characters found after end of SQL statement."));
+        if (cache)
+            m_stmt = cache->value(text, nullptr);
+        if (!m_stmt) {
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK)
+                throw DbError(engineText(db));
+            if (!m_stmt)
+                throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
+            if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
+                sqlite3_finalize(m_stmt);
+                m_stmt = nullptr;
+                throw DbError(QStringLiteral("Characters found after end of SQL statement."));
+            }
+            if (cache)
+                cache->insert(text, m_stmt);
+        }
         const int count = sqlite3_bind_parameter_count(m_stmt);
         for (int i = 1; i <= count; ++i) {
             const char* rawName = sqlite3_bind_parameter_name(m_stmt, i);
@@ -57,7 +70,15 @@ public:
             bind(i, *value, name);
         }
     }
-    ~Stmt() { sqlite3_finalize(m_stmt); }
+    ~Stmt()
+    {
+        if (m_cache) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        } else {
+            sqlite3_finalize(m_stmt);
+        }
+    }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
@@ -95,6 +116,7 @@ public:
 
 private:
     sqlite3* m_db;
+    StatementCache* m_cache;
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -155,9 +177,13 @@ struct ReportConnection::Impl {
     FileIdentity identity;
     quint64 generation = 0;
     QStringList privateTables;
+    StatementCache cache;  // the reads a window repeats (the one-item stock read)
 
     void close()
     {
+        for (sqlite3_stmt* st : std::as_const(cache))
+            sqlite3_finalize(st);
+        cache.clear();
         if (db)
             sqlite3_close_v2(db);
         db = nullptr;
@@ -231,7 +257,7 @@ void ReportConnection::EnsurePrivateTable(const QString& table)
 
 RecordsetPtr ReportConnection::Execute(const QString& sql, const Params& params)
 {
-    Stmt st(d->handle(), sql, params);
+    Stmt st(d->handle(), sql, params, &d->cache);
     if (sqlite3_column_count(st.get()) == 0) {
         while (st.step()) {
         }

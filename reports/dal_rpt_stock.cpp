@@ -24,19 +24,19 @@ const QString kTable = QStringLiteral("temp_rpt_stock");
 
 // The sums of one direction, one pass over its rows: pieces (qty x packQty of the row's own unit)
 // and weight (qty x weight of one unit) per goods item, approved heads of the listed accounts only.
-// %1 is the direction's row table, %2 its head table, %3 an extra test on the rows.
+// %1 is the direction's row table, %2 its head table.
 const QString kDirectionSums = QStringLiteral(
     "SELECT d.goodsId AS goodsId,"
     " SUM(d.qty * d.packQty) AS pieces,"
     " SUM(d.qty * d.weight) AS weight"
     " FROM %1 AS d"
     " JOIN %2 AS h ON d.headId = h.id"
-    " WHERE h.ispass = 1 AND h.accountId IN (@accountId)%3"
+    " WHERE h.ispass = 1 AND h.accountId IN (@accountId)"
     " GROUP BY d.goodsId");
 
 // One row per default-unit row joined to its goods head, with the six totals formatted. The default
 // units are the item's pieces over the default unit's packQty (a packQty of 0 gives Null, read as 0
-// by the zero update). %1 and %2 are the two directions' sums, %3 an extra test on the goods.
+// by the zero update). %1 and %2 are the two directions' sums.
 const QString kLedgerRows = QStringLiteral(
     "SELECT b.id AS id,"
     " b.goodsTypeId AS goodsTypeId,"
@@ -61,7 +61,7 @@ const QString kLedgerRows = QStringLiteral(
     " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId"
     " LEFT JOIN (%1) AS i ON i.goodsId = b.id"
     " LEFT JOIN (%2) AS o ON o.goodsId = b.id"
-    " WHERE a.isDefault = 1%3");
+    " WHERE a.isDefault = 1");
 
 const QString kDeleteAll = QStringLiteral("delete from temp_rpt_stock");
 
@@ -87,8 +87,44 @@ const QString kBalanceUpdate = QStringLiteral(
     "       totalBlanceDefaultQty = val(totalImportDefaultQty) - val(totalExportDefaultQty),"
     "       totalBlanceWeight = val(totalImportWeight) - val(totalExportWeight) ");
 
-// The one-item read gives the values the rebuild stores: the zero update's totals as texts, the
-// balances as the NUMERIC column keeps them (24, not 24.0).
+// The one-item read: the same sums for one goods item, both directions in one pass over its rows.
+// Every part of it runs as a co-routine (no temporary table, no automatic index), so a read costs
+// about what the two bare sums cost. A direction without rows sums to Null, as in the rebuild.
+const QString kOneItemRows = QStringLiteral(
+    "SELECT b.id AS id,"
+    " b.goodsTypeId AS goodsTypeId,"
+    " t.uname AS goodsTypeName,"
+    " b.goodsCode AS goodsCode,"
+    " b.goodsName AS goodsName,"
+    " b.goodsDesc AS goodsDesc,"
+    " b.pinyin AS pinyin,"
+    " b.upqty AS upqty,"
+    " b.downqty AS downqty,"
+    " b.status AS status,"
+    " a.isDefault AS isDefault,"
+    " a.unit AS unit,"
+    " vbformat(s.inPieces, '#0.0##') AS totalImportQty,"
+    " vbformat(s.inPieces / a.packQty, '#0.0##') AS totalImportDefaultQty,"
+    " vbformat(s.inWeight, '#0.0#') AS totalImportWeight,"
+    " vbformat(s.outPieces, '#0.0##') AS totalExportQty,"
+    " vbformat(s.outPieces / a.packQty, '#0.0##') AS totalExportDefaultQty,"
+    " vbformat(s.outWeight, '#0.0#') AS totalExportWeight"
+    " FROM (SELECT SUM(iif(k = 0, p, NULL)) AS inPieces, SUM(iif(k = 0, w, NULL)) AS inWeight,"
+    "       SUM(iif(k = 1, p, NULL)) AS outPieces, SUM(iif(k = 1, w, NULL)) AS outWeight"
+    "       FROM (SELECT 0 AS k, d.qty * d.packQty AS p, d.qty * d.weight AS w"
+    "             FROM tb_rk_detail AS d JOIN tb_rk_head AS h ON d.headId = h.id"
+    "             WHERE h.ispass = 1 AND h.accountId IN (@accountId) AND d.goodsId = @goodsId"
+    "             UNION ALL"
+    "             SELECT 1, d.qty * d.packQty, d.qty * d.weight"
+    "             FROM tb_ck_detail AS d JOIN tb_ck_head AS h ON d.headId = h.id"
+    "             WHERE h.ispass = 1 AND h.accountId IN (@accountId) AND d.goodsId = @goodsId)) AS s"
+    " CROSS JOIN tb_goods_detail AS a"
+    " JOIN tb_goods_head AS b ON a.headId = b.id"
+    " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId"
+    " WHERE a.isDefault = 1 AND b.id = @goodsId");
+
+// It gives the values the rebuild stores: the zero update's totals as texts, the balances as the
+// NUMERIC column keeps them (24, not 24.0).
 const QString kOneItemZeroed = QStringLiteral(
     "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
     " CAST(iif(val(totalImportQty)=0,0,totalImportQty) AS TEXT) AS totalImportQty,"
@@ -109,11 +145,10 @@ const QString kOneItem = QStringLiteral(
 const QString kSelectKeys = QStringLiteral("select rowid from temp_rpt_stock where 1=1 ");
 const QString kPageTail = QStringLiteral(" from temp_rpt_stock where rowid=@key");
 
-QString ledgerRows(const QString& rowTest, const QString& goodsTest)
+QString ledgerRows()
 {
-    return kLedgerRows.arg(kDirectionSums.arg(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head"), rowTest),
-                           kDirectionSums.arg(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head"), rowTest),
-                           goodsTest);
+    return kLedgerRows.arg(kDirectionSums.arg(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head")),
+                           kDirectionSums.arg(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head")));
 }
 
 // How each ledger column sorts: texts in the gbk order, numbers (stored as formatted texts) by value.
@@ -183,7 +218,7 @@ m_DBresult dal_rpt_stock::insert_temp_rpt_stock(const QString& str_JoinAccountTy
         prepare(true);
         const Params accounts{{QStringLiteral("@accountId"), SqlValue::IdList(str_JoinAccountTypeId)}};
         batch.AddItem(kDeleteAll);
-        batch.AddItem(kInsertHead.arg(kFullColumns, ledgerRows(QString(), QString())), accounts);
+        batch.AddItem(kInsertHead.arg(kFullColumns, ledgerRows()), accounts);
         batch.AddItem(kZeroUpdate);
         batch.AddItem(kBalanceUpdate);
     } catch (const DbError& e) {
@@ -239,8 +274,7 @@ DataRecordNode dal_rpt_stock::GetDetailRowNode(const QString& str_JoinAccountTyp
 RecordsetPtr dal_rpt_stock::GetStockQtyForGoodCode(const QString& str_JoinAccountTypeId, int int_goodsId)
 {
     prepare(true);
-    const QString rows = ledgerRows(QStringLiteral(" AND d.goodsId = @goodsId"), QStringLiteral(" AND b.id = @goodsId"));
-    return m_connection->Execute(kOneItem.arg(kOneItemZeroed.arg(rows)),
+    return m_connection->Execute(kOneItem.arg(kOneItemZeroed.arg(kOneItemRows)),
                                  {{QStringLiteral("@accountId"), SqlValue::IdList(str_JoinAccountTypeId)},
                                   {QStringLiteral("@goodsId"), int_goodsId}});
 }
