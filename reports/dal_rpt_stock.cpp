@@ -89,7 +89,9 @@ const QString kBalanceUpdate = QStringLiteral(
 
 // The one-item read: the same sums for one goods item, both directions in one pass over its rows.
 // Every part of it runs as a co-routine (no temporary table, no automatic index), so a read costs
-// about what the two bare sums cost. A direction without rows sums to Null, as in the rebuild.
+// about what the two bare sums cost. The account test looks the head's account up in the bound list
+// ",3,7,0," (its ids checked to be integers): an IN list would build a temporary table at every read,
+// and the rows are found by the goods id alone. A direction without rows sums to Null, as in the rebuild.
 const QString kOneItemRows = QStringLiteral(
     "SELECT b.id AS id,"
     " b.goodsTypeId AS goodsTypeId,"
@@ -113,11 +115,11 @@ const QString kOneItemRows = QStringLiteral(
     "       SUM(iif(k = 1, p, NULL)) AS outPieces, SUM(iif(k = 1, w, NULL)) AS outWeight"
     "       FROM (SELECT 0 AS k, d.qty * d.packQty AS p, d.qty * d.weight AS w"
     "             FROM tb_rk_detail AS d JOIN tb_rk_head AS h ON d.headId = h.id"
-    "             WHERE h.ispass = 1 AND h.accountId IN (@accountId) AND d.goodsId = @goodsId"
+    "             WHERE h.ispass = 1 AND instr(@accountList, ',' || h.accountId || ',') > 0 AND d.goodsId = @goodsId"
     "             UNION ALL"
     "             SELECT 1, d.qty * d.packQty, d.qty * d.weight"
     "             FROM tb_ck_detail AS d JOIN tb_ck_head AS h ON d.headId = h.id"
-    "             WHERE h.ispass = 1 AND h.accountId IN (@accountId) AND d.goodsId = @goodsId)) AS s"
+    "             WHERE h.ispass = 1 AND instr(@accountList, ',' || h.accountId || ',') > 0 AND d.goodsId = @goodsId)) AS s"
     " CROSS JOIN tb_goods_detail AS a"
     " JOIN tb_goods_head AS b ON a.headId = b.id"
     " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId"
@@ -274,7 +276,12 @@ DataRecordNode dal_rpt_stock::GetDetailRowNode(const QString& str_JoinAccountTyp
 RecordsetPtr dal_rpt_stock::GetStockQtyForGoodCode(const QString& str_JoinAccountTypeId, int int_goodsId)
 {
     prepare(true);
+    const SqlValue accounts = SqlValue::IdList(str_JoinAccountTypeId);
+    QStringList ids;
+    for (const qint64 id : accounts.ids())
+        ids << QString::number(id);
+    const QString accountList = QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',');
     return m_connection->Execute(kOneItem.arg(kOneItemZeroed.arg(kOneItemRows)),
-                                 {{QStringLiteral("@accountId"), SqlValue::IdList(str_JoinAccountTypeId)},
+                                 {{QStringLiteral("@accountList"), accountList},
                                   {QStringLiteral("@goodsId"), int_goodsId}});
 }
