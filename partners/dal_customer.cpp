@@ -1,6 +1,7 @@
 #include "dal_customer.h"
 
 #include "BillNo.h"
+#include "GetvalueFunction.h"
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
 #include "sqlHelper.h"
@@ -22,6 +23,11 @@ const QString kExportColumns = QStringLiteral(
     "utypeName,customTypeName,customerCode,uname,contact,companyName,taxNumber,bankName,bankAccount,address,tel,"
     "email,fax,statusName,creator,createTime "
     " from v_customer");
+const QString kSearchColumns = QStringLiteral(
+    "select 0,id,statusName,utypeName,customTypeName,customerCode,uname,contact,tel,fax,address,companyName,creator,"
+    "vbformat(createTime,'yyyy-MM-dd') ");
+const QString kSearchKeyword = QStringLiteral(
+    "ifnull(customerCode,'')||ifnull(uname,'')||ifnull(pinyin,'')||ifnull(contact,'')||ifnull(companyName,'')");
 const QString kWhereAll = QStringLiteral(" where 1=1 ");
 const QString kFromWhere = QStringLiteral(" from v_customer " " where 1=1 ");
 const QString kInsert = QStringLiteral(
@@ -182,6 +188,28 @@ m_recordSet dal_customer::GetListForCondition(const ConditionList& ilstPara, con
     result.recordSet = sqlHelper::ExecuteSql(select + kFromWhere + condition.sql, condition.params);
     result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
     return result;
+}
+
+m_recordSet dal_customer::GetListForSearch(const ConditionList& ilstPara)
+{
+    return GetListForCondition(ilstPara, kSearchColumns);
+}
+
+m_condition dal_customer::TypeCondition(int utype)
+{
+    return m_condition(QStringLiteral("utype"), QStringLiteral("="), utype);
+}
+
+m_condition dal_customer::CategoryCondition(int customType)
+{
+    return m_condition(QStringLiteral("customType"), QStringLiteral("in"),
+                       SqlValue::IdList(GetvalueFunction::GetChildIds(customType, QStringLiteral("tb_dictionary"),
+                                                                      QStringLiteral("Id"))));
+}
+
+m_condition dal_customer::KeywordCondition(const QString& keyword)
+{
+    return m_condition(kSearchKeyword, QStringLiteral("like"), keyword);
 }
 
 m_DBresult dal_customer::Delete(int int_Id)

@@ -35,6 +35,17 @@ public:
     // every column.
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
 
+    // The partner screen's list: its fifteen columns (a 0 for the check column, id, status, type,
+    // category, number, name, contact, telephone, fax, address, company, creator and the creation
+    // day) under the conditions.
+    m_recordSet GetListForSearch(const ConditionList& ilstPara);
+    // The partner screen's conditions: exactly one fixed type; the partners of a category and of
+    // every category below it; the keyword anywhere in number, name, initials, contact or company
+    // (a Null counts as empty).
+    static m_condition TypeCondition(int utype);
+    static m_condition CategoryCondition(int customType);
+    static m_condition KeywordCondition(const QString& keyword);
+
     // Deletes the partner. A refused delete comes back in the result.
     m_DBresult Delete(int int_Id);
 

@@ -1,5 +1,6 @@
 #include "dal_goods_head.h"
 
+#include "GetvalueFunction.h"
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
 #include "sqlHelper.h"
@@ -14,6 +15,11 @@ const QString kExportColumns = QStringLiteral(
 const QString kListColumns = QStringLiteral(
     "select id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,"
     "creator,createTime,updateLastUser,updateLastTime ");
+const QString kSearchColumns = QStringLiteral(
+    "select 0,id,status,goodsCode,goodsName,goodsDesc,goodsTypeName,upqty,downqty,creator,"
+    "vbformat(createTime,'yyyy-MM-dd') ");
+const QString kSearchKeyword = QStringLiteral("ifnull(goodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')");
+const QString kSearchCategory = QStringLiteral("goodsTypeId");
 const QString kFromWhere = QStringLiteral(" from v_goods_head " " where 1=1 ");
 const QString kSelectOne = QStringLiteral(
     "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,imageUrl,"
@@ -169,6 +175,23 @@ m_recordSet dal_goods_head::GetListForCondition(const ConditionList& ilstPara, c
                                              condition.params);
     result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
     return result;
+}
+
+m_recordSet dal_goods_head::GetListForSearch(const ConditionList& ilstPara)
+{
+    return GetListForCondition(ilstPara, kSearchColumns);
+}
+
+m_condition dal_goods_head::CategoryCondition(int goodsTypeId)
+{
+    return m_condition(kSearchCategory, QStringLiteral("in"),
+                       SqlValue::IdList(GetvalueFunction::GetChildIds(goodsTypeId, QStringLiteral("tb_dictionary"),
+                                                                      QStringLiteral("Id"))));
+}
+
+m_condition dal_goods_head::KeywordCondition(const QString& keyword)
+{
+    return m_condition(kSearchKeyword, QStringLiteral("like"), keyword);
 }
 
 m_DBresult dal_goods_head::Delete(int int_Id)

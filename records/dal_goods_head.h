@@ -33,6 +33,14 @@ public:
     // HeadColumns(). str_condition is the rendered conditions alone.
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
 
+    // The goods screen's list: its twelve columns (a 0 for the check column, id, status, code, name,
+    // size, type, the stock limits, creator and the creation day) under the conditions.
+    m_recordSet GetListForSearch(const ConditionList& ilstPara);
+    // The goods screen's conditions: the goods of a category and of every category below it; the
+    // keyword anywhere in code, name or initials (a Null counts as empty).
+    static m_condition CategoryCondition(int goodsTypeId);
+    static m_condition KeywordCondition(const QString& keyword);
+
     // Deletes every packing unit of the goods item, then the goods item, in one batch.
     m_DBresult Delete(int int_Id);
 
