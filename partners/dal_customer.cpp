@@ -23,9 +23,10 @@ const QString kExportColumns = QStringLiteral(
     "utypeName,customTypeName,customerCode,uname,contact,companyName,taxNumber,bankName,bankAccount,address,tel,"
     "email,fax,statusName,creator,createTime "
     " from v_customer");
+// The creation day is the date part of the stamp "yyyy-MM-dd hh:mm:ss" that every write stores.
 const QString kSearchColumns = QStringLiteral(
     "select 0,id,statusName,utypeName,customTypeName,customerCode,uname,contact,tel,fax,address,companyName,creator,"
-    "vbformat(createTime,'yyyy-MM-dd') ");
+    "substr(createTime,1,10) ");
 const QString kSearchKeyword = QStringLiteral(
     "ifnull(customerCode,'')||ifnull(uname,'')||ifnull(pinyin,'')||ifnull(contact,'')||ifnull(companyName,'')");
 const QString kWhereAll = QStringLiteral(" where 1=1 ");

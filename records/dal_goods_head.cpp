@@ -15,9 +15,10 @@ const QString kExportColumns = QStringLiteral(
 const QString kListColumns = QStringLiteral(
     "select id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,"
     "creator,createTime,updateLastUser,updateLastTime ");
+// The creation day is the date part of the stamp "yyyy-MM-dd hh:mm:ss" that every write stores.
 const QString kSearchColumns = QStringLiteral(
     "select 0,id,status,goodsCode,goodsName,goodsDesc,goodsTypeName,upqty,downqty,creator,"
-    "vbformat(createTime,'yyyy-MM-dd') ");
+    "substr(createTime,1,10) ");
 const QString kSearchKeyword = QStringLiteral("ifnull(goodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')");
 const QString kSearchCategory = QStringLiteral("goodsTypeId");
 const QString kFromWhere = QStringLiteral(" from v_goods_head " " where 1=1 ");
