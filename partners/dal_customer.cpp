@@ -29,6 +29,12 @@ const QString kSearchColumns = QStringLiteral(
     "substr(createTime,1,10) ");
 const QString kSearchKeyword = QStringLiteral(
     "ifnull(customerCode,'')||ifnull(uname,'')||ifnull(pinyin,'')||ifnull(contact,'')||ifnull(companyName,'')");
+const QString kCustomTypes = QStringLiteral(
+    "select id,uname " " from tb_dictionary" " where (utype='customerType')" " and (isstart=1)" " order by id,orderby");
+const QString kGuardImport = QStringLiteral("当前往来单位在入库表已经建账,不能删除!");
+const QString kGuardImportFrom = QStringLiteral(" from tb_rk_head" " where supplierId=@supplierId");
+const QString kGuardExport = QStringLiteral("当前往来单位在出库表已经建账,不能删除!");
+const QString kGuardExportFrom = QStringLiteral(" from tb_ck_head" " where customerId=@customerId");
 const QString kWhereAll = QStringLiteral(" where 1=1 ");
 const QString kFromWhere = QStringLiteral(" from v_customer " " where 1=1 ");
 const QString kInsert = QStringLiteral(
@@ -211,6 +217,21 @@ m_condition dal_customer::CategoryCondition(int customType)
 m_condition dal_customer::KeywordCondition(const QString& keyword)
 {
     return m_condition(kSearchKeyword, QStringLiteral("like"), keyword);
+}
+
+KeyValue dal_customer::DeleteGuards(int int_Id) const
+{
+    KeyValue guards;
+    sqlHelper::AddReferenceGuard(guards, kGuardImport, kGuardImportFrom, {{QStringLiteral("@supplierId"), int_Id}});
+    sqlHelper::AddReferenceGuard(guards, kGuardExport, kGuardExportFrom, {{QStringLiteral("@customerId"), int_Id}});
+    return guards;
+}
+
+QStringList dal_customer::GetCustomTypeNames() const
+{
+    QStringList names;
+    sqlHelper::ReadRows(kCustomTypes, Params(), [&names](const Recordset& row) { names << row.Text(QStringLiteral("uname")); });
+    return names;
 }
 
 m_DBresult dal_customer::Delete(int int_Id)

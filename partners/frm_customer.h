@@ -4,7 +4,11 @@
 // or stock-out bill for the partner of the current row.
 #include "frmRecordList.h"
 
+#include "m_customer.h"
+
 class QAction;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -32,6 +36,22 @@ public:
     void ExportCustomers() { ExportList(); }
     void SetRowsChecked(int mode) { set_CheckCol(mode); }
 
+    // ---- the editor panel ----
+    // Empties the panel: the first entry of each list, the required fields in their colour.
+    void ClearForm();
+    // The stored codes of the fixed lists' texts (trimmed); any other text gives 0.
+    static int GetTypeId(const QString& str_typeName);
+    static int GetStatusId(const QString& str_typeName);
+    // Loads the current list row's partner into the panel.
+    void vsCustomerList_Click();
+    void LoadCustomTypeCombo();
+    void btn_CustomerSave_Click();
+    void btn_CustomerAdd_Click();
+    void btn_CustomerCopy_Click();
+    void btn_CustomerDelete_Click();
+    void menu_customer_delete_Click() { btn_CustomerDelete_Click(); }
+    void cobo_status_Click();
+
     int col_check = 1, col_id = 2, col_status = 3, col_utype = 4, col_customType = 5, col_customerCode = 6,
         col_uname = 7, col_contact = 8, col_tel = 9, col_fax = 10, col_address = 11, col_companyName = 12,
         col_creator = 13, col_createTime = 14;
@@ -41,12 +61,25 @@ protected:
     m_recordSet QueryList(const ConditionList& conditions) override;
     RecordsetPtr QueryExport(const ConditionList& conditions) override;
     void LoadChildNodes(QTreeWidgetItem* node) override { ExpandCustomTypeNode(node); }
+    void List_Click() override { vsCustomerList_Click(); }
 
 private:
     // The current row's partner for a bill start: its id (0 when the row holds none) and name.
     int billPartner(QString* name) const;
     void tv_type_MouseDown();
     void menu_typeMg_Click();
+    void buildPanel();
+    QLineEdit* newBox(const char* name, int limit);
+    // Searches again and makes the partner's row current (row 1 when it is not listed).
+    void selectPartner(int id);
+
+    m_customer m_model;  // the partner of the panel
+    QLineEdit *txt_Name = nullptr, *txt_companyName = nullptr, *txt_tel = nullptr, *txt_fax = nullptr,
+              *txt_email = nullptr, *txt_taxNumber = nullptr, *txt_bankName = nullptr, *txt_bankAccount = nullptr,
+              *txt_customerCode = nullptr, *txt_contact = nullptr, *txt_creator = nullptr, *txt_createTime = nullptr,
+              *txt_address = nullptr, *txt_id = nullptr;
+    QComboBox *cobo_status = nullptr, *cobo_TypeName = nullptr, *cobo_CustomTypeName = nullptr;
+    QLabel* lab_status = nullptr;
 
     QList<QPushButton*> Opt_treeType;
     QLineEdit* txt_TreeType = nullptr;

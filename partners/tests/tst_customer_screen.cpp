@@ -9,9 +9,14 @@
 #include "dal_dictionary.h"
 #include "frm_customer.h"
 #include "m_SysVar.h"
+#include "m_user.h"
 #include "sqlHelper.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +28,8 @@ using namespace TestSupport;
 
 namespace {
 
-const QString kRights = QStringLiteral("customer,customer_export,import,export,0");
+const QString kRights =
+    QStringLiteral("customer,customer_save,customer_update,customer_delete,customer_export,import,export,0");
 
 int addCategory(const QString& name, int parentId = 0)
 {
@@ -95,6 +101,21 @@ void rightClick(QWidget* form, int row)
     const QPoint at(grid->columnViewportPosition(vc) + 5, grid->rowViewportPosition(vr) + 5);
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
 }
+
+QLineEdit* box(QWidget* form, const char* name) { return Child<QLineEdit>(form, name); }
+
+// Fills the panel as a user types a new partner.
+void typePartner(QWidget* form, const QString& name, const QString& type = QStringLiteral("客户"))
+{
+    QTest::mouseClick(Child<QPushButton>(form, "btn_CustomerAdd"), Qt::LeftButton);
+    box(form, "txt_Name")->setText(name);
+    auto* types = Child<QComboBox>(form, "cobo_TypeName");
+    types->setCurrentIndex(types->findText(type));
+}
+
+void save(QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, "btn_CustomerSave"), Qt::LeftButton); }
+
+int partnerCount() { return FirstColumn(QStringLiteral("select count(*) from tb_customer")).first().toInt(); }
 
 struct BillCall {
     QString direction;
@@ -284,6 +305,169 @@ private slots:
         Trigger(&form, "menu_import_Add");
         QCOMPARE(calls.size(), 3);
         QCOMPARE(messages->messages.size(), 0);
+    }
+
+    // A new partner: its number is drawn for this month, its fixed kind and status stored as codes,
+    // the saved row selected and loaded; an edit keeps number, creator, creation time and user.
+    void saveNewAndEdit()
+    {
+        addCategory(QStringLiteral("批发"));
+        CurrentUser.user = QStringLiteral("tester");
+        CurrentUser.id = 7;
+        frm_customer form;
+        typePartner(&form, QStringLiteral("新单位"), QStringLiteral("两者都是"));
+        auto* status = Child<QComboBox>(&form, "cobo_status");
+        status->setCurrentIndex(status->findText(QStringLiteral("禁用")));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyMM"));
+        const m_customer first = dal_customer().GetModel(
+            FirstColumn(QStringLiteral("select id from tb_customer where uname='新单位'")).first().toInt());
+        QCOMPARE(first.customerCode, QStringLiteral("ct-") + month + QStringLiteral("-00001"));
+        QCOMPARE(first.utype, 2);
+        QCOMPARE(first.status, 0);
+        QCOMPARE(first.creator, QStringLiteral("tester"));
+        QCOMPARE(first.userId, 7);
+        QVERIFY(first.customType > 0);
+        // The saved row is current and loaded.
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(first.id));
+        QCOMPARE(box(&form, "txt_customerCode")->text(), first.customerCode);
+
+        typePartner(&form, QStringLiteral("第二单位"));
+        save(&form);
+        const m_customer second = dal_customer().GetModel(
+            FirstColumn(QStringLiteral("select id from tb_customer where uname='第二单位'")).first().toInt());
+        QCOMPARE(second.customerCode, QStringLiteral("ct-") + month + QStringLiteral("-00002"));
+        QCOMPARE(second.utype, 1);
+
+        // Edit the first one as another user.
+        list(&form)->Select(rowOf(&form, QStringLiteral("新单位")), 6);
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(first.id));
+        CurrentUser.user = QStringLiteral("other");
+        CurrentUser.id = 9;
+        box(&form, "txt_tel")->setText(QStringLiteral("123"));
+        Trigger(&form, "save");
+        const m_customer edited = dal_customer().GetModel(first.id);
+        QCOMPARE(edited.tel, QStringLiteral("123"));
+        QCOMPARE(edited.customerCode, first.customerCode);
+        QCOMPARE(edited.creator, QStringLiteral("tester"));
+        QCOMPARE(edited.createTime, first.createTime);
+        QCOMPARE(edited.userId, 7);
+        QCOMPARE(edited.updateLastUser, QStringLiteral("other"));
+        QCOMPARE(partnerCount(), 2);
+    }
+
+    // Refusals in order with their focus; nothing written.
+    void saveRefusals()
+    {
+        frm_customer form;  // no partner category exists: the category list is empty
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        typePartner(&form, QStringLiteral("   "));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("往来单位名称不能为空!"));
+        QCOMPARE(QApplication::focusWidget(), box(&form, "txt_Name"));
+        box(&form, "txt_Name")->setText(QStringLiteral("单位"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("自定义类别不能为空!"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cobo_CustomTypeName"));
+        QCOMPARE(partnerCount(), 0);
+    }
+
+    // The same name asks: No stores nothing and returns to the name, Yes stores a second partner.
+    void sameNameAsks()
+    {
+        addCategory(QStringLiteral("批发"));
+        addPartner(QStringLiteral("重名"), 1);
+        frm_customer form;
+        typePartner(&form, QStringLiteral("重名"));
+        messages->answers = {MsgBox::AnsNo};
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("往来单位名称[重名]存在,是否继续保存!"));
+        QCOMPARE(partnerCount(), 1);
+        messages->answers = {MsgBox::AnsYes, MsgBox::AnsYes};
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(partnerCount(), 2);
+    }
+
+    // Without the right the questions come first, then the refusal; nothing stored.
+    void saveWithoutTheRight()
+    {
+        addCategory(QStringLiteral("批发"));
+        SysVar.Sys_funJoinCode = QStringLiteral("customer,0");
+        frm_customer form;
+        typePartner(&form, QStringLiteral("单位"));
+        save(&form);
+        QCOMPARE(messages->messages.size(), 2);
+        QCOMPARE(messages->messages[0].text, QStringLiteral("确定保存当前往来单位?"));
+        QCOMPARE(messages->messages[1].text, QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(partnerCount(), 0);
+    }
+
+    // Texts reach the table exactly as typed; a long paste is cut at the box's limit, never inside
+    // a character.
+    void textsAreStoredExactly()
+    {
+        addCategory(QStringLiteral("批发"));
+        frm_customer form;
+        const QStringList texts{QStringLiteral("it's"), QStringLiteral("N:1) or (1=1"), QStringLiteral("A@tel"),
+                                QStringLiteral("%_\\"), QStringLiteral("😀")};
+        const char* boxes[] = {"txt_Name", "txt_companyName", "txt_tel", "txt_fax", "txt_email", "txt_taxNumber",
+                               "txt_bankName", "txt_bankAccount", "txt_contact", "txt_address"};
+        for (const QString& text : texts) {
+            typePartner(&form, text);
+            for (const char* name : boxes)
+                box(&form, name)->setText(text);
+            messages->answers = {MsgBox::AnsYes, MsgBox::AnsYes};
+            save(&form);
+            const m_customer m = dal_customer().GetModel(int(list(&form)->TextMatrix(list(&form)->Row(), 2).toInt()));
+            QCOMPARE(m.uname, text);
+            for (const QString& field : {m.companyName, m.tel, m.fax, m.email, m.taxNumber, m.bankName, m.bankAccount,
+                                         m.contact, m.address})
+                QCOMPARE(field, text);
+        }
+        // A paste of 300 characters into a box of 50 keeps 50; one behind a single letter would be
+        // cut between its two halves, so the box keeps the 24 whole ones.
+        QLineEdit* tel = box(&form, "txt_tel");
+        tel->clear();
+        QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+        tel->paste();
+        QCOMPARE(tel->text(), QString(50, QLatin1Char('x')));
+        QString emojis = QStringLiteral("x");
+        for (int i = 0; i < 300; ++i)
+            emojis += QStringLiteral("😀");
+        tel->clear();
+        QApplication::clipboard()->setText(emojis);
+        tel->paste();
+        QCOMPARE(tel->text(), emojis.left(49));
+        QVERIFY(!tel->text().back().isHighSurrogate());
+    }
+
+    // The delete guards, in order; a partner without bills is deleted.
+    void deleteGuards_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock-in") << "insert into tb_rk_head (id,billNo,supplierId) values (1,'rk-1',@p)"
+                                  << "当前往来单位在入库表已经建账,不能删除!";
+        QTest::newRow("stock-out") << "insert into tb_ck_head (id,billNo,customerId) values (1,'ck-1',@p)"
+                                   << "当前往来单位在出库表已经建账,不能删除!";
+        QTest::newRow("none") << "" << "删除成功!";
+    }
+    void deleteGuards()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QString, message);
+        const int id = addPartner(QStringLiteral("单位"), 2);
+        if (!reference.isEmpty())
+            sqlHelper::ExecuteNonQuery(reference, {{QStringLiteral("@p"), id}});
+        frm_customer form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        Trigger(&form, "delete");
+        QCOMPARE(messages->messages.first().text, QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"));
+        QCOMPARE(messages->lastText(), message);
+        QCOMPARE(partnerCount(), reference.isEmpty() ? 0 : 1);
     }
 
     // The widening rule of the partner list (threshold 16830).
