@@ -3,6 +3,12 @@
 // sorted by a header click and exported; the editor panel under the list.
 #include "frmRecordList.h"
 
+#include "m_goods_detail.h"
+#include "m_goods_head.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QMenu;
 
 class frmGoods : public frmRecordList {
@@ -23,6 +29,23 @@ public:
     static QList<int> DetailWidths(double formWidth);
     void export_GoodsList() { ExportList(); }
 
+    // ---- the editor panel ----
+    // Empties the panel: the first entry of each list, pack quantity "1", the required fields in
+    // their colour.
+    void ClearForm();
+    // The one namespace of goods codes and bar codes (the candidates and the stored-unit pairs).
+    m_DBresult check_GoodsCode(const QStringList& candidates, const QList<QPair<QString, QString>>& objArr);
+    // Loads the current list row's goods item and its default unit into the panel.
+    void vsGoodsList_Click();
+    void Load_GoodsTypeCombo();
+    void btn_GoodsSave_Click();
+    void btn_GoodsAdd_Click();
+    void btn_GoodsCopy_Click();
+    void btn_GoodsDelete_Click();
+    void btn_GoodsDeleteList_Click() { btn_GoodsDelete_Click(); }
+    void btn_goodsTypeMg_Click();
+    void cobo_status_Click();
+
     int col_check = 1, col_id = 2, col_status = 3, col_goodsCode = 4, col_goodsName = 5, col_goodsDesc = 6,
         col_goodsTypeName = 7, col_upqty = 8, col_downqty = 9, col_creator = 10, col_createTime = 11;
 
@@ -33,11 +56,27 @@ protected:
     void LoadChildNodes(QTreeWidgetItem* node) override { tv_LoadChildNodes(node); }
     void ShowConditionText(const QString& text) override;
     void OtherGrids_Resize() override { vsGoodsDetail_Resize(); }
+    void List_Click() override { vsGoodsList_Click(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void utoolbar_ButtonClick(const QString& key);
     void menu_refresh_Click();
 
+    void buildPanel();
+    QLineEdit* newBox(const char* name, int limit);
+    void selectGoods(int id);
+
+    m_goods_head m_model;           // the goods item of the panel
+    m_goods_detail m_modelDetail;  // its default unit
+    QLineEdit *txt_goodsCode = nullptr, *txt_goodsName = nullptr, *txt_goodsDesc = nullptr, *txt_upqty = nullptr,
+              *txt_downqty = nullptr, *txt_unit = nullptr, *txt_goodsDetailCode = nullptr, *txt_packQty = nullptr,
+              *txt_weight = nullptr, *txt_inPrice = nullptr, *txt_salePrice = nullptr, *txt_id = nullptr;
+    QList<QLineEdit*> numberBoxes;
+    QComboBox *cobo_status = nullptr, *cobo_goodsTypeName = nullptr;
+    QLabel* lab_status = nullptr;
+    QPushButton* btn_goodsTypeMg = nullptr;
+    QPushButton* btn_GoodsDeleteList = nullptr;
     QPushButton* btn_checkdel = nullptr;
     QMenu* node_edit = nullptr;
 };
