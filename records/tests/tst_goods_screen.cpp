@@ -11,7 +11,11 @@
 #include "frmGoods.h"
 #include "m_SysVar.h"
 #include "ProcessFuntion.h"
+#include "dal_goods_detail.h"
+#include "sqlHelper.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -25,7 +29,8 @@ using namespace TestSupport;
 
 namespace {
 
-const QString kRights = QStringLiteral("goodsInfor,goodsInfor_export,0");
+const QString kRights =
+    QStringLiteral("goodsInfor,goodsInfor_save,goodsInfor_update,goodsInfor_delete,goodsInfor_export,0");
 
 int addType(const QString& name, int parentId = 0)
 {
@@ -37,7 +42,8 @@ int addType(const QString& name, int parentId = 0)
     return dal_dictionary().Add(m);
 }
 
-int addGoods(const QString& code, const QString& name, int typeId, const QString& status = QStringLiteral("启用"))
+int addGoods(const QString& code, const QString& name, int typeId, const QString& status = QStringLiteral("启用"),
+             const QString& barCode = QString())
 {
     m_goods_head h;
     h.goodsTypeId = typeId;
@@ -51,6 +57,7 @@ int addGoods(const QString& code, const QString& name, int typeId, const QString
     d.isDefault = 1;
     d.unit = QStringLiteral("个");
     d.packQty = 1;
+    d.goodsDetailCode = barCode;
     const m_DBresult r = dal_goods_head().Add(h, d);
     if (!r.isResult)
         qFatal("goods not added: %s", qPrintable(r.str_MsgBox));
@@ -96,6 +103,22 @@ bool clickNode(QWidget* form, int typeId)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     return true;
 }
+
+QLineEdit* box(QWidget* form, const char* name) { return Child<QLineEdit>(form, name); }
+
+// Fills the panel as a user types a new goods item.
+void typeGoods(QWidget* form, const QString& code, const QString& barCode = QString())
+{
+    QTest::mouseClick(Child<QPushButton>(form, "btn_GoodsAdd"), Qt::LeftButton);
+    box(form, "txt_goodsCode")->setText(code);
+    box(form, "txt_goodsName")->setText(QStringLiteral("名称"));
+    box(form, "txt_unit")->setText(QStringLiteral("个"));
+    box(form, "txt_goodsDetailCode")->setText(barCode);
+}
+
+void save(QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, "btn_GoodsSave"), Qt::LeftButton); }
+
+int goodsCount() { return FirstColumn(QStringLiteral("select count(*) from tb_goods_head")).first().toInt(); }
 
 QStringList exportedFiles()
 {
@@ -350,6 +373,173 @@ private slots:
         form.delete_CheckRows();
         QCOMPARE(codes(&form), (QStringList{"B", "D"}));
         QCOMPARE(numbers(&form), (QStringList{"1", "2"}));
+    }
+
+    // Refusals of the save in order, each with its text and focus; nothing written.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("code") << "txt_goodsCode" << " " << "货品编码不能为空!" << "txt_goodsCode";
+        QTest::newRow("name") << "txt_goodsName" << "" << "货品名称不能为空!" << "txt_goodsName";
+        QTest::newRow("type") << "cobo_goodsTypeName" << "" << "货品类别不能为空!" << "cobo_goodsTypeName";
+        QTest::newRow("unit") << "txt_unit" << " " << "单位不能为空!" << "txt_unit";
+        QTest::newRow("pack empty") << "txt_packQty" << "" << "内装数不能小于1!" << "txt_packQty";
+        QTest::newRow("pack 0.5") << "txt_packQty" << "0.5" << "内装数不能小于1!" << "txt_packQty";
+        QTest::newRow("other's code") << "txt_goodsCode" << "OLD" << "货品编码[OLD]存在,请重新输入!" << "txt_goodsCode";
+        QTest::newRow("other's code, other case") << "txt_goodsCode" << "old" << "货品编码[old]存在,请重新输入!"
+                                                  << "txt_goodsCode";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        addGoods(QStringLiteral("OLD"), QStringLiteral("旧"), addType(QStringLiteral("五金")));
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        typeGoods(&form, QStringLiteral("NEW"));
+        if (field == QLatin1String("cobo_goodsTypeName"))
+            Child<QComboBox>(&form, "cobo_goodsTypeName")->setCurrentIndex(-1);
+        else
+            box(&form, field.toLatin1().constData())->setText(value);
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->messages.size(), 1);
+        QCOMPARE(messages->lastText(), message);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(goodsCount(), 1);
+    }
+
+    // "1" passes; the new item is stored with its default unit, selected and loaded.
+    void saveNewItem()
+    {
+        addType(QStringLiteral("五金"));
+        frmGoods form;
+        typeGoods(&form, QStringLiteral("NEW"), QStringLiteral("6901"));
+        box(&form, "txt_packQty")->setText(QStringLiteral("1"));
+        box(&form, "txt_inPrice")->setText(QStringLiteral("2.5"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(goodsCount(), 1);
+        const int id = box(&form, "txt_id")->text().toInt();
+        QVERIFY(id > 0);
+        QCOMPARE(dal_goods_head().GetModel(id).goodsCode, QStringLiteral("NEW"));
+        QCOMPARE(dal_goods_detail().GetModelForDefault(id).goodsDetailCode, QStringLiteral("6901"));
+        QCOMPARE(box(&form, "txt_inPrice")->text(), QStringLiteral("2.5"));
+        QCOMPARE(list(&form)->TextMatrix(list(&form)->Row(), 4), QStringLiteral("NEW"));
+    }
+
+    // Goods codes and bar codes are one namespace.
+    void oneNamespaceOfCodes()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        const int stored = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), type, QStringLiteral("启用"),
+                                    QStringLiteral("BAR1"));
+        frmGoods form;
+        // A new code equal to a stored bar code.
+        typeGoods(&form, QStringLiteral("BAR1"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("有以下条码重复:\r\nBAR1,\r\n请重新设置!"));
+        // A new code equal to its own bar code.
+        typeGoods(&form, QStringLiteral("X9"), QStringLiteral("X9"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("有以下条码重复:\r\nX9,\r\n请重新设置!"));
+        QCOMPARE(goodsCount(), 1);
+        // Two duplicates read "A1,B2,".
+        QCOMPARE(form.check_GoodsCode({QStringLiteral("A1"), QStringLiteral("A1"), QStringLiteral("B2"),
+                                       QStringLiteral("b2")}, {})
+                     .str_MsgBox,
+                 QStringLiteral("有以下条码重复:\r\nA1,B2,\r\n请重新设置!"));
+        // Stored duplicates: a stored item saved unchanged passes without a query.
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_detail set goodsDetailCode='G1' where headId=@h"),
+                                   {{QStringLiteral("@h"), stored}});
+        list(&form)->Select(1, 4);
+        form.vsGoodsList_Click();
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(stored));
+        box(&form, "txt_goodsName")->setText(QStringLiteral("新名字"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(dal_goods_head().GetModel(stored).goodsName, QStringLiteral("新名字"));
+        // A cleared bar code passes (once the database holds no duplicate).
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_detail set goodsDetailCode='BAR1' where headId=@h"),
+                                   {{QStringLiteral("@h"), stored}});
+        form.vsGoodsList_Click();
+        QCOMPARE(box(&form, "txt_goodsDetailCode")->text(), QStringLiteral("BAR1"));
+        box(&form, "txt_goodsDetailCode")->clear();
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(dal_goods_detail().GetModelForDefault(stored).goodsDetailCode, QString());
+        // A copy with a new goods code keeps the bar code and is refused.
+        box(&form, "txt_goodsDetailCode")->setText(QStringLiteral("BAR2"));
+        save(&form);
+        QTest::mouseClick(Child<QPushButton>(&form, "btn_GoodsCopy"), Qt::LeftButton);
+        QCOMPARE(box(&form, "txt_goodsDetailCode")->text(), QStringLiteral("BAR2"));
+        box(&form, "txt_goodsCode")->setText(QStringLiteral("G2"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("有以下条码重复:\r\nBAR2,\r\n请重新设置!"));
+        QCOMPARE(goodsCount(), 1);
+    }
+
+    // Without the right the question comes first, then the refusal; nothing stored.
+    void saveWithoutTheRight()
+    {
+        addType(QStringLiteral("五金"));
+        SysVar.Sys_funJoinCode = QStringLiteral("goodsInfor,0");
+        frmGoods form;
+        typeGoods(&form, QStringLiteral("NEW"));
+        save(&form);
+        QCOMPARE(messages->messages.size(), 2);
+        QCOMPARE(messages->messages[0].text, QStringLiteral("确定保存当前货品?"));
+        QCOMPARE(messages->messages[1].text, QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(goodsCount(), 0);
+    }
+
+    // The delete guards in order: stock-in rows first, also when stock-out rows hold the item too.
+    void deleteGuards_data()
+    {
+        QTest::addColumn<bool>("inRows");
+        QTest::addColumn<bool>("outRows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock-in") << true << false << "当前货品在入库表已经建账,不能删除!";
+        QTest::newRow("both") << true << true << "当前货品在入库表已经建账,不能删除!";
+        QTest::newRow("stock-out") << false << true << "当前货品在出库表已经建账,不能删除!";
+        QTest::newRow("none") << false << false << "删除成功!";
+    }
+    void deleteGuards()
+    {
+        QFETCH(bool, inRows);
+        QFETCH(bool, outRows);
+        QFETCH(QString, message);
+        const int id = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
+        if (inRows)
+            sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_rk_detail (id,headId,goodsId) values (1,1,@g)"),
+                                       {{QStringLiteral("@g"), id}});
+        if (outRows)
+            sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_ck_detail (id,headId,goodsId) values (1,1,@g)"),
+                                       {{QStringLiteral("@g"), id}});
+        frmGoods form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QTest::mouseClick(Child<QPushButton>(&form, "btn_GoodsDeleteList"), Qt::LeftButton);
+        QCOMPARE(messages->messages.first().text, QStringLiteral("删除后将不能恢复,确定删除当前货品?"));
+        QCOMPARE(messages->lastText(), message);
+        QCOMPARE(goodsCount(), inRows || outRows ? 1 : 0);
+    }
+
+    // Number boxes take digits, Backspace and "." only.
+    void numberBoxesFilterKeys()
+    {
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QLineEdit* price = box(&form, "txt_inPrice");
+        price->setFocus();
+        QTest::keyClicks(price, QStringLiteral("1a2.5-"));
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
     }
 
     // The toolbar's print only asks for the label printer.
