@@ -1,34 +1,33 @@
 #include "frmGoods.h"
 
 #include "DictionaryTree.h"
-#include "MsgBox.h"
-#include "ProcessFuntion.h"
-#include "TreeNodes.h"
-#include "VSFlexGrid.h"
-#include "dal_goods_head.h"
-#include "m_funCode.h"
-
 #include "FormHelpers.h"
 #include "GetvalueFunction.h"
+#include "MsgBox.h"
+#include "ProcessFuntion.h"
 #include "ScreenRegistry.h"
 #include "ToPinyin.h"
+#include "TreeNodes.h"
+#include "VSFlexGrid.h"
 #include "VbFormat.h"
 #include "VbUi.h"
 #include "dal_dictionary.h"
 #include "dal_goods_detail.h"
+#include "dal_goods_head.h"
 #include "frm_dictionary.h"
 #include "m_SysVar.h"
+#include "m_funCode.h"
 #include "m_user.h"
 #include "mod_public.h"
 #include "sqlHelper.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QCursor>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -91,6 +90,10 @@ frmGoods::frmGoods(QWidget* parent) : frmRecordList(goodsKind(), parent)
     QAction* typeMg = node_edit->addAction(QStringLiteral("类别管理"));
     typeMg->setObjectName(QStringLiteral("menu_typeMg"));
     connect(typeMg, &QAction::triggered, this, &frmGoods::btn_goodsTypeMg_Click);
+    node_edit->addSeparator();
+    QAction* addType = node_edit->addAction(QStringLiteral("新增类别"));
+    addType->setObjectName(QStringLiteral("addnew_type"));
+    connect(addType, &QAction::triggered, this, &frmGoods::addnew_type_Click);
 
     // The search bar's category management and delete.
     btn_goodsTypeMg = new QPushButton(QStringLiteral("类别管理"), pic_title);
@@ -543,6 +546,52 @@ void frmGoods::btn_GoodsDelete_Click()
         }
         btn_search_Click();
         MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frmGoods::addnew_type_Click()
+{
+    try {
+        for (;;) {
+            QTreeWidgetItem* node = SelectedNode();
+            if (!node) {
+                MsgBox::Warn(QStringLiteral("请选择父节点!"), kCaption);
+                return;
+            }
+            const QString name = MsgBox::InputBox(QStringLiteral("请输入货品类别名称:"), QStringLiteral("新增货品类别"));
+            if (name.trimmed().isEmpty())
+                return;
+            ConditionList same;
+            same << m_condition(QStringLiteral("utype"), QStringLiteral("="), kGoodsType)
+                 << m_condition(QStringLiteral("uname"), QStringLiteral("="), name);
+            if (dal_dictionary().GetListForCondition(same).recordCount > 0) {
+                MsgBox::Warn(QStringLiteral("货品类别[") + name + QStringLiteral("]存在,请重新输入!"), kCaption);
+                continue;
+            }
+            // The new type is written into the dictionary, whose own right guards it.
+            if (!GetvalueFunction::HasFunction(FunCode.dictionary_save(), true))
+                return;
+            m_dictionary type;
+            type.utype = kGoodsType;
+            type.uname = name;
+            type.parentId = NodeNumber(node);
+            type.orderby = 0;
+            type.remark = QString();
+            type.isSystemSet = 0;
+            type.isstart = 1;
+            const int id = dal_dictionary().Add(type);
+            // A node whose children were never read reads them all now, the new one included.
+            if (node->childCount() > 0 || node == tv_type->topLevelItem(0))
+                TreeNodes::Add(tv_type, node, DictionaryTree::NodeKey(id), name, QStringLiteral("open"));
+            else
+                tv_LoadChildNodes(node);
+            node->setExpanded(true);
+            cobo_goodsTypeName->addItem(name);
+            cobo_goodsTypeName->setCurrentIndex(cobo_goodsTypeName->count() - 1);
+            return;
+        }
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }

@@ -44,6 +44,9 @@ public:
     void btn_GoodsDelete_Click();
     void btn_GoodsDeleteList_Click() { btn_GoodsDelete_Click(); }
     void btn_goodsTypeMg_Click();
+    // Adds a goods type under the selected node: its name asked until it is new among all goods
+    // types, stored as typed, shown in the tree and chosen in the type list.
+    void addnew_type_Click();
     void cobo_status_Click();
 
     int col_check = 1, col_id = 2, col_status = 3, col_goodsCode = 4, col_goodsName = 5, col_goodsDesc = 6,

@@ -542,6 +542,78 @@ private slots:
         QCOMPARE(price->text(), QStringLiteral("12.5"));
     }
 
+    // A new goods type under the selected node: stored as typed (blanks kept), shown in the tree
+    // and chosen in the type list; a name used under another parent brings the input box back.
+    void newGoodsType()
+    {
+        const int tools = addType(QStringLiteral("工具"));
+        addType(QStringLiteral("已有"), tools);
+        SysVar.Sys_funJoinCode = QStringLiteral("dictionary_save,") + kRights;
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(clickNode(&form, tools));
+        messages->clear();
+        messages->inputs = {QStringLiteral("已有"), QStringLiteral("  新类 ")};
+        Trigger(&form, "addnew_type");
+        QStringList seen;
+        for (const Message& m : messages->messages)
+            seen << m.text;
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(messages->messages[0].text, QStringLiteral("请输入货品类别名称:"));
+        QCOMPARE(messages->messages[0].title, QStringLiteral("新增货品类别"));
+        QCOMPARE(messages->messages[1].text, QStringLiteral("货品类别[已有]存在,请重新输入!"));
+        QCOMPARE(messages->messages[2].text, QStringLiteral("请输入货品类别名称:"));
+        const m_dictionary stored = dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("  新类 "));
+        QVERIFY(stored.id > 0);
+        QCOMPARE(stored.parentId, tools);
+        auto* tree = Child<QTreeWidget>(&form, "tv_type");
+        QTreeWidgetItem* node = TreeNodes::Find(tree, QStringLiteral("key_%1").arg(stored.id));
+        QVERIFY(node);
+        QCOMPARE(TreeNodes::Key(node->parent()), QStringLiteral("key_%1").arg(tools));
+        QCOMPARE(TreeNodes::Image(node), QStringLiteral("open"));
+        QCOMPARE(Child<QComboBox>(&form, "cobo_goodsTypeName")->currentText(), QStringLiteral("  新类 "));
+        // Cancel ends without a message; without the dictionary right nothing is written.
+        messages->clear();
+        Trigger(&form, "addnew_type");
+        QCOMPARE(messages->messages.size(), 1);
+        SysVar.Sys_funJoinCode = kRights;
+        messages->inputs = {QStringLiteral("另一个")};
+        Trigger(&form, "addnew_type");
+        QCOMPARE(messages->lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("另一个")).id, 0);
+    }
+
+    // The toolbar's 新增, 保存 and 删除 run the panel's new, save and delete; texts reach the table
+    // exactly as typed.
+    void toolbarRunsThePanel()
+    {
+        addType(QStringLiteral("五金"));
+        frmGoods form;
+        const QStringList texts{QStringLiteral("it's"), QStringLiteral("N:1) or (1=1"), QStringLiteral("A@tel"),
+                                QStringLiteral("%_\\"), QStringLiteral("😀")};
+        for (const QString& text : texts) {
+            Trigger(&form, "add");
+            QCOMPARE(box(&form, "txt_packQty")->text(), QStringLiteral("1"));
+            for (const char* name : {"txt_goodsCode", "txt_goodsName", "txt_goodsDesc", "txt_unit", "txt_goodsDetailCode"})
+                box(&form, name)->setText(text == QStringLiteral("N:1) or (1=1") && QByteArray(name) == "txt_unit"
+                                              ? QStringLiteral("N:1)") : text);
+            box(&form, "txt_goodsDetailCode")->setText(text + QStringLiteral("#bar"));
+            Trigger(&form, "save");
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            const int id = box(&form, "txt_id")->text().toInt();
+            const m_goods_head h = dal_goods_head().GetModel(id);
+            QCOMPARE(h.goodsCode, text);
+            QCOMPARE(h.goodsName, text);
+            QCOMPARE(h.goodsDesc, text);
+            QCOMPARE(dal_goods_detail().GetModelForDefault(id).goodsDetailCode, text + QStringLiteral("#bar"));
+        }
+        QCOMPARE(goodsCount(), texts.size());
+        Trigger(&form, "delete");
+        QCOMPARE(messages->lastText(), QStringLiteral("删除成功!"));
+        QCOMPARE(goodsCount(), texts.size() - 1);
+    }
+
     // The toolbar's print only asks for the label printer.
     void printAsksForTheLabelPrinter()
     {
