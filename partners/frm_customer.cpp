@@ -333,40 +333,24 @@ void frm_customer::menu_export_Add_Click()
 
 // ---- the editor panel ----------------------------------------------------------------------------
 
-QLineEdit* frm_customer::newBox(const char* name, int limit)
-{
-    auto* box = new QLineEdit(pic_goods_detail);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(limit);
-    // A paste cut at the limit keeps whole characters: a character of two halves is never split.
-    connect(box, &QLineEdit::textEdited, box, [box, limit](const QString& text) {
-        if (text.size() == limit && text.at(limit - 1).isHighSurrogate()) {
-            const int cursor = box->cursorPosition();
-            box->setText(text.left(limit - 1));
-            box->setCursorPosition(qMin(cursor, limit - 1));
-        }
-    });
-    return box;
-}
-
 void frm_customer::buildPanel()
 {
-    txt_Name = newBox("txt_Name", 255);
-    txt_companyName = newBox("txt_companyName", 255);
-    txt_tel = newBox("txt_tel", 50);
-    txt_fax = newBox("txt_fax", 50);
-    txt_email = newBox("txt_email", 100);
-    txt_taxNumber = newBox("txt_taxNumber", 100);
-    txt_bankName = newBox("txt_bankName", 100);
-    txt_bankAccount = newBox("txt_bankAccount", 100);
-    txt_customerCode = newBox("txt_customerCode", 30);
+    txt_Name = NewBox("txt_Name", 255);
+    txt_companyName = NewBox("txt_companyName", 255);
+    txt_tel = NewBox("txt_tel", 50);
+    txt_fax = NewBox("txt_fax", 50);
+    txt_email = NewBox("txt_email", 100);
+    txt_taxNumber = NewBox("txt_taxNumber", 100);
+    txt_bankName = NewBox("txt_bankName", 100);
+    txt_bankAccount = NewBox("txt_bankAccount", 100);
+    txt_customerCode = NewBox("txt_customerCode", 30);
     txt_customerCode->setEnabled(false);
-    txt_contact = newBox("txt_contact", 50);
-    txt_creator = newBox("txt_creator", 20);
+    txt_contact = NewBox("txt_contact", 50);
+    txt_creator = NewBox("txt_creator", 20);
     txt_creator->setEnabled(false);
-    txt_createTime = newBox("txt_createTime", 20);
+    txt_createTime = NewBox("txt_createTime", 20);
     txt_createTime->setEnabled(false);
-    txt_address = newBox("txt_address", 255);
+    txt_address = NewBox("txt_address", 255);
     txt_id = new QLineEdit(pic_goods_detail);
     txt_id->setObjectName(QStringLiteral("txt_id"));
     txt_id->setEnabled(false);

@@ -69,7 +69,6 @@ private:
     void tv_type_MouseDown();
     void menu_typeMg_Click();
     void buildPanel();
-    QLineEdit* newBox(const char* name, int limit);
     // Searches again and makes the partner's row current (row 1 when it is not listed).
     void selectPartner(int id);
 

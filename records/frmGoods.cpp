@@ -231,35 +231,19 @@ void frmGoods::vsGoodsDetail_Resize()
 
 // ---- the editor panel ----------------------------------------------------------------------------
 
-QLineEdit* frmGoods::newBox(const char* name, int limit)
-{
-    auto* box = new QLineEdit(pic_goods_detail);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMaxLength(limit);
-    // A paste cut at the limit keeps whole characters: a character of two halves is never split.
-    connect(box, &QLineEdit::textEdited, box, [box, limit](const QString& text) {
-        if (text.size() == limit && text.at(limit - 1).isHighSurrogate()) {
-            const int cursor = box->cursorPosition();
-            box->setText(text.left(limit - 1));
-            box->setCursorPosition(qMin(cursor, limit - 1));
-        }
-    });
-    return box;
-}
-
 void frmGoods::buildPanel()
 {
-    txt_goodsCode = newBox("txt_goodsCode", 50);
-    txt_goodsName = newBox("txt_goodsName", 255);
-    txt_goodsDesc = newBox("txt_goodsDesc", 255);
-    txt_upqty = newBox("txt_upqty", 10);
-    txt_downqty = newBox("txt_downqty", 10);
-    txt_unit = newBox("txt_unit", 5);
-    txt_goodsDetailCode = newBox("txt_goodsDetailCode", 50);
-    txt_packQty = newBox("txt_packQty", 10);
-    txt_weight = newBox("txt_weight", 10);
-    txt_inPrice = newBox("txt_inPrice", 10);
-    txt_salePrice = newBox("txt_salePrice", 10);
+    txt_goodsCode = NewBox("txt_goodsCode", 50);
+    txt_goodsName = NewBox("txt_goodsName", 255);
+    txt_goodsDesc = NewBox("txt_goodsDesc", 255);
+    txt_upqty = NewBox("txt_upqty", 10);
+    txt_downqty = NewBox("txt_downqty", 10);
+    txt_unit = NewBox("txt_unit", 5);
+    txt_goodsDetailCode = NewBox("txt_goodsDetailCode", 50);
+    txt_packQty = NewBox("txt_packQty", 10);
+    txt_weight = NewBox("txt_weight", 10);
+    txt_inPrice = NewBox("txt_inPrice", 10);
+    txt_salePrice = NewBox("txt_salePrice", 10);
     numberBoxes = {txt_upqty, txt_downqty, txt_packQty, txt_weight, txt_inPrice, txt_salePrice};
     txt_id = new QLineEdit(pic_goods_detail);
     txt_id->setObjectName(QStringLiteral("txt_id"));

@@ -67,7 +67,6 @@ private:
     void menu_refresh_Click();
 
     void buildPanel();
-    QLineEdit* newBox(const char* name, int limit);
     void selectGoods(int id);
 
     m_goods_head m_model;           // the goods item of the panel

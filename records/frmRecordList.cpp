@@ -175,6 +175,21 @@ QAction* frmRecordList::ToolAction(const char* key) const
     return utoolbar->findChild<QAction*>(QString::fromLatin1(key), Qt::FindDirectChildrenOnly);
 }
 
+QLineEdit* frmRecordList::NewBox(const char* name, int limit)
+{
+    auto* box = new QLineEdit(pic_goods_detail);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMaxLength(limit);
+    connect(box, &QLineEdit::textEdited, box, [box, limit](const QString& text) {
+        if (text.size() == limit && text.at(limit - 1).isHighSurrogate()) {
+            const int cursor = box->cursorPosition();
+            box->setText(text.left(limit - 1));
+            box->setCursorPosition(qMin(cursor, limit - 1));
+        }
+    });
+    return box;
+}
+
 void frmRecordList::WatchKeys()
 {
     // The form sees the keys of its controls first; the grids, the tree and the menus keep theirs.

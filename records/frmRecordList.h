@@ -96,6 +96,9 @@ protected:
     void WatchKeys();
     void TreeNodeClick(QTreeWidgetItem* node);
     QAction* ToolAction(const char* key) const;
+    // A text box of the editor panel holding at most `limit` characters; a paste cut at the limit
+    // keeps whole characters (a character of two halves is never split).
+    QLineEdit* NewBox(const char* name, int limit);
     // The selected node of the tree (null when none).
     QTreeWidgetItem* SelectedNode() const;
     // Reads a node key's number (after "key_") as an id; 0 when there is none.

@@ -357,6 +357,23 @@ private slots:
         QCOMPARE(partnerCount(), 2);
     }
 
+    // A partner deleted by another user meanwhile: its save says so and writes nothing; the
+    // toolbar's 新增 empties the panel.
+    void saveOfAPartnerDeletedMeanwhile()
+    {
+        const int id = addPartner(QStringLiteral("单位"), 1, 1, addCategory(QStringLiteral("批发")));
+        frm_customer form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QCOMPARE(Child<QComboBox>(&form, "cobo_CustomTypeName")->currentText(), QStringLiteral("批发"));
+        QVERIFY(dal_customer().Delete(id).isResult);
+        Trigger(&form, "save");
+        QCOMPARE(messages->lastText(), QStringLiteral("当前往业单位信息不存在!"));
+        QCOMPARE(partnerCount(), 0);
+        Trigger(&form, "add");
+        QCOMPARE(box(&form, "txt_id")->text(), QString());
+        QCOMPARE(box(&form, "txt_Name")->text(), QString());
+    }
+
     // Refusals in order with their focus; nothing written.
     void saveRefusals()
     {

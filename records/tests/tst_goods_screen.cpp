@@ -15,6 +15,7 @@
 #include "sqlHelper.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -612,6 +613,34 @@ private slots:
         Trigger(&form, "delete");
         QCOMPARE(messages->lastText(), QStringLiteral("删除成功!"));
         QCOMPARE(goodsCount(), texts.size() - 1);
+    }
+
+    // An item deleted by another user meanwhile: its save says so, writes nothing, searches again.
+    void saveOfAnItemDeletedMeanwhile()
+    {
+        const int id = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
+        frmGoods form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QVERIFY(dal_goods_head().Delete(id).isResult);
+        box(&form, "txt_goodsName")->setText(QStringLiteral("改名"));
+        save(&form);
+        QVERIFY(messages->messages.size() >= 2);
+        QCOMPARE(messages->messages[1].text, QStringLiteral("当前货品信息不存在!"));
+        QCOMPARE(goodsCount(), 0);
+        QCOMPARE(codes(&form), QStringList{QString()});
+    }
+
+    // A long paste into a goods box is cut at its limit between whole characters.
+    void pasteIsCutBetweenCharacters()
+    {
+        frmGoods form;
+        QLineEdit* code = box(&form, "txt_goodsCode");
+        QString text = QStringLiteral("x");
+        for (int i = 0; i < 150; ++i)
+            text += QStringLiteral("😀");
+        QApplication::clipboard()->setText(text);
+        code->paste();
+        QCOMPARE(code->text(), text.left(49));
     }
 
     // The toolbar's print only asks for the label printer.
