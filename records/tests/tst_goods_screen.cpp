@@ -643,6 +643,27 @@ private slots:
         QCOMPARE(code->text(), text.left(49));
     }
 
+    // Keys: Backspace in the list goes to the keyword box, Enter to the goods code; Enter in the
+    // keyword box searches.
+    void listAndKeywordKeys()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), type);
+        addGoods(QStringLiteral("G2"), QStringLiteral("螺母"), type);
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        list(&form)->setFocus();
+        QTest::keyClick(list(&form), Qt::Key_Backspace);
+        QCOMPARE(QApplication::focusWidget(), box(&form, "txt_KeyWord"));
+        box(&form, "txt_KeyWord")->setText(QStringLiteral("螺母"));
+        QTest::keyClick(box(&form, "txt_KeyWord"), Qt::Key_Return);
+        QCOMPARE(codes(&form), QStringList{"G2"});
+        list(&form)->setFocus();
+        QTest::keyClick(list(&form), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), box(&form, "txt_goodsCode"));
+    }
+
     // The toolbar's print only asks for the label printer.
     void printAsksForTheLabelPrinter()
     {
