@@ -238,13 +238,19 @@ QStringList dal_goods_head::GetGoodsTypeNames() const
 m_DBresult dal_goods_head::CheckGoodsCodes(const QStringList& candidates, const QList<QPair<QString, QString>>& pairs)
 {
     QStringList codes = candidates;
-    // Stored units: only a changed bar code is a candidate. An id that is no number is no stored unit.
+    // Stored units: only a changed bar code is a candidate. An id that is no number is no stored
+    // unit, so its bar code is a candidate.
     QList<qint64> ids;
-    for (const auto& pair : pairs) {
+    QList<int> numbered;  // the pairs with a numeric id, by index
+    for (int i = 0; i < pairs.size(); ++i) {
         bool isNumber = false;
-        const qint64 id = pair.first.trimmed().toLongLong(&isNumber);
-        if (isNumber)
+        const qint64 id = pairs[i].first.trimmed().toLongLong(&isNumber);
+        if (isNumber) {
             ids << id;
+            numbered << i;
+        } else {
+            codes << pairs[i].second;
+        }
     }
     if (!ids.isEmpty()) {
         QHash<qint64, QString> stored;
@@ -252,14 +258,14 @@ m_DBresult dal_goods_head::CheckGoodsCodes(const QStringList& candidates, const 
         sqlHelper::ReadRows(kStoredBarCodes, {{QStringLiteral("@ids"), SqlValue::Ids(ids)}}, [&stored](const Recordset& row) {
             stored.insert(row.Fields(QStringLiteral("id")).toLongLong(), row.Text(QStringLiteral("goodsDetailCode")));
         });
+        // With no stored unit found, no numbered pair is a candidate.
         if (!stored.isEmpty())
-            for (const auto& pair : pairs) {
-                bool isNumber = false;
-                const qint64 id = pair.first.trimmed().toLongLong(&isNumber);
-                const bool same = isNumber && stored.contains(id)
-                                  && stored.value(id).trimmed().compare(pair.second.trimmed(), Qt::CaseInsensitive) == 0;
+            for (int i : numbered) {
+                const qint64 id = pairs[i].first.trimmed().toLongLong();
+                const bool same = stored.contains(id)
+                                  && stored.value(id).trimmed().compare(pairs[i].second.trimmed(), Qt::CaseInsensitive) == 0;
                 if (!same)
-                    codes << pair.second;
+                    codes << pairs[i].second;
             }
     }
     m_DBresult result;

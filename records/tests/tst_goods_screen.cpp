@@ -456,6 +456,14 @@ private slots:
                                        QStringLiteral("b2")}, {})
                      .str_MsgBox,
                  QStringLiteral("有以下条码重复:\r\nA1,B2,\r\n请重新设置!"));
+        // Stored units: an unchanged bar code is no candidate, a changed one is; an id that is no
+        // number is no stored unit.
+        const QString unitId = QString::number(dal_goods_detail().GetModelForDefault(stored).id);
+        QVERIFY(form.check_GoodsCode({}, {{unitId, QStringLiteral(" bar1 ")}}).isResult);
+        QCOMPARE(form.check_GoodsCode({}, {{unitId, QStringLiteral("G1")}}).str_MsgBox,
+                 QStringLiteral("有以下条码重复:\r\nG1,\r\n请重新设置!"));
+        QCOMPARE(form.check_GoodsCode({}, {{QStringLiteral("x"), QStringLiteral("BAR1")}}).str_MsgBox,
+                 QStringLiteral("有以下条码重复:\r\nBAR1,\r\n请重新设置!"));
         // Stored duplicates: a stored item saved unchanged passes without a query.
         sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_detail set goodsDetailCode='G1' where headId=@h"),
                                    {{QStringLiteral("@h"), stored}});
