@@ -1,5 +1,6 @@
 #include "BillsScreens.h"
 
+#include "BillStart.h"
 #include "BillsSelectKinds.h"
 #include "ScreenRegistry.h"
 #include "frmExport.h"
@@ -11,6 +12,13 @@ void Register()
 {
     ScreenRegistry::RegisterForm<frmImport>(QStringLiteral("menu_rk"));
     ScreenRegistry::RegisterForm<frmExport>(QStringLiteral("menu_ck"));
+    // The partner screen's bill entries start a bill here.
+    BillStart::SetImportHandler([](int partnerId, const QString& partnerName) {
+        StartBillForPartner(BillKind::StockIn, partnerId, partnerName);
+    });
+    BillStart::SetExportHandler([](int partnerId, const QString& partnerName) {
+        StartBillForPartner(BillKind::StockOut, partnerId, partnerName);
+    });
     // The lookup dialog's kinds that this room owns.
     BillsSelectKinds::Register();
 }

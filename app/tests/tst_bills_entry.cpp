@@ -1,6 +1,7 @@
 // The main window's entries 入库业务 and 出库业务 under 仓库管理: each shows its bill screen for a
 // department holding its right, and the bill start that the partner screen uses brings that screen
 // up with the partner filled in.
+#include "BillStart.h"
 #include "BillsScreens.h"
 #include "PartnersScreens.h"
 #include "RecordsScreens.h"
@@ -77,9 +78,12 @@ private slots:
         QCOMPARE(active->widget()->objectName(), screen);
         QVERIFY(active->widget()->isVisible());
 
-        // the partner screen's bill start: the same window, the partner filled in
-        const auto kind = stockOut ? BillsScreens::BillKind::StockOut : BillsScreens::BillKind::StockIn;
-        QWidget* started = BillsScreens::StartBillForPartner(kind, 31, QStringLiteral("正常商行"));
+        // the partner screen's bill start, as the bills room registered it: the same window, the
+        // partner filled in
+        const bool handled = stockOut ? BillStart::StartExport(31, QStringLiteral("正常商行"))
+                                      : BillStart::StartImport(31, QStringLiteral("正常商行"));
+        QVERIFY(handled);
+        QWidget* started = area->activeSubWindow()->widget();
         QCOMPARE(started, active->widget());
         QCOMPARE(area->subWindowList().size(), 1);
         QCOMPARE(started->findChild<QLineEdit*>(partnerName)->text(), QStringLiteral("正常商行"));

@@ -25,9 +25,18 @@ MessageRecorder::MessageRecorder()
             return answers.takeFirst();
         return buttons == MsgBox::OkCancel ? int(MsgBox::AnsOk) : int(MsgBox::AnsYes);
     });
+    // An input box is recorded like a message (no icon, OK and Cancel) and answered from `inputs`.
+    MsgBox::SetInputHandler([this](const QString& prompt, const QString& title, const QString&) {
+        messages.append({prompt, MsgBox::NoIcon, MsgBox::OkCancel, title});
+        return inputs.isEmpty() ? QString() : inputs.takeFirst();
+    });
 }
 
-MessageRecorder::~MessageRecorder() { MsgBox::SetHandler(nullptr); }
+MessageRecorder::~MessageRecorder()
+{
+    MsgBox::SetHandler(nullptr);
+    MsgBox::SetInputHandler(nullptr);
+}
 
 QByteArray SpoilDatabase(const QString& path, const QString& kind)
 {
