@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSet>
-#include <QUrl>
 #include <sqlite3.h>
 
 namespace sqlHelper {
@@ -52,25 +51,29 @@ void CheckDatabaseFile(const QString& path)
     }
     if (path == verifiedFile())
         return;
-    // Read-only and immutable: no lock is taken and nothing is created beside the file.
-    const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    // Read-only, through the engine's own locks: a file that another program is writing, or whose
+    // last writer was killed in the middle of a checkpoint, is read whole with its log, never as a
+    // half-copied mixture. A read-only open of a file in the rollback journal creates nothing
+    // beside it.
+    const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
     QSet<QString> names;
     QString failure;
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type in ('table','view')", -1, &st,
-                                    nullptr);
+        rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type in ('table','view')", -1, &st, nullptr);
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
             rc = sqlite3_step(st);
             if (rc == SQLITE_ROW)
                 names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
         }
         if (rc != SQLITE_DONE)
-            failure = QString::fromUtf8(sqlite3_errmsg(db));
+            failure = EngineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(st);
     } else {
-        failure = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("unable to open database file");
+        failure = db ? EngineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("unable to open database file");
     }
     sqlite3_close(db);
     if (!failure.isEmpty())
