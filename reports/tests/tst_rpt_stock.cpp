@@ -1,5 +1,6 @@
 // The stock ledger on a copy of the shipped database: its figures, its filters, its private scratch
 // rows (two windows, another program's saves), its failure road and its print rows.
+#include "BillStore.h"
 #include "GetvalueFunction.h"
 #include "ProcessFuntion.h"
 #include "ReportConnection.h"
@@ -204,6 +205,10 @@ private slots:
         // the stock check's read gives the same row, cell by cell
         const RecordsetPtr check = dal.GetStockQtyForGoodCode(kAccounts, goodsId);
         QCOMPARE(allCells(*check), allCells(*row));
+        // and the stock-out screen's question reads the same balance in single pieces
+        const std::optional<double> balance = BillStore::StockBalance(goodsId, kAccounts);
+        QVERIFY(balance.has_value());
+        QCOMPARE(VbFormat::NumberText(*balance), row->Text(QStringLiteral("totalBlanceQty")));
     }
 
     void rowsPerDefaultUnit()
