@@ -73,6 +73,15 @@ const BillDirection kStockInBills = {
     " remark=@remark"
     " where id=@id",
     "Delete From tb_rk_detail where id=@id",
+
+    "Delete From temp_rk_head",
+    "insert into temp_rk_head( ",
+    "select * from temp_rk_head"
+    " order by id",
+    "Delete From temp_rk_detail",
+    "insert into temp_rk_detail( ",
+    "select * from temp_rk_detail"
+    " order by headId,rowNo",
 };
 
 const BillDirection kStockOutBills = {
@@ -146,4 +155,13 @@ const BillDirection kStockOutBills = {
     " remark=@remark"
     " where id=@id",
     "Delete From tb_ck_detail where id=@id",
+
+    "Delete From temp_ck_head",
+    "insert into temp_ck_head( ",
+    "select * from temp_ck_head"
+    " order by id",
+    "Delete From temp_ck_detail",
+    "insert into temp_ck_detail( ",
+    "select * from temp_ck_detail"
+    " order by headId,rowNo",
 };

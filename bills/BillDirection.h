@@ -35,6 +35,14 @@ struct BillDirection {
     const char* insertRow;          // the row statement of a save, and of a single row's Add
     const char* updateRow;
     const char* deleteRow;
+
+    // the print copies of one bill: scratch tables refilled from the views, then read back
+    const char* emptyTempHead;      // "Delete From temp_rk_head"
+    const char* intoTempHead;       // "insert into temp_rk_head( ", then the head columns, ") "
+    const char* readTempHead;       // the whole scratch table, by id
+    const char* emptyTempRows;      // "Delete From temp_rk_detail"
+    const char* intoTempRows;       // "insert into temp_rk_detail( ", then the row columns, ") "
+    const char* readTempRows;       // the whole scratch table, by headId and rowNo
 };
 
 extern const BillDirection kStockInBills;
