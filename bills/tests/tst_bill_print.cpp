@@ -298,6 +298,35 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_detail order by id").arg(s)), QStringLiteral("901,902"));
     }
 
+    void printRightIsTested_data()
+    {
+        QTest::addColumn<Side>("side");
+        QTest::newRow("stock-in") << Side::StockIn;
+        QTest::newRow("stock-out") << Side::StockOut;
+    }
+    void printRightIsTested()
+    {
+        QFETCH(Side, side);
+        ProgramFolder folder;
+        copyTemplates(folder);
+        installStandIn(folder);
+        const int id = saveBill(side, QStringLiteral("R"), {{1, QStringLiteral("C1"), 1, 2, QString()}});
+        leaveAnotherPrint();
+        ActAsDepartment(99);  // a department without rights
+        MessageRecorder messages;
+        BillPrint::Form_Print(side, QString::number(id), caption(side));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(dataFiles(folder), QStringList());
+        QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_head").arg(sideName(side))), QStringLiteral("900"));
+
+        // The same print with the right goes through.
+        ActAsDepartment(1);
+        BillPrint::Form_Print(side, QString::number(id), caption(side));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(dataFiles(folder).size(), 1);
+    }
+
     void billWithoutRowsPrintsNothing_data()
     {
         QTest::addColumn<Side>("side");
