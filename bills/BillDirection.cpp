@@ -74,6 +74,14 @@ const BillDirection kStockInBills = {
     " where id=@id",
     "Delete From tb_rk_detail where id=@id",
 
+    "select id,uname "
+    " from tb_dictionary"
+    " where (utype='importType')"
+    " and (isstart=1)"
+    " order by id,orderby",
+    "select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,goodsTypeName,unit,packQty,weight,"
+    "inPrice,qty,totalAmount,locationId,locationCode,lotNo,remark  ",
+
     "Delete From temp_rk_head",
     "insert into temp_rk_head( ",
     "select * from temp_rk_head"
@@ -155,6 +163,14 @@ const BillDirection kStockOutBills = {
     " remark=@remark"
     " where id=@id",
     "Delete From tb_ck_detail where id=@id",
+
+    "select id,uname "
+    " from tb_dictionary"
+    " where (utype='exportType')"
+    " and (isstart=1)"
+    " order by id,orderby",
+    "select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,goodsTypeName,unit,packQty,weight,"
+    "inPrice,salePrice,qty,totalAmount,locationId,locationCode,lotNo,remark  ",
 
     "Delete From temp_ck_head",
     "insert into temp_ck_head( ",

@@ -36,6 +36,12 @@ struct BillDirection {
     const char* updateRow;
     const char* deleteRow;
 
+    // the bill screen's pick list of bill types
+    const char* loadBillType;       // the enabled items of the dictionary type importType / exportType
+    // the bill screen's select of a bill's rows: the constant 0 for the check column, then the
+    // grid's columns in order
+    const char* screenRowSelect;
+
     // the print copies of one bill: scratch tables refilled from the views, then read back
     const char* emptyTempHead;      // "Delete From temp_rk_head"
     const char* intoTempHead;       // "insert into temp_rk_head( ", then the head columns, ") "

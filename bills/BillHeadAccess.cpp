@@ -10,6 +10,28 @@ using BillBinding::Text;
 
 namespace {
 
+const QString kLoadAccountType = QStringLiteral(
+    "select id,uname "
+    " from tb_dictionary"
+    " where (utype='accountType')"
+    " and (isstart=1)"
+    " and (id in (@ids))"
+    " order by id,orderby");
+const QString kLoadLocation = QStringLiteral(
+    "select id,locationCode "
+    " from tb_location"
+    " where (state=1)"
+    " and (id in (@ids))"
+    " order by id,orderby");
+
+// The named field of every row, in the rows' order.
+QStringList ListOf(const QString& sql, const Params& params, const QString& field)
+{
+    QStringList names;
+    sqlHelper::ReadRows(sql, params, [&](const Recordset& row) { names << BillBinding::ReadText(row, field); });
+    return names;
+}
+
 // What the stored bill must be for a write to go on.
 enum class Needs {
     UnapprovedBill,    // a re-save: the bill exists and is not approved
@@ -212,6 +234,25 @@ m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const Row
     batch.AddItem(Text(d.deleteRowsOfHead), {{QStringLiteral("@headId"), objModel.id}});
     AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id));
     return sqlHelper::ExecuteSqlTran(batch);
+}
+
+template <class Direction>
+QStringList BillHeadAccess<Direction>::Load_AccountType(const QString& accountJoinId)
+{
+    return ListOf(kLoadAccountType, {{QStringLiteral("@ids"), SqlValue::IdList(accountJoinId)}}, QStringLiteral("uname"));
+}
+
+template <class Direction>
+QStringList BillHeadAccess<Direction>::Load_BillType()
+{
+    return ListOf(Text(Direction::direction().loadBillType), Params(), QStringLiteral("uname"));
+}
+
+template <class Direction>
+QStringList BillHeadAccess<Direction>::Load_Location(const QString& locationJoinId)
+{
+    return ListOf(kLoadLocation, {{QStringLiteral("@ids"), SqlValue::IdList(locationJoinId)}},
+                  QStringLiteral("locationCode"));
 }
 
 template class BillHeadAccess<StockIn>;

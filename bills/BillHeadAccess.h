@@ -22,6 +22,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The refusals of the stored bill, in the bill screen's words.
 namespace BillRefusal {
@@ -73,6 +74,14 @@ public:
     // userId), then its old rows deleted and the batch's rows stored with newly drawn ids, in one
     // transaction.
     m_DBresult Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel);
+
+    // The bill screen's pick lists: the names in the list's order (a Null name as ""), no ids
+    // beside them. The account types enabled and among the ids the user's department may use
+    // (accountJoinId, "3,7,0"); the enabled bill types of the direction (importType / exportType);
+    // the locations in use among the department's (locationJoinId).
+    QStringList Load_AccountType(const QString& accountJoinId);
+    QStringList Load_BillType();
+    QStringList Load_Location(const QString& locationJoinId);
 
     // The print copy (BillPrintCopy.cpp): the head scratch table (temp_rk_head / temp_ck_head)
     // emptied and refilled from the view with the heads that meet the conditions, in one

@@ -9,9 +9,23 @@ Handler& handler()
     static Handler h;
     return h;
 }
+InputHandler& inputHandler()
+{
+    static InputHandler h;
+    return h;
+}
 }  // namespace
 
 void SetHandler(Handler h) { handler() = std::move(h); }
+void SetInputHandler(InputHandler h) { inputHandler() = std::move(h); }
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    if (inputHandler())
+        return inputHandler()(prompt, title, defaultText);
+    std::fprintf(stderr, "[%s] %s\n", qPrintable(title), qPrintable(prompt));
+    return QString();
+}
 
 int Show(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {

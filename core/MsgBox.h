@@ -20,8 +20,14 @@ inline void Warn(const QString& text, const QString& title = QStringLiteral("Sys
 inline void Error(const QString& text, const QString& title = QStringLiteral("System")) { Show(text, Critical, Ok, title); }
 inline bool AskYesNo(const QString& text, const QString& title) { return Show(text, Question, YesNo, title) == AnsYes; }
 
+// An input box: the prompt, the title and the default text; gives the text entered, or an empty
+// text for Cancel. Without an installed implementation it gives the empty text.
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
+
 // The program installs the visible implementation (core/ui); tests install one that records and answers.
 using Handler = std::function<int(const QString& text, Icon icon, Buttons buttons, const QString& title)>;
 void SetHandler(Handler handler);
+using InputHandler = std::function<QString(const QString& prompt, const QString& title, const QString& defaultText)>;
+void SetInputHandler(InputHandler handler);
 
 }  // namespace MsgBox

@@ -962,3 +962,10 @@ QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QStri
 }
 
 }  // namespace sqlHelper
+
+// ---- what the report connection shares with the shared one ------------------------------------
+
+namespace sqlHelper::Engine {
+void RegisterFunctions(sqlite3* db) { registerFunctions(db); }
+void ExpandIdLists(QString* sql, Params* params) { expandIdLists(sql, params); }
+}  // namespace sqlHelper::Engine

@@ -1,6 +1,7 @@
 #include "dal_customer.h"
 
 #include "BillNo.h"
+#include "GetvalueFunction.h"
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
 #include "sqlHelper.h"
@@ -22,6 +23,18 @@ const QString kExportColumns = QStringLiteral(
     "utypeName,customTypeName,customerCode,uname,contact,companyName,taxNumber,bankName,bankAccount,address,tel,"
     "email,fax,statusName,creator,createTime "
     " from v_customer");
+// The creation day is the date part of the stamp "yyyy-MM-dd hh:mm:ss" that every write stores.
+const QString kSearchColumns = QStringLiteral(
+    "select 0,id,statusName,utypeName,customTypeName,customerCode,uname,contact,tel,fax,address,companyName,creator,"
+    "substr(createTime,1,10) ");
+const QString kSearchKeyword = QStringLiteral(
+    "ifnull(customerCode,'')||ifnull(uname,'')||ifnull(pinyin,'')||ifnull(contact,'')||ifnull(companyName,'')");
+const QString kCustomTypes = QStringLiteral(
+    "select id,uname " " from tb_dictionary" " where (utype='customerType')" " and (isstart=1)" " order by id,orderby");
+const QString kGuardImport = QStringLiteral("当前往来单位在入库表已经建账,不能删除!");
+const QString kGuardImportFrom = QStringLiteral(" from tb_rk_head" " where supplierId=@supplierId");
+const QString kGuardExport = QStringLiteral("当前往来单位在出库表已经建账,不能删除!");
+const QString kGuardExportFrom = QStringLiteral(" from tb_ck_head" " where customerId=@customerId");
 const QString kWhereAll = QStringLiteral(" where 1=1 ");
 const QString kFromWhere = QStringLiteral(" from v_customer " " where 1=1 ");
 const QString kInsert = QStringLiteral(
@@ -182,6 +195,43 @@ m_recordSet dal_customer::GetListForCondition(const ConditionList& ilstPara, con
     result.recordSet = sqlHelper::ExecuteSql(select + kFromWhere + condition.sql, condition.params);
     result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
     return result;
+}
+
+m_recordSet dal_customer::GetListForSearch(const ConditionList& ilstPara)
+{
+    return GetListForCondition(ilstPara, kSearchColumns);
+}
+
+m_condition dal_customer::TypeCondition(int utype)
+{
+    return m_condition(QStringLiteral("utype"), QStringLiteral("="), utype);
+}
+
+m_condition dal_customer::CategoryCondition(int customType)
+{
+    return m_condition(QStringLiteral("customType"), QStringLiteral("in"),
+                       SqlValue::IdList(GetvalueFunction::GetChildIds(customType, QStringLiteral("tb_dictionary"),
+                                                                      QStringLiteral("Id"))));
+}
+
+m_condition dal_customer::KeywordCondition(const QString& keyword)
+{
+    return m_condition(kSearchKeyword, QStringLiteral("like"), keyword);
+}
+
+KeyValue dal_customer::DeleteGuards(int int_Id) const
+{
+    KeyValue guards;
+    sqlHelper::AddReferenceGuard(guards, kGuardImport, kGuardImportFrom, {{QStringLiteral("@supplierId"), int_Id}});
+    sqlHelper::AddReferenceGuard(guards, kGuardExport, kGuardExportFrom, {{QStringLiteral("@customerId"), int_Id}});
+    return guards;
+}
+
+QStringList dal_customer::GetCustomTypeNames() const
+{
+    QStringList names;
+    sqlHelper::ReadRows(kCustomTypes, Params(), [&names](const Recordset& row) { names << row.Text(QStringLiteral("uname")); });
+    return names;
 }
 
 m_DBresult dal_customer::Delete(int int_Id)

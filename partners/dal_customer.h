@@ -2,12 +2,14 @@
 // Data access of the trading partners: writes tb_customer, reads v_customer. Every value is bound,
 // so a partner's texts reach the table as typed; codes and names compare without regard to letter
 // case. Reads and single writes throw DbError; Delete reports in its m_DBresult.
+#include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
 #include "m_customer.h"
 
 #include <QString>
+#include <QStringList>
 
 class dal_customer {
 public:
@@ -34,6 +36,23 @@ public:
     // The partners that meet every condition; str_sql is the caller's select list or blank for
     // every column.
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // The partner screen's list: its fifteen columns (a 0 for the check column, id, status, type,
+    // category, number, name, contact, telephone, fax, address, company, creator and the creation
+    // day) under the conditions.
+    m_recordSet GetListForSearch(const ConditionList& ilstPara);
+    // The partner screen's conditions: exactly one fixed type; the partners of a category and of
+    // every category below it; the keyword anywhere in number, name, initials, contact or company
+    // (a Null counts as empty).
+    static m_condition TypeCondition(int utype);
+    static m_condition CategoryCondition(int customType);
+    static m_condition KeywordCondition(const QString& keyword);
+
+    // The delete guards of the partner: its stock-in bills (as supplier), then its stock-out bills
+    // (as customer); the screen hands them to sqlHelper::CheckReference.
+    KeyValue DeleteGuards(int int_Id) const;
+    // The names of the enabled partner categories of every level, by id and then orderby.
+    QStringList GetCustomTypeNames() const;
 
     // Deletes the partner. A refused delete comes back in the result.
     m_DBresult Delete(int int_Id);

@@ -394,6 +394,46 @@ struct WorkbookEditor::Impl {
                     out.insert(attr(k.attrs, QStringLiteral("id")).toInt());
         return out;
     }
+    // A pasted page block is a printed page: a print area of this sheet that holds the source
+    // rows a:b grows down to the block's last row, else the pages below it would not print.
+    void extendPrintArea(int a, int b, int last)
+    {
+        static const QRegularExpression endRe(QStringLiteral("^(.*?)(\\d+)$"));
+        XNode* names = workbook.kids.front().child(QStringLiteral("definedNames"));
+        if (!names)
+            return;
+        for (auto& n : names->kids) {
+            if (n.kind != XNode::Element || attr(n.attrs, QStringLiteral("name")) != QLatin1String("_xlnm.Print_Area")
+                || !hasAttr(n.attrs, QStringLiteral("localSheetId"))
+                || attr(n.attrs, QStringLiteral("localSheetId")).toInt() != sheetIndex)
+                continue;
+            const QString text = n.innerText();
+            QStringList pieces = text.split(QLatin1Char(','));
+            for (QString& p : pieces) {
+                const int bang = p.lastIndexOf(QLatin1Char('!'));
+                const QStringList ends = p.mid(bang + 1).split(QLatin1Char(':'));
+                if (ends.size() != 2)
+                    continue;
+                const auto top = endRe.match(ends[0]);
+                const auto bottom = endRe.match(ends[1]);
+                if (!top.hasMatch() || !bottom.hasMatch())
+                    continue;  // whole columns: every row prints already
+                const int r1 = top.captured(2).toInt();
+                const int r2 = bottom.captured(2).toInt();
+                if (r1 <= a && r2 >= b && r2 < last)
+                    p = p.left(bang + 1) + ends[0] + QLatin1Char(':') + bottom.captured(1) + QString::number(last);
+            }
+            const QString grown = pieces.join(QLatin1Char(','));
+            if (grown == text)
+                continue;
+            n.kids.clear();
+            XNode t;
+            t.kind = XNode::Text;
+            t.text = grown;
+            n.kids.push_back(t);
+            workbookChanged = true;
+        }
+    }
     void setBreaks(const std::set<int>& list)
     {
         XNode& b = ensureSheetChild(QStringLiteral("rowBreaks"));
@@ -653,6 +693,8 @@ void WorkbookEditor::CopyRows(int a, int b, int r, bool pageBreak)
         br.insert(r - 1);
         d->setBreaks(br);
     }
+    if (pageBreak)
+        d->extendPrintArea(a, b, r + count - 1);
 }
 
 void WorkbookEditor::InsertRows(int a, int b)

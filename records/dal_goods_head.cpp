@@ -1,8 +1,11 @@
 #include "dal_goods_head.h"
 
+#include "GetvalueFunction.h"
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
 #include "sqlHelper.h"
+
+#include <QHash>
 
 namespace {
 
@@ -14,6 +17,27 @@ const QString kExportColumns = QStringLiteral(
 const QString kListColumns = QStringLiteral(
     "select id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,"
     "creator,createTime,updateLastUser,updateLastTime ");
+// The creation day is the date part of the stamp "yyyy-MM-dd hh:mm:ss" that every write stores.
+const QString kSearchColumns = QStringLiteral(
+    "select 0,id,status,goodsCode,goodsName,goodsDesc,goodsTypeName,upqty,downqty,creator,"
+    "substr(createTime,1,10) ");
+const QString kSearchKeyword = QStringLiteral("ifnull(goodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')");
+const QString kSearchCategory = QStringLiteral("goodsTypeId");
+const QString kCodeOfOther = QStringLiteral(
+    "select count(*) from tb_goods_head where goodsCode=@goodsCode collate nocase and id<>@id");
+const QString kGuardImport = QStringLiteral("当前货品在入库表已经建账,不能删除!");
+const QString kGuardImportFrom = QStringLiteral(" from tb_rk_detail" " where goodsId=@goodsId");
+const QString kGuardExport = QStringLiteral("当前货品在出库表已经建账,不能删除!");
+const QString kGuardExportFrom = QStringLiteral(" from tb_ck_detail" " where goodsId=@goodsId");
+const QString kGoodsTypes = QStringLiteral("select id,uname from tb_dictionary where utype='goodsType' and isstart=1 ");
+const QString kStoredBarCodes = QStringLiteral("SELECT id,goodsDetailCode from tb_goods_detail where id in(@ids)");
+const QString kCodesHead = QStringLiteral(
+    "SELECT goodsCode, count(*) AS iCount"
+    " FROM ( "
+    " SELECT goodsCode from tb_goods_head "
+    " union all SELECT goodsDetailCode as goodsCode from tb_goods_detail where ifnull(goodsDetailCode,'')<>'' ");
+const QString kCodesCandidate = QStringLiteral(" union all select @code%1 as goodsCode ");
+const QString kCodesTail = QStringLiteral(" )  as temp_z " " group by goodsCode collate nocase " " having count(*)>1 ");
 const QString kFromWhere = QStringLiteral(" from v_goods_head " " where 1=1 ");
 const QString kSelectOne = QStringLiteral(
     "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,imageUrl,"
@@ -168,6 +192,103 @@ m_recordSet dal_goods_head::GetListForCondition(const ConditionList& ilstPara, c
                                                  + condition.sql,
                                              condition.params);
     result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
+
+m_recordSet dal_goods_head::GetListForSearch(const ConditionList& ilstPara)
+{
+    return GetListForCondition(ilstPara, kSearchColumns);
+}
+
+m_condition dal_goods_head::CategoryCondition(int goodsTypeId)
+{
+    return m_condition(kSearchCategory, QStringLiteral("in"),
+                       SqlValue::IdList(GetvalueFunction::GetChildIds(goodsTypeId, QStringLiteral("tb_dictionary"),
+                                                                      QStringLiteral("Id"))));
+}
+
+m_condition dal_goods_head::KeywordCondition(const QString& keyword)
+{
+    return m_condition(kSearchKeyword, QStringLiteral("like"), keyword);
+}
+
+bool dal_goods_head::ExistsGoodsCode(const QString& str_goodsCode, int int_Id)
+{
+    qint64 count = 0;
+    sqlHelper::ReadFirst(kCodeOfOther, {{QStringLiteral("@goodsCode"), str_goodsCode}, {QStringLiteral("@id"), int_Id}},
+                         [&count](const Recordset& row) { count = row.Fields(0).toLongLong(); });
+    return count > 0;
+}
+
+KeyValue dal_goods_head::DeleteGuards(int int_Id) const
+{
+    KeyValue guards;
+    sqlHelper::AddReferenceGuard(guards, kGuardImport, kGuardImportFrom, {{QStringLiteral("@goodsId"), int_Id}});
+    sqlHelper::AddReferenceGuard(guards, kGuardExport, kGuardExportFrom, {{QStringLiteral("@goodsId"), int_Id}});
+    return guards;
+}
+
+QStringList dal_goods_head::GetGoodsTypeNames() const
+{
+    QStringList names;
+    sqlHelper::ReadRows(kGoodsTypes, Params(), [&names](const Recordset& row) { names << row.Text(QStringLiteral("uname")); });
+    return names;
+}
+
+m_DBresult dal_goods_head::CheckGoodsCodes(const QStringList& candidates, const QList<QPair<QString, QString>>& pairs)
+{
+    QStringList codes = candidates;
+    // Stored units: only a changed bar code is a candidate. An id that is no number is no stored
+    // unit, so its bar code is a candidate.
+    QList<qint64> ids;
+    QList<int> numbered;  // the pairs with a numeric id, by index
+    for (int i = 0; i < pairs.size(); ++i) {
+        bool isNumber = false;
+        const qint64 id = pairs[i].first.trimmed().toLongLong(&isNumber);
+        if (isNumber) {
+            ids << id;
+            numbered << i;
+        } else {
+            codes << pairs[i].second;
+        }
+    }
+    if (!ids.isEmpty()) {
+        QHash<qint64, QString> stored;
+        ids << 0;
+        sqlHelper::ReadRows(kStoredBarCodes, {{QStringLiteral("@ids"), SqlValue::Ids(ids)}}, [&stored](const Recordset& row) {
+            stored.insert(row.Fields(QStringLiteral("id")).toLongLong(), row.Text(QStringLiteral("goodsDetailCode")));
+        });
+        // With no stored unit found, no numbered pair is a candidate.
+        if (!stored.isEmpty())
+            for (int i : numbered) {
+                const qint64 id = pairs[i].first.trimmed().toLongLong();
+                const bool same = stored.contains(id)
+                                  && stored.value(id).trimmed().compare(pairs[i].second.trimmed(), Qt::CaseInsensitive) == 0;
+                if (!same)
+                    codes << pairs[i].second;
+            }
+    }
+    m_DBresult result;
+    result.isResult = true;
+    if (codes.isEmpty())
+        return result;
+    QString sql = kCodesHead;
+    Params params;
+    for (int i = 0; i < codes.size(); ++i) {
+        sql += kCodesCandidate.arg(i);
+        params.Add(QStringLiteral("@code%1").arg(i), codes[i]);
+    }
+    sql += kCodesTail;
+    QString list;
+    const int found = sqlHelper::ReadRows(sql, params, [&list](const Recordset& row) {
+        list += row.Text(QStringLiteral("goodsCode")) + QStringLiteral(",");
+    });
+    if (found > 0) {
+        result.int_Count = found;
+        result.isResult = false;
+        result.str_MsgBox = QStringLiteral("有以下条码重复:") + QStringLiteral("\r\n") + list + QStringLiteral("\r\n")
+                            + QStringLiteral("请重新设置!");
+    }
     return result;
 }
 

@@ -2,13 +2,17 @@
 // Data access of the goods items: writes tb_goods_head (with its default packing unit in
 // tb_goods_detail), reads v_goods_head. Every value is bound; codes compare without regard to
 // letter case. Reads throw DbError; the batches (Add, Update, Delete) report in their m_DBresult.
+#include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
 #include "m_goods_detail.h"
 #include "m_goods_head.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 class dal_goods_head {
 public:
@@ -32,6 +36,30 @@ public:
     // The goods items that meet every condition; str_sql is the caller's select list or blank for
     // HeadColumns(). str_condition is the rendered conditions alone.
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // The goods screen's list: its twelve columns (a 0 for the check column, id, status, code, name,
+    // size, type, the stock limits, creator and the creation day) under the conditions.
+    m_recordSet GetListForSearch(const ConditionList& ilstPara);
+    // The goods screen's conditions: the goods of a category and of every category below it; the
+    // keyword anywhere in code, name or initials (a Null counts as empty).
+    static m_condition CategoryCondition(int goodsTypeId);
+    static m_condition KeywordCondition(const QString& keyword);
+
+    // True when another goods item (not int_Id) has the code, in any letter case.
+    bool ExistsGoodsCode(const QString& str_goodsCode, int int_Id);
+    // The delete guards of a goods item: its stock-in rows, then its stock-out rows; the screen
+    // hands them to sqlHelper::CheckReference.
+    KeyValue DeleteGuards(int int_Id) const;
+    // The names of the enabled goods types of every level, as the database returns them.
+    QStringList GetGoodsTypeNames() const;
+
+    // The one namespace of goods codes and bar codes: the candidates (codes about to be stored)
+    // and the stored units whose bar code may change (id, new bar code) are tested against every
+    // stored goods code and every non-empty stored bar code. A pair whose bar code equals the
+    // stored one (trimmed, any letter case) is no candidate. Codes group without regard to letter
+    // case. With no candidate the result is success without a query; duplicates give
+    // "有以下条码重复:" CR LF, each code and ",", CR LF, "请重新设置!". Candidates are bound.
+    m_DBresult CheckGoodsCodes(const QStringList& candidates, const QList<QPair<QString, QString>>& pairs);
 
     // Deletes every packing unit of the goods item, then the goods item, in one batch.
     m_DBresult Delete(int int_Id);

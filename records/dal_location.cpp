@@ -34,6 +34,15 @@ const QString kSelectForCode = QStringLiteral(
 const QString kFromWhere = QStringLiteral(" from v_location " " where 1=1 ");
 const QString kAndParent = QStringLiteral(" and parentId=@parentId");
 const QString kDelete = QStringLiteral("Delete From tb_location where id=@id");
+const QString kKeywordField = QStringLiteral("ifnull(locationCode,'')||ifnull(uname,'')");
+
+// The delete guards: each message shows when its count is above 0.
+const QString kGuardChildren = QStringLiteral("当前库位存在子项目,不能删除!");
+const QString kGuardChildrenFrom = QStringLiteral(" from tb_location" " where parentId=@Id");
+const QString kGuardStockIn = QStringLiteral("当前库位在入库表已经建账,不能删除!");
+const QString kGuardStockInFrom = QStringLiteral(" from tb_rk_detail" " where locationId=@locationId");
+const QString kGuardStockOut = QStringLiteral("当前库位在出库表已经建账,不能删除!");
+const QString kGuardStockOutFrom = QStringLiteral(" from tb_ck_detail" " where locationId=@locationId");
 
 const QString kTable = QStringLiteral("tb_location");
 
@@ -84,6 +93,8 @@ Params locationParams(const m_location& m)
 }  // namespace
 
 const QString& dal_location::LocationColumns() { return kColumns; }
+
+const QString& dal_location::KeywordField() { return kKeywordField; }
 
 int dal_location::Add(m_location& obj_Model)
 {
@@ -138,6 +149,15 @@ m_DBresult dal_location::Delete(int int_Id)
     KeyValue batch;
     batch.AddItem(kDelete, {{QStringLiteral("@id"), int_Id}});
     return sqlHelper::ExecuteSqlTran(batch);
+}
+
+KeyValue dal_location::DeleteGuards(int int_Id)
+{
+    KeyValue guards;
+    sqlHelper::AddReferenceGuard(guards, kGuardChildren, kGuardChildrenFrom, {{QStringLiteral("@Id"), int_Id}});
+    sqlHelper::AddReferenceGuard(guards, kGuardStockIn, kGuardStockInFrom, {{QStringLiteral("@locationId"), int_Id}});
+    sqlHelper::AddReferenceGuard(guards, kGuardStockOut, kGuardStockOutFrom, {{QStringLiteral("@locationId"), int_Id}});
+    return guards;
 }
 
 bool dal_location::Update(const m_location& obj_Model)

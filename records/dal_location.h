@@ -1,6 +1,7 @@
 #pragma once
 // Data access of the storage locations: writes tb_location, reads v_location. Every value is
 // bound; codes compare without regard to letter case. Reads and single writes throw DbError.
+#include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
@@ -12,6 +13,8 @@ class dal_location {
 public:
     // The column list every read selects unless the caller gives its own.
     static const QString& LocationColumns();
+    // The searches' keyword field: code and name read as one text, a Null as empty text.
+    static const QString& KeywordField();
 
     // Inserts the location (orderby as the record carries it) under an id drawn inside its
     // insert; the id is written into obj_Model.id and returned.
@@ -38,6 +41,10 @@ public:
 
     // Deletes one location (its children keep their parentId; the screen refuses that case).
     m_DBresult Delete(int int_Id);
+
+    // The location screen's delete guards, in the order they are tested: child locations,
+    // stock-in rows, stock-out rows; for sqlHelper::CheckReference.
+    KeyValue DeleteGuards(int int_Id);
 
     // Rewrites code, name, capacity, parent, flags and remark (never orderby); false when no
     // location has that id.

@@ -190,9 +190,7 @@ frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
 
     // The form sees the keys of every control but the tree first: Enter and the arrows walk the
     // controls. The pop-up menus keep their own keys.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w != tv_dictionary && !tv_dictionary->isAncestorOf(w) && !qobject_cast<QMenu*>(w))
-            w->installEventFilter(this);
+    ScreenParts::InstallKeyPreview(this, {tv_dictionary});
 }
 
 QString frm_dictionary::currentType() const { return txt_selectType->text(); }

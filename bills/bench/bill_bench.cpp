@@ -1,17 +1,31 @@
 // A 200-row stock-in bill saved through dal_rk_head.Add, against the same head and rows inserted
-// bare (one prepared INSERT per table, one BEGIN IMMEDIATE transaction). Each run starts on a fresh
-// copy of the shipped database with its connection closed, so both sides open, write, commit and
-// close; the figure is the median of the runs.
+// bare (one prepared INSERT per table, one BEGIN IMMEDIATE transaction); and the same bill opened on
+// an offscreen frmImport (GetRK_Infor: head, rows, grid build, total), against the bare prepared
+// reads of its head and rows bound into a grid the way a list screen binds its rows. Each run starts
+// on a fresh copy of the shipped database with its connection closed, so both sides open the file;
+// the figures are medians of the runs.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bill_bench
+#include "FormHelpers.h"
+#include "Recordset.h"
 #include "TestSupport.h"
+#include "VSFlexGrid.h"
 #include "dal_rk_head.h"
+#include "frmExport.h"
+#include "frmImport.h"
+#include "m_SysVar.h"
+#include "mod_public.h"
 #include "sqlHelper.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -152,11 +166,198 @@ double bareSave(const QString& path, const m_rk_head& h, const QList<m_rk_detail
     return t.nsecsElapsed() / 1e6;
 }
 
+// The bare reference of opening a bill: its head and rows read by prepared statements, the rows
+// bound into a grid with their numbers and columns as a list screen binds them.
+double bareOpen(const QString& path, int id, VSFlexGrid* grid)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+    sqlite3_busy_timeout(db, 5000);
+    auto read = [db](const char* sql, int key) {
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, "prepare read");
+        sqlite3_bind_int64(st, 1, key);
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            columns << QString::fromUtf8(sqlite3_column_name(st, c));
+        QList<QList<QVariant>> rows;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QList<QVariant> row;
+            for (int c = 0; c < columns.size(); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(st, c))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL: row << QVariant(); break;
+                default: row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                }
+            }
+            rows << row;
+        }
+        sqlite3_finalize(st);
+        return std::make_shared<Recordset>(columns, rows);
+    };
+    const RecordsetPtr head = read("select id,accountId,accountName,billNo,ubillNo,utype,supplierId,supplierName,"
+                                   "ispass,remark,creator,createTime from v_rk_head where id=?",
+                                   id);
+    RecordsetPtr rows = read("select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,"
+                             "goodsTypeName,unit,packQty,weight,inPrice,qty,totalAmount,locationId,locationCode,lotNo,"
+                             "remark from v_rk_detail where headId=? order by id",
+                             id);
+    sqlite3_close(db);
+    grid->SetRedraw(false);
+    grid->SetRows(1);
+    grid->SetRows(2);
+    grid->SetCols(20);
+    grid->SetRowHeightMin(350);
+    sqlHelper::BindGrid(grid, rows);
+    for (int r = 1; r < grid->Rows(); ++r)
+        grid->SetTextMatrix(r, 0, QString::number(r));
+    grid->SetFormatString(QStringLiteral("^序号|^选中|<ID|<goodsId|<goodsTypeId|<货品编码或条码    |<goodsDetailCode"
+                                         "|<货品名称        |<规格        |<货品类别  |^单位  |>内装数|>重量   "
+                                         "|>进价     |>数量   |>金额     |>locationId|>存放库位   |<批次号    "
+                                         "|<备注      "));
+    for (int c : {1, 2, 3, 4, 6, 16, 9})
+        grid->SetColHidden(c, true);
+    grid->SetRedraw(true);
+    grid->Select(1, 5);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (head->RecordCount() != 1 || grid->Rows() != kRows + 1) {
+        fprintf(stderr, "bare open: the bill was not read whole\n");
+        exit(1);
+    }
+    return ms;
+}
+
+constexpr int kGoods = 1000;
+constexpr int kBillRows = 100000;
+constexpr int kScans = 15;
+
+// 1,000 goods items of one unit each and 100,000 stock-in and stock-out rows over them, every
+// fourth bill approved, written straight into the file.
+void fillLedger(const QString& path)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
+    auto run = [db](const char* sql, const std::function<void(sqlite3_stmt*, int)>& bind, int count) {
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, "prepare fill");
+        for (int i = 0; i < count; ++i) {
+            bind(st, i);
+            check(sqlite3_step(st), db, "fill");
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    };
+    run("insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,pinyin,status) values (?,0,?,?,?,'启用')",
+        [](sqlite3_stmt* st, int i) {
+            sqlite3_bind_int64(st, 1, i + 1);
+            bindText(st, 2, QStringLiteral("C%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+            bindText(st, 3, QStringLiteral("货品%1").arg(i + 1));
+            bindText(st, 4, QStringLiteral("hp%1").arg(i + 1));
+        },
+        kGoods);
+    run("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,inPrice,salePrice) "
+        "values (?,?,1,1,?,'箱',6,1,2,3)",
+        [](sqlite3_stmt* st, int i) {
+            sqlite3_bind_int64(st, 1, i + 1);
+            sqlite3_bind_int64(st, 2, i + 1);
+            bindText(st, 3, QStringLiteral("69%1").arg(i + 1, 8, 10, QLatin1Char('0')));
+        },
+        kGoods);
+    run("insert into tb_location (id,locationCode,uname,state,orderby) values (7,'A-01','一号',1,1)",
+        [](sqlite3_stmt*, int) {}, 1);
+    const int bills = kBillRows / 100;
+    for (const char* table : {"tb_rk_head", "tb_ck_head"}) {
+        const QByteArray sql = QByteArray("insert into ") + table +
+                               (QByteArray(table) == "tb_rk_head" ? " (id,accountId,billNo,utypeId,supplierId,"
+                                                                     "supplierName,ispass,createTime) values "
+                                                                     "(?,3,?,5,?,'伙伴',?,'2024-03-15')"
+                                                                   : " (id,accountId,billNo,utypeId,customerId,"
+                                                                     "customerName,ispass,createTime) values "
+                                                                     "(?,3,?,7,?,'伙伴',?,'2024-03-15')");
+        run(sql.constData(),
+            [](sqlite3_stmt* st, int i) {
+                sqlite3_bind_int64(st, 1, i + 1);
+                bindText(st, 2, QStringLiteral("b-%1").arg(i + 1));
+                sqlite3_bind_int64(st, 3, 1 + i % 50);
+                sqlite3_bind_int64(st, 4, i % 4 == 0 ? 1 : 0);
+            },
+            bills / 2);
+    }
+    for (const char* table : {"tb_rk_detail", "tb_ck_detail"}) {
+        const QByteArray sql = QByteArray("insert into ") + table +
+                               (QByteArray(table) == "tb_rk_detail"
+                                    ? " (id,headId,rowNo,goodsId,goodsCode,unit,inPrice,packQty,qty,locationId) "
+                                      "values (?,?,?,?,?,'箱',2,6,?,7)"
+                                    : " (id,headId,rowNo,goodsId,goodsCode,unit,salePrice,packQty,qty,locationId) "
+                                      "values (?,?,?,?,?,'箱',3,6,?,7)");
+        run(sql.constData(),
+            [](sqlite3_stmt* st, int i) {
+                const int goods = 1 + i % kGoods;
+                sqlite3_bind_int64(st, 1, i + 1);
+                sqlite3_bind_int64(st, 2, 1 + i / 100);
+                sqlite3_bind_int64(st, 3, 1 + i % 100);
+                sqlite3_bind_int64(st, 4, goods);
+                bindText(st, 5, QStringLiteral("C%1").arg(goods, 5, 10, QLatin1Char('0')));
+                sqlite3_bind_double(st, 6, 1 + i % 3);
+            },
+            kBillRows / 2);
+    }
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
+}
+
+// The statements of one stock-out scan, run bare on an open connection: the code lookup, the
+// stock balance, the customer's last price and the location.
+double bareScan(sqlite3* db, const QString& code)
+{
+    QElapsedTimer t;
+    t.start();
+    auto one = [db](const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, "prepare scan");
+        bind(st);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c, ++rows)
+                (void)sqlite3_column_text(st, c);
+        sqlite3_finalize(st);
+        return rows;
+    };
+    one("select utype,id,headId,rowNo,goodsTypeId,goodsTypeName,goodsCode,goodsDetailCode,inputGoodsCode,isDefault,"
+        "goodsName,goodsDesc,pinyin,status,upqty,downqty,unit,packQty,weight,inPrice,salePrice "
+        " from v_goods_detail_input where status='启用' and (inputGoodsCode=?)",
+        [&code](sqlite3_stmt* st) { bindText(st, 1, code); });
+    const int goodsId = code.mid(1).toInt();
+    one("select (select sum(d.qty*d.packQty) from tb_rk_detail d inner join tb_rk_head h on h.id=d.headId"
+        " where d.goodsId=? and h.ispass<>0 and h.accountId in (3,4,0)),"
+        " (select sum(d.qty*d.packQty) from tb_ck_detail d inner join tb_ck_head h on h.id=d.headId"
+        " where d.goodsId=? and h.ispass<>0 and h.accountId in (3,4,0))"
+        " from tb_goods_detail where headId=? and isDefault<>0 limit 1",
+        [goodsId](sqlite3_stmt* st) {
+            sqlite3_bind_int64(st, 1, goodsId);
+            sqlite3_bind_int64(st, 2, goodsId);
+            sqlite3_bind_int64(st, 3, goodsId);
+        });
+    one("select salePrice from v_ck_detail where 1=1 and (customerId = ?) and (goodsCode = ?)"
+        " order by headId Desc,id Desc limit 1",
+        [&code](sqlite3_stmt* st) {
+            sqlite3_bind_int64(st, 1, 7);
+            bindText(st, 2, code);
+        });
+    one("select id,locationCode from v_location where id<>0 and locationCode=?",
+        [](sqlite3_stmt* st) { bindText(st, 1, QStringLiteral("A-01")); });
+    return t.nsecsElapsed() / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestSupport::CatchProgramEnd();
     const m_rk_head head = billHead();
     const QList<m_rk_detail> rows = billRows();
@@ -188,5 +389,92 @@ int main(int argc, char** argv)
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
     printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "dal_rk_head.Add (ids and number drawn)", d, d / b);
+
+    // Opening the stored bill.
+    std::vector<double> bareOpens, screenOpens;
+    for (int run = 0; run < kRuns; ++run) {
+        TestSupport::ProgramFolder folder;
+        TestSupport::ActAsDepartment(1, 1);
+        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+        const m_DBresult saved = dal_rk_head().Add(head, rows);
+        if (!saved.isResult) {
+            fprintf(stderr, "dal_rk_head.Add: %s\n", qPrintable(saved.str_MsgBox));
+            return 1;
+        }
+        const int id = saved.drawn.value(QStringLiteral("tb_rk_head")).toInt();
+        {
+            VSFlexGrid grid;
+            grid.resize(1200, 800);
+            grid.show();
+            QApplication::processEvents();
+            bareOpens.push_back(bareOpen(folder.dbPath(), id, &grid));
+        }
+        {
+            frmImport form;
+            form.resize(1200, 800);
+            form.show();
+            QApplication::processEvents();
+            sqlHelper::CloseConnection();
+            QElapsedTimer t;
+            t.start();
+            form.GetRK_Infor(id);
+            screenOpens.push_back(t.nsecsElapsed() / 1e6);
+            const VSFlexGrid* grid = form.findChild<VSFlexGrid*>(QStringLiteral("vs_import"));
+            if (!grid || grid->Rows() != kRows + 1) {
+                fprintf(stderr, "frmImport.GetRK_Infor: the bill was not shown whole\n");
+                return 1;
+            }
+        }
+    }
+    const double bo = median(bareOpens), so = median(screenOpens);
+    printf("\nthe same bill opened, median of %d runs, each from a closed connection\n\n", kRuns);
+    printf("%-48s %10s %8s\n", "case", "ms", "ratio");
+    printf("%-48s %10.3f %8.2f\n", "bare SQLite reads + grid binding", bo, 1.0);
+    printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "frmImport.GetRK_Infor (offscreen)", so, so / bo);
+
+    // One scan on the stock-out screen, Enter to row written.
+    TestSupport::ProgramFolder ledger;
+    TestSupport::ActAsDepartment(1, 1);
+    SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+    SysVar.Sys_locationJoinId = QStringLiteral("7,0");
+    fillLedger(ledger.dbPath());
+    std::vector<double> bareScans, screenScans;
+    {
+        sqlite3* db = nullptr;
+        check(sqlite3_open_v2(ledger.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+        bareScan(db, QStringLiteral("C00001"));
+        for (int i = 0; i < kScans; ++i)
+            bareScans.push_back(bareScan(db, QStringLiteral("C%1").arg(1 + i * 61, 5, 10, QLatin1Char('0'))));
+        sqlite3_close(db);
+    }
+    {
+        frmExport form;
+        form.show();
+        form.Bill_Add(7, QStringLiteral("伙伴"));
+        auto* codeBox = form.findChild<QLineEdit*>(QStringLiteral("txt_GoodsCode"));
+        auto* qtyBox = form.findChild<QLineEdit*>(QStringLiteral("txt_Qty"));
+        const VSFlexGrid* grid = form.findChild<VSFlexGrid*>(QStringLiteral("vs_export"));
+        codeBox->setText(QStringLiteral("C00001"));
+        QTest::keyClick(codeBox, Qt::Key_Return);
+        for (int i = 0; i < kScans; ++i) {
+            const int rowsBefore = grid->Rows();
+            codeBox->setText(QStringLiteral("C%1").arg(1 + i * 61, 5, 10, QLatin1Char('0')));
+            qtyBox->setText(QStringLiteral("0"));  // no stock question
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(codeBox, Qt::Key_Return);
+            screenScans.push_back(t.nsecsElapsed() / 1e6);
+            if (grid->Rows() != rowsBefore + 1) {
+                fprintf(stderr, "frmExport: the scan wrote no row\n");
+                return 1;
+            }
+        }
+    }
+    const double bs = median(bareScans), ss = median(screenScans);
+    printf("\none scan on frmExport over %d bill rows and %d goods items (Enter to row written), median of %d\n\n",
+           kBillRows, kGoods, kScans);
+    printf("%-48s %10s %8s\n", "case", "ms", "ratio");
+    printf("%-48s %10.3f %8.2f\n", "bare SQLite (lookup, balance, price, location)", bs, 1.0);
+    printf("%-48s %10.3f %8.2f   (target <= 2.00)\n", "frmExport goods entry (offscreen)", ss, ss / bs);
     return 0;
 }

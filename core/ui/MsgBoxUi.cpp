@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace MsgBoxUi {
@@ -43,6 +45,12 @@ void Install()
         case QMessageBox::Cancel: return int(MsgBox::AnsCancel);
         default: return int(MsgBox::AnsOk);
         }
+    });
+    MsgBox::SetInputHandler([](const QString& prompt, const QString& title, const QString& defaultText) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                                   defaultText, &ok);
+        return ok ? text : QString();
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 
 namespace ScreenParts {
@@ -44,5 +45,19 @@ TitleStrip NewTitleStrip(QWidget* parent, const QString& caption)
 }
 
 QString ArrayName(const QString& name, int index) { return name + QLatin1Char('_') + QString::number(index); }
+
+void InstallKeyPreview(QWidget* form, const QList<QWidget*>& ownKeys)
+{
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QMenu*>(w))
+            continue;
+        bool own = false;
+        for (const QWidget* keeper : ownKeys)
+            if (keeper && (w == keeper || keeper->isAncestorOf(w)))
+                own = true;
+        if (!own)
+            w->installEventFilter(form);
+    }
+}
 
 }  // namespace ScreenParts

@@ -1,6 +1,7 @@
 #pragma once
 // The parts that every list-and-editor screen opens with: the toolbar of text-and-icon buttons
 // and the coloured title strip below it; and the names of control arrays.
+#include <QList>
 #include <QString>
 #include <QStyle>
 
@@ -33,5 +34,11 @@ TitleStrip NewTitleStrip(QWidget* parent, const QString& caption);
 // name + "_" + index ("btn_utype_0", "lblLabels_1"), so that a search or a test finds every one
 // of them by its name alone. This gives that name.
 QString ArrayName(const QString& name, int index);
+
+// A form's key preview: the form sees the keys of its controls before they do (its eventFilter
+// gets them), every control but those in `ownKeys` and the controls inside them (a tree or a grid
+// whose keys belong to it), and but the pop-up menus, which keep their own keys. Controls made
+// later are not watched.
+void InstallKeyPreview(QWidget* form, const QList<QWidget*>& ownKeys = {});
 
 }  // namespace ScreenParts

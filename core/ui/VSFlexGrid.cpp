@@ -9,11 +9,15 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -78,6 +82,91 @@ private:
     VSFlexGrid* m_grid;
 };
 
+// The text editor of a cell. Text that arrives other than by a key press (a paste, an input
+// method's committed text, a drop, the middle button's selection) goes through KeyPressEdit one
+// character at a time before it enters, as typed keys do; a text holding a character that a handler
+// refuses is refused whole, so a cell that takes digits only never gets "１２" or "1e309".
+class LineEditor : public QLineEdit {
+public:
+    LineEditor(VSFlexGrid* grid, QWidget* parent) : QLineEdit(parent), m_grid(grid) {}
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        if (!event->commitString().isEmpty()) {
+            QString text = event->commitString();
+            if (!m_grid->offerEditText(text)) {
+                QInputMethodEvent dropped;  // ends the composition, commits nothing
+                QLineEdit::inputMethodEvent(&dropped);
+                return;
+            }
+            if (text != event->commitString()) {
+                QInputMethodEvent changed(event->preeditString(), event->attributes());
+                changed.setCommitString(text, event->replacementStart(), event->replacementLength());
+                QLineEdit::inputMethodEvent(&changed);
+                return;
+            }
+        }
+        QLineEdit::inputMethodEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Paste)) {
+            pasteFrom(QClipboard::Clipboard);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            disconnect(paste, &QAction::triggered, nullptr, nullptr);
+            connect(paste, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+        }
+        menu->popup(event->globalPos());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+            if (!isReadOnly())
+                pasteFrom(QClipboard::Selection);
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        if (event->mimeData() && event->mimeData()->hasText()) {
+            QString text = event->mimeData()->text();
+            if (!m_grid->offerEditText(text)) {
+                event->ignore();
+                return;
+            }
+        }
+        QLineEdit::dropEvent(event);
+    }
+
+private:
+    void pasteFrom(QClipboard::Mode mode)
+    {
+        if (isReadOnly())
+            return;
+        QString text = QGuiApplication::clipboard()->text(mode);
+        if (text.isEmpty() || !m_grid->offerEditText(text))
+            return;
+        insert(text);
+    }
+
+    VSFlexGrid* m_grid;
+};
+
 // Paints the data cells and makes the cell editors.
 class Delegate : public QStyledItemDelegate {
 public:
@@ -104,7 +193,7 @@ public:
             QObject::connect(combo, &QComboBox::currentTextChanged, g, [g] { emit g->ChangeEdit(); });
             editor = combo;
         } else {
-            auto* line = new QLineEdit(parent);
+            auto* line = new LineEditor(g, parent);
             line->setFrame(false);
             QObject::connect(line, &QLineEdit::textEdited, g, [g] { emit g->ChangeEdit(); });
             if (list == QLatin1String("...")) {
@@ -1471,6 +1560,23 @@ bool VSFlexGrid::editorKeyPress(QWidget* editor, QKeyEvent* event)
     return false;
 }
 
+bool VSFlexGrid::offerEditText(QString& text)
+{
+    QString accepted;
+    accepted.reserve(text.size());
+    for (const QChar ch : std::as_const(text)) {
+        int a = ch.unicode();
+        emit KeyPressEdit(m_editRow, m_editCol, a);
+        if (a == 0)
+            return false;
+        if (a == 8 || a == 13)
+            continue;  // a key that edits rather than types enters as nothing
+        accepted += QChar(a);
+    }
+    text = accepted;
+    return true;
+}
+
 bool VSFlexGrid::validateEdit()
 {
     bool cancel = false;
@@ -1810,7 +1916,15 @@ void VSFlexGrid::RemoveBehaviour(FlexBehaviour* behaviour) { m_behaviours.remove
 void VSFlexGrid::keyPressEvent(QKeyEvent* event)
 {
     if (m_editor) {
+        // A key the editor leaves comes back up through the grid: it goes on to the grid's parent
+        // instead of round again.
+        if (m_forwardingKey) {
+            event->ignore();
+            return;
+        }
+        m_forwardingKey = true;
         QCoreApplication::sendEvent(m_editor.data(), event);
+        m_forwardingKey = false;
         return;
     }
     event->accept();

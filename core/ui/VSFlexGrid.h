@@ -19,7 +19,9 @@
 //   a handler that sets KeyCode to 0 stops the grid's own move. With Editable set, a typed
 //   character opens the editor on the current cell (after BeforeEdit and StartEdit) and goes into
 //   it; F2 and, with flexEDKbdMouse, a double click open it too. In the editor every key raises
-//   KeyDownEdit and KeyPressEdit (a handler may zero it); Enter ends the edit (ValidateEdit, the
+//   KeyDownEdit and KeyPressEdit (a handler may zero it); text pasted, dropped or committed by an
+//   input method passes KeyPressEdit character by character and is refused whole when a handler
+//   zeroes one of them; Enter ends the edit (ValidateEdit, the
 //   new text, AfterEdit) without moving, Escape drops it, Up and Down end it and move.
 //   Check cells (flexDTBoolean columns, flexcpChecked cells) toggle on a click or Space between
 //   BeforeEdit and AfterEdit; a Boolean cell then reads "-1" or "0".
@@ -50,6 +52,7 @@ class VSFlexGrid;
 namespace FlexGridDetail {
 class Model;
 class Delegate;
+class LineEditor;
 class RowsHeader;
 class ColsHeader;
 }  // namespace FlexGridDetail
@@ -331,6 +334,7 @@ protected:
 private:
     friend class FlexGridDetail::Model;
     friend class FlexGridDetail::Delegate;
+    friend class FlexGridDetail::LineEditor;
     friend class FlexGridDetail::RowsHeader;
     friend class FlexGridDetail::ColsHeader;
 
@@ -410,6 +414,10 @@ private:
     bool toggleCheck(int row, int col);
     bool startEdit(QKeyEvent* typed);
     bool editorKeyPress(QWidget* editor, QKeyEvent* event);
+    // Offers text that enters the editor other than by a key press to KeyPressEdit, character by
+    // character; false when a handler refused one (the text is then refused whole), else the text
+    // as the handlers left it.
+    bool offerEditText(QString& text);
     bool validateEdit();
     void commitEdit(const QString& text);
     void emitMouse(bool down, QMouseEvent* event);
@@ -461,6 +469,7 @@ private:
     QString m_editCombo;
     int m_editRow = -1, m_editCol = -1;
     bool m_editValidated = false;
+    bool m_forwardingKey = false;
     bool m_afterEditPending = false;
     int m_pendingTopRow = -1;
     int m_dragRow = -1;

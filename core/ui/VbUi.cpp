@@ -5,6 +5,24 @@
 
 namespace VbUi {
 
+namespace {
+std::function<void()>& beepHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void Beep()
+{
+    if (beepHandler())
+        beepHandler()();
+    else
+        QApplication::beep();
+}
+
+void SetBeepHandler(std::function<void()> handler) { beepHandler() = std::move(handler); }
+
 int KeyCode(const QKeyEvent* event)
 {
     const int key = event->key();

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QtGlobal>
+#include <functional>
 
 namespace VbUi {
 
@@ -36,6 +37,11 @@ int MouseButton(Qt::MouseButton button);
 QColor Color(qint64 winColor);
 // The BGR value of a colour.
 qint64 WinColor(const QColor& color);
+
+// The system beep of a refused key. Tests install a handler that counts instead (nullptr restores
+// the beep).
+void Beep();
+void SetBeepHandler(std::function<void()> handler);
 
 inline int Px(double twips) { return qRound(twips / 15.0); }
 inline int Twips(int px) { return px * 15; }

@@ -161,6 +161,8 @@ frm_select::Row frm_select::gridRow(int row) const
     return r;
 }
 
+void frm_select::SetKeyword(const QString& keyword) { utxtkeyword->setText(keyword); }
+
 void frm_select::B_SelectInput_Click()
 {
     const auto kind = kinds().constFind(utbName);

@@ -83,6 +83,8 @@ public:
 
     // Runs the search of the current kind and keyword and refills the grid and the count label.
     void RunSearch();
+    // Puts a keyword into the keyword box (its change runs the search), as a caller prefills it.
+    void SetKeyword(const QString& keyword);
     // Marks (-1) or unmarks (0) the check column of every data row.
     void SetAllChecked(int value);
 

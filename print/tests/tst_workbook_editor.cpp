@@ -18,6 +18,23 @@ QString fixture(const QString& name) { return QCoreApplication::applicationDirPa
 // Saves the editor's package and opens it again, as the next reader of the file would.
 void reopen(const WorkbookEditor& from, WorkbookEditor& to) { to.OpenBytes(from.SaveBytes()); }
 
+// The page count of a PDF: the /Count of its page tree's root, the /Pages object with the largest
+// count (an inner /Pages node counts only its own leaves; an outline's /Count is no page count).
+// 0 when the file holds no page tree in plain text.
+int pdfPageCount(const QByteArray& pdf)
+{
+    static const QRegularExpression pagesRe(QStringLiteral("/Type\\s*/Pages\\b"));
+    static const QRegularExpression countRe(QStringLiteral("/Count\\s+(\\d+)"));
+    int pages = 0;
+    for (const QString& object : QString::fromLatin1(pdf).split(QStringLiteral("endobj"))) {
+        if (!pagesRe.match(object).hasMatch())
+            continue;
+        for (auto it = countRe.globalMatch(object); it.hasNext();)
+            pages = std::max(pages, it.next().captured(1).toInt());
+    }
+    return pages;
+}
+
 QString programDir()
 {
     const QString env = qEnvironmentVariable("LINDARO_PROGRAM_DIR");
@@ -73,6 +90,9 @@ private slots:
         QCOMPARE(back.Merges().count(QStringLiteral("B39:C39")), 1);
         QVERIFY(back.RowBreaks().contains(38));
         QVERIFY(back.RowBreaks().contains(68));
+        // The print area grows with the pasted blocks, else only the first page would print.
+        const QString workbook = QString::fromUtf8(back.Part(QStringLiteral("xl/workbook.xml")));
+        QVERIFY2(workbook.contains(QLatin1String(">Sheet1!$A$1:$F$97<")), qPrintable(workbook));
     }
 
     void insertRowsMovesWhatLiesBelow()
@@ -153,7 +173,10 @@ private slots:
         for (const QString& name : original.PartNames()) {
             if (name == original.SheetPart())
                 continue;
-            QCOMPARE(back.Part(name), original.Part(name));
+            QByteArray expected = original.Part(name);
+            if (name == QLatin1String("xl/workbook.xml"))  // only the print area grows with the pasted block
+                expected.replace("!$A$1:$F$37<", "!$A$1:$F$67<");
+            QCOMPARE(back.Part(name), expected);
             ++compared;
         }
         QVERIFY(compared >= 6);  // styles, theme, shared strings, workbook, content types, rels ...
@@ -303,7 +326,7 @@ private slots:
         e.Save(workbook);
         QCOMPARE(PrintRunner::ConvertToPdf(workbook, dir.path()), QString());
         const QByteArray pdf = ReadFile(PrintRunner::PdfOf(workbook, dir.path()));
-        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type/Page/") + pdf.count("/Type /Page/"), 3);
+        QCOMPARE(pdfPageCount(pdf), 3);
     }
 };
 

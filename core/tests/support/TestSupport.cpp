@@ -25,9 +25,18 @@ MessageRecorder::MessageRecorder()
             return answers.takeFirst();
         return buttons == MsgBox::OkCancel ? int(MsgBox::AnsOk) : int(MsgBox::AnsYes);
     });
+    // An input box is recorded like a message (no icon, OK and Cancel) and answered from `inputs`.
+    MsgBox::SetInputHandler([this](const QString& prompt, const QString& title, const QString&) {
+        messages.append({prompt, MsgBox::NoIcon, MsgBox::OkCancel, title});
+        return inputs.isEmpty() ? QString() : inputs.takeFirst();
+    });
 }
 
-MessageRecorder::~MessageRecorder() { MsgBox::SetHandler(nullptr); }
+MessageRecorder::~MessageRecorder()
+{
+    MsgBox::SetHandler(nullptr);
+    MsgBox::SetInputHandler(nullptr);
+}
 
 QByteArray SpoilDatabase(const QString& path, const QString& kind)
 {
@@ -54,6 +63,9 @@ QByteArray SpoilDatabase(const QString& path, const QString& kind)
 
 DatabaseLock::DatabaseLock(const QString& path)
 {
+    // The data layer keeps its engine handle behind a visible close; such an idle handle of this
+    // process would keep the exclusive lock from being taken, so it lets go of the file first.
+    sqlHelper::CloseConnection();
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return;
     // In the exclusive locking mode a write transaction keeps the whole file to this connection.

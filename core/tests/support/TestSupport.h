@@ -36,6 +36,7 @@ public:
     ~MessageRecorder();
     QList<Message> messages;
     QList<int> answers;
+    QStringList inputs;  // the texts typed into input boxes, in order (Cancel when empty)
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
     void clear() { messages.clear(); }
 };

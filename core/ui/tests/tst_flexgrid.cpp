@@ -4,7 +4,11 @@
 #include "VSFlexGrid.h"
 #include "VbUi.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -295,6 +299,58 @@ private slots:
         QTRY_VERIFY(!grid->EditWindow());
         QCOMPARE(grid->TextMatrix(2, 2), QStringLiteral("未审核"));
         QCOMPARE(edited.size(), 1);
+    }
+
+    // Text that enters the editor without a key press (a paste, an input method's committed text)
+    // passes KeyPressEdit character by character and is refused whole when one is refused.
+    void pastedAndComposedTextPassTheKeyFilter()
+    {
+        build();
+        fill();
+        grid->SetEditable(flexEDKbdMouse);
+        QStringList offered;
+        connect(grid, &VSFlexGrid::KeyPressEdit, grid, [&offered](int, int col, int& key) {
+            offered << QString(QChar(key));
+            if (col == 3 && key != 8 && key != 13 && (key < '0' || key > '9'))
+                key = 0;
+            else if (col == 2 && key == 'a')
+                key = 'A';  // a handler may change what enters
+        });
+        grid->Select(1, 3);
+        grid->EditCell();
+        QVERIFY(grid->EditWindow());
+        grid->SetEditText(QString());
+        auto paste = [this](const QString& text) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(grid->EditWindow(), Qt::Key_Insert, Qt::ShiftModifier);
+        };
+        auto compose = [this](const QString& text) {
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            QApplication::sendEvent(grid->EditWindow(), &event);
+        };
+        paste(QStringLiteral("12"));
+        QCOMPARE(grid->EditText(), QStringLiteral("12"));
+        QCOMPARE(offered, QStringList({"1", "2"}));
+        offered.clear();
+        paste(QStringLiteral("3x4"));
+        QCOMPARE(grid->EditText(), QStringLiteral("12"));  // refused whole
+        QCOMPARE(offered, QStringList({"3", "x"}));       // offered up to the refused one
+        paste(QStringLiteral("１２"));
+        QCOMPARE(grid->EditText(), QStringLiteral("12"));
+        compose(QStringLiteral("1e309"));
+        QCOMPARE(grid->EditText(), QStringLiteral("12"));
+        compose(QStringLiteral("5"));
+        QCOMPARE(grid->EditText(), QStringLiteral("125"));
+        QTest::keyClick(grid->EditWindow(), Qt::Key_Return);
+        QTRY_VERIFY(!grid->EditWindow());
+
+        grid->Select(1, 2);
+        grid->EditCell();
+        grid->SetEditText(QString());
+        compose(QStringLiteral("banana"));
+        QCOMPARE(grid->EditText(), QStringLiteral("bAnAnA"));
+        QTest::keyClick(grid->EditWindow(), Qt::Key_Escape);
     }
 
     void comboListEditsFromItsList()

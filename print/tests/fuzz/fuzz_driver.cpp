@@ -1,6 +1,9 @@
 // Runs a fuzz entry point of qvPrint for a bounded time from its seeds, mutating inputs with a
 // seeded random generator, so that a finding replays with the seed printed. A finding (a wrong
-// ending, an input slower than 2 s, or a sanitizer's report) is written to a file and fails the run.
+// ending, an input that needs more than 2 s of processor time or 30 s on the clock, or a
+// sanitizer's report) is written to a file and fails the run. The limit counts the processor time
+// of this thread, not the clock: on a loaded machine (a parallel ctest) the clock runs several
+// times faster than the work, and a quick input would be reported as slow.
 //   print_fuzz <command|datafile|labels|fill|groupfill> [--seconds N] [--seed S] [--templates folder] [--replay file]
 #include "FuzzTargets.h"
 
@@ -8,9 +11,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 namespace {
+
+// The processor time this thread has used, in milliseconds.
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 QByteArray mutate(QByteArray input, std::mt19937_64& rng, const QList<QByteArray>& seeds,
                   const QList<QByteArray>& dictionary)
@@ -119,6 +131,8 @@ int main(int argc, char** argv)
     QElapsedTimer total;
     total.start();
     long runs = 0;
+    qint64 slowest = -1;
+    QByteArray slowestInput;
     for (;; ++runs) {
         const bool seedRun = runs < seeds.size();
         if (!seedRun && total.elapsed() >= qint64(seconds * 1000))
@@ -127,9 +141,15 @@ int main(int argc, char** argv)
                                          : mutate(seeds[int(rng() % quint64(seeds.size()))], rng, seeds, dictionary);
         QElapsedTimer one;
         one.start();
+        const qint64 cpuStart = threadCpuMs();
         QString finding = run(input);
-        if (finding.isEmpty() && one.elapsed() > 2000)
-            finding = QStringLiteral("input took %1 ms").arg(one.elapsed());
+        const qint64 cpu = threadCpuMs() - cpuStart;
+        if (cpu > slowest) {
+            slowest = cpu;
+            slowestInput = input;
+        }
+        if (finding.isEmpty() && (cpu > 2000 || one.elapsed() > 30000))
+            finding = QStringLiteral("input took %1 ms of processor time, %2 ms on the clock").arg(cpu).arg(one.elapsed());
         if (!finding.isEmpty()) {
             const QString file = QStringLiteral("finding-%1-%2-%3.bin").arg(target).arg(seed).arg(runs);
             QFile out(file);
@@ -139,7 +159,13 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("print_fuzz %s: %ld inputs in %.1f s, no finding\n", qPrintable(target), runs, total.elapsed() / 1000.0);
+    std::printf("print_fuzz %s: %ld inputs in %.1f s, no finding; the slowest input took %lld ms of processor time\n", qPrintable(target), runs,
+                total.elapsed() / 1000.0, static_cast<long long>(slowest));
+    if (qEnvironmentVariableIsSet("LINDARO_FUZZ_KEEP_SLOWEST")) {
+        QFile out(qEnvironmentVariable("LINDARO_FUZZ_KEEP_SLOWEST"));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(slowestInput);
+    }
     if (target == QLatin1String("fill") || target == QLatin1String("groupfill"))
         std::printf("%s\n", qPrintable(FuzzTargets::FillCounts()));
     return 0;

@@ -1,0 +1,203 @@
+#pragma once
+// The bill screen: one warehouse bill entered, shown, approved, printed and deleted. Stock-in and
+// stock-out bills are the same screen over a description of their direction (BillScreenKind);
+// frmImport and frmExport are its names.
+//
+// The screen keeps the bill's state in its controls: the hidden txt_id holds the id of the bill on
+// screen ("" for a new bill), the caption of the toolbar button "pass" its approval state ("反审"
+// approved, "审核" not approved or new), the date picker's enabled state whether the date may still
+// change. Grid columns are addressed through the column map that setDgCol sets.
+#include "BillStore.h"
+#include "Recordset.h"
+#include "m_goods_detail.h"
+#include "m_location.h"
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+class VSFlexGrid;
+class uvg;
+
+// What differs between the stock-in and the stock-out screen.
+struct BillScreenKind {
+    const char* formName;         // frmImport
+    const char* caption;          // 入库业务
+    const char* headFrame;        // importBill_infor
+    const char* partnerCaption;   // 供应商:
+    const char* partnerNameBox;   // txt_supplierName
+    const char* partnerIdBox;     // txt_supplierId
+    const char* partnerButton;    // btn_searchSupplier
+    const char* partnerKind;      // the lookup kind: supplier
+    const char* billNoCaption;    // 入库单号:
+    const char* billTypeCaption;  // 入库类别:
+    const char* billTypeCombo;    // cobo_importType
+    const char* priceBox;         // txt_inPrice
+    const char* gridName;         // vs_import
+    const char* formatString;     // the grid's columns
+    bool hasSalePrice;            // stock-out: 售价 after a hidden 进价
+    const char* searchRight;      // the right of the bill-search key: rpt_rkbill
+    const char* listEntry;        // the bill list it opens: menu_rk_bill
+    std::unique_ptr<BillStore> (*store)();
+};
+
+extern const BillScreenKind kStockInScreen;
+extern const BillScreenKind kStockOutScreen;
+
+class frmBill : public QWidget {
+    Q_OBJECT
+
+public:
+    // The column of each role; -1 for a role the direction has not (the stock-in sale price).
+    struct DgCol {
+        int col_no = 0, col_check = 1, col_id = 2, col_goodsId = 3, col_goodsTypeId = 4, col_goodsCode = 5,
+            col_goodsDetailCode = 6, col_goodsName = 7, col_goodsDesc = 8, col_goodsTypeName = 9, col_unit = 10,
+            col_packQty = 11, col_weight = 12, col_inPrice = 13, col_salePrice = -1, col_qty = 14,
+            col_totalAmount = 15, col_locationId = 16, col_locationCode = 17, col_lotNo = 18, col_remark = 19;
+        int col_price = 13;  // the row's price: 进价 on stock-in, 售价 on stock-out
+    };
+
+    frmBill(const BillScreenKind& kind, QWidget* parent);
+    ~frmBill() override;
+
+    const BillScreenKind& kind() const { return m_kind; }
+    const DgCol& dgCol() const { return m_col; }
+
+    // Sets the column map of the direction.
+    void setDgCol();
+    // Rebuilds the grid: the recordset's rows, or one blank row without one.
+    void vs_init(const RecordsetPtr& uRecordset = RecordsetPtr());
+    // Shows the stored bill: head, approval state, rows. All or nothing: head and rows are read and
+    // checked against the pick lists first; any failure shows its text titled "System" and leaves a
+    // new, empty bill, so that no other bill's rows stand under a stale id.
+    void GetBill_Infor(int int_Id);
+    // Opens a stored bill as the bill lists do: its id into txt_id, then GetBill_Infor.
+    void OpenBill(int int_Id);
+    // Loads the bill's rows into the grid.
+    void Load_Detail(int int_headId);
+    // Shows an approval state: 0 not approved, anything else approved.
+    void set_PassInfor(int ispass);
+    // Starts a new bill for the partner (0 and "" for none).
+    void Bill_Add(int int_partnerId, const QString& str_partnerName);
+    // Sets the widths of the eight resized columns from the window's width.
+    void vs_Resize();
+    // Recomputes the row's price and amount cells and the bill total.
+    void set_totalAmount(int int_rowIndex);
+    // Writes the location into every row of the grid's selection.
+    void Batch_setLocation(const m_location& objModel_location);
+
+    // Goods entry. The picker of goods codes with the keyword; a chosen code row is entered at once.
+    void searchGoods(const QString& str_KeyWord);
+    // Writes the goods line into the row, or into a new last row when isAddRow and the row holds
+    // goods already; then the amounts and the row numbers.
+    void addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int int_rowIndex, bool isAddRow);
+    // Empties the code, the chosen code row and the price; the quantity back to "1"; the location stays.
+    void InputBox_clear();
+    // Empties columns 1 to the last of the row.
+    void currentRow_clear(int int_rowIndex);
+    // The screen's key preview: the bill shortcuts, the lookup on Enter in the code box and Enter
+    // walking the controls. `active` is the control that has the focus. True when the key was used.
+    bool Form_KeyDown(int& KeyCode, int Shift, QWidget* active);
+
+    // The window's outer width and height in twips: the screen's own size plus the caption and
+    // borders that the original window counted in them.
+    double OuterWidth() const;
+    double OuterHeight() const;
+    // The widths (twips) of the goods code, goods name, 规格, price, 金额, location, 批次号 and
+    // 备注 columns for an outer window width W.
+    static QList<int> ResizedWidths(double W);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildTitle();
+    void buildHead();
+    void buildGrid();
+    void buildStrips();
+
+    void Load_AccountType();
+    void Load_BillType();
+    void Load_Location();
+    void Form_New();
+    void Form_Resize();
+    void utoolbar_ButtonClick(const QString& key);
+    void btn_searchPartner_Click();
+    // Saving, approval, deletion and printing are not built yet: their keys do nothing.
+    void Form_Save() {}
+    void Form_Pass() {}
+    void Form_Delete() {}
+    void Form_Print() {}
+
+    // the grid's handlers
+    void vs_AfterEdit(int Row, int Col);
+    void vs_AfterRowColChange(int OldRow, int OldCol, int NewRow, int NewCol);
+    void vs_BeforeEdit(int Row, int Col, bool& Cancel);
+    void vs_KeyPress(int& KeyAscii);
+    void vs_KeyPressEdit(int Row, int Col, int& KeyAscii);
+    void vs_MouseDown(int Button, int Shift, double X, double Y);
+    void btn_addRow_Click();
+    void btn_DeleteRow_Click();
+    void menu_Batch_setLocation_Click();
+    void colourRequiredCells(int fromRow);
+    void goodsLookup();
+    bool stockCheckAllows();
+    void btn_searchGoods_Click();
+    bool isInGrid(const QWidget* w) const;
+    void numericBox(QLineEdit* box);
+
+    const BillScreenKind& m_kind;
+    DgCol m_col;
+    std::unique_ptr<BillStore> m_store;
+    std::unique_ptr<uvg> m_uvg;
+    BillStoreHead m_head;  // the last loaded head
+    int m_rowColChanges = 0;
+    m_goods_detail m_entry;  // the goods of the last lookup
+
+    QToolBar* utoolbar = nullptr;
+    QAction* m_passButton = nullptr;
+    QFrame* pic_title = nullptr;
+    QLabel* lab_title = nullptr;
+    QLabel* img_pass = nullptr;
+    QLabel* img_nopass = nullptr;
+    QFrame* bill_infor = nullptr;
+    QLineEdit* txt_partnerName = nullptr;
+    QLineEdit* txt_partnerId = nullptr;
+    QPushButton* btn_searchPartner = nullptr;
+    QComboBox* cobo_accountType = nullptr;
+    QComboBox* cobo_billType = nullptr;
+    QLineEdit* txt_billNo = nullptr;
+    QPlainTextEdit* txt_remark = nullptr;
+    QLineEdit* txt_ubillNo = nullptr;
+    QDateEdit* dt_createDate = nullptr;
+    QLineEdit* txt_creator = nullptr;
+    QLineEdit* txt_id = nullptr;
+    VSFlexGrid* vs_bill = nullptr;
+    QFrame* picBox_vsToolBox = nullptr;
+    QLabel* lab_vs_Desc = nullptr;
+    QFrame* picBox_vsToolBtnBox = nullptr;
+    QPushButton* btn_addRow = nullptr;
+    QPushButton* btn_DeleteRow = nullptr;
+    QFrame* Frame_inputBox = nullptr;
+    QLineEdit* txt_GoodsCode = nullptr;
+    QPushButton* btn_searchGoods = nullptr;
+    QLineEdit* txt_Qty = nullptr;
+    QLineEdit* txt_price = nullptr;
+    QComboBox* cobo_location = nullptr;
+    QLineEdit* txt_BillAmount = nullptr;
+    QLabel* lb_NoGoods = nullptr;
+    QLineEdit* txt_goodsId = nullptr;
+    QMenu* vs_pop_menu = nullptr;
+};

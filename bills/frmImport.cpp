@@ -1,0 +1,3 @@
+#include "frmImport.h"
+
+// The stock-in screen is frmBill over kStockInScreen; its names are in the header.

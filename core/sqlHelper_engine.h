@@ -1,0 +1,18 @@
+#pragma once
+// What every connection of the data layer shares, for the connection kinds beside the shared one
+// (the report connection): the SQL functions and collation registered on each, and the id lists
+// expanded to one bound value per id. Only core's data layer includes this.
+#include "SqlValue.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace sqlHelper::Engine {
+
+// vbformat(), val() and the gbk collation, as on the shared connection.
+void RegisterFunctions(sqlite3* db);
+// "@ids" -> "@ids__0,@ids__1", each id bound on its own; an empty list reads NULL.
+void ExpandIdLists(QString* sql, Params* params);
+
+}  // namespace sqlHelper::Engine

@@ -1,0 +1,12 @@
+#pragma once
+// The cells of an exported workbook, read back from its .xlsx package by a small zip reader
+// (QuaZip cannot share a process with libxlsxwriter), for the tests of the list exports.
+#include <QMap>
+#include <QString>
+
+namespace TestSupport {
+
+// The texts of the first sheet's cells by address ("A1", "B2"), shared strings resolved.
+QMap<QString, QString> ReadXlsxCells(const QString& path);
+
+}  // namespace TestSupport

@@ -1,0 +1,582 @@
+#include "frmGoods.h"
+
+#include "DictionaryTree.h"
+#include "FormHelpers.h"
+#include "GetvalueFunction.h"
+#include "MsgBox.h"
+#include "ProcessFuntion.h"
+#include "ScreenRegistry.h"
+#include "ToPinyin.h"
+#include "TreeNodes.h"
+#include "VSFlexGrid.h"
+#include "VbFormat.h"
+#include "VbUi.h"
+#include "dal_dictionary.h"
+#include "dal_goods_detail.h"
+#include "dal_goods_head.h"
+#include "frm_dictionary.h"
+#include "m_SysVar.h"
+#include "m_funCode.h"
+#include "m_user.h"
+#include "mod_public.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kCaption = QStringLiteral("货品信息");
+const QString kGoodsType = QStringLiteral("goodsType");
+
+// The packing-unit grid's widened columns (条码, 单位, 内装数, 重量, 进价, 销售价).
+const QList<RecordList::WidenedColumn> kDetailWidened = {
+    {5, 1620, 0.5}, {6, 540, 0.1}, {7, 630, 0.1}, {8, 720, 0.1}, {9, 810, 0.1}, {10, 990, 0.1}};
+constexpr int kDetailThreshold = 13620;
+
+RecordListKind goodsKind()
+{
+    RecordListKind k;
+    k.name = QStringLiteral("frmGoods");
+    k.caption = kCaption;
+    k.gridName = QStringLiteral("vsGoodsList");
+    k.formatString = QStringLiteral(
+        "^序号|^选中 |<ID|^状态   |<货品编码       |<货品名称                 |<规格       |<货品类别  |>库存上限|>库存下限"
+        "|>创建人 |>创建时间  ");
+    k.currentCol = 4;
+    k.substituteStatus = true;
+    k.threshold = 13620;
+    k.widened = {{4, 1440, 0.3}, {5, 2340, 0.5}, {6, 1080, 0.2}};
+    k.editorFirstBox = QStringLiteral("txt_goodsCode");
+    k.exportRight = FunCode.goodsInfor_export();
+    k.exportTitle = kCaption;
+    k.exportCaptions = QStringLiteral("货品类别,货品编码,货品名称,规格,库存上限,库存下限,状态,创建人,创建时间");
+    k.toolbar = {{"add", "新增", QStyle::SP_FileIcon},
+                 {"save", "保存", QStyle::SP_DialogSaveButton},
+                 {"delete", "删除", QStyle::SP_TrashIcon},
+                 {"sp2", nullptr, QStyle::SP_CustomBase},
+                 {"print", "打印", QStyle::SP_FileDialogDetailedView},
+                 {"export", "导出", QStyle::SP_DialogSaveButton},
+                 {"refresh", "刷新", QStyle::SP_BrowserReload},
+                 {"close", "关闭", QStyle::SP_DialogCloseButton}};
+    return k;
+}
+
+}  // namespace
+
+frmGoods::frmGoods(QWidget* parent) : frmRecordList(goodsKind(), parent)
+{
+    btn_checkdel = new QPushButton(QStringLiteral("删除选中"), pic_title);
+    btn_checkdel->setObjectName(QStringLiteral("btn_checkdel"));
+    btn_checkdel->setVisible(false);
+    connect(btn_checkdel, &QPushButton::clicked, this, &frmGoods::delete_CheckRows);
+
+    node_edit = new QMenu(this);
+    node_edit->setObjectName(QStringLiteral("node_edit"));
+    QAction* refresh = node_edit->addAction(QStringLiteral("刷新"));
+    refresh->setObjectName(QStringLiteral("menu_refresh"));
+    connect(refresh, &QAction::triggered, this, &frmGoods::menu_refresh_Click);
+    QAction* typeMg = node_edit->addAction(QStringLiteral("类别管理"));
+    typeMg->setObjectName(QStringLiteral("menu_typeMg"));
+    connect(typeMg, &QAction::triggered, this, &frmGoods::btn_goodsTypeMg_Click);
+    node_edit->addSeparator();
+    QAction* addType = node_edit->addAction(QStringLiteral("新增类别"));
+    addType->setObjectName(QStringLiteral("addnew_type"));
+    connect(addType, &QAction::triggered, this, &frmGoods::addnew_type_Click);
+
+    // The search bar's category management and delete.
+    btn_goodsTypeMg = new QPushButton(QStringLiteral("类别管理"), pic_title);
+    btn_goodsTypeMg->setObjectName(QStringLiteral("btn_goodsTypeMg"));
+    btn_GoodsDeleteList = new QPushButton(QStringLiteral("删除"), pic_title);
+    btn_GoodsDeleteList->setObjectName(QStringLiteral("btn_GoodsDeleteList"));
+    titleRow->insertWidget(titleRow->count() - 1, btn_goodsTypeMg);
+    titleRow->insertWidget(titleRow->count() - 1, btn_GoodsDeleteList);
+    connect(btn_goodsTypeMg, &QPushButton::clicked, this, &frmGoods::btn_goodsTypeMg_Click);
+    connect(btn_GoodsDeleteList, &QPushButton::clicked, this, &frmGoods::btn_GoodsDeleteList_Click);
+    buildPanel();
+    connect(tv_type, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { node_edit->popup(QCursor::pos()); });
+
+    connect(ToolAction("add"), &QAction::triggered, this, &frmGoods::btn_GoodsAdd_Click);
+    connect(ToolAction("save"), &QAction::triggered, this, &frmGoods::btn_GoodsSave_Click);
+    connect(ToolAction("delete"), &QAction::triggered, this, &frmGoods::btn_GoodsDelete_Click);
+    connect(listGrid, &VSFlexGrid::Click, this, &frmGoods::vsGoodsList_Click);
+    for (const char* key : {"print", "refresh"})
+        if (QAction* action = ToolAction(key))
+            connect(action, &QAction::triggered, this, [this, key] { utoolbar_ButtonClick(QString::fromLatin1(key)); });
+
+    WatchKeys();
+
+    // Loading, in this order: the columns, the empty panel, the type list, the tree with its root
+    // selected, all goods.
+    setDgColForList();
+    ClearForm();
+    try {
+        Load_GoodsTypeCombo();
+        Load_GoodsTypeTree();
+    } catch (const DbError& e) {
+        tv_type->setUpdatesEnabled(true);
+        MsgBox::Warn(e.description());
+    }
+    btn_search_Click();
+}
+
+void frmGoods::setDgColForList()
+{
+    col_check = 1;
+    col_id = 2;
+    col_status = 3;
+    col_goodsCode = 4;
+    col_goodsName = 5;
+    col_goodsDesc = 6;
+    col_goodsTypeName = 7;
+    col_upqty = 8;
+    col_downqty = 9;
+    col_creator = 10;
+    col_createTime = 11;
+}
+
+void frmGoods::utoolbar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("print"))
+        MsgBox::Info(QStringLiteral("请连接条码打印机!"), kCaption);
+    else if (key == QLatin1String("refresh"))
+        menu_refresh_Click();
+}
+
+// The tree menu's "刷新" (and the toolbar's): the tree afresh with its root selected, then the search.
+void frmGoods::menu_refresh_Click()
+{
+    try {
+        Load_GoodsTypeCombo();
+        Load_GoodsTypeTree();
+    } catch (const DbError& e) {
+        tv_type->setUpdatesEnabled(true);
+        MsgBox::Warn(e.description());
+    }
+    btn_search_Click();
+}
+
+void frmGoods::Load_GoodsTypeTree()
+{
+    tv_type->setUpdatesEnabled(false);
+    tv_type->clear();
+    QTreeWidgetItem* root =
+        TreeNodes::Add(tv_type, nullptr, DictionaryTree::NodeKey(0), QStringLiteral("货品类别"), QStringLiteral("book"));
+    tv_type->setCurrentItem(root);
+    root->setExpanded(true);
+    DictionaryTree::AddItems(tv_type, root, kGoodsType, 0);
+    root->setExpanded(true);
+    tv_type->setUpdatesEnabled(true);
+}
+
+void frmGoods::tv_LoadChildNodes(QTreeWidgetItem* node)
+{
+    if (!node || node == tv_type->topLevelItem(0))
+        return;
+    DictionaryTree::LoadChildren(node, kGoodsType);
+    if (node->isExpanded())
+        TreeNodes::SetImage(node, QStringLiteral("open"));
+}
+
+ConditionList frmGoods::BuildConditions()
+{
+    ConditionList conditions;
+    const int id = NodeNumber(SelectedNode());
+    if (id > 0)
+        conditions << dal_goods_head::CategoryCondition(id);
+    if (!ProcessFuntion::IsBlank(txt_KeyWord->text()))
+        conditions << dal_goods_head::KeywordCondition(txt_KeyWord->text());
+    return conditions;
+}
+
+m_recordSet frmGoods::QueryList(const ConditionList& conditions) { return dal_goods_head().GetListForSearch(conditions); }
+
+RecordsetPtr frmGoods::QueryExport(const ConditionList& conditions)
+{
+    return dal_goods_head().GetDataTable(conditions, true);
+}
+
+void frmGoods::ShowConditionText(const QString& text) { txt_condition_list->setPlainText(text); }
+
+QList<int> frmGoods::DetailWidths(double formWidth)
+{
+    QList<int> widths;
+    for (const RecordList::WidenedColumn& c : kDetailWidened)
+        widths << RecordList::WidenedWidth(formWidth, kDetailThreshold, c.base, c.share);
+    return widths;
+}
+
+void frmGoods::vsGoodsDetail_Resize()
+{
+    auto* grid = findChild<VSFlexGrid*>(QStringLiteral("vsflg_Detail"));
+    if (!grid)
+        return;
+    const QList<int> widths = DetailWidths(FormWidthTwips());
+    for (int i = 0; i < widths.size(); ++i)
+        if (kDetailWidened[i].col < grid->Cols())
+            grid->SetColWidth(kDetailWidened[i].col, widths[i]);
+}
+
+// ---- the editor panel ----------------------------------------------------------------------------
+
+void frmGoods::buildPanel()
+{
+    txt_goodsCode = NewBox("txt_goodsCode", 50);
+    txt_goodsName = NewBox("txt_goodsName", 255);
+    txt_goodsDesc = NewBox("txt_goodsDesc", 255);
+    txt_upqty = NewBox("txt_upqty", 10);
+    txt_downqty = NewBox("txt_downqty", 10);
+    txt_unit = NewBox("txt_unit", 5);
+    txt_goodsDetailCode = NewBox("txt_goodsDetailCode", 50);
+    txt_packQty = NewBox("txt_packQty", 10);
+    txt_weight = NewBox("txt_weight", 10);
+    txt_inPrice = NewBox("txt_inPrice", 10);
+    txt_salePrice = NewBox("txt_salePrice", 10);
+    numberBoxes = {txt_upqty, txt_downqty, txt_packQty, txt_weight, txt_inPrice, txt_salePrice};
+    txt_id = new QLineEdit(pic_goods_detail);
+    txt_id->setObjectName(QStringLiteral("txt_id"));
+    txt_id->setEnabled(false);
+    txt_id->setVisible(false);
+    cobo_status = new QComboBox(pic_goods_detail);
+    cobo_status->setObjectName(QStringLiteral("cobo_status"));
+    cobo_status->addItems({QStringLiteral("启用"), QStringLiteral("替代"), QStringLiteral("禁用")});
+    cobo_goodsTypeName = new QComboBox(pic_goods_detail);
+    cobo_goodsTypeName->setObjectName(QStringLiteral("cobo_goodsTypeName"));
+    lab_status = new QLabel(QStringLiteral("状态:"), pic_goods_detail);
+    lab_status->setObjectName(QStringLiteral("lab_status"));
+    lab_status->setStyleSheet(QStringLiteral("color: rgb(0,0,192)"));
+
+    auto* grid = new QGridLayout;
+    const auto cell = [grid, this](int r, int c, const char* caption, QWidget* w, QLabel* label = nullptr) {
+        grid->addWidget(label ? label : new QLabel(QString::fromUtf8(caption), pic_goods_detail), r, c * 2);
+        grid->addWidget(w, r, c * 2 + 1);
+    };
+    cell(0, 0, "货品编码:", txt_goodsCode);
+    cell(0, 1, "状态:", cobo_status, lab_status);
+    cell(0, 2, "货品类别:", cobo_goodsTypeName);
+    cell(1, 0, "货品名称:", txt_goodsName);
+    cell(1, 1, "描述:", txt_goodsDesc);
+    cell(1, 2, "库存上限:", txt_upqty);
+    cell(2, 0, "单位:", txt_unit);
+    cell(2, 1, "条码:", txt_goodsDetailCode);
+    cell(2, 2, "库存下限:", txt_downqty);
+    cell(3, 0, "内装数:", txt_packQty);
+    cell(3, 1, "重量:", txt_weight);
+    cell(3, 2, "进货价:", txt_inPrice);
+    cell(4, 0, "销售价:", txt_salePrice);
+    detailLayout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const auto button = [this, buttons](const char* name, const char* caption, void (frmGoods::*slot)()) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), pic_goods_detail);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    button("btn_GoodsSave", "保存", &frmGoods::btn_GoodsSave_Click);
+    button("btn_GoodsAdd", "新建", &frmGoods::btn_GoodsAdd_Click);
+    button("btn_GoodsCopy", "复制", &frmGoods::btn_GoodsCopy_Click);
+    button("btn_GoodsDelete", "删除", &frmGoods::btn_GoodsDelete_Click);
+    detailLayout->addLayout(buttons);
+    connect(cobo_status, &QComboBox::currentIndexChanged, this, &frmGoods::cobo_status_Click);
+}
+
+// The number boxes take digits, Backspace and "." only; the form's own keys come after.
+bool frmGoods::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && numberBoxes.contains(qobject_cast<QLineEdit*>(watched))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        int ascii = VbUi::KeyAscii(key);
+        if (ascii >= 32 && ProcessFuntion::FilterNumericKey(ascii) == 0)
+            return true;
+    }
+    return frmRecordList::eventFilter(watched, event);
+}
+
+void frmGoods::ClearForm()
+{
+    for (QLineEdit* box : {txt_id, txt_goodsCode, txt_goodsName, txt_goodsDesc, txt_upqty, txt_downqty, txt_unit,
+                           txt_goodsDetailCode, txt_inPrice, txt_salePrice, txt_weight})
+        box->clear();
+    txt_packQty->setText(QStringLiteral("1"));
+    for (QComboBox* c : {cobo_goodsTypeName, cobo_status})
+        if (c->count() > 0)
+            c->setCurrentIndex(0);
+    const QString back = QStringLiteral("background-color: %1").arg(VbUi::Color(SysVar.Sys_NotNullColor).name());
+    for (QWidget* required : {static_cast<QWidget*>(txt_goodsCode), static_cast<QWidget*>(txt_goodsName),
+                              static_cast<QWidget*>(cobo_goodsTypeName), static_cast<QWidget*>(cobo_status),
+                              static_cast<QWidget*>(txt_unit), static_cast<QWidget*>(txt_packQty)})
+        required->setStyleSheet(back);
+    cobo_status_Click();
+}
+
+void frmGoods::cobo_status_Click()
+{
+    const QString t = cobo_status->currentText();
+    const QString color = t == QStringLiteral("启用")   ? QStringLiteral("rgb(64,64,64)")
+                          : t == QStringLiteral("替代") ? QStringLiteral("rgb(0,0,192)")
+                          : t == QStringLiteral("禁用") ? QStringLiteral("rgb(255,0,0)")
+                                                        : QStringLiteral("black");
+    lab_status->setStyleSheet(QStringLiteral("color: ") + color);
+}
+
+void frmGoods::Load_GoodsTypeCombo()
+{
+    cobo_goodsTypeName->clear();
+    cobo_goodsTypeName->addItems(dal_goods_head().GetGoodsTypeNames());
+}
+
+void frmGoods::btn_goodsTypeMg_Click()
+{
+    QWidget* screen = ScreenRegistry::Show(QStringLiteral("menu_dictionary"));
+    if (auto* dictionary = qobject_cast<frm_dictionary*>(screen)) {
+        dictionary->init(0);
+        dictionary->raise();
+    }
+}
+
+m_DBresult frmGoods::check_GoodsCode(const QStringList& candidates, const QList<QPair<QString, QString>>& objArr)
+{
+    return dal_goods_head().CheckGoodsCodes(candidates, objArr);
+}
+
+void frmGoods::vsGoodsList_Click()
+{
+    ClearForm();
+    try {
+        if (listGrid->Cols() < col_status || listGrid->Row() <= 0)
+            return;
+        txt_id->setText(listGrid->TextMatrix(listGrid->Row(), col_id));
+        if (ProcessFuntion::IsBlank(txt_id->text()))
+            return;
+        m_model = dal_goods_head().GetModel(int(VbFormat::Val(txt_id->text())));
+        if (m_model.id <= 0) {
+            MsgBox::Warn(QStringLiteral("当前货品信息不存在!"), kCaption);
+            return;
+        }
+        // A text the list lacks shows no selection.
+        cobo_goodsTypeName->setCurrentIndex(cobo_goodsTypeName->findText(m_model.goodsTypeName));
+        txt_goodsCode->setText(m_model.goodsCode);
+        txt_goodsName->setText(m_model.goodsName);
+        txt_goodsDesc->setText(m_model.goodsDesc);
+        txt_upqty->setText(VbFormat::NumberText(m_model.upqty));
+        txt_downqty->setText(VbFormat::NumberText(m_model.downqty));
+        cobo_status->setCurrentIndex(cobo_status->findText(m_model.status));
+        m_modelDetail = dal_goods_detail().GetModelForDefault(m_model.id);
+        if (m_modelDetail.id > 0) {
+            txt_goodsDetailCode->setText(m_modelDetail.goodsDetailCode);
+            txt_unit->setText(m_modelDetail.unit);
+            txt_packQty->setText(VbFormat::NumberText(m_modelDetail.packQty));
+            txt_weight->setText(VbFormat::NumberText(m_modelDetail.weight));
+            txt_inPrice->setText(VbFormat::NumberText(m_modelDetail.inPrice));
+            txt_salePrice->setText(VbFormat::NumberText(m_modelDetail.salePrice));
+        }
+        cobo_status_Click();
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frmGoods::btn_GoodsAdd_Click()
+{
+    ClearForm();
+    txt_goodsCode->setFocus();
+}
+
+void frmGoods::btn_GoodsCopy_Click()
+{
+    txt_id->clear();
+    txt_goodsCode->clear();
+    txt_goodsCode->setFocus();
+}
+
+void frmGoods::selectGoods(int id)
+{
+    btn_search_Click();
+    int found = 1;
+    for (int r = 1; r < listGrid->Rows(); ++r)
+        if (listGrid->TextMatrix(r, col_id) == QString::number(id)) {
+            found = r;
+            break;
+        }
+    listGrid->Select(found, col_goodsCode);
+    vsGoodsList_Click();
+}
+
+void frmGoods::btn_GoodsSave_Click()
+{
+    const auto refuse = [](const char* text, QWidget* focus) {
+        MsgBox::Warn(QString::fromUtf8(text), kCaption);
+        focus->setFocus();
+    };
+    try {
+        if (ProcessFuntion::IsBlank(txt_goodsCode->text()))
+            return refuse("货品编码不能为空!", txt_goodsCode);
+        if (ProcessFuntion::IsBlank(txt_goodsName->text()))
+            return refuse("货品名称不能为空!", txt_goodsName);
+        if (cobo_goodsTypeName->currentIndex() < 0)
+            return refuse("货品类别不能为空!", cobo_goodsTypeName);
+        if (ProcessFuntion::IsBlank(txt_unit->text()))
+            return refuse("单位不能为空!", txt_unit);
+        if (VbFormat::Val(txt_packQty->text()) < 1)
+            return refuse("内装数不能小于1!", txt_packQty);
+        const int id = int(VbFormat::Val(txt_id->text()));
+        const QString code = txt_goodsCode->text();
+        const QString barCode = txt_goodsDetailCode->text();
+        if (dal_goods_head().ExistsGoodsCode(code, qMax(id, 0))) {
+            MsgBox::Warn(QStringLiteral("货品编码[") + code + QStringLiteral("]存在,请重新输入!"), kCaption);
+            txt_goodsCode->setFocus();
+            return;
+        }
+        if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前货品?"), kCaption))
+            return;
+        const bool isNew = !(id > 0);
+        // The candidates of the one namespace: the codes this save would store anew. A code equal
+        // to the stored one in any letter case is no candidate.
+        const auto sameCode = [](const QString& a, const QString& b) {
+            return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        QStringList candidates;
+        if (isNew) {
+            candidates << code;
+            if (!barCode.trimmed().isEmpty())
+                candidates << barCode;
+        } else {
+            if (!sameCode(code, dal_goods_head().GetModel(id).goodsCode))
+                candidates << code;
+            if (!sameCode(barCode, dal_goods_detail().GetModelForDefault(id).goodsDetailCode))
+                candidates << barCode;
+        }
+        const m_DBresult check = check_GoodsCode(candidates, {});
+        if (!check.isResult) {
+            MsgBox::Warn(check.str_MsgBox, kCaption);
+            return;
+        }
+        // New ids are drawn inside the inserting batch.
+        m_goods_head m;
+        m.id = id;
+        m.goodsCode = code;
+        m.goodsName = txt_goodsName->text();
+        m.pinyin = ToPinyin::GetPinyin(m.goodsName);
+        m.goodsDesc = txt_goodsDesc->text();
+        m.goodsTypeId = dal_dictionary().GetModelForName(kGoodsType, cobo_goodsTypeName->currentText()).id;
+        m.downqty = VbFormat::Val(txt_downqty->text());
+        m.upqty = VbFormat::Val(txt_upqty->text());
+        m.imageUrl = QString();
+        m.status = cobo_status->currentText();
+        m.creator = CurrentUser.user;
+        m.createTime = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        m.updateLastUser = CurrentUser.user;
+        m.updateLastTime = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        m_goods_detail d;
+        d.id = isNew ? 0 : dal_goods_detail().GetModelForDefault(id).id;
+        d.headId = id;
+        d.isDefault = 1;
+        d.goodsDetailCode = barCode;
+        d.unit = txt_unit->text();
+        d.packQty = VbFormat::Val(txt_packQty->text());
+        d.weight = VbFormat::Val(txt_weight->text());
+        d.inPrice = VbFormat::Val(txt_inPrice->text());
+        d.salePrice = VbFormat::Val(txt_salePrice->text());
+        if (!GetvalueFunction::HasFunction(isNew ? FunCode.goodsInfor_save() : FunCode.goodsInfor_update(), true))
+            return;
+        m_model = m;
+        m_modelDetail = d;
+        const m_DBresult result = isNew ? dal_goods_head().Add(m, d) : dal_goods_head().Update(m, d);
+        if (!result.isResult) {
+            MsgBox::Warn(result.str_MsgBox, kCaption);
+            if (!isNew)
+                btn_search_Click();  // an item deleted meanwhile leaves the list
+            return;
+        }
+        selectGoods(isNew ? result.drawn.value(QStringLiteral("tb_goods_head")).toInt() : id);
+        MsgBox::Info(QStringLiteral("保存成功!"), kCaption);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frmGoods::btn_GoodsDelete_Click()
+{
+    try {
+        const int id = int(VbFormat::Val(txt_id->text()));
+        if (!(id > 0))
+            return;
+        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_delete(), true))
+            return;
+        if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除当前货品?"), kCaption))
+            return;
+        const RefCheckResult check = sqlHelper::CheckReference(dal_goods_head().DeleteGuards(id));
+        if (!check.isResult) {
+            MsgBox::Warn(check.str_MsgBox, kCaption);
+            return;
+        }
+        const m_DBresult result = dal_goods_head().Delete(id);
+        if (!result.isResult) {
+            MsgBox::Warn(result.str_MsgBox, kCaption);
+            return;
+        }
+        btn_search_Click();
+        MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frmGoods::addnew_type_Click()
+{
+    try {
+        for (;;) {
+            QTreeWidgetItem* node = SelectedNode();
+            if (!node) {
+                MsgBox::Warn(QStringLiteral("请选择父节点!"), kCaption);
+                return;
+            }
+            const QString name = MsgBox::InputBox(QStringLiteral("请输入货品类别名称:"), QStringLiteral("新增货品类别"));
+            if (name.trimmed().isEmpty())
+                return;
+            ConditionList same;
+            same << m_condition(QStringLiteral("utype"), QStringLiteral("="), kGoodsType)
+                 << m_condition(QStringLiteral("uname"), QStringLiteral("="), name);
+            if (dal_dictionary().GetListForCondition(same).recordCount > 0) {
+                MsgBox::Warn(QStringLiteral("货品类别[") + name + QStringLiteral("]存在,请重新输入!"), kCaption);
+                continue;
+            }
+            // The new type is written into the dictionary, whose own right guards it.
+            if (!GetvalueFunction::HasFunction(FunCode.dictionary_save(), true))
+                return;
+            m_dictionary type;
+            type.utype = kGoodsType;
+            type.uname = name;
+            type.parentId = NodeNumber(node);
+            type.orderby = 0;
+            type.remark = QString();
+            type.isSystemSet = 0;
+            type.isstart = 1;
+            const int id = dal_dictionary().Add(type);
+            // A node whose children were never read reads them all now, the new one included.
+            if (node->childCount() > 0 || node == tv_type->topLevelItem(0))
+                TreeNodes::Add(tv_type, node, DictionaryTree::NodeKey(id), name, QStringLiteral("open"));
+            else
+                tv_LoadChildNodes(node);
+            node->setExpanded(true);
+            cobo_goodsTypeName->addItem(name);
+            cobo_goodsTypeName->setCurrentIndex(cobo_goodsTypeName->count() - 1);
+            return;
+        }
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}

@@ -1,0 +1,686 @@
+// The goods screen's list side, driven by its controls on a small fixture: the category tree,
+// the keyword, sorting, the export of the last search and the widening of the columns.
+#include "RecordList.h"
+#include "TestSupport.h"
+#include "TestSupportUi.h"
+#include "TreeNodes.h"
+#include "VSFlexGrid.h"
+#include "XlsxCells.h"
+#include "dal_dictionary.h"
+#include "dal_goods_head.h"
+#include "frmGoods.h"
+#include "m_SysVar.h"
+#include "ProcessFuntion.h"
+#include "dal_goods_detail.h"
+#include "sqlHelper.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace TestSupport;
+
+namespace {
+
+const QString kRights =
+    QStringLiteral("goodsInfor,goodsInfor_save,goodsInfor_update,goodsInfor_delete,goodsInfor_export,0");
+
+int addType(const QString& name, int parentId = 0)
+{
+    m_dictionary m;
+    m.utype = QStringLiteral("goodsType");
+    m.uname = name;
+    m.parentId = parentId;
+    m.isstart = 1;
+    return dal_dictionary().Add(m);
+}
+
+int addGoods(const QString& code, const QString& name, int typeId, const QString& status = QStringLiteral("启用"),
+             const QString& barCode = QString())
+{
+    m_goods_head h;
+    h.goodsTypeId = typeId;
+    h.goodsCode = code;
+    h.goodsName = name;
+    h.goodsDesc = QStringLiteral("规格");
+    h.status = status;
+    h.creator = QStringLiteral("admin");
+    h.createTime = QStringLiteral("2024-03-05 08:09:10");
+    m_goods_detail d;
+    d.isDefault = 1;
+    d.unit = QStringLiteral("个");
+    d.packQty = 1;
+    d.goodsDetailCode = barCode;
+    const m_DBresult r = dal_goods_head().Add(h, d);
+    if (!r.isResult)
+        qFatal("goods not added: %s", qPrintable(r.str_MsgBox));
+    return r.drawn.value(QStringLiteral("tb_goods_head")).toInt();
+}
+
+VSFlexGrid* list(QWidget* form) { return Child<VSFlexGrid>(form, "vsGoodsList"); }
+
+// The goods codes of the list, top to bottom.
+QStringList codes(QWidget* form)
+{
+    QStringList out;
+    VSFlexGrid* grid = list(form);
+    for (int r = 1; r < grid->Rows(); ++r)
+        out << grid->TextMatrix(r, 4);
+    return out;
+}
+
+QStringList numbers(QWidget* form)
+{
+    QStringList out;
+    VSFlexGrid* grid = list(form);
+    for (int r = 1; r < grid->Rows(); ++r)
+        out << grid->TextMatrix(r, 0);
+    return out;
+}
+
+QString rowCount(QWidget* form) { return Child<QLabel>(form, "lb_rowCount")->text(); }
+
+void search(QWidget* form, const QString& keyword)
+{
+    Child<QLineEdit>(form, "txt_KeyWord")->setText(keyword);
+    QTest::mouseClick(Child<QPushButton>(form, "btn_search"), Qt::LeftButton);
+}
+
+bool clickNode(QWidget* form, int typeId)
+{
+    auto* tree = Child<QTreeWidget>(form, "tv_type");
+    QTreeWidgetItem* item = TreeNodes::Find(tree, QStringLiteral("key_") + QString::number(typeId));
+    if (!item)
+        return false;
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    return true;
+}
+
+QLineEdit* box(QWidget* form, const char* name) { return Child<QLineEdit>(form, name); }
+
+// Fills the panel as a user types a new goods item.
+void typeGoods(QWidget* form, const QString& code, const QString& barCode = QString())
+{
+    QTest::mouseClick(Child<QPushButton>(form, "btn_GoodsAdd"), Qt::LeftButton);
+    box(form, "txt_goodsCode")->setText(code);
+    box(form, "txt_goodsName")->setText(QStringLiteral("名称"));
+    box(form, "txt_unit")->setText(QStringLiteral("个"));
+    box(form, "txt_goodsDetailCode")->setText(barCode);
+}
+
+void save(QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, "btn_GoodsSave"), Qt::LeftButton); }
+
+int goodsCount() { return FirstColumn(QStringLiteral("select count(*) from tb_goods_head")).first().toInt(); }
+
+QStringList exportedFiles()
+{
+    return QDir(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls")).entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class TstGoodsScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<MessageRecorder> messages;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        messages = std::make_unique<MessageRecorder>();
+        SysVar.Sys_funJoinCode = kRights;
+    }
+    void cleanup()
+    {
+        messages.reset();
+        folder.reset();
+    }
+
+    // At load the root is selected and every goods item is listed, numbered, with the goods code
+    // current and the count in the label.
+    void listsAllGoodsAtLoad()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), type);
+        addGoods(QStringLiteral("G2"), QStringLiteral("螺母"), type, QStringLiteral("禁用"));
+        addGoods(QStringLiteral("G3"), QStringLiteral("垫片"), type, QStringLiteral("替代"));
+        // The pictures of the program folder, drawn by the build.
+        QDir().mkpath(folder->path() + QStringLiteral("Ico"));
+        for (const char* file : {"flg.ico", "flg2.ico", "flg3.ico"})
+            QVERIFY(QFile::copy(BuiltProgramDir() + QStringLiteral("Ico/") + QLatin1String(file),
+                                folder->path() + QStringLiteral("Ico/") + QLatin1String(file)));
+        frmGoods form;
+        QCOMPARE(codes(&form), (QStringList{"G1", "G2", "G3"}));
+        QCOMPARE(numbers(&form), (QStringList{"1", "2", "3"}));
+        QCOMPARE(rowCount(&form), QStringLiteral("找到[3]条信息"));
+        QCOMPARE(list(&form)->Row(), 1);
+        QCOMPARE(list(&form)->Col(), 4);
+        QCOMPARE(list(&form)->TextMatrix(0, 5).trimmed(), QStringLiteral("货品名称"));
+        QCOMPARE(list(&form)->TextMatrix(2, 3), QStringLiteral("禁用"));
+        QCOMPARE(list(&form)->TextMatrix(1, 11), QStringLiteral("2024-03-05"));
+        QVERIFY(list(&form)->ColHidden(1));
+        QVERIFY(list(&form)->ColHidden(2));
+        auto* tree = Child<QTreeWidget>(&form, "tv_type");
+        QCOMPARE(TreeNodes::Key(tree->currentItem()), QStringLiteral("key_0"));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("货品类别"));
+        // The status pictures stand beside their texts.
+        for (int r = 1; r <= 3; ++r)
+            QVERIFY2(!list(&form)->Cell(flexcpPicture, r, 3).value<QPixmap>().isNull(), qPrintable(QString::number(r)));
+        // A missing picture file shows no picture.
+        QVERIFY(QFile::remove(folder->path() + QStringLiteral("Ico/flg3.ico")));
+        Trigger(&form, "refresh");
+        QVERIFY(list(&form)->Cell(flexcpPicture, 2, 3).value<QPixmap>().isNull());
+        QVERIFY(!list(&form)->Cell(flexcpPicture, 1, 3).value<QPixmap>().isNull());
+    }
+
+    // A category node lists the goods of its whole subtree, grandchildren included; its child
+    // categories are read at its first click.
+    void categoryNodeListsItsSubtree()
+    {
+        const int tools = addType(QStringLiteral("工具"));
+        const int hand = addType(QStringLiteral("手工具"), tools);
+        const int small = addType(QStringLiteral("小手工具"), hand);
+        const int other = addType(QStringLiteral("其他"));
+        addGoods(QStringLiteral("T1"), QStringLiteral("工具箱"), tools);
+        addGoods(QStringLiteral("H1"), QStringLiteral("锤子"), hand);
+        addGoods(QStringLiteral("S1"), QStringLiteral("螺丝刀"), small);
+        addGoods(QStringLiteral("O1"), QStringLiteral("别的"), other);
+        frmGoods form;
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* tree = Child<QTreeWidget>(&form, "tv_type");
+        QCOMPARE(TreeNodes::Image(TreeNodes::Find(tree, QStringLiteral("key_%1").arg(tools))), QStringLiteral("close"));
+        QVERIFY(!TreeNodes::Find(tree, QStringLiteral("key_%1").arg(hand)));
+        QVERIFY(clickNode(&form, tools));
+        QCOMPARE(codes(&form), (QStringList{"T1", "H1", "S1"}));
+        QCOMPARE(rowCount(&form), QStringLiteral("找到[3]条信息"));
+        QVERIFY(TreeNodes::Find(tree, QStringLiteral("key_%1").arg(hand)));
+        QCOMPARE(TreeNodes::Image(TreeNodes::Find(tree, QStringLiteral("key_%1").arg(tools))), QStringLiteral("open"));
+        QVERIFY(clickNode(&form, hand));
+        QCOMPARE(codes(&form), (QStringList{"H1", "S1"}));
+        // The keyword narrows within the node.
+        search(&form, QStringLiteral("锤"));
+        QCOMPARE(codes(&form), (QStringList{"H1"}));
+        QVERIFY(clickNode(&form, other));
+        QCOMPARE(codes(&form), QStringList{QString()});
+        QCOMPARE(rowCount(&form), QStringLiteral("找到[0]条信息"));
+    }
+
+    // No match leaves one blank row numbered 1.
+    void noMatchLeavesOneBlankRow()
+    {
+        addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
+        frmGoods form;
+        search(&form, QStringLiteral("没有这个"));
+        QCOMPARE(list(&form)->Rows(), 2);
+        QCOMPARE(list(&form)->TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(list(&form)->TextMatrix(1, 4), QString());
+        QCOMPARE(list(&form)->TextMatrix(1, 2), QString());
+        QCOMPARE(rowCount(&form), QStringLiteral("找到[0]条信息"));
+    }
+
+    // A header click sorts; the numbers read 1..n from the top again.
+    void headerSortRenumbers()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        for (const char* code : {"B", "C", "A"})
+            addGoods(QString::fromLatin1(code), QStringLiteral("名称"), type);
+        frmGoods form;
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        VSFlexGrid* grid = list(&form);
+        QHeaderView* header = grid->horizontalHeader();
+        const int section = 4 - grid->FixedCols();
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, 5);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(codes(&form), (QStringList{"A", "B", "C"}));
+        QCOMPARE(numbers(&form), (QStringList{"1", "2", "3"}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(codes(&form), (QStringList{"C", "B", "A"}));
+        QCOMPARE(numbers(&form), (QStringList{"1", "2", "3"}));
+    }
+
+    // The export writes the rows of the last search under its title and captions, also after the
+    // keyword box has changed without a search.
+    void exportWritesTheLastSearch()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), type);
+        addGoods(QStringLiteral("G2"), QStringLiteral("螺母"), type);
+        frmGoods form;
+        search(&form, QStringLiteral("螺母"));
+        Child<QLineEdit>(&form, "txt_KeyWord")->setText(QStringLiteral("螺丝"));
+        Trigger(&form, "export");
+        const QStringList files = exportedFiles();
+        QCOMPARE(files.size(), 1);
+        const QMap<QString, QString> cells =
+            ReadXlsxCells(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/") + files.first());
+        QCOMPARE(cells.value(QStringLiteral("A1")), QStringLiteral("货品信息"));
+        const QStringList captions =
+            QStringLiteral("货品类别,货品编码,货品名称,规格,库存上限,库存下限,状态,创建人,创建时间").split(QLatin1Char(','));
+        for (int c = 0; c < captions.size(); ++c)
+            QCOMPARE(cells.value(QString(QChar('A' + c)) + QStringLiteral("2")), captions[c]);
+        QCOMPARE(cells.value(QStringLiteral("B3")), QStringLiteral("G2"));
+        QVERIFY(!cells.contains(QStringLiteral("B4")));
+    }
+
+    // Without the right: the refusal, and no file.
+    void exportWithoutTheRightIsRefused()
+    {
+        addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
+        SysVar.Sys_funJoinCode = QStringLiteral("goodsInfor,0");
+        frmGoods form;
+        Trigger(&form, "export");
+        QCOMPARE(messages->lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(exportedFiles(), QStringList());
+    }
+
+    // Keywords that look like SQL, quotes, backslashes and characters outside the basic plane
+    // match only the rows that hold them, and raise no error.
+    void keywordsMatchLiterally_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("code");
+        const QString emoji = QString(48, QLatin1Char('x')) + QStringLiteral("😀");
+        QTest::newRow("sql-like") << QStringLiteral("N:1) or (1=1") << "K1";
+        QTest::newRow("quote") << QStringLiteral("'") << "K2";
+        QTest::newRow("backslash") << QStringLiteral("\\") << "K3";
+        QTest::newRow("50 with emoji") << emoji << "K4";
+    }
+    void keywordsMatchLiterally()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, code);
+        const int type = addType(QStringLiteral("五金"));
+        addGoods(QStringLiteral("K1"), QStringLiteral("前N:1) or (1=1后"), type);
+        addGoods(QStringLiteral("K2"), QStringLiteral("it's"), type);
+        addGoods(QStringLiteral("K3"), QStringLiteral("a\\b"), type);
+        addGoods(QStringLiteral("K4"), QStringLiteral("y") + QString(48, QLatin1Char('x')) + QStringLiteral("😀z"), type);
+        addGoods(QStringLiteral("K5"), QStringLiteral("plain"), type);
+        frmGoods form;
+        QCOMPARE(keyword.size(), keyword.size() > 40 ? 50 : keyword.size());
+        search(&form, keyword);
+        QCOMPARE(Child<QLineEdit>(&form, "txt_KeyWord")->text(), keyword);
+        QCOMPARE(codes(&form), QStringList{code});
+        QCOMPARE(messages->messages.size(), 0);
+    }
+
+    // The widening rule: columns keep their base width up to the threshold and take their shares
+    // of the extra width beyond it, halves to even.
+    void widensWithTheForm_data()
+    {
+        QTest::addColumn<double>("formWidth");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("below") << 12000.0 << QList<int>{1440, 2340, 1080};
+        QTest::newRow("threshold") << 13620.0 << QList<int>{1440, 2340, 1080};
+        QTest::newRow("+1000") << 14620.0 << QList<int>{1740, 2840, 1280};
+        QTest::newRow("+5: halves to even") << 13625.0 << QList<int>{1442, 2342, 1081};
+        QTest::newRow("+1005") << 14625.0 << QList<int>{1742, 2842, 1281};
+        QTest::newRow("extra 0.5 rounds to 0") << 13620.5 << QList<int>{1440, 2340, 1080};
+        QTest::newRow("extra 1.5 rounds to 2") << 13621.5 << QList<int>{1441, 2341, 1080};
+    }
+    void widensWithTheForm()
+    {
+        QFETCH(double, formWidth);
+        QFETCH(QList<int>, widths);
+        frmGoods form;
+        QCOMPARE(form.WidenedWidths(formWidth), widths);
+    }
+
+    // The list's columns follow the form's width, and so do the packing-unit grid's.
+    void resizeSetsTheWidths()
+    {
+        frmGoods form;
+        form.resize(975, 700);  // 14625 twips
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.FormWidthTwips(), 14625.0);
+        QCOMPARE(list(&form)->ColWidth(4), 1742);
+        QCOMPARE(list(&form)->ColWidth(5), 2842);
+        QCOMPARE(list(&form)->ColWidth(6), 1281);
+        QCOMPARE(frmGoods::DetailWidths(14620), (QList<int>{2120, 640, 730, 820, 910, 1090}));
+        QCOMPARE(frmGoods::DetailWidths(13000), (QList<int>{1620, 540, 630, 720, 810, 990}));
+    }
+
+    // The hidden check operations: tick, invert, remove the ticked rows and renumber.
+    void checkOperations()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        for (const char* code : {"A", "B", "C", "D"})
+            addGoods(QString::fromLatin1(code), QStringLiteral("名称"), type);
+        frmGoods form;
+        VSFlexGrid* grid = list(&form);
+        grid->Select(2, 4, 3);
+        form.set_CheckCol(1);
+        grid->Select(1, 4, 2);
+        form.set_CheckCol(-1);
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("True"));
+        QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("False"));
+        QCOMPARE(grid->TextMatrix(3, 1), QStringLiteral("True"));
+        form.delete_CheckRows();
+        QCOMPARE(codes(&form), (QStringList{"B", "D"}));
+        QCOMPARE(numbers(&form), (QStringList{"1", "2"}));
+    }
+
+    // Refusals of the save in order, each with its text and focus; nothing written.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("code") << "txt_goodsCode" << " " << "货品编码不能为空!" << "txt_goodsCode";
+        QTest::newRow("name") << "txt_goodsName" << "" << "货品名称不能为空!" << "txt_goodsName";
+        QTest::newRow("type") << "cobo_goodsTypeName" << "" << "货品类别不能为空!" << "cobo_goodsTypeName";
+        QTest::newRow("unit") << "txt_unit" << " " << "单位不能为空!" << "txt_unit";
+        QTest::newRow("pack empty") << "txt_packQty" << "" << "内装数不能小于1!" << "txt_packQty";
+        QTest::newRow("pack 0.5") << "txt_packQty" << "0.5" << "内装数不能小于1!" << "txt_packQty";
+        QTest::newRow("other's code") << "txt_goodsCode" << "OLD" << "货品编码[OLD]存在,请重新输入!" << "txt_goodsCode";
+        QTest::newRow("other's code, other case") << "txt_goodsCode" << "old" << "货品编码[old]存在,请重新输入!"
+                                                  << "txt_goodsCode";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        addGoods(QStringLiteral("OLD"), QStringLiteral("旧"), addType(QStringLiteral("五金")));
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        typeGoods(&form, QStringLiteral("NEW"));
+        if (field == QLatin1String("cobo_goodsTypeName"))
+            Child<QComboBox>(&form, "cobo_goodsTypeName")->setCurrentIndex(-1);
+        else
+            box(&form, field.toLatin1().constData())->setText(value);
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->messages.size(), 1);
+        QCOMPARE(messages->lastText(), message);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(goodsCount(), 1);
+    }
+
+    // "1" passes; the new item is stored with its default unit, selected and loaded.
+    void saveNewItem()
+    {
+        addType(QStringLiteral("五金"));
+        frmGoods form;
+        typeGoods(&form, QStringLiteral("NEW"), QStringLiteral("6901"));
+        box(&form, "txt_packQty")->setText(QStringLiteral("1"));
+        box(&form, "txt_inPrice")->setText(QStringLiteral("2.5"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(goodsCount(), 1);
+        const int id = box(&form, "txt_id")->text().toInt();
+        QVERIFY(id > 0);
+        QCOMPARE(dal_goods_head().GetModel(id).goodsCode, QStringLiteral("NEW"));
+        QCOMPARE(dal_goods_detail().GetModelForDefault(id).goodsDetailCode, QStringLiteral("6901"));
+        QCOMPARE(box(&form, "txt_inPrice")->text(), QStringLiteral("2.5"));
+        QCOMPARE(list(&form)->TextMatrix(list(&form)->Row(), 4), QStringLiteral("NEW"));
+    }
+
+    // Goods codes and bar codes are one namespace.
+    void oneNamespaceOfCodes()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        const int stored = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), type, QStringLiteral("启用"),
+                                    QStringLiteral("BAR1"));
+        frmGoods form;
+        // A new code equal to a stored bar code.
+        typeGoods(&form, QStringLiteral("BAR1"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("有以下条码重复:\r\nBAR1,\r\n请重新设置!"));
+        // A new code equal to its own bar code.
+        typeGoods(&form, QStringLiteral("X9"), QStringLiteral("X9"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("有以下条码重复:\r\nX9,\r\n请重新设置!"));
+        QCOMPARE(goodsCount(), 1);
+        // Two duplicates read "A1,B2,".
+        QCOMPARE(form.check_GoodsCode({QStringLiteral("A1"), QStringLiteral("A1"), QStringLiteral("B2"),
+                                       QStringLiteral("b2")}, {})
+                     .str_MsgBox,
+                 QStringLiteral("有以下条码重复:\r\nA1,B2,\r\n请重新设置!"));
+        // Stored units: an unchanged bar code is no candidate, a changed one is; an id that is no
+        // number is no stored unit.
+        const QString unitId = QString::number(dal_goods_detail().GetModelForDefault(stored).id);
+        QVERIFY(form.check_GoodsCode({}, {{unitId, QStringLiteral(" bar1 ")}}).isResult);
+        QCOMPARE(form.check_GoodsCode({}, {{unitId, QStringLiteral("G1")}}).str_MsgBox,
+                 QStringLiteral("有以下条码重复:\r\nG1,\r\n请重新设置!"));
+        QCOMPARE(form.check_GoodsCode({}, {{QStringLiteral("x"), QStringLiteral("BAR1")}}).str_MsgBox,
+                 QStringLiteral("有以下条码重复:\r\nBAR1,\r\n请重新设置!"));
+        // Stored duplicates: a stored item saved unchanged passes without a query.
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_detail set goodsDetailCode='G1' where headId=@h"),
+                                   {{QStringLiteral("@h"), stored}});
+        list(&form)->Select(1, 4);
+        form.vsGoodsList_Click();
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(stored));
+        box(&form, "txt_goodsName")->setText(QStringLiteral("新名字"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(dal_goods_head().GetModel(stored).goodsName, QStringLiteral("新名字"));
+        // A cleared bar code passes (once the database holds no duplicate).
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_detail set goodsDetailCode='BAR1' where headId=@h"),
+                                   {{QStringLiteral("@h"), stored}});
+        form.vsGoodsList_Click();
+        QCOMPARE(box(&form, "txt_goodsDetailCode")->text(), QStringLiteral("BAR1"));
+        box(&form, "txt_goodsDetailCode")->clear();
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(dal_goods_detail().GetModelForDefault(stored).goodsDetailCode, QString());
+        // A copy with a new goods code keeps the bar code and is refused.
+        box(&form, "txt_goodsDetailCode")->setText(QStringLiteral("BAR2"));
+        save(&form);
+        QTest::mouseClick(Child<QPushButton>(&form, "btn_GoodsCopy"), Qt::LeftButton);
+        QCOMPARE(box(&form, "txt_goodsDetailCode")->text(), QStringLiteral("BAR2"));
+        box(&form, "txt_goodsCode")->setText(QStringLiteral("G2"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("有以下条码重复:\r\nBAR2,\r\n请重新设置!"));
+        QCOMPARE(goodsCount(), 1);
+    }
+
+    // Without the right the question comes first, then the refusal; nothing stored.
+    void saveWithoutTheRight()
+    {
+        addType(QStringLiteral("五金"));
+        SysVar.Sys_funJoinCode = QStringLiteral("goodsInfor,0");
+        frmGoods form;
+        typeGoods(&form, QStringLiteral("NEW"));
+        save(&form);
+        QCOMPARE(messages->messages.size(), 2);
+        QCOMPARE(messages->messages[0].text, QStringLiteral("确定保存当前货品?"));
+        QCOMPARE(messages->messages[1].text, QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(goodsCount(), 0);
+    }
+
+    // The delete guards in order: stock-in rows first, also when stock-out rows hold the item too.
+    void deleteGuards_data()
+    {
+        QTest::addColumn<bool>("inRows");
+        QTest::addColumn<bool>("outRows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock-in") << true << false << "当前货品在入库表已经建账,不能删除!";
+        QTest::newRow("both") << true << true << "当前货品在入库表已经建账,不能删除!";
+        QTest::newRow("stock-out") << false << true << "当前货品在出库表已经建账,不能删除!";
+        QTest::newRow("none") << false << false << "删除成功!";
+    }
+    void deleteGuards()
+    {
+        QFETCH(bool, inRows);
+        QFETCH(bool, outRows);
+        QFETCH(QString, message);
+        const int id = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
+        if (inRows)
+            sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_rk_detail (id,headId,goodsId) values (1,1,@g)"),
+                                       {{QStringLiteral("@g"), id}});
+        if (outRows)
+            sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_ck_detail (id,headId,goodsId) values (1,1,@g)"),
+                                       {{QStringLiteral("@g"), id}});
+        frmGoods form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QTest::mouseClick(Child<QPushButton>(&form, "btn_GoodsDeleteList"), Qt::LeftButton);
+        QCOMPARE(messages->messages.first().text, QStringLiteral("删除后将不能恢复,确定删除当前货品?"));
+        QCOMPARE(messages->lastText(), message);
+        QCOMPARE(goodsCount(), inRows || outRows ? 1 : 0);
+    }
+
+    // Number boxes take digits, Backspace and "." only.
+    void numberBoxesFilterKeys()
+    {
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QLineEdit* price = box(&form, "txt_inPrice");
+        price->setFocus();
+        QTest::keyClicks(price, QStringLiteral("1a2.5-"));
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
+    }
+
+    // A new goods type under the selected node: stored as typed (blanks kept), shown in the tree
+    // and chosen in the type list; a name used under another parent brings the input box back.
+    void newGoodsType()
+    {
+        const int tools = addType(QStringLiteral("工具"));
+        addType(QStringLiteral("已有"), tools);
+        SysVar.Sys_funJoinCode = QStringLiteral("dictionary_save,") + kRights;
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(clickNode(&form, tools));
+        messages->clear();
+        messages->inputs = {QStringLiteral("已有"), QStringLiteral("  新类 ")};
+        Trigger(&form, "addnew_type");
+        QStringList seen;
+        for (const Message& m : messages->messages)
+            seen << m.text;
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(messages->messages[0].text, QStringLiteral("请输入货品类别名称:"));
+        QCOMPARE(messages->messages[0].title, QStringLiteral("新增货品类别"));
+        QCOMPARE(messages->messages[1].text, QStringLiteral("货品类别[已有]存在,请重新输入!"));
+        QCOMPARE(messages->messages[2].text, QStringLiteral("请输入货品类别名称:"));
+        const m_dictionary stored = dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("  新类 "));
+        QVERIFY(stored.id > 0);
+        QCOMPARE(stored.parentId, tools);
+        auto* tree = Child<QTreeWidget>(&form, "tv_type");
+        QTreeWidgetItem* node = TreeNodes::Find(tree, QStringLiteral("key_%1").arg(stored.id));
+        QVERIFY(node);
+        QCOMPARE(TreeNodes::Key(node->parent()), QStringLiteral("key_%1").arg(tools));
+        QCOMPARE(TreeNodes::Image(node), QStringLiteral("open"));
+        QCOMPARE(Child<QComboBox>(&form, "cobo_goodsTypeName")->currentText(), QStringLiteral("  新类 "));
+        // Cancel ends without a message; without the dictionary right nothing is written.
+        messages->clear();
+        Trigger(&form, "addnew_type");
+        QCOMPARE(messages->messages.size(), 1);
+        SysVar.Sys_funJoinCode = kRights;
+        messages->inputs = {QStringLiteral("另一个")};
+        Trigger(&form, "addnew_type");
+        QCOMPARE(messages->lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("另一个")).id, 0);
+    }
+
+    // The toolbar's 新增, 保存 and 删除 run the panel's new, save and delete; texts reach the table
+    // exactly as typed.
+    void toolbarRunsThePanel()
+    {
+        addType(QStringLiteral("五金"));
+        frmGoods form;
+        const QStringList texts{QStringLiteral("it's"), QStringLiteral("N:1) or (1=1"), QStringLiteral("A@tel"),
+                                QStringLiteral("%_\\"), QStringLiteral("😀")};
+        for (const QString& text : texts) {
+            Trigger(&form, "add");
+            QCOMPARE(box(&form, "txt_packQty")->text(), QStringLiteral("1"));
+            for (const char* name : {"txt_goodsCode", "txt_goodsName", "txt_goodsDesc", "txt_unit", "txt_goodsDetailCode"})
+                box(&form, name)->setText(text == QStringLiteral("N:1) or (1=1") && QByteArray(name) == "txt_unit"
+                                              ? QStringLiteral("N:1)") : text);
+            box(&form, "txt_goodsDetailCode")->setText(text + QStringLiteral("#bar"));
+            Trigger(&form, "save");
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            const int id = box(&form, "txt_id")->text().toInt();
+            const m_goods_head h = dal_goods_head().GetModel(id);
+            QCOMPARE(h.goodsCode, text);
+            QCOMPARE(h.goodsName, text);
+            QCOMPARE(h.goodsDesc, text);
+            QCOMPARE(dal_goods_detail().GetModelForDefault(id).goodsDetailCode, text + QStringLiteral("#bar"));
+        }
+        QCOMPARE(goodsCount(), texts.size());
+        Trigger(&form, "delete");
+        QCOMPARE(messages->lastText(), QStringLiteral("删除成功!"));
+        QCOMPARE(goodsCount(), texts.size() - 1);
+    }
+
+    // An item deleted by another user meanwhile: its save says so, writes nothing, searches again.
+    void saveOfAnItemDeletedMeanwhile()
+    {
+        const int id = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
+        frmGoods form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QVERIFY(dal_goods_head().Delete(id).isResult);
+        box(&form, "txt_goodsName")->setText(QStringLiteral("改名"));
+        save(&form);
+        QVERIFY(messages->messages.size() >= 2);
+        QCOMPARE(messages->messages[1].text, QStringLiteral("当前货品信息不存在!"));
+        QCOMPARE(goodsCount(), 0);
+        QCOMPARE(codes(&form), QStringList{QString()});
+    }
+
+    // A long paste into a goods box is cut at its limit between whole characters.
+    void pasteIsCutBetweenCharacters()
+    {
+        frmGoods form;
+        QLineEdit* code = box(&form, "txt_goodsCode");
+        QString text = QStringLiteral("x");
+        for (int i = 0; i < 150; ++i)
+            text += QStringLiteral("😀");
+        QApplication::clipboard()->setText(text);
+        code->paste();
+        QCOMPARE(code->text(), text.left(49));
+    }
+
+    // Keys: Backspace in the list goes to the keyword box, Enter to the goods code; Enter in the
+    // keyword box searches.
+    void listAndKeywordKeys()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), type);
+        addGoods(QStringLiteral("G2"), QStringLiteral("螺母"), type);
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        list(&form)->setFocus();
+        QTest::keyClick(list(&form), Qt::Key_Backspace);
+        QCOMPARE(QApplication::focusWidget(), box(&form, "txt_KeyWord"));
+        box(&form, "txt_KeyWord")->setText(QStringLiteral("螺母"));
+        QTest::keyClick(box(&form, "txt_KeyWord"), Qt::Key_Return);
+        QCOMPARE(codes(&form), QStringList{"G2"});
+        list(&form)->setFocus();
+        QTest::keyClick(list(&form), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), box(&form, "txt_goodsCode"));
+    }
+
+    // The toolbar's print only asks for the label printer.
+    void printAsksForTheLabelPrinter()
+    {
+        frmGoods form;
+        Trigger(&form, "print");
+        QCOMPARE(messages->lastText(), QStringLiteral("请连接条码打印机!"));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
+    }
+};
+
+QTEST_MAIN(TstGoodsScreen)
+#include "tst_goods_screen.moc"

@@ -1,0 +1,287 @@
+#include "dal_rpt_stock.h"
+
+#include "ProcessFuntion.h"
+#include "sqlHelper.h"
+
+#include <QHash>
+
+const QString dal_rpt_stock::kFullColumns = QStringLiteral(
+    "id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
+    "totalImportQty,totalImportDefaultQty,totalImportWeight,totalExportQty,totalExportDefaultQty,totalExportWeight,"
+    "totalBlanceQty,totalBlanceDefaultQty,totalBlanceWeight");
+
+const QString dal_rpt_stock::kExportColumns = QStringLiteral(
+    "status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,unit,totalImportQty,totalExportQty,"
+    "totalBlanceQty,totalImportWeight,totalExportWeight,totalBlanceWeight,totalImportDefaultQty,"
+    "totalExportDefaultQty,totalBlanceDefaultQty");
+
+const QString dal_rpt_stock::kKeywordField = QStringLiteral(
+    "ifnull(goodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')||ifnull(goodsDesc,'')||ifnull(goodsTypeName,'')");
+
+namespace {
+
+const QString kTable = QStringLiteral("temp_rpt_stock");
+
+// The sums of one direction, one pass over its rows: pieces (qty x packQty of the row's own unit)
+// and weight (qty x weight of one unit) per goods item, approved heads of the listed accounts only.
+// %1 is the direction's row table, %2 its head table.
+const QString kDirectionSums = QStringLiteral(
+    "SELECT d.goodsId AS goodsId,"
+    " SUM(d.qty * d.packQty) AS pieces,"
+    " SUM(d.qty * d.weight) AS weight"
+    " FROM %1 AS d"
+    " JOIN %2 AS h ON d.headId = h.id"
+    " WHERE h.ispass = 1 AND h.accountId IN (@accountId)"
+    " GROUP BY d.goodsId");
+
+// One row per default-unit row joined to its goods head, with the six totals formatted. The default
+// units are the item's pieces over the default unit's packQty (a packQty of 0 gives Null, read as 0
+// by the zero update). %1 and %2 are the two directions' sums.
+const QString kLedgerRows = QStringLiteral(
+    "SELECT b.id AS id,"
+    " b.goodsTypeId AS goodsTypeId,"
+    " t.uname AS goodsTypeName,"
+    " b.goodsCode AS goodsCode,"
+    " b.goodsName AS goodsName,"
+    " b.goodsDesc AS goodsDesc,"
+    " b.pinyin AS pinyin,"
+    " b.upqty AS upqty,"
+    " b.downqty AS downqty,"
+    " b.status AS status,"
+    " a.isDefault AS isDefault,"
+    " a.unit AS unit,"
+    " vbformat(i.pieces, '#0.0##') AS totalImportQty,"
+    " vbformat(i.pieces / a.packQty, '#0.0##') AS totalImportDefaultQty,"
+    " vbformat(i.weight, '#0.0#') AS totalImportWeight,"
+    " vbformat(o.pieces, '#0.0##') AS totalExportQty,"
+    " vbformat(o.pieces / a.packQty, '#0.0##') AS totalExportDefaultQty,"
+    " vbformat(o.weight, '#0.0#') AS totalExportWeight"
+    " FROM tb_goods_detail AS a"
+    " LEFT JOIN tb_goods_head AS b ON a.headId = b.id"
+    " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId"
+    " LEFT JOIN (%1) AS i ON i.goodsId = b.id"
+    " LEFT JOIN (%2) AS o ON o.goodsId = b.id"
+    " WHERE a.isDefault = 1");
+
+const QString kDeleteAll = QStringLiteral("delete from temp_rpt_stock");
+
+const QString kInsertHead = QStringLiteral(
+    "insert into temp_rpt_stock( %1) "
+    "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
+    "totalImportQty,totalImportDefaultQty,totalImportWeight,totalExportQty,totalExportDefaultQty,totalExportWeight,"
+    "'0' AS totalBlanceQty,'0' AS totalBlanceDefaultQty,'0' AS totalBlanceWeight"
+    " FROM (%2)");
+
+const QString kZeroUpdate = QStringLiteral(
+    "UPDATE temp_rpt_stock"
+    " SET   totalImportQty =iif(val(totalImportQty)=0,0,totalImportQty),"
+    "       totalImportDefaultQty =iif(val(totalImportDefaultQty)=0,0,totalImportDefaultQty),"
+    "       totalImportWeight =iif(val(totalImportWeight)=0,0,totalImportWeight),"
+    "       totalExportQty =iif(val(totalExportQty)=0,0,totalExportQty),"
+    "       totalExportDefaultQty =iif(val(totalExportDefaultQty)=0,0,totalExportDefaultQty),"
+    "       totalExportWeight =iif(val(totalExportWeight)=0,0,totalExportWeight)");
+
+const QString kBalanceUpdate = QStringLiteral(
+    "UPDATE temp_rpt_stock"
+    " SET   totalBlanceQty = val(totalImportQty) - val(totalExportQty),"
+    "       totalBlanceDefaultQty = val(totalImportDefaultQty) - val(totalExportDefaultQty),"
+    "       totalBlanceWeight = val(totalImportWeight) - val(totalExportWeight) ");
+
+// The one-item read: the same sums for one goods item, both directions in one pass over its rows.
+// Every part of it runs as a co-routine (no temporary table, no automatic index), so a read costs
+// about what the two bare sums cost. The account test looks the head's account up in the bound list
+// ",3,7,0," (its ids checked to be integers): an IN list would build a temporary table at every read,
+// and the rows are found by the goods id alone. A direction without rows sums to Null, as in the rebuild.
+const QString kOneItemRows = QStringLiteral(
+    "SELECT b.id AS id,"
+    " b.goodsTypeId AS goodsTypeId,"
+    " t.uname AS goodsTypeName,"
+    " b.goodsCode AS goodsCode,"
+    " b.goodsName AS goodsName,"
+    " b.goodsDesc AS goodsDesc,"
+    " b.pinyin AS pinyin,"
+    " b.upqty AS upqty,"
+    " b.downqty AS downqty,"
+    " b.status AS status,"
+    " a.isDefault AS isDefault,"
+    " a.unit AS unit,"
+    " vbformat(s.inPieces, '#0.0##') AS totalImportQty,"
+    " vbformat(s.inPieces / a.packQty, '#0.0##') AS totalImportDefaultQty,"
+    " vbformat(s.inWeight, '#0.0#') AS totalImportWeight,"
+    " vbformat(s.outPieces, '#0.0##') AS totalExportQty,"
+    " vbformat(s.outPieces / a.packQty, '#0.0##') AS totalExportDefaultQty,"
+    " vbformat(s.outWeight, '#0.0#') AS totalExportWeight"
+    " FROM (SELECT SUM(iif(k = 0, p, NULL)) AS inPieces, SUM(iif(k = 0, w, NULL)) AS inWeight,"
+    "       SUM(iif(k = 1, p, NULL)) AS outPieces, SUM(iif(k = 1, w, NULL)) AS outWeight"
+    "       FROM (SELECT 0 AS k, d.qty * d.packQty AS p, d.qty * d.weight AS w"
+    "             FROM tb_rk_detail AS d JOIN tb_rk_head AS h ON d.headId = h.id"
+    "             WHERE h.ispass = 1 AND instr(@accountList, ',' || h.accountId || ',') > 0 AND d.goodsId = @goodsId"
+    "             UNION ALL"
+    "             SELECT 1, d.qty * d.packQty, d.qty * d.weight"
+    "             FROM tb_ck_detail AS d JOIN tb_ck_head AS h ON d.headId = h.id"
+    "             WHERE h.ispass = 1 AND instr(@accountList, ',' || h.accountId || ',') > 0 AND d.goodsId = @goodsId)) AS s"
+    " CROSS JOIN tb_goods_detail AS a"
+    " JOIN tb_goods_head AS b ON a.headId = b.id"
+    " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId"
+    " WHERE a.isDefault = 1 AND b.id = @goodsId");
+
+// It gives the values the rebuild stores: the zero update's totals as texts, the balances as the
+// NUMERIC column keeps them (24, not 24.0).
+const QString kOneItemZeroed = QStringLiteral(
+    "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
+    " CAST(iif(val(totalImportQty)=0,0,totalImportQty) AS TEXT) AS totalImportQty,"
+    " CAST(iif(val(totalImportDefaultQty)=0,0,totalImportDefaultQty) AS TEXT) AS totalImportDefaultQty,"
+    " CAST(iif(val(totalImportWeight)=0,0,totalImportWeight) AS TEXT) AS totalImportWeight,"
+    " CAST(iif(val(totalExportQty)=0,0,totalExportQty) AS TEXT) AS totalExportQty,"
+    " CAST(iif(val(totalExportDefaultQty)=0,0,totalExportDefaultQty) AS TEXT) AS totalExportDefaultQty,"
+    " CAST(iif(val(totalExportWeight)=0,0,totalExportWeight) AS TEXT) AS totalExportWeight"
+    " FROM (%1)");
+const QString kOneItem = QStringLiteral(
+    "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
+    "totalImportQty,totalImportDefaultQty,totalImportWeight,totalExportQty,totalExportDefaultQty,totalExportWeight,"
+    " CAST(val(totalImportQty) - val(totalExportQty) AS NUMERIC) AS totalBlanceQty,"
+    " CAST(val(totalImportDefaultQty) - val(totalExportDefaultQty) AS NUMERIC) AS totalBlanceDefaultQty,"
+    " CAST(val(totalImportWeight) - val(totalExportWeight) AS NUMERIC) AS totalBlanceWeight"
+    " FROM (%1)");
+
+const QString kSelectKeys = QStringLiteral("select rowid from temp_rpt_stock where 1=1 ");
+const QString kPageTail = QStringLiteral(" from temp_rpt_stock where rowid=@key");
+
+QString ledgerRows()
+{
+    return kLedgerRows.arg(kDirectionSums.arg(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head")),
+                           kDirectionSums.arg(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head")));
+}
+
+// How each ledger column sorts: texts in the gbk order, numbers (stored as formatted texts) by value.
+const QHash<QString, QString>& sortExpressions()
+{
+    static const QHash<QString, QString> map = [] {
+        QHash<QString, QString> m;
+        for (const char* f : {"goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "pinyin", "status", "unit"})
+            m.insert(QString::fromLatin1(f).toLower(), QString::fromLatin1(f) + QStringLiteral(" COLLATE gbk"));
+        for (const char* f : {"id", "goodsTypeId", "isDefault"})
+            m.insert(QString::fromLatin1(f).toLower(), QString::fromLatin1(f));
+        for (const char* f : {"upqty", "downqty", "totalImportQty", "totalImportDefaultQty", "totalImportWeight",
+                              "totalExportQty", "totalExportDefaultQty", "totalExportWeight", "totalBlanceQty",
+                              "totalBlanceDefaultQty", "totalBlanceWeight"})
+            m.insert(QString::fromLatin1(f).toLower(), QStringLiteral("val(") + QString::fromLatin1(f) + QLatin1Char(')'));
+        return m;
+    }();
+    return map;
+}
+
+}  // namespace
+
+ConditionList dal_rpt_stock::LedgerConditions(const QString& goodsTypeName, const QString& keyword, bool includeZero)
+{
+    ConditionList list;
+    if (!goodsTypeName.trimmed().isEmpty())
+        list << m_condition(QStringLiteral("goodsTypeName"), QStringLiteral("="), SqlValue(goodsTypeName));
+    if (!ProcessFuntion::IsBlank(keyword))
+        list << m_condition(kKeywordField, QStringLiteral("like"), SqlValue(keyword));
+    if (!includeZero)
+        list << m_condition(QStringLiteral("val(totalBlanceQty)"), QStringLiteral("<>"), SqlValue(0));
+    return list;
+}
+
+QString dal_rpt_stock::OrderClause(const QString& field, bool isDesc)
+{
+    if (field.trimmed().isEmpty())
+        return QString();
+    const auto it = sortExpressions().constFind(field.trimmed().toLower());
+    if (it == sortExpressions().constEnd())
+        throw DbError(QStringLiteral("no such column: %1").arg(field));
+    const QString dir = isDesc ? QStringLiteral(" desc ") : QStringLiteral(" asc ");
+    return QStringLiteral(" order by ") + *it + dir + QStringLiteral(", rowid") + dir;
+}
+
+std::shared_ptr<ReportConnection> dal_rpt_stock::Connection()
+{
+    if (!m_connection)
+        m_connection = std::make_shared<ReportConnection>();
+    return m_connection;
+}
+
+// Opens on first use; `check` also follows a moved or replaced database file (rebuilds and the
+// one-item read), which drops the private rows and every result keyed on them.
+void dal_rpt_stock::prepare(bool check)
+{
+    const std::shared_ptr<ReportConnection> c = Connection();
+    if (check || !c->IsOpen())
+        c->MakeCurrent();
+    c->EnsurePrivateTable(kTable);
+}
+
+m_DBresult dal_rpt_stock::insert_temp_rpt_stock(const QString& str_JoinAccountTypeId)
+{
+    KeyValue batch;
+    try {
+        prepare(true);
+        const Params accounts{{QStringLiteral("@accountId"), SqlValue::IdList(str_JoinAccountTypeId)}};
+        batch.AddItem(kDeleteAll);
+        batch.AddItem(kInsertHead.arg(kFullColumns, ledgerRows()), accounts);
+        batch.AddItem(kZeroUpdate);
+        batch.AddItem(kBalanceUpdate);
+    } catch (const DbError& e) {
+        m_DBresult failed;
+        failed.str_MsgBox = e.description();
+        return failed;
+    }
+    return m_connection->RunBatch(batch);
+}
+
+m_rptRecordSet dal_rpt_stock::GetListForCondition(const ConditionList& ilstPara, const QString& str_JoinAccountTypeId,
+                                                  const m_PageInfor& objM_PageInfor, const QString& str_sql,
+                                                  const QString& str_Criteria)
+{
+    m_rptRecordSet result;
+    const m_DBresult rebuilt = insert_temp_rpt_stock(str_JoinAccountTypeId);
+    if (!rebuilt.isResult) {
+        result.str_MsgBox = rebuilt.str_MsgBox;
+        return result;
+    }
+    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
+    const QString sql = kSelectKeys + condition.sql + str_Criteria
+                        + OrderClause(objM_PageInfor.str_orderBy, objM_PageInfor.isDesc);
+    QVector<qint64> keys;
+    m_connection->ForEach(sql, condition.params, [&keys](const ReportRow& row) { keys.append(row.Int(0)); });
+    keys.squeeze();
+    const QString head = ProcessFuntion::IsBlank(str_sql) ? QStringLiteral("select ") + kFullColumns : str_sql;
+    result.recordCount = int(keys.size());
+    result.recordSet = std::make_shared<KeyedRecordset>(m_connection, head + kPageTail, std::move(keys));
+    result.str_condition = condition.text;
+    result.condition = condition;
+    return result;
+}
+
+RecordsetPtr dal_rpt_stock::GetDataTable(const QString& /*str_JoinAccountTypeId*/, const ConditionSql& str_condition,
+                                         const m_PageInfor* sort, bool isExportExcel)
+{
+    prepare(false);
+    const QString order = sort ? OrderClause(sort->str_orderBy, sort->isDesc) : QString();
+    return m_connection->Execute(QStringLiteral("select ") + (isExportExcel ? kExportColumns : kFullColumns)
+                                     + QStringLiteral(" from temp_rpt_stock ") + QStringLiteral(" where 1=1 ")
+                                     + str_condition.sql + order,
+                                 str_condition.params);
+}
+
+DataRecordNode dal_rpt_stock::GetDetailRowNode(const QString& str_JoinAccountTypeId, const ConditionSql& str_condition,
+                                               const m_PageInfor* objM_PageInfor, const QString& str_templeteName)
+{
+    const RecordsetPtr rows = GetDataTable(str_JoinAccountTypeId, str_condition, objM_PageInfor, false);
+    return ProcessFuntion::BuildDataRecord(*rows, str_templeteName, QStringLiteral("DataDetail"));
+}
+
+RecordsetPtr dal_rpt_stock::GetStockQtyForGoodCode(const QString& str_JoinAccountTypeId, int int_goodsId)
+{
+    prepare(true);
+    const SqlValue accounts = SqlValue::IdList(str_JoinAccountTypeId);
+    QStringList ids;
+    for (const qint64 id : accounts.ids())
+        ids << QString::number(id);
+    const QString accountList = QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',');
+    return m_connection->Execute(kOneItem.arg(kOneItemZeroed.arg(kOneItemRows)),
+                                 {{QStringLiteral("@accountList"), accountList},
+                                  {QStringLiteral("@goodsId"), int_goodsId}});
+}
