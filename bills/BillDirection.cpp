@@ -81,6 +81,15 @@ const BillDirection kStockInBills = {
     " order by id,orderby",
     "select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,goodsTypeName,unit,packQty,weight,"
     "inPrice,qty,totalAmount,locationId,locationCode,lotNo,remark  ",
+
+    "Delete From temp_rk_head",
+    "insert into temp_rk_head( ",
+    "select * from temp_rk_head"
+    " order by id",
+    "Delete From temp_rk_detail",
+    "insert into temp_rk_detail( ",
+    "select * from temp_rk_detail"
+    " order by headId,rowNo",
 };
 
 const BillDirection kStockOutBills = {
@@ -162,4 +171,13 @@ const BillDirection kStockOutBills = {
     " order by id,orderby",
     "select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,goodsTypeName,unit,packQty,weight,"
     "inPrice,salePrice,qty,totalAmount,locationId,locationCode,lotNo,remark  ",
+
+    "Delete From temp_ck_head",
+    "insert into temp_ck_head( ",
+    "select * from temp_ck_head"
+    " order by id",
+    "Delete From temp_ck_detail",
+    "insert into temp_ck_detail( ",
+    "select * from temp_ck_detail"
+    " order by headId,rowNo",
 };

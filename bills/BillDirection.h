@@ -41,6 +41,14 @@ struct BillDirection {
     // the bill screen's select of a bill's rows: the constant 0 for the check column, then the
     // grid's columns in order
     const char* screenRowSelect;
+
+    // the print copies of one bill: scratch tables refilled from the views, then read back
+    const char* emptyTempHead;      // "Delete From temp_rk_head"
+    const char* intoTempHead;       // "insert into temp_rk_head( ", then the head columns, ") "
+    const char* readTempHead;       // the whole scratch table, by id
+    const char* emptyTempRows;      // "Delete From temp_rk_detail"
+    const char* intoTempRows;       // "insert into temp_rk_detail( ", then the row columns, ") "
+    const char* readTempRows;       // the whole scratch table, by headId and rowNo
 };
 
 extern const BillDirection kStockInBills;

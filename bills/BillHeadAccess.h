@@ -15,6 +15,7 @@
 // exist and be unapproved, a deletion needs it unapproved, an approval needs it to exist. A refusal
 // rolls back and comes back as isResult false with the bill screen's own words.
 #include "BillDirection.h"
+#include "PrintHandoff.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
@@ -81,6 +82,16 @@ public:
     QStringList Load_AccountType(const QString& accountJoinId);
     QStringList Load_BillType();
     QStringList Load_Location(const QString& locationJoinId);
+
+    // The print copy (BillPrintCopy.cpp): the head scratch table (temp_rk_head / temp_ck_head)
+    // emptied and refilled from the view with the heads that meet the conditions, in one
+    // transaction. The scratch table is shared by every user of the file and keeps the last print.
+    m_DBresult insert_Temp_head(const ConditionList& ilstPara);
+    // The DataRecord of the heads for the template's DataGroupHead: the scratch table refilled as
+    // above and read back by id inside the same transaction, so that another program's print in
+    // between can never put its bill into this one. No head: no node. A failed fill throws
+    // DbError; a missing or broken template, or a field naming no column, throws PrintError.
+    DataRecordNode GetGroupHeadRowNode(const ConditionList& ilstPara, const QString& templateName);
 };
 
 // Storage of single bill rows, written once for both directions; dal_rk_detail and dal_ck_detail
@@ -107,6 +118,12 @@ public:
     m_DBresult Delete(int int_Id);
     // Writes every stored column of the row with the record's id.
     void Update(const Row& obj_Model);
+
+    // The print copy of rows (BillPrintCopy.cpp), as the head's: the row scratch table
+    // (temp_rk_detail / temp_ck_detail) refilled from the view, and the DataRecord of the
+    // template's DataDetail read back by headId and rowNo inside the fill's transaction.
+    m_DBresult insert_Temp_detail(const ConditionList& ilstPara);
+    DataRecordNode GetDetailRowNode(const ConditionList& ilstPara, const QString& templateName);
 };
 
 extern template class BillHeadAccess<StockIn>;

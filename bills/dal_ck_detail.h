@@ -3,4 +3,7 @@
 // stock-in rows: BillHeadAccess.h.
 #include "BillHeadAccess.h"
 
-class dal_ck_detail : public BillRowAccess<StockOut> {};
+class dal_ck_detail : public BillRowAccess<StockOut> {
+public:
+    m_DBresult insert_Temp_ck_detail(const ConditionList& ilstPara) { return insert_Temp_detail(ilstPara); }
+};

@@ -3,4 +3,7 @@
 // v_ck_head). The storage itself is shared with stock-in bills: BillHeadAccess.h.
 #include "BillHeadAccess.h"
 
-class dal_ck_head : public BillHeadAccess<StockOut> {};
+class dal_ck_head : public BillHeadAccess<StockOut> {
+public:
+    m_DBresult insert_Temp_ck_head(const ConditionList& ilstPara) { return insert_Temp_head(ilstPara); }
+};

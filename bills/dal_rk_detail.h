@@ -3,4 +3,7 @@
 // stock-out rows: BillHeadAccess.h.
 #include "BillHeadAccess.h"
 
-class dal_rk_detail : public BillRowAccess<StockIn> {};
+class dal_rk_detail : public BillRowAccess<StockIn> {
+public:
+    m_DBresult insert_Temp_rk_detail(const ConditionList& ilstPara) { return insert_Temp_detail(ilstPara); }
+};

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "Recordset.h"
 #include "SqlValue.h"
 
 class TxContext {
@@ -14,4 +15,7 @@ public:
     virtual QVariant DrawnValue(const QString& key) const = 0;
     // The first column of the first row of a query run inside the transaction (Null for no row).
     virtual QVariant QueryValue(const QString& sql, const Params& params = Params()) = 0;
+    // Every row of a query run inside the transaction: it sees what the batch has written so far,
+    // and no other program can write between that and the read.
+    virtual RecordsetPtr QueryRows(const QString& sql, const Params& params = Params()) = 0;
 };

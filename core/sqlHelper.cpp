@@ -433,9 +433,14 @@ public:
 
     QVariant QueryValue(const QString& sql, const Params& params) override
     {
-        Statement st(m_db, sql, params, this);
-        const RecordsetPtr rs = st.query();
+        const RecordsetPtr rs = QueryRows(sql, params);
         return rs->Eof() ? QVariant() : rs->Fields(0);
+    }
+
+    RecordsetPtr QueryRows(const QString& sql, const Params& params) override
+    {
+        Statement st(m_db, sql, params, this);
+        return st.query();
     }
 
     void remember(const QString& key, const QVariant& value)
@@ -696,6 +701,11 @@ int ExecuteNonQuery(const QString& sql, const Params& params)
 
 m_DBresult ExecuteSqlTran(const KeyValue& batch)
 {
+    return ExecuteSqlTran(batch, nullptr);
+}
+
+m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxContext& tx)>& readBack)
+{
     m_DBresult result;
     const int attempts = hasDrawnValues(batch) ? 5 : 1;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -716,6 +726,8 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch)
                 if (item.leastChanged > 0 && sqlite3_changes(g_db) < item.leastChanged)
                     throw DbError(item.failText);
             }
+            if (readBack)
+                readBack(tx);
             execSimple(g_db, "COMMIT");
             closeAfterWrite();
             result.isResult = true;

@@ -75,6 +75,11 @@ int ExecuteNonQuery(const QString& sql, const Params& params = Params());
 // than its item's leastChanged fails the batch the same way, with the item's failText. A batch
 // whose drawn number clashed with another program's is run again.
 m_DBresult ExecuteSqlTran(const KeyValue& batch);
+// The same, and after the batch's last statement, before the commit, `readBack` runs inside the
+// same transaction (through tx.QueryRows): it reads what the batch left, as the batch left it. An
+// exception from readBack (DbError, or any other) rolls the whole batch back like a failing
+// statement and comes back in str_MsgBox. A batch that is run again runs readBack again.
+m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxContext& tx)>& readBack);
 
 // Delete guard: runs each count query (columns strMsg and fkCount) in order; the first whose
 // fkCount is above 0 refuses with its message.

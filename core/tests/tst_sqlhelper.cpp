@@ -418,6 +418,40 @@ private slots:
             QCOMPARE(rs->Value(i, 1).toInt(), 42);
     }
 
+    // A batch's read-back runs inside its transaction: it sees what the batch wrote, and a failing
+    // read-back takes the whole batch back with it.
+    void readBackInsideTheBatch()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (9,'old')");
+        KeyValue batch;
+        batch.AddItem("delete from t_item");
+        batch.AddItem("insert into t_item (id,uname) values (@a,'a'),(@b,'b')", {{"@a", 2}, {"@b", 1}});
+        RecordsetPtr rows;
+        bool otherProgramCouldWrite = true;
+        const QString path = folder->dbPath();
+        const m_DBresult r = sqlHelper::ExecuteSqlTran(batch, [&](TxContext& tx) {
+            rows = tx.QueryRows("select id,uname from t_item where id>=@min order by id", {{"@min", 0}});
+            otherProgramCouldWrite = OtherProgramCanWrite(path);
+        });
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        // No other program can write between the batch and its read-back; after the commit it can.
+        QVERIFY(!otherProgramCouldWrite);
+        QVERIFY(OtherProgramCanWrite(path));
+        QVERIFY(rows);
+        QCOMPARE(rows->RecordCount(), 2);
+        QCOMPARE(rows->Value(0, 1).toString(), QStringLiteral("b"));
+        QCOMPARE(rows->Value(1, 0).toInt(), 2);
+        QVERIFY(!sqlHelper::IsConnectionOpen());
+
+        batch.Clear();
+        batch.AddItem("delete from t_item");
+        const m_DBresult failed =
+            sqlHelper::ExecuteSqlTran(batch, [](TxContext&) { throw DbError(QStringLiteral("read-back refused")); });
+        QVERIFY(!failed.isResult);
+        QCOMPARE(failed.str_MsgBox, QStringLiteral("read-back refused"));
+        QCOMPARE(FirstColumn("select id from t_item order by id"), QStringList({"1", "2"}));
+    }
+
     void childIds()
     {
         // 5 -> 7 -> 9, 5 -> 8; 11 is its own grandparent (bad data) and must not loop

@@ -82,6 +82,18 @@ DatabaseLock::~DatabaseLock()
     }
 }
 
+bool OtherProgramCanWrite(const QString& path)
+{
+    sqlite3* db = nullptr;
+    bool canWrite = false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        canWrite = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return canWrite;
+}
+
 QString BuiltProgramDir()
 {
     QString dir = qEnvironmentVariable("LINDARO_PROGRAM_DIR");

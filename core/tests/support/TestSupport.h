@@ -78,6 +78,10 @@ private:
     bool m_held = false;
 };
 
+// Whether another program could begin a write on the database file at this moment (a connection
+// of its own that does not wait: BEGIN IMMEDIATE, then ROLLBACK).
+bool OtherProgramCanWrite(const QString& path);
+
 // The build's program folder (Mostrel, zdx.db, qvPrint/ ...).
 QString BuiltProgramDir();
 // The source tree.
