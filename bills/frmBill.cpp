@@ -2,6 +2,7 @@
 
 #include "BillAmounts.h"
 #include "BillHeadAccess.h"
+#include "BillPrint.h"
 #include "FormHelpers.h"
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
@@ -797,6 +798,12 @@ void frmBill::btn_searchPartner_Click()
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
+}
+
+void frmBill::Form_Print()
+{
+    BillPrint::Form_Print(&m_kind == &kStockOutScreen ? BillPrint::Side::StockOut : BillPrint::Side::StockIn,
+                          txt_id->text(), utf8(m_kind.caption));
 }
 
 void frmBill::utoolbar_ButtonClick(const QString& key)

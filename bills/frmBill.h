@@ -135,11 +135,12 @@ private:
     void Form_Resize();
     void utoolbar_ButtonClick(const QString& key);
     void btn_searchPartner_Click();
-    // Saving, approval, deletion and printing are not built yet: their keys do nothing.
+    // Saving, approval and deletion are not built yet: their keys do nothing.
     void Form_Save() {}
     void Form_Pass() {}
     void Form_Delete() {}
-    void Form_Print() {}
+    // Hands the stored bill (never unsaved edits) to the print program.
+    void Form_Print();
 
     // the grid's handlers
     void vs_AfterEdit(int Row, int Col);

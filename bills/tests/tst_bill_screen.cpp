@@ -339,6 +339,19 @@ private slots:
         QCOMPARE(shown, QStringList{out ? QStringLiteral("menu_ck_bill") : QStringLiteral("menu_rk_bill")});
     }
 
+    // 打印 hands over only a stored bill: a new, unsaved one is refused in the screen's own title.
+    void printKeyNeedsAStoredBill_data() { directions(); }
+    void printKeyNeedsAStoredBill()
+    {
+        QFETCH(bool, out);
+        SysVar.Sys_funJoinCode = out ? QStringLiteral("export,export_print,0") : QStringLiteral("import,import_print,0");
+        MessageRecorder msgs;
+        auto form = newScreen(out);
+        Trigger(form.get(), "print");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前记录不存在!"));
+        QCOMPARE(msgs.messages.last().title, form->windowTitle());
+    }
+
     // The grid as its format string says: captions, column count, hidden columns; the required
     // colour only with two rows or more; the eight resized widths.
     void gridBuild_data() { directions(); }
