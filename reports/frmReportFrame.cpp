@@ -62,13 +62,31 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
 
     auto* utoolbar = new QToolBar(this);
     utoolbar->setObjectName(QStringLiteral("utoolbar"));
-    QAction* exportAction = utoolbar->addAction(QStringLiteral("导出"));
-    exportAction->setObjectName(QStringLiteral("export"));
-    connect(exportAction, &QAction::triggered, this, &frmReportFrame::ExportExcel);
-    utoolbar->addSeparator();
-    QAction* closeAction = utoolbar->addAction(QStringLiteral("关闭"));
-    closeAction->setObjectName(QStringLiteral("close"));
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    const QList<QPair<QString, QString>> keys{{QStringLiteral("export"), QStringLiteral("导出")},
+                                              {QStringLiteral("addNew"), QStringLiteral("新增")},
+                                              {QStringLiteral("operation"), QStringLiteral("操作")},
+                                              {QStringLiteral("sp2"), QString()},
+                                              {QStringLiteral("print"), QStringLiteral("打印")},
+                                              {QString(), QString()},
+                                              {QStringLiteral("op"), QStringLiteral("操作")},
+                                              {QStringLiteral("close"), QStringLiteral("关闭")}};
+    for (const auto& key : keys) {
+        QAction* action = key.second.isEmpty() ? utoolbar->addSeparator() : utoolbar->addAction(key.second);
+        if (!key.first.isEmpty())
+            action->setObjectName(key.first);
+        if (!key.second.isEmpty())
+            action->setVisible(m_config.shownKeys.contains(key.first));
+        const QString name = key.first;
+        if (name == QLatin1String("export"))
+            connect(action, &QAction::triggered, this, &frmReportFrame::ExportExcel);
+        else if (name == QLatin1String("close"))
+            connect(action, &QAction::triggered, this, &QWidget::close);
+        else if (!key.second.isEmpty())
+            connect(action, &QAction::triggered, this, [this, name] {
+                if (m_config.toolbarAction)
+                    m_config.toolbarAction(name);
+            });
+    }
     outer->addWidget(utoolbar);
 
     pic_title = new QWidget(this);
@@ -252,6 +270,11 @@ void frmReportFrame::SelectBatch()
     pic_Box->hide();
 }
 
+QString frmReportFrame::AccountIds() const
+{
+    return txt_accountType->property("Tag").toString();
+}
+
 void frmReportFrame::LoadData()
 {
     SelectAll(true);
@@ -287,7 +310,7 @@ void frmReportFrame::SetupGrid()
 
 void frmReportFrame::Search()
 {
-    const QString tag = txt_accountType->property("Tag").toString();
+    const QString tag = AccountIds();
     pic_content->hide();
     Pic_PagerBottom->hide();
     SetupGrid();
@@ -308,15 +331,20 @@ void frmReportFrame::Search()
     } catch (const DbError& e) {
         m_hasResult = false;
         m_result = m_rptRecordSet();
+        txt_condition_list->clear();
         ShowPager();
         MsgBox::Warn(e.description());
         return;
     }
     if (!m_result.str_MsgBox.isEmpty() || !m_result.recordSet) {
+        // A failed search leaves no result: export and print find no rows instead of the previous ones.
+        const QString message = m_result.str_MsgBox;
         m_hasResult = false;
+        m_result = m_rptRecordSet();
+        txt_condition_list->clear();
         ShowPager();
-        if (!m_result.str_MsgBox.isEmpty())
-            MsgBox::Error(m_result.str_MsgBox);
+        if (!message.isEmpty())
+            MsgBox::Error(message);
         return;
     }
     m_hasResult = true;
@@ -395,7 +423,7 @@ void frmReportFrame::ExportExcel()
         return;
     }
     try {
-        const RecordsetPtr rows = m_config.exportRows(txt_accountType->property("Tag").toString(), m_result.condition, m_pageInfo);
+        const RecordsetPtr rows = m_config.exportRows(AccountIds(), m_result.condition, m_pageInfo);
         GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rows), m_config.exportTitle,
                                         m_config.exportCaptions);
     } catch (const DbError& e) {

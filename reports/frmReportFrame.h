@@ -43,6 +43,10 @@ struct ReportFrameConfig {
         exportRows;
     // The screen's filters as conditions (the keyword box's text given).
     std::function<ConditionList(const QString& keyword)> conditions;
+    // The toolbar keys shown besides the separators ("export", "addNew", "operation", "print",
+    // "op", "close"), and what the report's own keys do (print, row actions).
+    QStringList shownKeys{QStringLiteral("export"), QStringLiteral("close")};
+    std::function<void(const QString& key)> toolbarAction;
 };
 
 class frmReportFrame : public QWidget {
@@ -61,6 +65,12 @@ public:
     void HeaderClick(int col);
 
     const m_PageInfor& PageInfo() const { return m_pageInfo; }
+    // Whether the last search succeeded, and its conditions (the SQL and bound values that export
+    // and print reuse); empty after a failed search.
+    bool HasResult() const { return m_hasResult; }
+    const ConditionSql& LastCondition() const { return m_result.condition; }
+    // The account list of the panel's choice ("3,7,").
+    QString AccountIds() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -11,6 +11,7 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 using namespace TestSupport;
@@ -86,11 +88,11 @@ ReportFrameConfig ledgerConfig(std::shared_ptr<LedgerScreenState> state)
         return state->dal.GetListForCondition(conditions, accounts, sort, QString(), QString());
     };
     c.exportRows = [state](const QString& accounts, const ConditionSql& condition, const m_PageInfor& sort) {
+        (void)accounts;
         return state->dal.Connection()->Execute(
             QStringLiteral("select goodsCode,goodsName,totalBlanceQty from temp_rpt_stock where 1=1 ") + condition.sql +
                 dal_rpt_stock::OrderClause(sort.str_orderBy, sort.isDesc),
             condition.params);
-        (void)accounts;
     };
     return c;
 }
@@ -202,6 +204,11 @@ private slots:
         QCOMPARE(account->property("Tag").toString(), QStringLiteral("3,4,"));
         QVERIFY(Child<QWidget>(f.get(), "pic_Box")->isHidden());
         QVERIFY(messages->messages.isEmpty());
+        // The ledger shows export and close; the keys of other reports stay hidden.
+        QVERIFY(Child<QAction>(f.get(), "export")->isVisible());
+        QVERIFY(Child<QAction>(f.get(), "close")->isVisible());
+        QVERIFY(!Child<QAction>(f.get(), "print")->isVisible());
+        QVERIFY(!Child<QAction>(f.get(), "addNew")->isVisible());
         // 取消全选 + 确定 writes an empty choice and does not search; the next search asks for one.
         click(f.get(), "btn_NoneSelectAccountType");
         click(f.get(), "btn_SelectBath");
@@ -222,6 +229,14 @@ private slots:
         QVERIFY(!Child<QWidget>(f.get(), "pic_Box")->isHidden());
         QCOMPARE(Child<QTreeWidget>(f.get(), "tv_accountType")->topLevelItemCount(), 0);
         QCOMPARE(column(f.get(), 0), QStringList{QStringLiteral("1")});
+        // 取消 and "X" only hide the panel.
+        click(f.get(), "btn_cancel");
+        QVERIFY(Child<QWidget>(f.get(), "pic_Box")->isHidden());
+        click(f.get(), "btn_selectAccountType");
+        QVERIFY(!Child<QWidget>(f.get(), "pic_Box")->isHidden());
+        click(f.get(), "lb_close");
+        QVERIFY(Child<QWidget>(f.get(), "pic_Box")->isHidden());
+        QCOMPARE(messages->messages.size(), 1);
     }
 
     void pagesOfFortyFiveRows()
@@ -382,6 +397,9 @@ private slots:
         QCOMPARE(messages->lastText(), QStringLiteral("database is locked"));
         QCOMPARE(messages->messages.last().icon, MsgBox::Critical);
         QCOMPARE(countText(f.get()), QStringLiteral("记录数: 0 条"));
+        QVERIFY(!f->HasResult());
+        QCOMPARE(f->LastCondition().sql, QString());
+        QCOMPARE(Child<QTextEdit>(f.get(), "txt_condition_list")->toPlainText(), QString());
         Trigger(f.get(), "export");
         QCOMPARE(messages->lastText(), QStringLiteral("无记录导出!"));
         QVERIFY(exported().isEmpty());
