@@ -878,7 +878,7 @@ void frmBill::Form_Save()
             return;
         // 9.-10. the head; a new bill's id and number are drawn inside the write
         BillStoreHead head;
-        head.id = existing ? WholeNumber(txt_id->text()) : 0;
+        head.id = existing ? qint32(std::nearbyint(screenId)) : 0;
         head.billNo = existing ? txt_billNo->text() : QString();
         dal_dictionary dictionary;
         head.accountId = dictionary.GetModelForName(QStringLiteral("accountType"), cobo_accountType->currentText()).id;

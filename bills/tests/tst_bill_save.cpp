@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "TestSupportUi.h"
 #include "VSFlexGrid.h"
+#include "VbUi.h"
 #include "dal_ck_head.h"
 #include "dal_rk_head.h"
 #include "frmExport.h"
@@ -243,7 +244,8 @@ private slots:
                             "(9,3,'rk-2405-00007',5,11,0,'2024-05-07'),(4,3,'rk-2404-00120',5,11,0,'2024-04-10')"));
         MessageRecorder msgs;
         auto may = filledScreen(false, {Line()}, QDate(2024, 5, 20));
-        press(may.get(), "save");
+        int key = VbUi::vbKeyS;  // Ctrl+S saves as the key "save" does
+        QVERIFY(may->Form_KeyDown(key, VbUi::vbCtrlMask, box(may.get(), "txt_ubillNo")));
         QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
         QCOMPARE(box(may.get(), "txt_id")->text(), QStringLiteral("10"));
         QCOMPARE(box(may.get(), "txt_billNo")->text(), QStringLiteral("rk-2405-00008"));
