@@ -12,11 +12,14 @@
 #include "VSFlexGrid.h"
 #include "VbFormat.h"
 #include "VbUi.h"
+#include "dal_dictionary.h"
 #include "dal_goods_detail.h"
 #include "dal_location.h"
 #include "frm_select.h"
 #include "m_SysVar.h"
 #include "m_customer.h"
+#include "m_funCode.h"
+#include "mod_public.h"
 #include "m_user.h"
 #include "uvg.h"
 
@@ -141,7 +144,8 @@ void limitLength(QPlainTextEdit* box, int limit)
 
 }  // namespace
 
-frmBill::frmBill(const BillScreenKind& kind, QWidget* parent) : QWidget(parent), m_kind(kind), m_store(kind.store())
+frmBill::frmBill(const BillScreenKind& kind, QWidget* parent) : QWidget(parent), m_kind(kind), m_store(kind.store()),
+      m_writer(&kind == &kStockOutScreen ? BillWriter::StockOut() : BillWriter::StockIn())
 {
     setObjectName(QString::fromLatin1(kind.formName));
     setWindowTitle(utf8(kind.caption));
@@ -757,6 +761,268 @@ void frmBill::Load_Detail(int int_headId)
         vs_init(rows.recordSet);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
+    }
+}
+
+// ---- saving, approval, deletion -----------------------------------------------------------------
+
+namespace {
+
+// A failed conversion while the save runs: shown titled "System", as every run-time error.
+struct SaveError {
+    QString text;
+};
+
+// The cell as a whole number, as the row number, goods id and goods type id are stored.
+qint32 WholeNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 2147483647.0)
+        throw SaveError{QStringLiteral("类型不匹配")};
+    return qint32(std::nearbyint(value));
+}
+
+// The number the cell begins with, 0 for none; "-0" is stored as 0.
+double LeadingNumber(const QString& text)
+{
+    const double value = VbFormat::Val(text);
+    return value == 0 ? 0.0 : value;
+}
+
+// True when the number survives storage: it reads back as the same number of at most 15
+// significant digits, so what was typed reloads as typed.
+bool KeepsItsDigits(double value)
+{
+    return std::isfinite(value) && VbFormat::Val(VbFormat::NumberText(value)) == value;
+}
+
+}  // namespace
+
+void frmBill::Form_Save()
+{
+    const QString title = utf8(m_kind.caption);
+    const bool out = &m_kind == &kStockOutScreen;
+    try {
+        VSFlexGrid* g = vs_bill;
+        const double screenId = VbFormat::Val(txt_id->text());
+        const bool existing = screenId > 0;
+        // 1. the right
+        const QString right = out ? (existing ? FunCode.export_update() : FunCode.export_save())
+                                  : (existing ? FunCode.import_update() : FunCode.import_save());
+        if (!GetvalueFunction::HasFunction(right, true))
+            return;
+        // 2.-4. the head fields
+        if (VbFormat::Val(txt_partnerId->text()) < 1 || ProcessFuntion::IsBlank(txt_partnerName->text())) {
+            MsgBox::Warn(out ? QStringLiteral("客户不能为空!") : QStringLiteral("供应商不能为空!"), title);
+            btn_searchPartner->setFocus();
+            return;
+        }
+        if (ProcessFuntion::IsBlank(cobo_accountType->currentText())) {
+            MsgBox::Warn(QStringLiteral("请选择账目标识!"), title);
+            cobo_accountType->setFocus();
+            return;
+        }
+        if (ProcessFuntion::IsBlank(cobo_billType->currentText())) {
+            MsgBox::Warn(out ? QStringLiteral("请选择出库类型!") : QStringLiteral("请选择入库类型!"), title);
+            cobo_billType->setFocus();
+            return;
+        }
+        // 5. the approval shown on screen
+        if (m_passButton->text().trimmed() == QStringLiteral("反审")) {
+            MsgBox::Warn(BillRefusal::ApprovedSave(), title);
+            return;
+        }
+        // 6. the rows, from the last up: incomplete rows go silently; a complete row needs a
+        // location and a name, and numbers that storage keeps as typed.
+        const QString locationMessage = out ? QStringLiteral("取货库位不能为空,可以单击【鼠标右键】去批量预设!")
+                                            : QStringLiteral("存放库位不能为空,可以单击【鼠标右键】去批量预设!");
+        auto pointAt = [g](int row, int col) {
+            g->setFocus();
+            g->Select(row, col);
+        };
+        QList<int> numberCols = {m_col.col_inPrice, m_col.col_packQty, m_col.col_weight, m_col.col_qty};
+        if (m_col.col_salePrice >= 0)
+            numberCols << m_col.col_salePrice;
+        for (int r = g->Rows() - 1; r >= 1; --r) {
+            if (ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_goodsCode))
+                || VbFormat::Val(g->TextMatrix(r, m_col.col_goodsId)) == 0
+                || VbFormat::Val(g->TextMatrix(r, m_col.col_goodsTypeId)) == 0) {
+                g->RemoveItem(r);
+                continue;
+            }
+            if (ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_locationCode))) {
+                MsgBox::Warn(locationMessage, title);
+                pointAt(r, m_col.col_locationCode);
+                return;
+            }
+            if (ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_goodsName))) {
+                MsgBox::Warn(QStringLiteral("货品名称不能为空!"), title);
+                pointAt(r, m_col.col_goodsName);
+                return;
+            }
+            for (int c : numberCols) {
+                if (!KeepsItsDigits(LeadingNumber(g->TextMatrix(r, c)))) {
+                    MsgBox::Warn(QStringLiteral("[") + g->TextMatrix(0, c).trimmed()
+                                     + QStringLiteral("]的数字超过15位有效数字,不能保存!"),
+                                 title);
+                    pointAt(r, c);
+                    return;
+                }
+            }
+        }
+        // 7. an emptied grid is rebuilt; a bill without rows can be saved
+        if (g->Rows() == 1)
+            vs_init();
+        // 8. the question
+        if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前单据吗?"), title))
+            return;
+        // 9.-10. the head; a new bill's id and number are drawn inside the write
+        BillStoreHead head;
+        head.id = existing ? qint32(std::nearbyint(screenId)) : 0;
+        head.billNo = existing ? txt_billNo->text() : QString();
+        dal_dictionary dictionary;
+        head.accountId = dictionary.GetModelForName(QStringLiteral("accountType"), cobo_accountType->currentText()).id;
+        head.ubillNo = ProcessFuntion::NullToDefault(txt_ubillNo->text(), QString());
+        head.utypeId = dictionary.GetModelForName(out ? QStringLiteral("exportType") : QStringLiteral("importType"),
+                                                  cobo_billType->currentText()).id;
+        head.partnerId = WholeNumber(txt_partnerId->text());
+        head.partnerName = txt_partnerName->text();
+        head.remark = txt_remark->toPlainText();
+        head.ispass = 0;
+        head.creator = CurrentUser.user;
+        head.createTime = dt_createDate->date().toString(SysVar.Sys_DateFormat);
+        head.updateLastUser = CurrentUser.user;
+        head.updateLastTime = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        head.userId = CurrentUser.id;
+        // 11. the rows, top to bottom
+        QList<BillSaveRow> rows;
+        for (int r = 1; r < g->Rows(); ++r) {
+            if (!(VbFormat::Val(g->TextMatrix(r, m_col.col_goodsId)) > 0
+                  && VbFormat::Val(g->TextMatrix(r, m_col.col_goodsTypeId)) > 0
+                  && !ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_locationCode))
+                  && !ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_goodsCode))))
+                continue;
+            BillSaveRow row;
+            row.rowNo = WholeNumber(g->TextMatrix(r, m_col.col_no));
+            row.goodsTypeId = WholeNumber(g->TextMatrix(r, m_col.col_goodsTypeId));
+            row.goodsTypeName = g->TextMatrix(r, m_col.col_goodsTypeName);
+            row.goodsId = WholeNumber(g->TextMatrix(r, m_col.col_goodsId));
+            row.goodsCode = g->TextMatrix(r, m_col.col_goodsCode);
+            row.goodsDetailCode = g->TextMatrix(r, m_col.col_goodsDetailCode);
+            row.goodsName = g->TextMatrix(r, m_col.col_goodsName);
+            row.goodsDesc = g->TextMatrix(r, m_col.col_goodsDesc);
+            row.unit = g->TextMatrix(r, m_col.col_unit);
+            row.inPrice = LeadingNumber(g->TextMatrix(r, m_col.col_inPrice));
+            if (m_col.col_salePrice >= 0)
+                row.salePrice = LeadingNumber(g->TextMatrix(r, m_col.col_salePrice));
+            row.packQty = LeadingNumber(g->TextMatrix(r, m_col.col_packQty));
+            row.weight = LeadingNumber(g->TextMatrix(r, m_col.col_weight));
+            row.qty = LeadingNumber(g->TextMatrix(r, m_col.col_qty));
+            row.locationId = qint32(std::nearbyint(LeadingNumber(g->TextMatrix(r, m_col.col_locationId))));
+            row.lotNo = g->TextMatrix(r, m_col.col_lotNo);
+            row.remark = g->TextMatrix(r, m_col.col_remark);
+            rows << row;
+        }
+        // 12. one transaction; the stored bill refuses a re-save when it was approved or deleted
+        // since it was loaded here
+        const BillSaveResult saved = m_writer->Save(head, rows);
+        const QString failure = saved.result.str_MsgBox;
+        if (!saved.result.isResult && existing && failure == BillRefusal::ApprovedSave()) {
+            set_PassInfor(1);
+            MsgBox::Warn(failure, title);
+            return;
+        }
+        if (!saved.result.isResult && existing && failure == BillRefusal::Missing()) {
+            MsgBox::Warn(failure, title);
+            return;
+        }
+        // 13.-14. the outcome
+        set_PassInfor(0);
+        if (saved.result.isResult) {
+            txt_billNo->setText(saved.billNo);
+            txt_id->setText(QString::number(saved.id));
+            dt_createDate->setEnabled(false);
+            MsgBox::Info(QStringLiteral("保存成功!"), title);
+        } else {
+            MsgBox::Warn(failure, title);
+        }
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    } catch (const SaveError& e) {
+        MsgBox::Warn(e.text);
+    }
+}
+
+void frmBill::Form_Pass()
+{
+    const QString title = utf8(m_kind.caption);
+    const bool out = &m_kind == &kStockOutScreen;
+    try {
+        if (ProcessFuntion::IsBlank(txt_id->text())) {
+            MsgBox::Warn(BillRefusal::Missing(), title);
+            return;
+        }
+        const QString caption = m_passButton->text().trimmed();
+        const bool approve = caption == QStringLiteral("审核");
+        const QString right = out ? (approve ? FunCode.export_pass() : FunCode.export_nopass())
+                                  : (approve ? FunCode.import_pass() : FunCode.import_nopass());
+        if (!GetvalueFunction::HasFunction(right, true))
+            return;
+        if (!MsgBox::AskYesNo(QStringLiteral("是否 [") + caption + QStringLiteral("] 当前单据?"), title))
+            return;
+        const int flag = approve ? 1 : 0;
+        m_head.id = qint32(std::nearbyint(VbFormat::Val(txt_id->text())));
+        m_head.ispass = qint16(flag);
+        m_head.updateLastUser = CurrentUser.user;
+        m_head.updateLastTime = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const m_DBresult result =
+            m_writer->Update_pass(m_head.id, flag, m_head.updateLastUser, m_head.updateLastTime);
+        if (!result.isResult) {
+            // A bill deleted elsewhere is told in the screen's words; an engine error as any error.
+            if (result.str_MsgBox == BillRefusal::Missing())
+                MsgBox::Warn(result.str_MsgBox, title);
+            else
+                MsgBox::Warn(result.str_MsgBox);
+            return;
+        }
+        set_PassInfor(flag);
+        MsgBox::Info(caption + QStringLiteral("成功!"), title);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+}
+
+void frmBill::Form_Delete()
+{
+    const QString title = utf8(m_kind.caption);
+    const bool out = &m_kind == &kStockOutScreen;
+    try {
+        if (!GetvalueFunction::HasFunction(out ? FunCode.export_delete() : FunCode.import_delete(), true))
+            return;
+        if (ProcessFuntion::IsBlank(txt_id->text())) {
+            MsgBox::Warn(BillRefusal::Missing(), title);
+            return;
+        }
+        if (m_passButton->text().trimmed() == QStringLiteral("反审")) {
+            MsgBox::Warn(BillRefusal::ApprovedDelete(), title);
+            return;
+        }
+        if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前单据?"), title))
+            return;
+        const m_DBresult result = m_writer->Delete(WholeNumber(txt_id->text()));
+        if (!result.isResult) {
+            // The bill stays stored, so it stays on screen.
+            MsgBox::Warn(result.str_MsgBox, title);
+            return;
+        }
+        Form_New();
+        vs_init();
+        MsgBox::Info(QStringLiteral("删除成功!"), title);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    } catch (const SaveError& e) {
+        MsgBox::Warn(e.text);
     }
 }
 

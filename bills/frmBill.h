@@ -8,6 +8,7 @@
 // approved, "审核" not approved or new), the date picker's enabled state whether the date may still
 // change. Grid columns are addressed through the column map that setDgCol sets.
 #include "BillStore.h"
+#include "BillWriter.h"
 #include "Recordset.h"
 #include "m_goods_detail.h"
 #include "m_location.h"
@@ -85,6 +86,14 @@ public:
     void OpenBill(int int_Id);
     // Loads the bill's rows into the grid.
     void Load_Detail(int int_headId);
+    // Saves the bill on screen: the right, the head fields, the approval caption and the rows are
+    // checked in that order (incomplete rows are removed on the way), then the head and its rows
+    // are written in one transaction; a new bill gets its id and number there.
+    void Form_Save();
+    // Approves the bill on screen, or takes the approval back when the screen shows it approved.
+    void Form_Pass();
+    // Deletes the unapproved bill on screen and leaves a new, empty bill.
+    void Form_Delete();
     // Shows an approval state: 0 not approved, anything else approved.
     void set_PassInfor(int ispass);
     // Starts a new bill for the partner (0 and "" for none).
@@ -135,10 +144,6 @@ private:
     void Form_Resize();
     void utoolbar_ButtonClick(const QString& key);
     void btn_searchPartner_Click();
-    // Saving, approval and deletion are not built yet: their keys do nothing.
-    void Form_Save() {}
-    void Form_Pass() {}
-    void Form_Delete() {}
     // Hands the stored bill (never unsaved edits) to the print program.
     void Form_Print();
 
@@ -162,6 +167,7 @@ private:
     const BillScreenKind& m_kind;
     DgCol m_col;
     std::unique_ptr<BillStore> m_store;
+    std::unique_ptr<BillWriter> m_writer;
     std::unique_ptr<uvg> m_uvg;
     BillStoreHead m_head;  // the last loaded head
     int m_rowColChanges = 0;

@@ -3,7 +3,8 @@
 // an offscreen frmImport (GetRK_Infor: head, rows, grid build, total), against the bare prepared
 // reads of its head and rows bound into a grid the way a list screen binds its rows. Each run starts
 // on a fresh copy of the shipped database with its connection closed, so both sides open the file;
-// the figures are medians of the runs.
+// the figures are medians of the runs. The save is also timed from the screen: Form_Save over the
+// same rows written into frmImport's grid, against the same bare insert.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bill_bench
 #include "FormHelpers.h"
 #include "Recordset.h"
@@ -389,6 +390,55 @@ int main(int argc, char** argv)
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
     printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "dal_rk_head.Add (ids and number drawn)", d, d / b);
+
+    // The same bill saved from the screen: the rows written into the grid, Form_Save with its
+    // question answered Yes (checks, dictionary lookups, the write, the outcome on screen).
+    std::vector<double> screenSaves;
+    for (int run = 0; run < kRuns; ++run) {
+        TestSupport::ProgramFolder folder;
+        TestSupport::ActAsDepartment(1, 1);
+        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+        SysVar.Sys_funJoinCode = QStringLiteral("import_save,0");
+        frmImport form;
+        form.show();
+        form.Bill_Add(11, QStringLiteral("华联商行"));
+        VSFlexGrid* grid = form.findChild<VSFlexGrid*>(QStringLiteral("vs_import"));
+        const frmBill::DgCol& c = form.dgCol();
+        grid->SetRows(kRows + 1);
+        for (int n = 1; n <= kRows; ++n) {
+            const m_rk_detail& r = rows[n - 1];
+            grid->SetTextMatrix(n, c.col_no, QString::number(n));
+            grid->SetTextMatrix(n, c.col_goodsId, QString::number(r.goodsId));
+            grid->SetTextMatrix(n, c.col_goodsTypeId, QString::number(r.goodsTypeId));
+            grid->SetTextMatrix(n, c.col_goodsTypeName, r.goodsTypeName);
+            grid->SetTextMatrix(n, c.col_goodsCode, r.goodsCode);
+            grid->SetTextMatrix(n, c.col_goodsDetailCode, r.goodsDetailCode);
+            grid->SetTextMatrix(n, c.col_goodsName, r.goodsName);
+            grid->SetTextMatrix(n, c.col_goodsDesc, r.goodsDesc);
+            grid->SetTextMatrix(n, c.col_unit, r.unit);
+            grid->SetTextMatrix(n, c.col_inPrice, QStringLiteral("2.5"));
+            grid->SetTextMatrix(n, c.col_packQty, QStringLiteral("12"));
+            grid->SetTextMatrix(n, c.col_weight, QStringLiteral("0.5"));
+            grid->SetTextMatrix(n, c.col_qty, QString::number(n));
+            grid->SetTextMatrix(n, c.col_locationId, QStringLiteral("7"));
+            grid->SetTextMatrix(n, c.col_locationCode, QStringLiteral("A-01"));
+            grid->SetTextMatrix(n, c.col_lotNo, r.lotNo);
+            grid->SetTextMatrix(n, c.col_remark, r.remark);
+        }
+        QApplication::processEvents();
+        sqlHelper::CloseConnection();
+        TestSupport::MessageRecorder answers;
+        QElapsedTimer t;
+        t.start();
+        form.Form_Save();
+        screenSaves.push_back(t.nsecsElapsed() / 1e6);
+        if (answers.lastText() != QStringLiteral("保存成功!")) {
+            fprintf(stderr, "frmImport.Form_Save: %s\n", qPrintable(answers.lastText()));
+            return 1;
+        }
+    }
+    const double fs = median(screenSaves);
+    printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "frmImport.Form_Save (offscreen, answered Yes)", fs, fs / b);
 
     // Opening the stored bill.
     std::vector<double> bareOpens, screenOpens;

@@ -1,0 +1,64 @@
+#include "BillWriter.h"
+#include "BillHeadAccess.h"
+
+namespace {
+
+template <class Direction>
+class WriterOf : public BillWriter {
+public:
+    using Head = typename Direction::Head;
+    using Row = typename Direction::Row;
+
+    BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows) override
+    {
+        Head h;
+        static_cast<BillHeadFields&>(h) = head;
+        h.*Direction::headPartnerId = head.partnerId;
+        h.*Direction::headPartnerName = head.partnerName;
+        QList<Row> lines;
+        lines.reserve(rows.size());
+        for (const BillSaveRow& r : rows) {
+            Row line;
+            static_cast<BillRowFields&>(line) = r;
+            if constexpr (Direction::salePrice != nullptr)
+                line.*Direction::salePrice = r.salePrice;
+            lines << line;
+        }
+        BillSaveResult out;
+        const BillDirection& d = Direction::direction();
+        if (head.id == 0) {
+            out.result = m_access.Add(h, lines);
+            if (out.result.isResult) {
+                out.id = out.result.drawn.value(QString::fromLatin1(d.headTable)).toInt();
+                out.billNo = out.result.drawn.value(QString::fromLatin1(d.kind)).toString();
+            }
+        } else {
+            out.result = m_access.Update_All(h, lines);
+            if (out.result.isResult) {
+                out.id = head.id;
+                out.billNo = head.billNo;
+            }
+        }
+        return out;
+    }
+
+    m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time) override
+    {
+        Head h;
+        h.id = id;
+        h.ispass = qint16(ispass);
+        h.updateLastUser = user;
+        h.updateLastTime = time;
+        return m_access.Update_pass(h);
+    }
+
+    m_DBresult Delete(int id) override { return m_access.Delete(id); }
+
+private:
+    BillHeadAccess<Direction> m_access;
+};
+
+}  // namespace
+
+std::unique_ptr<BillWriter> BillWriter::StockIn() { return std::make_unique<WriterOf<::StockIn>>(); }
+std::unique_ptr<BillWriter> BillWriter::StockOut() { return std::make_unique<WriterOf<::StockOut>>(); }

@@ -1,0 +1,38 @@
+#pragma once
+// What a bill screen writes of its direction's bills, the same for stock-in and stock-out: the
+// save of head and rows, the approval flag, the deletion. Each direction's writer is
+// dal_rk_head / dal_ck_head underneath, so the stored bill's guards (approved, gone) hold here too.
+#include "BillStore.h"
+#include "ResultRecords.h"
+#include <QList>
+#include <QString>
+#include <memory>
+
+// One grid row as a save stores it; salePrice only counts on stock-out.
+class BillSaveRow : public BillRowFields {
+public:
+    double salePrice = 0;
+};
+
+// The outcome of a save: the write's result and, when it succeeded, the id and number stored.
+struct BillSaveResult {
+    m_DBresult result;
+    int id = 0;
+    QString billNo;
+};
+
+class BillWriter {
+public:
+    virtual ~BillWriter() = default;
+    // A head whose id is 0 is a new bill: Add draws its id, number and row ids inside the write.
+    // Any other is re-saved by Update_All (refused when the stored bill is approved or gone).
+    // The head's partner is partnerId / partnerName. Rows are stored in the list's order.
+    virtual BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows) = 0;
+    // Writes the approval flag and the last-edit fields; a missing bill is refused.
+    virtual m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time) = 0;
+    // Deletes the bill's rows and head; an approved bill is refused, a missing one succeeds.
+    virtual m_DBresult Delete(int id) = 0;
+
+    static std::unique_ptr<BillWriter> StockIn();
+    static std::unique_ptr<BillWriter> StockOut();
+};

@@ -1,0 +1,488 @@
+// Saving, approving and deleting bills on the stock-in and stock-out screens, driven by their
+// controls: the checks in their order, the row walk, numbering, re-saves, approval and deletion,
+// screens gone stale under another writer, and numbers and texts that must come back as typed.
+#include "BillsScreens.h"
+#include "TestSupport.h"
+#include "TestSupportUi.h"
+#include "VSFlexGrid.h"
+#include "VbUi.h"
+#include "dal_ck_head.h"
+#include "dal_rk_head.h"
+#include "frmExport.h"
+#include "frmImport.h"
+#include "m_SysVar.h"
+#include "m_user.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+
+struct Names {
+    const char* grid;
+    const char* partnerName;
+    const char* partnerId;
+    const char* partnerButton;
+    const char* billType;
+    const char* head;
+    const char* rows;
+    const char* prefix;
+};
+const Names kIn = {"vs_import", "txt_supplierName", "txt_supplierId", "btn_searchSupplier", "cobo_importType",
+                   "tb_rk_head", "tb_rk_detail", "import"};
+const Names kOut = {"vs_export", "txt_customerName", "txt_customerId", "btn_searchCustomer", "cobo_exportType",
+                    "tb_ck_head", "tb_ck_detail", "export"};
+
+const QString kAllRights = QStringLiteral(
+    "import_save,import_update,import_pass,import_nopass,import_delete,"
+    "export_save,export_update,export_pass,export_nopass,export_delete,0");
+
+void exec(const QString& sql) { sqlHelper::ExecuteNonQuery(sql); }
+QString value(const QString& sql)
+{
+    const QStringList v = FirstColumn(sql);
+    return v.isEmpty() ? QStringLiteral("<none>") : v.first();
+}
+int count(const QString& table) { return value(QStringLiteral("select count(*) from ") + table).toInt(); }
+
+std::unique_ptr<frmBill> newScreen(bool out)
+{
+    std::unique_ptr<frmBill> form;
+    if (out)
+        form = std::make_unique<frmExport>();
+    else
+        form = std::make_unique<frmImport>();
+    form->show();
+    return form;
+}
+
+QLineEdit* box(QWidget* form, const char* name) { return Child<QLineEdit>(form, QString::fromLatin1(name)); }
+QAction* passButton(QWidget* form) { return Child<QAction>(form, QStringLiteral("pass")); }
+VSFlexGrid* gridOf(QWidget* form, const Names& n) { return Child<VSFlexGrid>(form, QString::fromLatin1(n.grid)); }
+void press(QWidget* form, const char* key) { Child<QAction>(form, QString::fromLatin1(key))->trigger(); }
+
+// A grid row of goods as entry leaves it; blank goodsId makes it incomplete.
+struct Line {
+    QString no, goodsId = QStringLiteral("1"), goodsTypeId = QStringLiteral("2"), code = QStringLiteral("G1"),
+                name = QStringLiteral("货品"), location = QStringLiteral("A-01"), qty = QStringLiteral("3");
+};
+
+void setRows(frmBill* form, const Names& n, const QList<Line>& lines)
+{
+    VSFlexGrid* g = gridOf(form, n);
+    const frmBill::DgCol& c = form->dgCol();
+    g->SetRows(1 + int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const int r = i + 1;
+        for (int col = 1; col < g->Cols(); ++col)
+            g->SetTextMatrix(r, col, QString());
+        g->SetTextMatrix(r, c.col_no, l.no.isEmpty() ? QString::number(r) : l.no);
+        g->SetTextMatrix(r, c.col_goodsId, l.goodsId);
+        g->SetTextMatrix(r, c.col_goodsTypeId, l.goodsTypeId);
+        g->SetTextMatrix(r, c.col_goodsCode, l.code);
+        g->SetTextMatrix(r, c.col_goodsName, l.name);
+        g->SetTextMatrix(r, c.col_unit, QStringLiteral("箱"));
+        g->SetTextMatrix(r, c.col_locationCode, l.location);
+        g->SetTextMatrix(r, c.col_locationId, QStringLiteral("7"));
+        g->SetTextMatrix(r, c.col_qty, l.qty);
+        g->SetTextMatrix(r, c.col_price, QStringLiteral("2.5"));
+    }
+}
+
+// A screen holding a valid new bill for partner 11 with `lines`.
+std::unique_ptr<frmBill> filledScreen(bool out, const QList<Line>& lines, const QDate& date = QDate(2024, 5, 20))
+{
+    const Names& n = out ? kOut : kIn;
+    auto form = newScreen(out);
+    form->Bill_Add(11, QStringLiteral("华联商行"));
+    Child<QDateEdit>(form.get(), QStringLiteral("dt_createDate"))->setDate(date);
+    setRows(form.get(), n, lines);
+    return form;
+}
+
+}  // namespace
+
+class TstBillSave : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+    static void directions()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::newRow("stock-in") << false;
+        QTest::newRow("stock-out") << true;
+    }
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        ActAsDepartment(1, 1);
+        CurrentUser.user = QStringLiteral("admin");
+        CurrentUser.id = 1;
+        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+        SysVar.Sys_locationJoinId = QStringLiteral("7,0");
+        SysVar.Sys_funJoinCode = kAllRights;
+        SysVar.Sys_DateFormat = QStringLiteral("yyyy-MM-dd");
+        exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values (7,'A-01','一号',1,1)"));
+    }
+    void cleanup() { folder.reset(); }
+
+    // The head checks in their order: the first message and where the focus goes.
+    void headChecks_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        for (bool out : {false, true}) {
+            const Names& n = out ? kOut : kIn;
+            const char* dir = out ? "out " : "in ";
+            QTest::newRow(QByteArray(dir).append("no partner").constData())
+                << out << "partner" << (out ? "客户不能为空!" : "供应商不能为空!") << n.partnerButton;
+            QTest::newRow(QByteArray(dir).append("no account").constData())
+                << out << "account" << "请选择账目标识!" << "cobo_accountType";
+            QTest::newRow(QByteArray(dir).append("no type").constData())
+                << out << "type" << (out ? "请选择出库类型!" : "请选择入库类型!") << n.billType;
+            QTest::newRow(QByteArray(dir).append("approved").constData())
+                << out << "approved" << "当前单据已审核,不能保存!" << "";
+            QTest::newRow(QByteArray(dir).append("partner before approved").constData())
+                << out << "partner approved" << (out ? "客户不能为空!" : "供应商不能为空!") << n.partnerButton;
+        }
+    }
+    void headChecks()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        const Names& n = out ? kOut : kIn;
+        auto form = filledScreen(out, {Line()});
+        if (state.contains(QLatin1String("partner")))
+            box(form.get(), n.partnerName)->clear();
+        if (state == QLatin1String("account"))
+            Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"))->setCurrentIndex(-1);
+        if (state == QLatin1String("type"))
+            Child<QComboBox>(form.get(), QString::fromLatin1(n.billType))->setCurrentIndex(-1);
+        if (state.contains(QLatin1String("approved")))
+            passButton(form.get())->setText(QStringLiteral("反审"));
+        Child<QWidget>(form.get(), QString::fromLatin1(n.grid))->setFocus();
+        MessageRecorder msgs;
+        press(form.get(), "save");
+        QCOMPARE(msgs.messages.size(), 1);
+        QCOMPARE(msgs.lastText(), message);
+        QCOMPARE(msgs.messages.first().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
+        if (!focus.isEmpty())
+            QCOMPARE(form->focusWidget()->objectName(), focus);
+        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
+    }
+
+    // The row walk from the bottom: incomplete rows go silently, the lowest complete row without a
+    // location stops the save with the cursor on it; kept rows keep their numbers.
+    void rowWalk_data() { directions(); }
+    void rowWalk()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        Line incomplete;
+        incomplete.goodsId = QString();
+        Line noLocation;
+        noLocation.location = QString();
+        auto form = filledScreen(out, {incomplete, noLocation, incomplete});
+        MessageRecorder msgs;
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), out ? QStringLiteral("取货库位不能为空,可以单击【鼠标右键】去批量预设!")
+                                      : QStringLiteral("存放库位不能为空,可以单击【鼠标右键】去批量预设!"));
+        VSFlexGrid* g = gridOf(form.get(), n);
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), form->dgCol().col_locationCode);
+        QCOMPARE(g->TextMatrix(1, form->dgCol().col_goodsId), QString());
+        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
+
+        // Rows numbered 1 to 4 with row 3 incomplete: stored as 1, 2, 4; No first keeps the removal.
+        setRows(form.get(), n, {Line(), Line(), incomplete, Line()});
+        msgs.clear();
+        msgs.answers << MsgBox::AnsNo;
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("确定保存当前单据吗?"));
+        QCOMPARE(g->Rows(), 4);
+        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(FirstColumn(QStringLiteral("select rowNo from ") + QString::fromLatin1(n.rows) + QStringLiteral(" order by id")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+
+        // A grid of incomplete rows only: a bill without rows replaces the stored rows.
+        setRows(form.get(), n, {incomplete});
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(count(QString::fromLatin1(n.rows)), 0);
+        QCOMPARE(count(QString::fromLatin1(n.head)), 1);
+        QCOMPARE(g->Rows(), 2);
+    }
+
+    // A new bill's id and number come from the stored ones of its month; the screen shows them.
+    void numbering()
+    {
+        exec(QStringLiteral("insert into tb_rk_head (id,accountId,billNo,utypeId,supplierId,ispass,createTime) values "
+                            "(9,3,'rk-2405-00007',5,11,0,'2024-05-07'),(4,3,'rk-2404-00120',5,11,0,'2024-04-10')"));
+        MessageRecorder msgs;
+        auto may = filledScreen(false, {Line()}, QDate(2024, 5, 20));
+        int key = VbUi::vbKeyS;  // Ctrl+S saves as the key "save" does
+        QVERIFY(may->Form_KeyDown(key, VbUi::vbCtrlMask, box(may.get(), "txt_ubillNo")));
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(box(may.get(), "txt_id")->text(), QStringLiteral("10"));
+        QCOMPARE(box(may.get(), "txt_billNo")->text(), QStringLiteral("rk-2405-00008"));
+        QVERIFY(!Child<QDateEdit>(may.get(), QStringLiteral("dt_createDate"))->isEnabled());
+        QCOMPARE(value(QStringLiteral("select billNo||' '||createTime||' '||headId from tb_rk_head h join tb_rk_detail d on d.headId=h.id where h.id=10")),
+                 QStringLiteral("rk-2405-00008 2024-05-20 10"));
+
+        auto april = filledScreen(false, {Line()}, QDate(2024, 4, 30));
+        press(april.get(), "save");
+        QCOMPARE(box(april.get(), "txt_billNo")->text(), QStringLiteral("rk-2404-00121"));
+        QCOMPARE(box(april.get(), "txt_id")->text(), QStringLiteral("11"));
+
+        auto out = filledScreen(true, {Line()}, QDate(2024, 5, 20));
+        press(out.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(box(out.get(), "txt_billNo")->text(), QStringLiteral("ck-2405-00001"));
+        QCOMPARE(box(out.get(), "txt_id")->text(), QStringLiteral("1"));
+        QVERIFY(!Child<QDateEdit>(out.get(), QStringLiteral("dt_createDate"))->isEnabled());
+    }
+
+    // A re-save changes the editable head fields and replaces the rows; number, creator, date,
+    // user and approval stay as first stored.
+    void resave_data() { directions(); }
+    void resave()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString head = QString::fromLatin1(n.head);
+        auto form = filledScreen(out, {Line(), Line()});
+        MessageRecorder msgs;
+        press(form.get(), "save");
+        const QString id = box(form.get(), "txt_id")->text();
+        const QString kept = QStringLiteral("select billNo||'|'||creator||'|'||createTime||'|'||userId||'|'||ispass from ") + head;
+        const QString before = value(kept);
+        QCOMPARE(before, box(form.get(), "txt_billNo")->text() + QStringLiteral("|admin|2024-05-20|1|0"));
+
+        CurrentUser.user = QStringLiteral("clerk");
+        CurrentUser.id = 2;
+        box(form.get(), "txt_ubillNo")->setText(QStringLiteral("U-7"));
+        Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->setPlainText(QStringLiteral("改过"));
+        Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"))->setCurrentText(QStringLiteral("月结账"));
+        Line changed;
+        changed.qty = QStringLiteral("9");
+        setRows(form.get(), n, {changed});
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(box(form.get(), "txt_id")->text(), id);
+        QCOMPARE(value(kept), before);
+        QCOMPARE(value(QStringLiteral("select ubillNo||'|'||remark||'|'||accountId||'|'||updateLastUser from ") + head),
+                 QStringLiteral("U-7|改过|4|clerk"));
+        QCOMPARE(FirstColumn(QStringLiteral("select qty||'|'||headId from ") + QString::fromLatin1(n.rows)),
+                 QStringList{QStringLiteral("9.0|") + id});
+    }
+
+    // Approval and deletion from each screen state, and the rights that guard them.
+    void approvalAndDeletion_data() { directions(); }
+    void approvalAndDeletion()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString head = QString::fromLatin1(n.head);
+        const QString title = out ? QStringLiteral("出库业务") : QStringLiteral("入库业务");
+        auto form = filledScreen(out, {Line()});
+        MessageRecorder msgs;
+        // a new bill
+        press(form.get(), "pass");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前记录不存在!"));
+        press(form.get(), "delete");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前记录不存在!"));
+        press(form.get(), "save");
+        const QString firstNo = box(form.get(), "txt_billNo")->text();
+        // unapproved: approve, refused deletion, take back
+        msgs.clear();
+        press(form.get(), "pass");
+        QCOMPARE(msgs.messages.first().text, QStringLiteral("是否 [审核] 当前单据?"));
+        QCOMPARE(msgs.lastText(), QStringLiteral("审核成功!"));
+        QCOMPARE(msgs.messages.last().title, title);
+        QCOMPARE(passButton(form.get())->text(), QStringLiteral("反审"));
+        QCOMPARE(value(QStringLiteral("select ispass from ") + head), QStringLiteral("1"));
+        press(form.get(), "delete");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前单据已审核,不能删除!"));
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前单据已审核,不能保存!"));
+        QCOMPARE(count(head), 1);
+        msgs.clear();
+        press(form.get(), "pass");
+        QCOMPARE(msgs.messages.first().text, QStringLiteral("是否 [反审] 当前单据?"));
+        QCOMPARE(msgs.lastText(), QStringLiteral("反审成功!"));
+        QCOMPARE(value(QStringLiteral("select ispass from ") + head), QStringLiteral("0"));
+        // No changes nothing
+        msgs.answers << MsgBox::AnsNo;
+        press(form.get(), "delete");
+        QCOMPARE(count(head), 1);
+        // a user holding only the approval right approves but cannot take back
+        SysVar.Sys_funJoinCode = QString::fromLatin1(n.prefix) + QStringLiteral("_pass,0");
+        press(form.get(), "pass");
+        QCOMPARE(msgs.lastText(), QStringLiteral("审核成功!"));
+        msgs.clear();
+        press(form.get(), "pass");
+        QCOMPARE(msgs.lastText(), QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(value(QStringLiteral("select ispass from ") + head), QStringLiteral("1"));
+        SysVar.Sys_funJoinCode = kAllRights;
+        press(form.get(), "pass");
+        // deletion: a new bill on screen, which the next save numbers anew
+        msgs.clear();
+        press(form.get(), "delete");
+        QCOMPARE(msgs.messages.first().text, QStringLiteral("是否删除当前单据?"));
+        QCOMPARE(msgs.lastText(), QStringLiteral("删除成功!"));
+        QCOMPARE(count(head), 0);
+        QCOMPARE(count(QString::fromLatin1(n.rows)), 0);
+        QCOMPARE(box(form.get(), "txt_id")->text(), QString());
+        QCOMPARE(box(form.get(), "txt_billNo")->text(), QString());
+        QCOMPARE(gridOf(form.get(), n)->Rows(), 2);
+        QVERIFY(Child<QDateEdit>(form.get(), QStringLiteral("dt_createDate"))->isEnabled());
+        Child<QDateEdit>(form.get(), QStringLiteral("dt_createDate"))->setDate(QDate(2024, 5, 20));
+        box(form.get(), n.partnerId)->setText(QStringLiteral("11"));
+        box(form.get(), n.partnerName)->setText(QStringLiteral("华联商行"));
+        setRows(form.get(), n, {Line()});
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(box(form.get(), "txt_billNo")->text(), firstNo);
+        QCOMPARE(box(form.get(), "txt_id")->text(), QStringLiteral("1"));
+    }
+
+    // Another writer approved, deleted or guarded the bill after it was loaded here.
+    void staleScreens_data() { directions(); }
+    void staleScreens()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString head = QString::fromLatin1(n.head);
+        const QString rows = QString::fromLatin1(n.rows);
+        auto form = filledScreen(out, {Line(), Line()});
+        MessageRecorder msgs;
+        press(form.get(), "save");
+        const QString stored = value(QStringLiteral("select group_concat(id||qty) from ") + rows);
+        setRows(form.get(), n, {Line()});
+
+        // approved elsewhere
+        exec(QStringLiteral("update ") + head + QStringLiteral(" set ispass=1"));
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前单据已审核,不能保存!"));
+        QCOMPARE(passButton(form.get())->text(), QStringLiteral("反审"));
+        QCOMPARE(value(QStringLiteral("select group_concat(id||qty) from ") + rows), stored);
+        // a deletion from a screen that still shows it unapproved
+        passButton(form.get())->setText(QStringLiteral("审核"));
+        press(form.get(), "delete");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前单据已审核,不能删除!"));
+        QCOMPARE(count(head), 1);
+        QVERIFY(!box(form.get(), "txt_id")->text().isEmpty());
+
+        // made undeletable
+        exec(QStringLiteral("update ") + head + QStringLiteral(" set ispass=0"));
+        exec(QStringLiteral("create trigger keep_bill before delete on ") + head
+             + QStringLiteral(" begin select raise(abort,'单据被保护'); end"));
+        press(form.get(), "delete");
+        QVERIFY2(msgs.lastText().contains(QStringLiteral("单据被保护")), qPrintable(msgs.lastText()));
+        QCOMPARE(count(head), 1);
+        QCOMPARE(value(QStringLiteral("select group_concat(id||qty) from ") + rows), stored);
+        QVERIFY(!box(form.get(), "txt_id")->text().isEmpty());
+        exec(QStringLiteral("drop trigger keep_bill"));
+
+        // deleted elsewhere
+        exec(QStringLiteral("delete from ") + rows);
+        exec(QStringLiteral("delete from ") + head);
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前记录不存在!"));
+        QCOMPARE(count(head), 0);
+        QCOMPARE(count(rows), 0);
+        QVERIFY(!box(form.get(), "txt_id")->text().isEmpty());
+        press(form.get(), "pass");
+        QCOMPARE(msgs.lastText(), QStringLiteral("当前记录不存在!"));
+        QCOMPARE(passButton(form.get())->text(), QStringLiteral("审核"));
+        QCOMPARE(count(head), 0);
+        press(form.get(), "delete");
+        QCOMPARE(msgs.lastText(), QStringLiteral("删除成功!"));
+        QCOMPARE(box(form.get(), "txt_id")->text(), QString());
+    }
+
+    // Numbers keep what was typed or are refused; texts save and reload exactly.
+    void numbersAndTexts_data() { directions(); }
+    void numbersAndTexts()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString rows = QString::fromLatin1(n.rows);
+        Line huge;
+        huge.qty = QStringLiteral("1234567890123456789");
+        auto form = filledScreen(out, {Line(), huge});
+        MessageRecorder msgs;
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("[数量]的数字超过15位有效数字,不能保存!"));
+        QCOMPARE(gridOf(form.get(), n)->Row(), 2);
+        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
+
+        Line big;
+        big.qty = QStringLiteral("98765432101");
+        setRows(form.get(), n, {big});
+        gridOf(form.get(), n)->SetTextMatrix(1, form->dgCol().col_packQty, QStringLiteral("-0"));
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        const int id = box(form.get(), "txt_id")->text().toInt();
+        QCOMPARE(value(QStringLiteral("select printf('%.0f',qty) from ") + rows), QStringLiteral("98765432101"));
+        const RecordsetPtr pack = sqlHelper::ExecuteSql(QStringLiteral("select packQty from ") + rows);
+        pack->MoveFirst();
+        QVERIFY(!std::signbit(pack->Fields(0).toDouble()));
+        auto reloaded = newScreen(out);
+        reloaded->OpenBill(id);
+        QCOMPARE(gridOf(reloaded.get(), n)->TextMatrix(1, reloaded->dgCol().col_qty), QStringLiteral("98765432101"));
+
+        const QStringList texts = {QStringLiteral("O'Brien"), QStringLiteral("N:1) or (1=1"), QStringLiteral("@remark"),
+                                   QStringLiteral("a|b"), QString(30, QChar(0x6C49))};
+        for (const QString& text : texts) {
+            auto screen = filledScreen(out, {Line()});
+            const frmBill::DgCol& c = screen->dgCol();
+            VSFlexGrid* g = gridOf(screen.get(), n);
+            const QList<int> textCols = {c.col_goodsCode, c.col_goodsDetailCode, c.col_goodsName, c.col_goodsDesc,
+                                         c.col_goodsTypeName, c.col_unit, c.col_lotNo, c.col_remark};
+            for (int col : textCols)
+                g->SetTextMatrix(1, col, text);
+            box(screen.get(), "txt_ubillNo")->setText(text);
+            Child<QPlainTextEdit>(screen.get(), QStringLiteral("txt_remark"))->setPlainText(text);
+            msgs.clear();
+            press(screen.get(), "save");
+            QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+            auto again = newScreen(out);
+            again->OpenBill(box(screen.get(), "txt_id")->text().toInt());
+            QCOMPARE(box(again.get(), "txt_ubillNo")->text(), text);
+            QCOMPARE(Child<QPlainTextEdit>(again.get(), QStringLiteral("txt_remark"))->toPlainText(), text);
+            for (int col : textCols)
+                QCOMPARE(gridOf(again.get(), n)->TextMatrix(1, col), text);
+        }
+    }
+};
+
+QTEST_MAIN(TstBillSave)
+#include "tst_bill_save.moc"
