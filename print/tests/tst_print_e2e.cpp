@@ -228,6 +228,41 @@ private slots:
         QCOMPARE(PrintRunner::ConvertToPdf(workbook, folder.scratch()), QString());
         QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, folder.scratch()))), 2);
     }
+
+    // A template saved again by LibreOffice (its own package layout, shared strings and styles)
+    // still fills and saves.
+    void templateRoundTrippedThroughLibreOffice()
+    {
+        if (!haveLibreOffice())
+            QSKIP("LibreOffice is not installed here");
+        ProgramFolder folder;
+        const QString scratch = folder.scratch();
+        QVERIFY(QDir().mkpath(scratch + QStringLiteral("/out")));
+        const QString templ = folder.qvPrint() + QStringLiteral("templeteXls/qv_stock_bill.xlsx");
+        const QByteArray before = ReadFile(templ);
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                      QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString(),
+                      QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), scratch + QStringLiteral("/out"), templ});
+        QVERIFY(office.waitForFinished(180000));
+        const QString converted = scratch + QStringLiteral("/out/qv_stock_bill.xlsx");
+        QVERIFY2(QFile::exists(converted), office.readAllStandardError().constData());
+        QVERIFY(ReadFile(converted) != before);
+        QVERIFY(QFile::remove(templ));
+        QVERIFY(QFile::copy(converted, templ));
+
+        const QString file = writeDataFile(folder, QStringLiteral("qv_stock_bill"), 100);
+        QVERIFY(!file.isEmpty());
+        QString status;
+        const QString workbook = runCommand(folder, QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=") + file, &status);
+        QVERIFY2(!workbook.isEmpty(), qPrintable(status));
+        WorkbookEditor e;
+        e.Open(workbook);
+        checkLedger(e, 100);
+        QCOMPARE(PrintRunner::ConvertToPdf(workbook, scratch), QString());
+        QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, scratch))), 3);
+    }
 };
 
 QTEST_MAIN(TstPrintE2e)
