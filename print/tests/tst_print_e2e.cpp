@@ -151,6 +151,41 @@ void checkLedger(const WorkbookEditor& e, int rows)
     QCOMPARE(e.Value(cell(QStringLiteral("A"), after)), QStringLiteral("以下空白"));
 }
 
+// A stock-in or stock-out bill of 25 rows: 20 records a page in the block of rows 1 to 30 from
+// row 6, the head on both pages, the last-page fields on the second only, the sheet protected.
+void checkBill(const WorkbookEditor& e, const QString& code)
+{
+    // The head on both pages, the last-page fields on the second only, the rowsCount nowhere.
+    QCOMPARE(e.Value(QStringLiteral("B3")), QStringLiteral("billNo-h"));
+    QCOMPARE(e.Value(QStringLiteral("B33")), QStringLiteral("billNo-h"));
+    for (const Col& c : templateCols(code, QStringLiteral("DataGroupHead"))) {
+        if (c.letter == QLatin1String("-"))
+            continue;
+        const bool lastPage = c.fillType == QLatin1String("LastPage");
+        if (c.letter + QString::number(c.row) == QLatin1String("B27"))
+            continue;  // the amount in words, below
+        QCOMPARE(e.Value(cell(c.letter, c.row + 30)), E2eRows::HeadText(c.field, 25));
+        if (lastPage)
+            QVERIFY2(e.Value(cell(c.letter, c.row)).isEmpty(), qPrintable(cell(c.letter, c.row)));
+        else
+            QCOMPARE(e.Value(cell(c.letter, c.row)), E2eRows::HeadText(c.field, 25));
+    }
+    QCOMPARE(e.Value(QStringLiteral("H56")), QStringLiteral("487.5"));
+    QVERIFY2(e.Value(QStringLiteral("B57")).startsWith(QStringLiteral("肆佰捌拾柒")), qPrintable(e.Value(QStringLiteral("B57"))));
+    QVERIFY(e.Value(QStringLiteral("B27")).isEmpty());
+    const QByteArray sheet = e.Part(e.SheetPart());
+    // Records at rows 6 to 25 and 36 to 40, the marker below them.
+    const QList<Col> detail = templateCols(code, QStringLiteral("DataDetail"));
+    QCOMPARE(detail.size(), 11);
+    for (int i = 1; i <= 25; ++i) {
+        const int row = i <= 20 ? 5 + i : 15 + i;
+        for (const Col& c : detail)
+            QCOMPARE(e.Value(cell(c.letter, row)), E2eRows::DetailText(c.field, i));
+    }
+    QCOMPARE(e.Value(QStringLiteral("B41")), QStringLiteral("以下空白"));
+    QVERIFY(sheet.contains("<sheetProtection"));
+}
+
 }  // namespace
 
 class TstPrintE2e : public QObject {
@@ -169,6 +204,8 @@ private slots:
         WorkbookEditor e;
         e.Open(workbook);
         checkLedger(e, 100);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!e.Part(e.SheetPart()).contains("<sheetProtection"));
         if (!haveLibreOffice())
             QSKIP("LibreOffice is not installed here");
@@ -194,35 +231,9 @@ private slots:
         QVERIFY2(!workbook.isEmpty(), qPrintable(status));
         WorkbookEditor e;
         e.Open(workbook);
-        // The head on both pages, the last-page fields on the second only, the rowsCount nowhere.
-        QCOMPARE(e.Value(QStringLiteral("B3")), QStringLiteral("billNo-h"));
-        QCOMPARE(e.Value(QStringLiteral("B33")), QStringLiteral("billNo-h"));
-        for (const Col& c : templateCols(code, QStringLiteral("DataGroupHead"))) {
-            if (c.letter == QLatin1String("-"))
-                continue;
-            const bool lastPage = c.fillType == QLatin1String("LastPage");
-            if (c.letter + QString::number(c.row) == QLatin1String("B27"))
-                continue;  // the amount in words, below
-            QCOMPARE(e.Value(cell(c.letter, c.row + 30)), E2eRows::HeadText(c.field, 25));
-            if (lastPage)
-                QVERIFY2(e.Value(cell(c.letter, c.row)).isEmpty(), qPrintable(cell(c.letter, c.row)));
-            else
-                QCOMPARE(e.Value(cell(c.letter, c.row)), E2eRows::HeadText(c.field, 25));
-        }
-        QCOMPARE(e.Value(QStringLiteral("H56")), QStringLiteral("487.5"));
-        QVERIFY2(e.Value(QStringLiteral("B57")).startsWith(QStringLiteral("肆佰捌拾柒")), qPrintable(e.Value(QStringLiteral("B57"))));
-        QVERIFY(e.Value(QStringLiteral("B27")).isEmpty());
-        const QByteArray sheet = e.Part(e.SheetPart());
-        // Records at rows 6 to 25 and 36 to 40, the marker below them.
-        const QList<Col> detail = templateCols(code, QStringLiteral("DataDetail"));
-        QCOMPARE(detail.size(), 11);
-        for (int i = 1; i <= 25; ++i) {
-            const int row = i <= 20 ? 5 + i : 15 + i;
-            for (const Col& c : detail)
-                QCOMPARE(e.Value(cell(c.letter, row)), E2eRows::DetailText(c.field, i));
-        }
-        QCOMPARE(e.Value(QStringLiteral("B41")), QStringLiteral("以下空白"));
-        QVERIFY(sheet.contains("<sheetProtection"));
+        checkBill(e, code);
+        if (QTest::currentTestFailed())
+            return;
         if (!haveLibreOffice())
             QSKIP("LibreOffice is not installed here");
         QCOMPARE(PrintRunner::ConvertToPdf(workbook, folder.scratch()), QString());
@@ -231,14 +242,28 @@ private slots:
 
     // A template saved again by LibreOffice (its own package layout, shared strings and styles)
     // still fills and saves.
+    void templateRoundTrippedThroughLibreOffice_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typeId");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("ledger") << QStringLiteral("qv_stock_bill") << QStringLiteral("1002") << 100 << 3;
+        QTest::newRow("stock-in") << QStringLiteral("qv_import_bill") << QStringLiteral("1003") << 25 << 2;
+    }
+
     void templateRoundTrippedThroughLibreOffice()
     {
+        QFETCH(QString, code);
+        QFETCH(QString, typeId);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
         if (!haveLibreOffice())
             QSKIP("LibreOffice is not installed here");
         ProgramFolder folder;
         const QString scratch = folder.scratch();
         QVERIFY(QDir().mkpath(scratch + QStringLiteral("/out")));
-        const QString templ = folder.qvPrint() + QStringLiteral("templeteXls/qv_stock_bill.xlsx");
+        const QString templ = folder.qvPrint() + QStringLiteral("templeteXls/") + code + QStringLiteral(".xlsx");
         const QByteArray before = ReadFile(templ);
         QProcess office;
         office.start(QStringLiteral("soffice"),
@@ -246,22 +271,27 @@ private slots:
                       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString(),
                       QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), scratch + QStringLiteral("/out"), templ});
         QVERIFY(office.waitForFinished(180000));
-        const QString converted = scratch + QStringLiteral("/out/qv_stock_bill.xlsx");
+        const QString converted = scratch + QStringLiteral("/out/") + code + QStringLiteral(".xlsx");
         QVERIFY2(QFile::exists(converted), office.readAllStandardError().constData());
         QVERIFY(ReadFile(converted) != before);
         QVERIFY(QFile::remove(templ));
         QVERIFY(QFile::copy(converted, templ));
 
-        const QString file = writeDataFile(folder, QStringLiteral("qv_stock_bill"), 100);
+        const QString file = writeDataFile(folder, code, rows);
         QVERIFY(!file.isEmpty());
         QString status;
-        const QString workbook = runCommand(folder, QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=") + file, &status);
+        const QString workbook = runCommand(folder, QStringLiteral("obrPrint:TypeId=") + typeId + QStringLiteral("&BillCode=") + code + QStringLiteral("&FileName=") + file, &status);
         QVERIFY2(!workbook.isEmpty(), qPrintable(status));
         WorkbookEditor e;
         e.Open(workbook);
-        checkLedger(e, 100);
+        if (typeId == QLatin1String("1002"))
+            checkLedger(e, rows);
+        else
+            checkBill(e, code);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(PrintRunner::ConvertToPdf(workbook, scratch), QString());
-        QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, scratch))), 3);
+        QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, scratch))), pages);
     }
 };
 
