@@ -1,0 +1,299 @@
+// End to end: Mostrel's data-file code (a writer program of its own, since it links the data layer
+// and libxlsxwriter) writes a print data file into a program folder's qvPrint/generateXml/; the
+// print command's window fills the bill code's workbook from it; the workbook is read back here
+// with the editor only and converted to PDF by LibreOffice.
+#include "E2eRows.h"
+#include "PrintRunner.h"
+#include "PrintTests.h"
+#include "SubMain.h"
+#include "WorkbookEditor.h"
+#include "frm_print_bill.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+using namespace PrintTests;
+
+namespace {
+
+QString programDir() { return qEnvironmentVariable("LINDARO_PROGRAM_DIR") + QLatin1Char('/'); }
+QString sourceDir() { return qEnvironmentVariable("LINDARO_SOURCE_DIR") + QLatin1Char('/'); }
+bool haveLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
+
+// The page count of a PDF: the largest /Count of its /Type /Pages objects (the page tree's root).
+int pdfPageCount(const QByteArray& pdf)
+{
+    static const QRegularExpression pagesRe(QStringLiteral("/Type\\s*/Pages\\b"));
+    static const QRegularExpression countRe(QStringLiteral("/Count\\s+(\\d+)"));
+    int pages = 0;
+    for (const QString& object : QString::fromLatin1(pdf).split(QStringLiteral("endobj"))) {
+        if (!pagesRe.match(object).hasMatch())
+            continue;
+        for (auto it = countRe.globalMatch(object); it.hasNext();)
+            pages = std::max(pages, it.next().captured(1).toInt());
+    }
+    return pages;
+}
+
+// A program folder of Mostrel with qvPrint beside it: the shipped XML templates, the built
+// workbook templates and the shipped settings file.
+class ProgramFolder {
+public:
+    ProgramFolder()
+    {
+        for (const char* sub : {"generateXml", "generateXls", "templeteXls", "templeteXml"})
+            QDir().mkpath(qvPrint() + QLatin1String(sub));
+        const QDir xml(sourceDir() + QStringLiteral("print/templeteXml"));
+        for (const QString& n : xml.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            QFile::copy(xml.filePath(n), qvPrint() + QStringLiteral("templeteXml/") + n);
+        const QDir xls(programDir() + QStringLiteral("qvPrint/templeteXls"));
+        for (const QString& n : xls.entryList({QStringLiteral("*.xlsx")}, QDir::Files))
+            QFile::copy(xls.filePath(n), qvPrint() + QStringLiteral("templeteXls/") + n);
+        QFile::copy(sourceDir() + QStringLiteral("print/File_Url.xml"), qvPrint() + QStringLiteral("File_Url.xml"));
+    }
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    QString qvPrint() const { return path() + QStringLiteral("qvPrint/"); }
+    QString scratch() const { return path() + QStringLiteral("scratch"); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The writer program: Mostrel's data file of `rows` detail rows; its bare name.
+QString writeDataFile(const ProgramFolder& folder, const QString& code, int rows)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qvprint_e2e_writer"),
+            {folder.path(), code, QString::number(rows)});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("writer failed: %s", p.readAllStandardError().constData());
+        return QString();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// qvPrint's run of a command in this process: the start-up's choice, the window, "生成单据", No to
+// the print question; the workbook it shows (empty when the fill failed, the status in `status`).
+QString runCommand(const ProgramFolder& folder, const QString& command, QString* status)
+{
+    ProcessFuntion::SetAppFolder(folder.qvPrint());
+    MessageRecorder messages;
+    messages.answers << MsgBox::AnsNo;
+    LaunchRecorder launches;
+    QStringList shown;
+    PrintRunner::SetHandlers({[](const QString&) { return QString(); }, [&](const QString& w) { shown << w; }});
+    PrintCommand().clear();
+    std::unique_ptr<frm_print_bill> window;
+    switch (SubMain::Start({command})) {
+    case SubMain::Choice::Bill:
+        window = std::make_unique<frm_print_bill>();
+        break;
+    case SubMain::Choice::BillGroup:
+        window = std::make_unique<frm_print_bill_Group>();
+        break;
+    default:
+        break;
+    }
+    if (window) {
+        window->show();
+        QTest::mouseClick(window->btn_Ok, Qt::LeftButton);
+        *status = window->lab_status->text();
+    }
+    PrintRunner::SetHandlers({});
+    if (messages.texts() != QStringList{QStringLiteral("是否直接打印?")})
+        qWarning("messages: %s", qPrintable(messages.texts().join(QLatin1Char('|'))));
+    return shown.value(0);
+}
+
+// The section's columns of a shipped template: element name -> (source column, column letter,
+// RowAddress, FillType).
+struct Col {
+    QString field, letter, fillType;
+    int row = 0;
+};
+QList<Col> templateCols(const QString& code, const QString& section)
+{
+    QFile f(sourceDir() + QStringLiteral("print/templeteXml/") + code + QStringLiteral(".xml"));
+    f.open(QIODevice::ReadOnly);
+    QDomDocument doc;
+    doc.setContent(&f);
+    QList<Col> cols;
+    const QDomElement parent = doc.documentElement().firstChildElement(section).firstChildElement(QStringLiteral("DataCols"));
+    for (QDomElement c = parent.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        cols.append({c.attribute(QStringLiteral("BindField")).remove(QStringLiteral("$CMoneyToWord$:")), c.attribute(QStringLiteral("colName")),
+                     c.attribute(QStringLiteral("FillType")), c.attribute(QStringLiteral("RowAddress")).toInt()});
+    return cols;
+}
+
+QString cell(const QString& letter, int row) { return letter + QString::number(row); }
+
+// The ledger (qv_stock_bill): 40 records a page in the block of rows 4 to 43.
+void checkLedger(const WorkbookEditor& e, int rows)
+{
+    QCOMPARE(e.Value(QStringLiteral("A1")), QStringLiteral("库存总账"));
+    const QList<Col> cols = templateCols(QStringLiteral("qv_stock_bill"), QStringLiteral("DataDetail"));
+    QCOMPARE(cols.size(), 14);
+    for (int i = 1; i <= rows; ++i) {
+        const int row = 4 + (i - 1) / 40 * 40 + (i - 1) % 40;
+        for (const Col& c : cols)
+            QCOMPARE(e.Value(cell(c.letter, row)), E2eRows::DetailText(c.field, i));
+    }
+    const int after = 4 + (rows - 1) / 40 * 40 + (rows - 1) % 40 + 1;
+    QCOMPARE(e.Value(cell(QStringLiteral("A"), after)), QStringLiteral("以下空白"));
+}
+
+// A stock-in or stock-out bill of 25 rows: 20 records a page in the block of rows 1 to 30 from
+// row 6, the head on both pages, the last-page fields on the second only, the sheet protected.
+void checkBill(const WorkbookEditor& e, const QString& code)
+{
+    // The head on both pages, the last-page fields on the second only, the rowsCount nowhere.
+    QCOMPARE(e.Value(QStringLiteral("B3")), QStringLiteral("billNo-h"));
+    QCOMPARE(e.Value(QStringLiteral("B33")), QStringLiteral("billNo-h"));
+    for (const Col& c : templateCols(code, QStringLiteral("DataGroupHead"))) {
+        if (c.letter == QLatin1String("-"))
+            continue;
+        const bool lastPage = c.fillType == QLatin1String("LastPage");
+        if (c.letter + QString::number(c.row) == QLatin1String("B27"))
+            continue;  // the amount in words, below
+        QCOMPARE(e.Value(cell(c.letter, c.row + 30)), E2eRows::HeadText(c.field, 25));
+        if (lastPage)
+            QVERIFY2(e.Value(cell(c.letter, c.row)).isEmpty(), qPrintable(cell(c.letter, c.row)));
+        else
+            QCOMPARE(e.Value(cell(c.letter, c.row)), E2eRows::HeadText(c.field, 25));
+    }
+    QCOMPARE(e.Value(QStringLiteral("H56")), QStringLiteral("487.5"));
+    QVERIFY2(e.Value(QStringLiteral("B57")).startsWith(QStringLiteral("肆佰捌拾柒")), qPrintable(e.Value(QStringLiteral("B57"))));
+    QVERIFY(e.Value(QStringLiteral("B27")).isEmpty());
+    const QByteArray sheet = e.Part(e.SheetPart());
+    // Records at rows 6 to 25 and 36 to 40, the marker below them.
+    const QList<Col> detail = templateCols(code, QStringLiteral("DataDetail"));
+    QCOMPARE(detail.size(), 11);
+    for (int i = 1; i <= 25; ++i) {
+        const int row = i <= 20 ? 5 + i : 15 + i;
+        for (const Col& c : detail)
+            QCOMPARE(e.Value(cell(c.letter, row)), E2eRows::DetailText(c.field, i));
+    }
+    QCOMPARE(e.Value(QStringLiteral("B41")), QStringLiteral("以下空白"));
+    QVERIFY(sheet.contains("<sheetProtection"));
+}
+
+}  // namespace
+
+class TstPrintE2e : public QObject {
+    Q_OBJECT
+private slots:
+    void ledgerOfAHundredRows()
+    {
+        ProgramFolder folder;
+        const QString file = writeDataFile(folder, QStringLiteral("qv_stock_bill"), 100);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(QFile::exists(folder.qvPrint() + QStringLiteral("generateXml/") + file));
+        QString status;
+        const QString workbook = runCommand(folder, QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_stock_bill&FileName=") + file, &status);
+        QVERIFY2(!workbook.isEmpty(), qPrintable(status));
+        QVERIFY(workbook.startsWith(folder.qvPrint() + QStringLiteral("generateXls/")));
+        WorkbookEditor e;
+        e.Open(workbook);
+        checkLedger(e, 100);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!e.Part(e.SheetPart()).contains("<sheetProtection"));
+        if (!haveLibreOffice())
+            QSKIP("LibreOffice is not installed here");
+        QCOMPARE(PrintRunner::ConvertToPdf(workbook, folder.scratch()), QString());
+        QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, folder.scratch()))), 3);
+    }
+
+    void billOfTwentyFiveRows_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("stock-in") << QStringLiteral("qv_import_bill");
+        QTest::newRow("stock-out") << QStringLiteral("qv_export_bill");
+    }
+
+    void billOfTwentyFiveRows()
+    {
+        QFETCH(QString, code);
+        ProgramFolder folder;
+        const QString file = writeDataFile(folder, code, 25);
+        QVERIFY(!file.isEmpty());
+        QString status;
+        const QString workbook = runCommand(folder, QStringLiteral("obrPrint:TypeId=1003&BillCode=") + code + QStringLiteral("&FileName=") + file, &status);
+        QVERIFY2(!workbook.isEmpty(), qPrintable(status));
+        WorkbookEditor e;
+        e.Open(workbook);
+        checkBill(e, code);
+        if (QTest::currentTestFailed())
+            return;
+        if (!haveLibreOffice())
+            QSKIP("LibreOffice is not installed here");
+        QCOMPARE(PrintRunner::ConvertToPdf(workbook, folder.scratch()), QString());
+        QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, folder.scratch()))), 2);
+    }
+
+    // A template saved again by LibreOffice (its own package layout, shared strings and styles)
+    // still fills and saves.
+    void templateRoundTrippedThroughLibreOffice_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typeId");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("ledger") << QStringLiteral("qv_stock_bill") << QStringLiteral("1002") << 100 << 3;
+        QTest::newRow("stock-in") << QStringLiteral("qv_import_bill") << QStringLiteral("1003") << 25 << 2;
+    }
+
+    void templateRoundTrippedThroughLibreOffice()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, typeId);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        if (!haveLibreOffice())
+            QSKIP("LibreOffice is not installed here");
+        ProgramFolder folder;
+        const QString scratch = folder.scratch();
+        QVERIFY(QDir().mkpath(scratch + QStringLiteral("/out")));
+        const QString templ = folder.qvPrint() + QStringLiteral("templeteXls/") + code + QStringLiteral(".xlsx");
+        const QByteArray before = ReadFile(templ);
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                      QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("/profile")).toString(),
+                      QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), scratch + QStringLiteral("/out"), templ});
+        QVERIFY(office.waitForFinished(180000));
+        const QString converted = scratch + QStringLiteral("/out/") + code + QStringLiteral(".xlsx");
+        QVERIFY2(QFile::exists(converted), office.readAllStandardError().constData());
+        QVERIFY(ReadFile(converted) != before);
+        QVERIFY(QFile::remove(templ));
+        QVERIFY(QFile::copy(converted, templ));
+
+        const QString file = writeDataFile(folder, code, rows);
+        QVERIFY(!file.isEmpty());
+        QString status;
+        const QString workbook = runCommand(folder, QStringLiteral("obrPrint:TypeId=") + typeId + QStringLiteral("&BillCode=") + code + QStringLiteral("&FileName=") + file, &status);
+        QVERIFY2(!workbook.isEmpty(), qPrintable(status));
+        WorkbookEditor e;
+        e.Open(workbook);
+        if (typeId == QLatin1String("1002"))
+            checkLedger(e, rows);
+        else
+            checkBill(e, code);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(PrintRunner::ConvertToPdf(workbook, scratch), QString());
+        QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, scratch))), pages);
+    }
+};
+
+QTEST_MAIN(TstPrintE2e)
+#include "tst_print_e2e.moc"
