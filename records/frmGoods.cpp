@@ -2,6 +2,7 @@
 
 #include "DictionaryTree.h"
 #include "FormHelpers.h"
+#include "GoodsUnits.h"
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
@@ -20,6 +21,7 @@
 #include "m_user.h"
 #include "mod_public.h"
 #include "sqlHelper.h"
+#include "uvg.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,6 +46,9 @@ const QString kGoodsType = QStringLiteral("goodsType");
 const QList<RecordList::WidenedColumn> kDetailWidened = {
     {5, 1620, 0.5}, {6, 540, 0.1}, {7, 630, 0.1}, {8, 720, 0.1}, {9, 810, 0.1}, {10, 990, 0.1}};
 constexpr int kDetailThreshold = 13620;
+constexpr int kDetailRowHeight = 350;  // twips
+const QString kDetailFormat = QStringLiteral(
+    "^序号|^选中|<ID|^isDefault|^默认|<条码             |^单位 |>内装数|>重量   |>进价    |>销售价    ");
 
 RecordListKind goodsKind()
 {
@@ -105,6 +110,7 @@ frmGoods::frmGoods(QWidget* parent) : frmRecordList(goodsKind(), parent)
     connect(btn_goodsTypeMg, &QPushButton::clicked, this, &frmGoods::btn_goodsTypeMg_Click);
     connect(btn_GoodsDeleteList, &QPushButton::clicked, this, &frmGoods::btn_GoodsDeleteList_Click);
     buildPanel();
+    buildDetailGrid();
     connect(tv_type, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint&) { node_edit->popup(QCursor::pos()); });
 
@@ -121,7 +127,11 @@ frmGoods::frmGoods(QWidget* parent) : frmRecordList(goodsKind(), parent)
     // Loading, in this order: the columns, the empty panel, the type list, the tree with its root
     // selected, all goods.
     setDgColForList();
+    setDgColForDetail();
     ClearForm();
+    m_uvgDetail = std::make_unique<uvg>();
+    m_uvgDetail->Init(vsflg_Detail, 0);
+    m_uvgDetail->IsCheckEnterToTab = true;
     try {
         Load_GoodsTypeCombo();
         Load_GoodsTypeTree();
@@ -131,6 +141,8 @@ frmGoods::frmGoods(QWidget* parent) : frmRecordList(goodsKind(), parent)
     }
     btn_search_Click();
 }
+
+frmGoods::~frmGoods() = default;
 
 void frmGoods::setDgColForList()
 {
@@ -296,6 +308,9 @@ void frmGoods::buildPanel()
 // The number boxes take digits, Backspace and "." only; the form's own keys come after.
 bool frmGoods::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every key typed while the unit grid has the focus belongs to the grid and its editor.
+    if (auto* w = qobject_cast<QWidget*>(watched); w && vsflg_Detail && (w == vsflg_Detail || vsflg_Detail->isAncestorOf(w)))
+        return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && numberBoxes.contains(qobject_cast<QLineEdit*>(watched))) {
         const auto* key = static_cast<QKeyEvent*>(event);
         int ascii = VbUi::KeyAscii(key);
@@ -320,6 +335,7 @@ void frmGoods::ClearForm()
                               static_cast<QWidget*>(txt_unit), static_cast<QWidget*>(txt_packQty)})
         required->setStyleSheet(back);
     cobo_status_Click();
+    vsGoodsDetail_init(nullptr);
 }
 
 void frmGoods::cobo_status_Click()
@@ -374,6 +390,7 @@ void frmGoods::vsGoodsList_Click()
         txt_upqty->setText(VbFormat::NumberText(m_model.upqty));
         txt_downqty->setText(VbFormat::NumberText(m_model.downqty));
         cobo_status->setCurrentIndex(cobo_status->findText(m_model.status));
+        Load_GoodsDetailData();
         m_modelDetail = dal_goods_detail().GetModelForDefault(m_model.id);
         if (m_modelDetail.id > 0) {
             txt_goodsDetailCode->setText(m_modelDetail.goodsDetailCode);
@@ -399,6 +416,7 @@ void frmGoods::btn_GoodsCopy_Click()
 {
     txt_id->clear();
     txt_goodsCode->clear();
+    vsGoodsDetail_init(nullptr);
     txt_goodsCode->setFocus();
 }
 
@@ -579,4 +597,247 @@ void frmGoods::addnew_type_Click()
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
+}
+
+// ---- the packing units of the goods item -------------------------------------------------------
+
+void frmGoods::buildDetailGrid()
+{
+    auto* bar = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("包装单位:"), pic_goods_detail);
+    caption->setObjectName(QStringLiteral("lab_detail"));
+    auto* required = new QLabel(QStringLiteral("(单位和内装数必填)"), pic_goods_detail);
+    required->setObjectName(QStringLiteral("lab_detailRequired"));
+    bar->addWidget(caption);
+    bar->addWidget(required);
+    bar->addStretch(1);
+    const auto button = [this, bar](const char* name, const char* text, void (frmGoods::*slot)()) {
+        auto* b = new QPushButton(QString::fromUtf8(text), pic_goods_detail);
+        b->setObjectName(QString::fromLatin1(name));
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    button("btn_addBarCode", "新增", &frmGoods::btn_addBarCode_Click);
+    button("btn_setDefault", "默认", &frmGoods::btn_setDefault_Click);
+    button("btn_DetailDelete", "删除", &frmGoods::btn_DetailDelete_Click);
+    button("btn_DetailSave", "保存", &frmGoods::btn_DetailSave_Click);
+    detailLayout->addLayout(bar);
+
+    vsflg_Detail = new VSFlexGrid(pic_goods_detail);
+    vsflg_Detail->setObjectName(QStringLiteral("vsflg_Detail"));
+    vsflg_Detail->SetSelectionMode(flexSelectionFree);
+    vsflg_Detail->SetHighLight(flexHighlightAlways);
+    vsflg_Detail->SetFocusRect(flexFocusSolid);
+    vsflg_Detail->SetGridColor(0xE8E8E8);
+    detailLayout->addWidget(vsflg_Detail, 1);
+    connect(vsflg_Detail, &VSFlexGrid::AfterRowColChange, this, &frmGoods::vsflg_Detail_AfterRowColChange);
+    connect(vsflg_Detail, &VSFlexGrid::BeforeEdit, this, &frmGoods::vsflg_Detail_BeforeEdit);
+    connect(vsflg_Detail, &VSFlexGrid::KeyPressEdit, this, &frmGoods::vsflg_Detail_KeyPressEdit);
+}
+
+void frmGoods::setDgColForDetail()
+{
+    col_detail_rowNo = 0;
+    col_detail_check = 1;
+    col_detail_id = 2;
+    col_detail_isDefault = 3;
+    col_detail_flgIco = 4;
+    col_detail_goodsDetailCode = 5;
+    col_detail_unit = 6;
+    col_detail_packQty = 7;
+    col_detail_weight = 8;
+    col_detail_inPrice = 9;
+    col_detail_salePrice = 10;
+}
+
+void frmGoods::colourDetailRequired()
+{
+    const int last = vsflg_Detail->Rows() - 1;
+    if (col_detail_packQty >= vsflg_Detail->Cols() || last < 1)
+        return;
+    vsflg_Detail->SetCell(flexcpBackColor, 1, col_detail_unit, last, col_detail_packQty, qint64(SysVar.Sys_NotNullColor));
+}
+
+void frmGoods::Load_GoodsDetailData()
+{
+    ConditionList conditions;
+    conditions << m_condition(QStringLiteral("headId"), QStringLiteral("="), int(VbFormat::Val(txt_id->text())));
+    const m_recordSet rs = dal_goods_detail().GetListForCondition(
+        conditions, QStringLiteral("select 0,id,isDefault,isDefault as flgIco,goodsDetailCode,unit,packQty,weight,"
+                                   "inPrice,salePrice  "));
+    vsGoodsDetail_init(rs.recordSet);
+}
+
+void frmGoods::vsGoodsDetail_init(RecordsetPtr uRecordset)
+{
+    VSFlexGrid* g = vsflg_Detail;
+    g->SetRedraw(false);
+    g->SetRows(1);
+    g->SetRows(2);
+    g->SetCols(11);
+    g->SetRowHeightMin(kDetailRowHeight);
+    if (uRecordset)
+        sqlHelper::BindGrid(g, uRecordset);
+    const QPixmap ok = VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/ok.ico"));
+    for (int r = 1; r < g->Rows(); ++r) {
+        g->SetTextMatrix(r, col_detail_rowNo, QString::number(r));
+        const QString mark = g->TextMatrix(r, col_detail_isDefault);
+        if (ProcessFuntion::IsBlank(mark))
+            continue;
+        if (mark.trimmed() == QLatin1String("1"))
+            g->SetCell(flexcpPicture, r, col_detail_flgIco, ok);
+        g->SetTextMatrix(r, col_detail_flgIco, QString());
+    }
+    colourDetailRequired();
+    g->SetFormatString(kDetailFormat);
+    g->SetEditable(flexEDKbdMouse);
+    g->SetColDataType(col_detail_check, flexDTBoolean);
+    for (int c : {col_detail_check, col_detail_id, col_detail_isDefault})
+        g->SetColHidden(c, true);
+    g->Refresh();
+    g->SetRedraw(true);
+    g->Select(1, col_detail_goodsDetailCode);
+    vsGoodsDetail_Resize();
+}
+
+void frmGoods::btn_addBarCode_Click()
+{
+    vsflg_Detail->SetRows(vsflg_Detail->Rows() + 1);
+    colourDetailRequired();
+    mod_public::SetRowNumbers(vsflg_Detail, 1, vsflg_Detail->Rows() - 1, col_detail_rowNo, kDetailRowHeight, 1);
+}
+
+void frmGoods::btn_DetailDelete_Click()
+{
+    try {
+        if (!(VbFormat::Val(txt_id->text()) > 0)) {
+            MsgBox::Warn(QStringLiteral("当前货品信息未保存,不能删除包装单位!"), kCaption);
+            return;
+        }
+        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true))
+            return;
+        const int row = vsflg_Detail->Row();
+        if (row < 1 || row >= vsflg_Detail->Rows())
+            return;
+        if (VbFormat::Val(vsflg_Detail->TextMatrix(row, col_detail_isDefault)) == 1) {
+            MsgBox::Warn(QStringLiteral("默认包装单位,不能删除!"), kCaption);
+            return;
+        }
+        const int id = int(VbFormat::Val(vsflg_Detail->TextMatrix(row, col_detail_id)));
+        if (id > 0) {
+            // A delete the database refuses keeps the row: the unit is still stored.
+            const m_DBresult result = dal_goods_detail().Delete(id);
+            if (!result.isResult) {
+                MsgBox::Warn(result.str_MsgBox, kCaption);
+                return;
+            }
+        }
+        vsflg_Detail->RemoveItem(row);
+        MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        MsgBox::Warn(db ? db->description() : QString::fromStdString(e.what()));
+    }
+}
+
+void frmGoods::btn_setDefault_Click()
+{
+    try {
+        const int headId = int(VbFormat::Val(txt_id->text()));
+        if (!(headId > 0)) {
+            MsgBox::Warn(QStringLiteral("当前货品信息未保存,不能设置默认单位!"), kCaption);
+            return;
+        }
+        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true))
+            return;
+        const int row = vsflg_Detail->Row();
+        if (row < 1 || row >= vsflg_Detail->Rows())
+            return;
+        const int id = int(VbFormat::Val(vsflg_Detail->TextMatrix(row, col_detail_id)));
+        if (!(id > 0)) {
+            MsgBox::Warn(QStringLiteral("请先保存该包装单位后,才能设置默认单位!"), kCaption);
+            return;
+        }
+        const m_DBresult result = dal_goods_detail().Update_Default(id, headId);
+        if (!result.isResult) {
+            MsgBox::Warn(result.str_MsgBox, kCaption);
+            return;
+        }
+        vsGoodsList_Click();
+        MsgBox::Info(QStringLiteral("设置成功!"), kCaption);
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        MsgBox::Warn(db ? db->description() : QString::fromStdString(e.what()));
+    }
+}
+
+void frmGoods::btn_DetailSave_Click()
+{
+    try {
+        const int headId = int(VbFormat::Val(txt_id->text()));
+        if (!(headId > 0)) {
+            MsgBox::Warn(QStringLiteral("当前货品信息未保存,不能保存包装单位!"), kCaption);
+            return;
+        }
+        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true))
+            return;
+        if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前货品包装单位?"), kCaption))
+            return;
+        QList<GoodsUnits::Row> rows;
+        const VSFlexGrid* g = vsflg_Detail;
+        for (int r = 1; r < g->Rows(); ++r)
+            rows << GoodsUnits::Row{g->TextMatrix(r, col_detail_rowNo),      g->TextMatrix(r, col_detail_id),
+                                    g->TextMatrix(r, col_detail_isDefault),  g->TextMatrix(r, col_detail_goodsDetailCode),
+                                    g->TextMatrix(r, col_detail_unit),       g->TextMatrix(r, col_detail_packQty),
+                                    g->TextMatrix(r, col_detail_weight),     g->TextMatrix(r, col_detail_inPrice),
+                                    g->TextMatrix(r, col_detail_salePrice)};
+        const GoodsUnits::Set set = GoodsUnits::Prepare(headId, rows);
+        if (set.verdict == GoodsUnits::Verdict::TooMany) {
+            MsgBox::Warn(QStringLiteral("最多只能保存30个包装单位,请适当调整到30个包装单位!"), kCaption);
+            return;
+        }
+        // A goods item keeps exactly one default unit: a set without it would lose it.
+        if (set.verdict == GoodsUnits::Verdict::NoDefault) {
+            MsgBox::Warn(QStringLiteral("默认包装单位,不能删除!"), kCaption);
+            return;
+        }
+        const m_DBresult check = check_GoodsCode(set.candidates, set.storedPairs);
+        if (!check.isResult) {
+            MsgBox::Warn(check.str_MsgBox, kCaption);
+            return;
+        }
+        const m_DBresult result = dal_goods_detail().Batch_Update(headId, set.units);
+        if (!result.isResult) {
+            MsgBox::Warn(result.str_MsgBox, kCaption);
+            return;
+        }
+        vsGoodsList_Click();
+        MsgBox::Info(QStringLiteral("保存成功!"), kCaption);
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        MsgBox::Warn(db ? db->description() : QString::fromStdString(e.what()));
+    }
+}
+
+void frmGoods::vsflg_Detail_AfterRowColChange(int OldRow, int, int NewRow, int)
+{
+    if (OldRow != NewRow)
+        colourDetailRequired();
+}
+
+void frmGoods::vsflg_Detail_BeforeEdit(int, int Col, bool& Cancel)
+{
+    if (Col == col_detail_flgIco)
+        Cancel = true;
+}
+
+void frmGoods::vsflg_Detail_KeyPressEdit(int, int Col, int& KeyAscii)
+{
+    if (Col != col_detail_packQty && Col != col_detail_weight && Col != col_detail_inPrice &&
+        Col != col_detail_salePrice)
+        return;
+    if (KeyAscii == 8 || KeyAscii == 13 || KeyAscii == 45 || KeyAscii == 46 || (KeyAscii >= 48 && KeyAscii <= 57))
+        return;
+    VbUi::Beep();
+    KeyAscii = 0;
 }

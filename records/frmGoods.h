@@ -6,15 +6,20 @@
 #include "m_goods_detail.h"
 #include "m_goods_head.h"
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class VSFlexGrid;
+class uvg;
 
 class frmGoods : public frmRecordList {
     Q_OBJECT
 public:
     explicit frmGoods(QWidget* parent = nullptr);
+    ~frmGoods() override;
 
     // The column of each list field, set once at load.
     void setDgColForList();
@@ -49,6 +54,25 @@ public:
     void addnew_type_Click();
     void cobo_status_Click();
 
+    // ---- the packing units of the goods item ----
+    // The column of each unit field, set once at load.
+    void setDgColForDetail();
+    // Shows the units of the goods item in txt_id: the default unit first, then by row number.
+    void Load_GoodsDetailData();
+    // Rebuilds the unit grid from the recordset, or as one blank row for none.
+    void vsGoodsDetail_init(RecordsetPtr uRecordset);
+    void btn_addBarCode_Click();
+    void btn_DetailDelete_Click();
+    void btn_setDefault_Click();
+    void btn_DetailSave_Click();
+    void vsflg_Detail_AfterRowColChange(int OldRow, int OldCol, int NewRow, int NewCol);
+    void vsflg_Detail_BeforeEdit(int Row, int Col, bool& Cancel);
+    void vsflg_Detail_KeyPressEdit(int Row, int Col, int& KeyAscii);
+
+    int col_detail_check = 1, col_detail_id = 2, col_detail_isDefault = 3, col_detail_flgIco = 4,
+        col_detail_goodsDetailCode = 5, col_detail_unit = 6, col_detail_packQty = 7, col_detail_weight = 8,
+        col_detail_inPrice = 9, col_detail_salePrice = 10, col_detail_rowNo = 0;
+
     int col_check = 1, col_id = 2, col_status = 3, col_goodsCode = 4, col_goodsName = 5, col_goodsDesc = 6,
         col_goodsTypeName = 7, col_upqty = 8, col_downqty = 9, col_creator = 10, col_createTime = 11;
 
@@ -67,6 +91,9 @@ private:
     void menu_refresh_Click();
 
     void buildPanel();
+    void buildDetailGrid();
+    // The required colour over the unit and pack quantity cells of every data row.
+    void colourDetailRequired();
     void selectGoods(int id);
 
     m_goods_head m_model;           // the goods item of the panel
@@ -81,4 +108,6 @@ private:
     QPushButton* btn_GoodsDeleteList = nullptr;
     QPushButton* btn_checkdel = nullptr;
     QMenu* node_edit = nullptr;
+    VSFlexGrid* vsflg_Detail = nullptr;
+    std::unique_ptr<uvg> m_uvgDetail;
 };
