@@ -1,10 +1,11 @@
 // The Excel export: a recordset as a table of texts, and the workbook written from it, read back
-// from the .xlsx package by a small zip reader of the test's own (QuaZip cannot share a process
-// with libxlsxwriter: both bring minizip's symbols, and libxlsxwriter then calls QuaZip's).
+// from the .xlsx package by the tests' small zip reader (QuaZip cannot share a process with
+// libxlsxwriter: both bring minizip's symbols, and libxlsxwriter then calls QuaZip's).
 #include "ExcelExport.h"
 #include "PrintHandoffBase.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
+#include "XlsxCells.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,54 +14,10 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTest>
-#include <QtEndian>
-#include <zlib.h>
 
 using namespace TestSupport;
 
 namespace {
-
-// One entry of a zip package, found through its central directory; stored or deflated.
-QByteArray readEntry(const QString& zipPath, const QString& entry)
-{
-    QFile f(zipPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray zip = f.readAll();
-    const auto u16 = [&zip](qsizetype at) { return qFromLittleEndian<quint16>(zip.constData() + at); };
-    const auto u32 = [&zip](qsizetype at) { return qFromLittleEndian<quint32>(zip.constData() + at); };
-    qsizetype end = zip.size() - 22;
-    while (end >= 0 && u32(end) != 0x06054b50)
-        --end;
-    if (end < 0)
-        return QByteArray();
-    qsizetype at = u32(end + 16);
-    for (int i = 0, n = u16(end + 10); i < n && at + 46 <= zip.size() && u32(at) == 0x02014b50; ++i) {
-        const int method = u16(at + 10);
-        const quint32 packed = u32(at + 20), size = u32(at + 24);
-        const int nameLen = u16(at + 28), extraLen = u16(at + 30), commentLen = u16(at + 32);
-        const qsizetype local = u32(at + 42);
-        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLen));
-        at += 46 + nameLen + extraLen + commentLen;
-        if (name != entry)
-            continue;
-        const QByteArray data = zip.mid(local + 30 + u16(local + 26) + u16(local + 28), packed);
-        if (method == 0)
-            return data;
-        QByteArray out(qsizetype(size), Qt::Uninitialized);
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return QByteArray();
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        z.avail_in = uInt(data.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = uInt(out.size());
-        const int rc = inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        return rc == Z_STREAM_END ? out : QByteArray();
-    }
-    return QByteArray();
-}
 
 struct Cell {
     QString text;
@@ -72,12 +29,12 @@ QMap<QString, Cell> readCells(const QString& path)
 {
     QStringList shared;
     QDomDocument sst;
-    sst.setContent(readEntry(path, QStringLiteral("xl/sharedStrings.xml")));
+    sst.setContent(ReadZipEntry(path, QStringLiteral("xl/sharedStrings.xml")));
     for (QDomElement si = sst.documentElement().firstChildElement(QStringLiteral("si")); !si.isNull();
          si = si.nextSiblingElement(QStringLiteral("si")))
         shared << si.text();
     QDomDocument sheet;
-    sheet.setContent(readEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    sheet.setContent(ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")));
     QMap<QString, Cell> cells;
     const QDomNodeList list = sheet.elementsByTagName(QStringLiteral("c"));
     for (int i = 0; i < list.size(); ++i) {
@@ -207,10 +164,10 @@ void TstExcelExport::exportWritesTitleCaptionsAndRows()
     }
 
     // "24.0" keeps its one decimal on screen; every cell is in size 10.
-    const QByteArray styles = readEntry(path, QStringLiteral("xl/styles.xml"));
+    const QByteArray styles = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
     QVERIFY(styles.contains("formatCode=\"0.0\""));
     QVERIFY(styles.contains("<sz val=\"10\"/>"));
-    const QByteArray sheet = readEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray sheet = ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     QVERIFY(sheet.contains("max=\"16384\""));  // the size-10 format reaches every column
 }
 

@@ -75,4 +75,12 @@ QMap<QString, QString> ReadXlsxCells(const QString& path)
     return cells;
 }
 
+QByteArray ReadZipEntry(const QString& zipPath, const QString& entry)
+{
+    QFile f(zipPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return readEntry(f.readAll(), entry);
+}
+
 }  // namespace TestSupport
