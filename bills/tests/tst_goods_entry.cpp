@@ -346,11 +346,20 @@ private slots:
         }
         int s = vbKeyS;
         QVERIFY(!form->Form_KeyDown(s, vbCtrlMask, g));
+        {
+            // Ctrl+Shift+S is no save: no question, nothing stored
+            MessageRecorder msgs;
+            int shifted = vbKeyS;
+            QVERIFY(!form->Form_KeyDown(shifted, vbCtrlMask | vbShiftMask, code));
+            QVERIFY(msgs.messages.isEmpty());
+        }
         int a = vbKeyA;
         QVERIFY(!form->Form_KeyDown(a, vbCtrlMask | vbShiftMask, code));
         QCOMPARE(box(form.get(), "txt_id")->text(), QString::number(id));
         int z = vbKeyZ;
+        g->setFocus();
         QVERIFY(form->Form_KeyDown(z, vbCtrlMask, g));
+        QCOMPARE(form->focusWidget(), code);
 
         g->setFocus();
         g->Select(1, 7);
