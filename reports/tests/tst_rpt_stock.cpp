@@ -11,10 +11,12 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <cstdio>
 #include <sqlite3.h>
 
 using namespace TestSupport;
@@ -152,6 +154,26 @@ void smallFixture()
     addGoods(9, QStringLiteral("C9"), QStringLiteral("矿泉水"), 999);
     addUnit(9, true, 0);
     addBill(QStringLiteral("rk"), 3, 1, {{9, 5, 2, 1}});
+}
+
+// Another program's report window: 50 rebuilds over its own accounts, each checking that it
+// reads its own figures only (goods 4 and 1); exit 0 when every round did.
+int runRebuilder(const QString& folder, const QString& accounts, const QString& expected4, const QString& expected1)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    dal_rpt_stock dal;
+    for (int round = 0; round < 50; ++round) {
+        const m_rptRecordSet r = dal.GetListForCondition({}, accounts, m_PageInfor(), QString(), QString());
+        const QString got4 = dal.GetDataTable(QString(), idIs(4), nullptr, false)->Text(QStringLiteral("totalBlanceQty"));
+        const QString got1 = dal.GetDataTable(QString(), idIs(1), nullptr, false)->Text(QStringLiteral("totalBlanceQty"));
+        if (!r.str_MsgBox.isEmpty() || got4 != expected4 || got1 != expected1) {
+            fprintf(stderr, "accounts %s, round %d: %s / %s %s\n", qPrintable(accounts), round, qPrintable(got4),
+                    qPrintable(got1), qPrintable(r.str_MsgBox));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -318,6 +340,21 @@ private slots:
             for (; !ra.recordSet->Eof(); ra.recordSet->MoveNext())
                 balances << ra.recordSet->Text(QStringLiteral("totalBlanceQty"));
             QCOMPARE(balances, (QStringList{"24", "1", "-5", "0", "0", "0", "0.167", "-1.5", "10"}));
+        }
+    }
+
+    // Two programs rebuild with different accounts at the same time, 50 rounds each: each reads
+    // only its own figures.
+    void twoProgramsKeepTheirRows()
+    {
+        smallFixture();
+        sqlHelper::CloseConnection();
+        const QList<ProcessRun> runs =
+            RunTogether(QCoreApplication::applicationFilePath(),
+                        {{"--rebuilder", folder->path(), "3,0", "0", "24"}, {"--rebuilder", folder->path(), "4,0", "61", "0"}});
+        for (const ProcessRun& run : runs) {
+            QVERIFY(run.finished);
+            QVERIFY2(run.exitCode == 0, run.errors.constData());
         }
     }
 
@@ -587,5 +624,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRptStock)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 6 && QByteArray(argv[1]) == "--rebuilder")
+        return runRebuilder(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                            QString::fromLocal8Bit(argv[5]));
+    TstRptStock t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_rpt_stock.moc"
