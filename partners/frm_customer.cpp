@@ -594,16 +594,8 @@ void frm_customer::btn_CustomerDelete_Click()
             return;
         if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"), kCaption))
             return;
-        const RefCheckResult check = sqlHelper::CheckReference(dal_customer().DeleteGuards(id));
-        if (!check.isResult) {
-            MsgBox::Warn(check.str_MsgBox, kCaption);
+        if (!DeleteGuarded(dal_customer().DeleteGuards(id), [id] { return dal_customer().Delete(id); }, kCaption))
             return;
-        }
-        const m_DBresult result = dal_customer().Delete(id);
-        if (!result.isResult) {
-            MsgBox::Warn(result.str_MsgBox, kCaption);
-            return;
-        }
         btn_search_Click();
         MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
     } catch (const DbError& e) {

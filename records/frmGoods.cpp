@@ -536,16 +536,8 @@ void frmGoods::btn_GoodsDelete_Click()
             return;
         if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除当前货品?"), kCaption))
             return;
-        const RefCheckResult check = sqlHelper::CheckReference(dal_goods_head().DeleteGuards(id));
-        if (!check.isResult) {
-            MsgBox::Warn(check.str_MsgBox, kCaption);
+        if (!DeleteGuarded(dal_goods_head().DeleteGuards(id), [id] { return dal_goods_head().Delete(id); }, kCaption))
             return;
-        }
-        const m_DBresult result = dal_goods_head().Delete(id);
-        if (!result.isResult) {
-            MsgBox::Warn(result.str_MsgBox, kCaption);
-            return;
-        }
         btn_search_Click();
         MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
     } catch (const DbError& e) {

@@ -10,6 +10,7 @@
 #include "TreeNodes.h"
 #include "VSFlexGrid.h"
 #include "VbUi.h"
+#include "sqlHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,4 +364,20 @@ void frmRecordList::ExportList()
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
+}
+
+bool frmRecordList::DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove,
+                                  const QString& caption)
+{
+    const RefCheckResult check = sqlHelper::CheckReference(guards);
+    if (!check.isResult) {
+        MsgBox::Warn(check.str_MsgBox, caption);
+        return false;
+    }
+    const m_DBresult result = remove();
+    if (!result.isResult) {
+        MsgBox::Warn(result.str_MsgBox, caption);
+        return false;
+    }
+    return true;
 }

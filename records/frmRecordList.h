@@ -7,12 +7,14 @@
 #include "RecordList.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
+#include "KeyValue.h"
 #include "m_condition.h"
 
 #include <QList>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -75,6 +77,10 @@ public:
     double FormWidthTwips() const;
 
 protected:
+    // The delete of a record once its question is answered: the first guard that holds shows its
+    // text, a delete the database refuses shows the engine's; nothing else is said. True once the
+    // record is gone. Throws DbError from the guards.
+    static bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption);
     // The conditions of the tree's selected node and of the keyword box, in this order.
     virtual ConditionList BuildConditions() = 0;
     virtual m_recordSet QueryList(const ConditionList& conditions) = 0;
