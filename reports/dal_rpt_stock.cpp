@@ -144,31 +144,11 @@ const QString kOneItem = QStringLiteral(
     " CAST(val(totalImportWeight) - val(totalExportWeight) AS NUMERIC) AS totalBlanceWeight"
     " FROM (%1)");
 
-const QString kSelectKeys = QStringLiteral("select rowid from temp_rpt_stock where 1=1 ");
-const QString kPageTail = QStringLiteral(" from temp_rpt_stock where rowid=@key");
 
 QString ledgerRows()
 {
     return kLedgerRows.arg(kDirectionSums.arg(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head")),
                            kDirectionSums.arg(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head")));
-}
-
-// How each ledger column sorts: texts in the gbk order, numbers (stored as formatted texts) by value.
-const QHash<QString, QString>& sortExpressions()
-{
-    static const QHash<QString, QString> map = [] {
-        QHash<QString, QString> m;
-        for (const char* f : {"goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "pinyin", "status", "unit"})
-            m.insert(QString::fromLatin1(f).toLower(), QString::fromLatin1(f) + QStringLiteral(" COLLATE gbk"));
-        for (const char* f : {"id", "goodsTypeId", "isDefault"})
-            m.insert(QString::fromLatin1(f).toLower(), QString::fromLatin1(f));
-        for (const char* f : {"upqty", "downqty", "totalImportQty", "totalImportDefaultQty", "totalImportWeight",
-                              "totalExportQty", "totalExportDefaultQty", "totalExportWeight", "totalBlanceQty",
-                              "totalBlanceDefaultQty", "totalBlanceWeight"})
-            m.insert(QString::fromLatin1(f).toLower(), QStringLiteral("val(") + QString::fromLatin1(f) + QLatin1Char(')'));
-        return m;
-    }();
-    return map;
 }
 
 }  // namespace
@@ -185,50 +165,34 @@ ConditionList dal_rpt_stock::LedgerConditions(const QString& goodsTypeName, cons
     return list;
 }
 
+const ReportTable& dal_rpt_stock::Table()
+{
+    static const ReportTable table{
+        kTable, kFullColumns, kExportColumns,
+        ReportTable::SortMap({"goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "pinyin", "status", "unit"},
+                             {"id", "goodsTypeId", "isDefault"},
+                             {"upqty", "downqty", "totalImportQty", "totalImportDefaultQty", "totalImportWeight",
+                              "totalExportQty", "totalExportDefaultQty", "totalExportWeight", "totalBlanceQty",
+                              "totalBlanceDefaultQty", "totalBlanceWeight"})};
+    return table;
+}
+
+dal_rpt_stock::dal_rpt_stock() : ReportScratch(Table()) {}
+
 QString dal_rpt_stock::OrderClause(const QString& field, bool isDesc)
 {
-    if (field.trimmed().isEmpty())
-        return QString();
-    const auto it = sortExpressions().constFind(field.trimmed().toLower());
-    if (it == sortExpressions().constEnd())
-        throw DbError(QStringLiteral("no such column: %1").arg(field));
-    const QString dir = isDesc ? QStringLiteral(" desc ") : QStringLiteral(" asc ");
-    return QStringLiteral(" order by ") + *it + dir + QStringLiteral(", rowid") + dir;
-}
-
-std::shared_ptr<ReportConnection> dal_rpt_stock::Connection()
-{
-    if (!m_connection)
-        m_connection = std::make_shared<ReportConnection>();
-    return m_connection;
-}
-
-// Opens on first use; `check` also follows a moved or replaced database file (rebuilds and the
-// one-item read), which drops the private rows and every result keyed on them.
-void dal_rpt_stock::prepare(bool check)
-{
-    const std::shared_ptr<ReportConnection> c = Connection();
-    if (check || !c->IsOpen())
-        c->MakeCurrent();
-    c->EnsurePrivateTable(kTable);
+    return ReportScratch::OrderClause(Table(), field, isDesc);
 }
 
 m_DBresult dal_rpt_stock::insert_temp_rpt_stock(const QString& str_JoinAccountTypeId)
 {
-    KeyValue batch;
-    try {
-        prepare(true);
+    return Rebuild([&](KeyValue& batch) {
         const Params accounts{{QStringLiteral("@accountId"), SqlValue::IdList(str_JoinAccountTypeId)}};
         batch.AddItem(kDeleteAll);
         batch.AddItem(kInsertHead.arg(kFullColumns, ledgerRows()), accounts);
         batch.AddItem(kZeroUpdate);
         batch.AddItem(kBalanceUpdate);
-    } catch (const DbError& e) {
-        m_DBresult failed;
-        failed.str_MsgBox = e.description();
-        return failed;
-    }
-    return m_connection->RunBatch(batch);
+    });
 }
 
 m_rptRecordSet dal_rpt_stock::GetListForCondition(const ConditionList& ilstPara, const QString& str_JoinAccountTypeId,
@@ -241,47 +205,31 @@ m_rptRecordSet dal_rpt_stock::GetListForCondition(const ConditionList& ilstPara,
         result.str_MsgBox = rebuilt.str_MsgBox;
         return result;
     }
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    const QString sql = kSelectKeys + condition.sql + str_Criteria
-                        + OrderClause(objM_PageInfor.str_orderBy, objM_PageInfor.isDesc);
-    QVector<qint64> keys;
-    m_connection->ForEach(sql, condition.params, [&keys](const ReportRow& row) { keys.append(row.Int(0)); });
-    keys.squeeze();
-    const QString head = ProcessFuntion::IsBlank(str_sql) ? QStringLiteral("select ") + kFullColumns : str_sql;
-    result.recordCount = int(keys.size());
-    result.recordSet = std::make_shared<KeyedRecordset>(m_connection, head + kPageTail, std::move(keys));
-    result.str_condition = condition.text;
-    result.condition = condition;
-    return result;
+    return KeyedResult(sqlHelper::GetConditionSql(ilstPara), str_Criteria, objM_PageInfor, str_sql);
 }
 
 RecordsetPtr dal_rpt_stock::GetDataTable(const QString& /*str_JoinAccountTypeId*/, const ConditionSql& str_condition,
                                          const m_PageInfor* sort, bool isExportExcel)
 {
-    prepare(false);
-    const QString order = sort ? OrderClause(sort->str_orderBy, sort->isDesc) : QString();
-    return m_connection->Execute(QStringLiteral("select ") + (isExportExcel ? kExportColumns : kFullColumns)
-                                     + QStringLiteral(" from temp_rpt_stock ") + QStringLiteral(" where 1=1 ")
-                                     + str_condition.sql + order,
-                                 str_condition.params);
+    return Rows(str_condition, sort, isExportExcel);
 }
 
 DataRecordNode dal_rpt_stock::GetDetailRowNode(const QString& str_JoinAccountTypeId, const ConditionSql& str_condition,
                                                const m_PageInfor* objM_PageInfor, const QString& str_templeteName)
 {
-    const RecordsetPtr rows = GetDataTable(str_JoinAccountTypeId, str_condition, objM_PageInfor, false);
-    return ProcessFuntion::BuildDataRecord(*rows, str_templeteName, QStringLiteral("DataDetail"));
+    (void)str_JoinAccountTypeId;
+    return PrintRows(str_condition, objM_PageInfor, str_templeteName);
 }
 
 RecordsetPtr dal_rpt_stock::GetStockQtyForGoodCode(const QString& str_JoinAccountTypeId, int int_goodsId)
 {
-    prepare(true);
+    Prepare(true);
     const SqlValue accounts = SqlValue::IdList(str_JoinAccountTypeId);
     QStringList ids;
     for (const qint64 id : accounts.ids())
         ids << QString::number(id);
     const QString accountList = QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',');
-    return m_connection->Execute(kOneItem.arg(kOneItemZeroed.arg(kOneItemRows)),
+    return Connection()->Execute(kOneItem.arg(kOneItemZeroed.arg(kOneItemRows)),
                                  {{QStringLiteral("@accountList"), accountList},
                                   {QStringLiteral("@goodsId"), int_goodsId}});
 }

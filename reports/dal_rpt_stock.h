@@ -4,17 +4,18 @@
 // balances. Each instance rebuilds and reads its own private copy of temp_rpt_stock on a report
 // connection of its own, opened on first use and kept while the instance lives (one per report
 // window), so two users' searches never see each other's rows.
-#include "KeyedRecordset.h"
-#include "PrintHandoff.h"
-#include "ReportConnection.h"
-#include "ResultRecords.h"
-#include "m_condition.h"
+#include "ReportScratch.h"
 
 #include <QString>
 #include <memory>
 
-class dal_rpt_stock {
+class dal_rpt_stock : public ReportScratch {
 public:
+    dal_rpt_stock();
+
+    // The table, its column lists and its sort list.
+    static const ReportTable& Table();
+
     // "id,goodsTypeId,...,totalBlanceWeight": the insert's list and every select of all columns.
     static const QString kFullColumns;
     // The 17 columns of the Excel export, in the order of its captions.
@@ -57,11 +58,4 @@ public:
     // The goods item's full ledger row as a search over the account list would give it now (one row
     // per default unit; none for an unknown item or one without a default unit). Writes nothing.
     RecordsetPtr GetStockQtyForGoodCode(const QString& str_JoinAccountTypeId, int int_goodsId);
-
-    // The connection of this instance (made on first use).
-    std::shared_ptr<ReportConnection> Connection();
-
-private:
-    void prepare(bool check);
-    std::shared_ptr<ReportConnection> m_connection;
 };

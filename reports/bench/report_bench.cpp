@@ -4,6 +4,7 @@
 //   tb_ck_detail with the same approval and account tests;
 // - GetStockQtyForGoodCode against a bare prepared SELECT of the same item's two sums.
 // Each figure is the median of 7 alternating runs; the program exits non-zero when a goal fails.
+#include "BenchCommon.h"
 #include "TestSupport.h"
 #include "dal_rpt_stock.h"
 #include "sqlHelper.h"
@@ -20,31 +21,9 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+using namespace Bench;
+
 constexpr int kLookups = 200;  // one-item reads per sample
-const QString kAccounts = QStringLiteral("3,4,0");
-
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(2);
-    }
-}
-
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, sql);
-    return st;
-}
-
-void stepAll(sqlite3_stmt* st)
-{
-    while (sqlite3_step(st) == SQLITE_ROW) {
-    }
-    sqlite3_reset(st);
-}
 
 // Goods with 1-3 packing units (one default), approved bills of 1-30 rows over two accounts,
 // about 55 % of the rows stock-in; a fixed seed gives the same file every time.
@@ -98,27 +77,6 @@ void generate(const QString& path, int goods, int rows)
     check(sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_close(db);
 }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double msOf(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-struct Line {
-    const char* measure;
-    double time;
-    double reference;
-    double goal;
-};
 
 }  // namespace
 
@@ -202,7 +160,7 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
     sqlite3_close(bare);
 
-    const Line lines[] = {
+    const std::vector<Line> lines = {
         {"ledger rebuild, all accounts", median(rebuild), median(rebuildRef), 2.0},
         {"GetStockQtyForGoodCode, one item", median(lookup), median(lookupRef), 2.0},
     };
@@ -211,7 +169,7 @@ int main(int argc, char** argv)
     for (const Line& l : lines) {
         const double ratio = l.time / l.reference;
         ok = ok && ratio <= l.goal;
-        std::printf("| %s | %.3f | %.3f | %.2f | <= %.1f |\n", l.measure, l.time, l.reference, ratio, l.goal);
+        std::printf("| %s | %.3f | %.3f | %.2f | <= %.1f |\n", l.measure.c_str(), l.time, l.reference, ratio, l.goal);
     }
     std::printf("\nmachine: %d cores, SQLite %s; median of %d runs\n", QThread::idealThreadCount(), sqlite3_libversion(), kRuns);
     if (failures)

@@ -1,0 +1,106 @@
+#include "ReportScratch.h"
+
+#include "ProcessFuntion.h"
+#include "sqlHelper.h"
+
+QHash<QString, QString> ReportTable::SortMap(const QStringList& texts, const QStringList& plain,
+                                             const QStringList& numbers)
+{
+    QHash<QString, QString> m;
+    for (const QString& f : texts)
+        m.insert(f.toLower(), f + QStringLiteral(" COLLATE gbk"));
+    for (const QString& f : plain)
+        m.insert(f.toLower(), f);
+    for (const QString& f : numbers)
+        m.insert(f.toLower(), QStringLiteral("val(") + f + QLatin1Char(')'));
+    return m;
+}
+
+ReportScratch::ReportScratch(const ReportTable& table) : m_table(table) {}
+
+QString ReportScratch::OrderClause(const ReportTable& table, const QString& field, bool isDesc)
+{
+    if (field.trimmed().isEmpty())
+        return QString();
+    const auto it = table.sort.constFind(field.trimmed().toLower());
+    if (it == table.sort.constEnd())
+        throw DbError(QStringLiteral("no such column: %1").arg(field));
+    const QString dir = isDesc ? QStringLiteral(" desc ") : QStringLiteral(" asc ");
+    return QStringLiteral(" order by ") + *it + dir + QStringLiteral(", rowid") + dir;
+}
+
+std::shared_ptr<ReportConnection> ReportScratch::Connection()
+{
+    if (!m_connection)
+        m_connection = std::make_shared<ReportConnection>();
+    return m_connection;
+}
+
+void ReportScratch::Prepare(bool check)
+{
+    const std::shared_ptr<ReportConnection> c = Connection();
+    if (check || !c->IsOpen())
+        c->MakeCurrent();
+    c->EnsurePrivateTable(m_table.table);
+}
+
+m_DBresult ReportScratch::Rebuild(const std::function<void(KeyValue& batch)>& fill)
+{
+    KeyValue batch;
+    try {
+        Prepare(true);
+        fill(batch);
+    } catch (const DbError& e) {
+        m_DBresult failed;
+        failed.str_MsgBox = e.description();
+        return failed;
+    }
+    return m_connection->RunBatch(batch);
+}
+
+m_rptRecordSet ReportScratch::KeyedResult(const ConditionSql& condition, const QString& str_Criteria,
+                                          const m_PageInfor& sort, const QString& str_sql)
+{
+    m_rptRecordSet result;
+    Prepare(false);
+    const QString sql = QStringLiteral("select rowid from ") + m_table.table + QStringLiteral(" where 1=1 ")
+                        + condition.sql + str_Criteria + OrderClause(sort.str_orderBy, sort.isDesc);
+    QVector<qint64> keys;
+    m_connection->ForEach(sql, condition.params, [&keys](const ReportRow& row) { keys.append(row.Int(0)); });
+    keys.squeeze();
+    const QString head = ProcessFuntion::IsBlank(str_sql) ? QStringLiteral("select ") + m_table.fullColumns : str_sql;
+    result.recordCount = int(keys.size());
+    result.recordSet = std::make_shared<KeyedRecordset>(
+        m_connection, head + QStringLiteral(" from ") + m_table.table + QStringLiteral(" where rowid=@key"),
+        std::move(keys));
+    result.str_condition = condition.text;
+    result.condition = condition;
+    return result;
+}
+
+QString ReportScratch::select(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel) const
+{
+    const QString order = sort ? OrderClause(sort->str_orderBy, sort->isDesc) : QString();
+    return QStringLiteral("select ") + (isExportExcel ? m_table.exportColumns : m_table.fullColumns)
+           + QStringLiteral(" from ") + m_table.table + QStringLiteral(" where 1=1 ") + condition.sql + order;
+}
+
+RecordsetPtr ReportScratch::Rows(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel)
+{
+    Prepare(false);
+    return m_connection->Execute(select(condition, sort, isExportExcel), condition.params);
+}
+
+int ReportScratch::StreamRows(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel,
+                              const std::function<void(const ReportRow&)>& each)
+{
+    Prepare(false);
+    return m_connection->ForEach(select(condition, sort, isExportExcel), condition.params, each);
+}
+
+DataRecordNode ReportScratch::PrintRows(const ConditionSql& condition, const m_PageInfor* sort,
+                                        const QString& templateName)
+{
+    const RecordsetPtr rows = Rows(condition, sort, false);
+    return ProcessFuntion::BuildDataRecord(*rows, templateName, QStringLiteral("DataDetail"));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// What every report's data class shares: a report connection of its own (one per report window),
+// the private copy of the report's scratch table on it, the rebuild batch, the keyed search, the
+// rows under a search's conditions (read whole or streamed), the print rows and the fixed list of
+// sort fields.
+//
+// A data class names its table, its full and export column lists and how each column sorts, and
+// writes its own rebuild statements; everything after the rebuild is here.
+#include "KeyValue.h"
+#include "KeyedRecordset.h"
+#include "PrintHandoff.h"
+#include "ReportConnection.h"
+#include "ResultRecords.h"
+#include "m_condition.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+struct ReportTable {
+    QString table;          // the shipped scratch table, e.g. "temp_rpt_stock"
+    QString fullColumns;    // "id,goodsTypeId,...": the select of every column
+    QString exportColumns;  // the Excel export's columns, in the order of its captions
+    // How each sortable field sorts, by its name in lower case: texts in the system's one text
+    // order (COLLATE gbk), numbers stored as formatted texts by value (val()), the rest as stored.
+    QHash<QString, QString> sort;
+
+    static QHash<QString, QString> SortMap(const QStringList& texts, const QStringList& plain,
+                                           const QStringList& numbers);
+};
+
+class ReportScratch {
+public:
+    explicit ReportScratch(const ReportTable& table);
+    virtual ~ReportScratch() = default;
+
+    // " order by <expression> desc|asc, rowid desc|asc" for a field of the table's sort list; an
+    // empty field gives no order; a field not in the list throws DbError.
+    static QString OrderClause(const ReportTable& table, const QString& field, bool isDesc);
+    QString OrderClause(const QString& field, bool isDesc) const { return OrderClause(m_table, field, isDesc); }
+
+    // The connection of this instance (made on first use).
+    std::shared_ptr<ReportConnection> Connection();
+
+    // The private rows under a search's conditions, in the sort's order (none when sort is null or
+    // has no field): every column, or the export's. Nothing is rebuilt.
+    RecordsetPtr Rows(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel);
+    // The same rows streamed one by one (the export of a long list never holds it in memory);
+    // returns how many there were.
+    int StreamRows(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel,
+                   const std::function<void(const ReportRow&)>& each);
+    // The print rows of the template's DataCols for Rows(condition, sort, false); no row gives no
+    // node. Throws PrintError for a missing template, DataCols or bound field.
+    DataRecordNode PrintRows(const ConditionSql& condition, const m_PageInfor* sort, const QString& templateName);
+
+protected:
+    // Opens on first use; `check` also follows a moved or replaced database file (every rebuild),
+    // which drops the private rows and every result keyed on them.
+    void Prepare(bool check);
+    // Runs the rebuild: `fill` adds its statements (usually the delete, the insert and the zero
+    // update) to one batch in one transaction that never locks the file; any failure, also while
+    // the statements are made, rolls back whole and gives the engine's text.
+    m_DBresult Rebuild(const std::function<void(KeyValue& batch)>& fill);
+    // The keys of the private rows matching the condition (and the caller's extra SQL), in the
+    // sort's order, as the result a window holds; str_sql is the select head of a page's fields
+    // (blank: every column).
+    m_rptRecordSet KeyedResult(const ConditionSql& condition, const QString& str_Criteria, const m_PageInfor& sort,
+                               const QString& str_sql);
+
+    const ReportTable& Table() const { return m_table; }
+
+private:
+    QString select(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel) const;
+
+    const ReportTable& m_table;
+    std::shared_ptr<ReportConnection> m_connection;
+};

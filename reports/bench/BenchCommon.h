@@ -1,0 +1,80 @@
+#pragma once
+// What the report benchmark's measures share: the bare SQLite helpers of the references, the
+// timing, the median and the table line. Each report's measures live in a file of their own and
+// give their lines to report_bench's table.
+#include <QElapsedTimer>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace Bench {
+
+constexpr int kRuns = 7;  // samples per ratio; one warm-up run more is not counted
+inline const QString kAccounts = QStringLiteral("3,4,0");
+
+inline void check(int rc, sqlite3* db, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(2);
+    }
+}
+
+inline sqlite3_stmt* prepare(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, sql);
+    return st;
+}
+
+inline void stepAll(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+inline double msOf(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Line {
+    std::string measure;
+    double time;
+    double reference;
+    double goal;
+};
+
+// A ratio's samples: the measured side and its reference, run alternately kRuns + 1 times (the first
+// run warms the caches and is not counted); gives the line of the medians.
+inline Line Ratio(const char* measure, double goal, const std::function<void()>& work,
+                  const std::function<void()>& reference)
+{
+    std::vector<double> w, r;
+    for (int run = 0; run < kRuns + 1; ++run) {
+        const double a = msOf(work);
+        const double b = msOf(reference);
+        if (run == 0)
+            continue;
+        w.push_back(a);
+        r.push_back(b);
+    }
+    return Line{measure, median(w), median(r), goal};
+}
+
+}  // namespace Bench
