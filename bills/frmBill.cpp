@@ -15,6 +15,7 @@
 #include "dal_dictionary.h"
 #include "dal_goods_detail.h"
 #include "dal_location.h"
+#include "frmPartnerPick.h"
 #include "frm_select.h"
 #include "m_SysVar.h"
 #include "m_customer.h"
@@ -1047,23 +1048,11 @@ void frmBill::Bill_Add(int int_partnerId, const QString& str_partnerName)
 
 void frmBill::btn_searchPartner_Click()
 {
-    try {
-        frm_select dialog(this);
-        dialog.utbName = QString::fromLatin1(m_kind.partnerKind);
-        dialog.isHideCheckCol = true;
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& result = dialog.resultVal;
-        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
-            return;
-        const auto* partner = std::any_cast<m_customer>(&result.resultValue->first());
-        if (!partner || partner->customerCode.trimmed().isEmpty())
-            return;
-        txt_partnerName->setText(partner->uname);
-        txt_partnerId->setText(QString::number(partner->id));
-    } catch (const DbError& e) {
-        MsgBox::Warn(e.description());
-    }
+    const std::optional<m_customer> partner = frmPartnerPick::Pick(this, QString::fromLatin1(m_kind.partnerKind));
+    if (!partner)
+        return;
+    txt_partnerName->setText(partner->uname);
+    txt_partnerId->setText(QString::number(partner->id));
 }
 
 void frmBill::Form_Print()

@@ -57,8 +57,13 @@ bool readNumber(const QString& text, double* value, int* decimals)
 
 class Writer {
 public:
-    explicit Writer(const QString& path) : m_wb(workbook_new(path.toUtf8().constData()))
+    // In constant-memory mode each row goes to a temporary file as soon as the next one starts, and
+    // texts are written in their cells rather than in a shared table: the rows are never held.
+    Writer(const QString& path, bool constantMemory)
     {
+        lxw_workbook_options options{};
+        options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+        m_wb = workbook_new_opt(path.toUtf8().constData(), &options);
         if (!m_wb)
             throw ExportFailed{QStringLiteral("无法创建工作簿: ") + path};
         m_ws = workbook_add_worksheet(m_wb, nullptr);
@@ -134,37 +139,76 @@ RecordArray RecordsetToArray(const RecordsetPtr& rs)
     return rs ? RecordsetToArray(*rs) : RecordArray();
 }
 
-QString ExportToExcel(const RecordArray& data, const QString& title, const QString& captions)
+namespace {
+
+// Writes the workbook: title, captions, then the rows `fill` writes from row 3 (it returns how many
+// there were). No row: "无记录导出!" and no file.
+QString writeWorkbook(bool constantMemory, const QString& title, const QString& captions,
+                      const std::function<int(Writer& writer)>& fill)
 {
-    if (!data.isHasRecord) {
-        MsgBox::Warn(QStringLiteral("无记录导出!"));
-        return QString();
-    }
     QString path;
+    int count = 0;
     try {
         const QString folder = ProcessFuntion::GenerateXlsFolder();
         if (!QDir().mkpath(folder))
             throw ExportFailed{QStringLiteral("无法创建文件夹: ") + folder};
         path = reserveName(folder, ProcessFuntion::FileTimeStamp(QDateTime::currentDateTime()));
-        Writer writer(path);
+        Writer writer(path, constantMemory);
         writer.write(0, 0, title);
         const QStringList parts = captions.split(QLatin1Char(','));
         for (int k = 0; k < parts.size(); ++k)
             writer.write(1, k, parts[k]);
-        for (int i = 0; i < data.arr_Data.size(); ++i)
-            for (int j = 0; j < data.arr_Data[i].size(); ++j)
-                writer.write(i + 2, j, data.arr_Data[i][j]);
+        count = fill(writer);
         writer.close();
     } catch (const ExportFailed& e) {
         if (!path.isEmpty())
             QFile::remove(path);
         MsgBox::Show(e.description, MsgBox::Critical, MsgBox::Ok, QStringLiteral("Error"));
         return QString();
+    } catch (...) {
+        // The row source failed (a database error): no half workbook stays behind.
+        if (!path.isEmpty())
+            QFile::remove(path);
+        throw;
+    }
+    if (count == 0) {
+        QFile::remove(path);
+        MsgBox::Warn(QStringLiteral("无记录导出!"));
+        return QString();
     }
     MsgBox::Info(QStringLiteral("导出完成！"));
     if (openHandler())
         openHandler()(path);
     return path;
+}
+
+}  // namespace
+
+QString ExportToExcel(const RecordArray& data, const QString& title, const QString& captions)
+{
+    if (!data.isHasRecord) {
+        MsgBox::Warn(QStringLiteral("无记录导出!"));
+        return QString();
+    }
+    return writeWorkbook(false, title, captions, [&data](Writer& writer) {
+        for (int i = 0; i < data.arr_Data.size(); ++i)
+            for (int j = 0; j < data.arr_Data[i].size(); ++j)
+                writer.write(i + 2, j, data.arr_Data[i][j]);
+        return int(data.arr_Data.size());
+    });
+}
+
+QString ExportRowsToExcel(const RowSource& rows, const QString& title, const QString& captions)
+{
+    return writeWorkbook(true, title, captions, [&rows](Writer& writer) {
+        int i = 0;
+        rows([&writer, &i](const QStringList& cells) {
+            for (int j = 0; j < cells.size(); ++j)
+                writer.write(i + 2, j, cells[j]);
+            ++i;
+        });
+        return i;
+    });
 }
 
 void SetOpenFileHandler(OpenFileHandler handler) { openHandler() = std::move(handler); }

@@ -35,6 +35,15 @@ RecordArray RecordsetToArray(const RecordsetPtr& rs);
 // icon, title "Error") and leaves no file behind. Returns the full path written, or empty.
 QString ExportToExcel(const RecordArray& data, const QString& title, const QString& captions);
 
+// A source of rows: hands each row's texts (field j in column j) to `row`, in order, one at a time.
+using RowSource = std::function<void(const std::function<void(const QStringList& cells)>& row)>;
+
+// The same workbook, messages and file name as ExportToExcel, written row by row as the source hands
+// them: a long export never holds its rows (each written row leaves memory; texts stand in their
+// cells instead of a shared table). A source without rows: "无记录导出!" and no file. An exception
+// of the source (a database error) leaves no file behind and goes on to the caller.
+QString ExportRowsToExcel(const RowSource& rows, const QString& title, const QString& captions);
+
 // How a finished workbook is opened (the program registers QDesktopServices::openUrl; the core
 // holds no widgets). With none registered the workbook is only written.
 using OpenFileHandler = std::function<void(const QString& path)>;

@@ -3,24 +3,32 @@
 #include "ExcelExport.h"
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
+#include "PrintHandoff.h"
+#include "ProcessFuntion.h"
+#include "ProcessFuntionUi.h"
 #include "ReportPager.h"
 #include "VSFlexGrid.h"
+#include "frmPartnerPick.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -48,7 +56,38 @@ QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr)
     return l;
 }
 
+QPixmap picture(QHash<QString, QPixmap>& cache, const QString& file)
+{
+    auto it = cache.find(file);
+    if (it == cache.end())
+        it = cache.insert(file, VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/") + file));
+    return *it;
+}
+
+// A state box with its coloured label; a click on the label toggles the box.
+QCheckBox* stateBox(QWidget* parent, QHBoxLayout* layout, const char* boxName, const char* labelName,
+                    const QString& text, const QString& colour)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(QLatin1String(boxName));
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(labelName));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    l->setProperty("toggles", QVariant::fromValue<QObject*>(box));
+    layout->addWidget(box);
+    layout->addWidget(l);
+    return box;
+}
+
 }  // namespace
+
+QHash<QString, QString> ReportFrameConfig::StatusPictures()
+{
+    return {{QStringLiteral("禁用"), QStringLiteral("flg3.ico")},
+            {QStringLiteral("替代"), QStringLiteral("flg2.ico")},
+            {QStringLiteral("启用"), QStringLiteral("flg.ico")},
+            {QStringLiteral("已审核"), QStringLiteral("ok_01.gif")}};
+}
 
 frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config))
 {
@@ -58,9 +97,10 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     m_pageInfo.int_PageSize = 20;
 
     auto* outer = new QVBoxLayout(this);
+    m_outer = outer;
     outer->setContentsMargins(0, 0, 0, 0);
 
-    auto* utoolbar = new QToolBar(this);
+    utoolbar = new QToolBar(this);
     utoolbar->setObjectName(QStringLiteral("utoolbar"));
     const QList<QPair<QString, QString>> keys{{QStringLiteral("export"), QStringLiteral("导出")},
                                               {QStringLiteral("addNew"), QStringLiteral("新增")},
@@ -74,18 +114,14 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
         QAction* action = key.second.isEmpty() ? utoolbar->addSeparator() : utoolbar->addAction(key.second);
         if (!key.first.isEmpty())
             action->setObjectName(key.first);
-        if (!key.second.isEmpty())
-            action->setVisible(m_config.shownKeys.contains(key.first));
+        if (key.second.isEmpty())
+            continue;
+        action->setVisible(m_config.shownKeys.contains(key.first));
+        const QString file = m_config.keyPictures.value(key.first);
+        if (!file.isEmpty())
+            action->setIcon(QIcon(picture(m_pictures, file)));
         const QString name = key.first;
-        if (name == QLatin1String("export"))
-            connect(action, &QAction::triggered, this, &frmReportFrame::ExportExcel);
-        else if (name == QLatin1String("close"))
-            connect(action, &QAction::triggered, this, &QWidget::close);
-        else if (!key.second.isEmpty())
-            connect(action, &QAction::triggered, this, [this, name] {
-                if (m_config.toolbarAction)
-                    m_config.toolbarAction(name);
-            });
+        connect(action, &QAction::triggered, this, [this, name] { ToolbarKey(name); });
     }
     outer->addWidget(utoolbar);
 
@@ -105,16 +141,56 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     lab_title->setAlignment(Qt::AlignCenter);
     titleLayout->addWidget(lab_title);
 
-    auto* filters = new QHBoxLayout;
-    titleLayout->addLayout(filters);
-    filters->addWidget(label(pic_title, QStringLiteral("账目标识:")));
+    // Filter line 1: the frame's own filters as the report has them (and the screen's); line 2:
+    // the accounts, the keyword and the search.
+    m_line1 = new QHBoxLayout;
+    titleLayout->addLayout(m_line1);
+    if (m_config.dates) {
+        m_line1->addWidget(label(pic_title, QStringLiteral("日期:"), "lab_createDate"));
+        dt_createDateFrom = new QDateEdit(QDate::currentDate().addDays(1 - QDate::currentDate().day()), pic_title);
+        dt_createDateFrom->setObjectName(QStringLiteral("dt_createDateFrom"));
+        dt_createDateTo = new QDateEdit(QDate::currentDate(), pic_title);
+        dt_createDateTo->setObjectName(QStringLiteral("dt_createDateTo"));
+        for (QDateEdit* d : {dt_createDateFrom, dt_createDateTo}) {
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            d->setCalendarPopup(true);
+        }
+        m_line1->addWidget(dt_createDateFrom);
+        m_line1->addWidget(label(pic_title, QStringLiteral("至")));
+        m_line1->addWidget(dt_createDateTo);
+    }
+    if (!m_config.partner.kind.isEmpty()) {
+        m_line1->addWidget(label(pic_title, m_config.partner.label, "lab_partner"));
+        txt_partner = new QLineEdit(pic_title);
+        txt_partner->setObjectName(m_config.partner.boxName);
+        txt_partner->setMaxLength(30);
+        m_line1->addWidget(txt_partner);
+        auto* pick = new QPushButton(QStringLiteral("..."), pic_title);
+        pick->setObjectName(m_config.partner.buttonName);
+        m_line1->addWidget(pick);
+        connect(pick, &QPushButton::clicked, this, &frmReportFrame::PickPartner);
+    }
+    if (m_config.states) {
+        check_pass = stateBox(pic_title, m_line1, "check_pass", "lab_pass", QStringLiteral("已审核"),
+                              QStringLiteral("green"));
+        check_nopass = stateBox(pic_title, m_line1, "check_nopass", "lab_nopass", QStringLiteral("未审核"),
+                                QStringLiteral("red"));
+        for (const char* name : {"lab_pass", "lab_nopass"})
+            pic_title->findChild<QLabel*>(QLatin1String(name))->installEventFilter(this);
+    }
+    m_line1->addStretch();
+
+    m_line2 = new QHBoxLayout;
+    titleLayout->addLayout(m_line2);
+    QHBoxLayout* filters = m_line2;
+    filters->addWidget(label(pic_title, QStringLiteral("账目标识:"), "lab_accountType"));
     txt_accountType = new QLineEdit(pic_title);
     txt_accountType->setObjectName(QStringLiteral("txt_accountType"));
     txt_accountType->setReadOnly(true);
     filters->addWidget(txt_accountType);
     btn_selectAccountType = button(pic_title, "btn_selectAccountType", QStringLiteral("..."));
     filters->addWidget(btn_selectAccountType);
-    filters->addWidget(label(pic_title, QStringLiteral("关键字:")));
+    filters->addWidget(label(pic_title, QStringLiteral("关键字:"), "lab_keyWord"));
     txt_KeyWord = new QLineEdit(pic_title);
     txt_KeyWord->setObjectName(QStringLiteral("txt_KeyWord"));
     txt_KeyWord->setMaxLength(30);
@@ -152,7 +228,8 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     pic_content = new QWidget(this);
     pic_content->setObjectName(QStringLiteral("pic_content"));
     auto* contentLayout = new QVBoxLayout(pic_content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
+    // The grid 50 twips narrower than its panel, unless the report takes the whole width.
+    contentLayout->setContentsMargins(0, 0, m_config.noWidthStep ? 0 : 50 / 15, 0);
     dg_List = new VSFlexGrid(pic_content);
     dg_List->setObjectName(QStringLiteral("dg_List"));
     contentLayout->addWidget(dg_List);
@@ -225,6 +302,27 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
         HeaderClick(col);
     });
 
+    // The row menu and the grid's row actions.
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("menu_row"));
+    for (const auto& entry : std::as_const(m_config.rowMenu)) {
+        QAction* action = m_rowMenu->addAction(entry.second);
+        action->setObjectName(entry.first);
+        const QString key = entry.first;
+        connect(action, &QAction::triggered, this, [this, key] {
+            if (m_config.rowAction)
+                m_config.rowAction(*this, key);
+        });
+    }
+    connect(dg_List, &VSFlexGrid::MouseDown, this, [this](int button, int, double x, double y) {
+        if (button == 2 && m_config.menuOnRightPress)
+            PopupRowMenu(QPoint(int(x / 15), int(y / 15)));
+    });
+    connect(dg_List, &VSFlexGrid::DblClick, this, [this] {
+        if (m_config.doubleClick)
+            m_config.doubleClick(*this);
+    });
+
     LoadAccountType();
     SetupGrid();
     ShowPager();
@@ -293,24 +391,49 @@ void frmReportFrame::SetupGrid()
     dg_List->SetRedraw(false);
     dg_List->Clear();
     dg_List->SetFormatString(m_config.formatString);
-    dg_List->SetFixedRows(1);
+    const int fixedRows = std::max(1, m_config.headerRows);
+    dg_List->SetFixedRows(fixedRows);
     dg_List->SetFixedCols(0);
-    dg_List->SetRows(2);
-    dg_List->SetTextMatrix(1, 0, QStringLiteral("1"));
+    dg_List->SetRows(fixedRows + 1);
+    for (int r = 0; r < fixedRows; ++r) {
+        const QStringList texts = m_config.headerTexts.value(r);
+        for (int c = 0; c < texts.size() && c < dg_List->Cols(); ++c)
+            dg_List->SetTextMatrix(r, c, texts[c]);
+    }
+    dg_List->SetTextMatrix(fixedRows, 0, QStringLiteral("1"));
     if (dg_List->Cols() > 2) {
         dg_List->SetColDataType(1, flexDTBoolean);
         dg_List->SetColHidden(1, true);
         dg_List->SetColHidden(2, true);
     }
+    for (int c : std::as_const(m_config.hiddenCols))
+        if (c < dg_List->Cols())
+            dg_List->SetColHidden(c, true);
     for (int c = 0; c < dg_List->Cols(); ++c)
         dg_List->SetFixedAlignment(c, flexAlignCenterCenter);
+    // Header cells merge (down over the marked columns, across the marked rows); data cells never.
+    const bool merges = !m_config.mergeCols.isEmpty() || !m_config.mergeRows.isEmpty();
+    dg_List->SetMergeCells(merges ? flexMergeFixedOnly : flexMergeNever);
+    for (int c : std::as_const(m_config.mergeCols))
+        if (c < dg_List->Cols())
+            dg_List->SetMergeCol(c, true);
+    for (int r : std::as_const(m_config.mergeRows))
+        if (r < fixedRows)
+            dg_List->SetMergeRow(r, true);
+    for (const auto& colour : std::as_const(m_config.headerColors)) {
+        dg_List->SetCell(flexcpBackColor, colour.row, colour.col1, colour.row, colour.col2, colour.back);
+        dg_List->SetCell(flexcpForeColor, colour.row, colour.col1, colour.row, colour.col2, colour.fore);
+    }
     dg_List->SetRowHeightMin(330);
     dg_List->SetRedraw(true);
+    if (m_config.focusCol >= 0 && m_config.focusCol < dg_List->Cols())
+        dg_List->Select(fixedRows, m_config.focusCol);
 }
 
 void frmReportFrame::Search()
 {
     const QString tag = AccountIds();
+    // The grid is set up out of sight, its drawing suspended, then shown again.
     pic_content->hide();
     Pic_PagerBottom->hide();
     SetupGrid();
@@ -323,11 +446,8 @@ void frmReportFrame::Search()
         pic_Box->show();
         return;
     }
-    ConditionList conditions;
-    if (m_config.conditions)
-        conditions = m_config.conditions(txt_KeyWord->text().trimmed());
     try {
-        m_result = m_config.search(conditions, tag, m_pageInfo);
+        m_result = m_config.search(*this, m_pageInfo);
     } catch (const DbError& e) {
         m_hasResult = false;
         m_result = m_rptRecordSet();
@@ -365,7 +485,8 @@ void frmReportFrame::FillPage(int page)
         rs.SetPageSize(m_pageInfo.int_PageSize);
         rs.SetAbsolutePage(m_page);
         dg_List->SetRedraw(false);
-        dg_List->SetRows(1);
+        const int first = dg_List->FixedRows();
+        dg_List->SetRows(first);
         int k = 0;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             ++k;
@@ -376,6 +497,12 @@ void frmReportFrame::FillPage(int page)
             dg_List->SetTextMatrix(row, 2, rs.Text(QStringLiteral("id")));
             for (int i = 0; i < m_config.pageFields.size() && 3 + i < dg_List->Cols(); ++i)
                 dg_List->SetTextMatrix(row, 3 + i, rs.Text(m_config.pageFields[i]));
+            // A status text with its picture; a text without one (or a missing file) stays alone.
+            if (m_config.statusCol >= 0 && m_config.statusCol < dg_List->Cols()) {
+                const QString file = m_config.statusPictures.value(dg_List->TextMatrix(row, m_config.statusCol));
+                if (!file.isEmpty())
+                    dg_List->SetCell(flexcpPicture, row, m_config.statusCol, picture(m_pictures, file));
+            }
         }
         dg_List->SetRedraw(true);
     } catch (const DbError& e) {
@@ -418,21 +545,170 @@ void frmReportFrame::ExportExcel()
 {
     if (!GetvalueFunction::HasFunction(m_config.exportRight, true))
         return;
-    if (!m_hasResult || m_result.recordCount == 0) {
+    if (!m_hasResult || m_result.recordCount == 0 || !m_config.data) {
         GetvalueFunction::ExportToExcel(RecordArray(), m_config.exportTitle, m_config.exportCaptions);
         return;
     }
+    // Every row of the last search in the screen's order, streamed from the private rows.
+    const ConditionSql condition = m_result.condition;
+    const m_PageInfor sort = m_pageInfo;
+    ReportScratch& data = *m_config.data;
     try {
-        const RecordsetPtr rows = m_config.exportRows(AccountIds(), m_result.condition, m_pageInfo);
-        GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rows), m_config.exportTitle,
-                                        m_config.exportCaptions);
+        GetvalueFunction::ExportRowsToExcel(
+            [&](const std::function<void(const QStringList&)>& each) {
+                QStringList cells;
+                data.StreamRows(condition, &sort, true, [&](const ReportRow& row) {
+                    cells.clear();
+                    for (int j = 0; j < row.Count(); ++j)
+                        cells << ProcessFuntion::FieldText(row.Value(j));
+                    each(cells);
+                });
+            },
+            m_config.exportTitle, m_config.exportCaptions);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
 }
 
+void frmReportFrame::PrintList()
+{
+    if (!m_config.print)
+        return;
+    ReportPrint::PrintReport(*m_config.print, [this]() -> DataRecordNode {
+        // After a failed search (or none) there are no rows: the job's no-row message.
+        if (!m_hasResult || m_result.recordCount == 0 || !m_config.data)
+            return DataRecordNode();
+        return m_config.data->PrintRows(m_result.condition, &m_pageInfo, m_config.print->templateName);
+    });
+}
+
+void frmReportFrame::ToolbarKey(const QString& key)
+{
+    if (key == QLatin1String("export"))
+        ExportExcel();
+    else if (key == QLatin1String("close"))
+        close();
+    else if (key == QLatin1String("print") && m_config.print)
+        PrintList();
+    else if (m_config.toolbarAction)
+        m_config.toolbarAction(*this, key);
+}
+
+void frmReportFrame::PickPartner()
+{
+    if (const std::optional<m_customer> partner = frmPartnerPick::Pick(this, m_config.partner.kind))
+        txt_partner->setText(partner->uname);
+}
+
+QString frmReportFrame::Keyword() const { return txt_KeyWord->text().trimmed(); }
+
+QString frmReportFrame::DateFrom() const
+{
+    return dt_createDateFrom ? dt_createDateFrom->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString frmReportFrame::DateTo() const
+{
+    return dt_createDateTo ? dt_createDateTo->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString frmReportFrame::PartnerText() const { return txt_partner ? txt_partner->text().trimmed() : QString(); }
+bool frmReportFrame::PassTicked() const { return check_pass && check_pass->isChecked(); }
+bool frmReportFrame::NoPassTicked() const { return check_nopass && check_nopass->isChecked(); }
+
+int frmReportFrame::RowId(int col) const
+{
+    const int row = dg_List->Row();
+    if (row < dg_List->FixedRows() || row >= dg_List->Rows() || col < 0 || col >= dg_List->Cols())
+        return 0;
+    return std::max(0, dg_List->TextMatrix(row, col).trimmed().toInt());
+}
+
+void frmReportFrame::PopupRowMenu(const QPoint& gridPos)
+{
+    if (!m_rowMenu->isEmpty())
+        m_rowMenu->popup(dg_List->mapToGlobal(gridPos));
+}
+
+void frmReportFrame::PopupRowMenuBelow(const QString& key)
+{
+    QAction* action = utoolbar->findChild<QAction*>(key);
+    QWidget* button = action ? utoolbar->widgetForAction(action) : nullptr;
+    if (!button || m_rowMenu->isEmpty())
+        return;
+    // Below the button: its left, its height + 50 twips under its top.
+    ProcessFuntion::PopupMenuBelow(this, m_rowMenu, button, 0, 50, 0);
+}
+
+QHBoxLayout* frmReportFrame::line(int number) const { return number == 1 ? m_line1 : m_line2; }
+
+void frmReportFrame::AddFilter(int number, const QList<QWidget*>& widgets, const QString& before)
+{
+    QHBoxLayout* layout = line(number);
+    int at = -1;
+    if (!before.isEmpty())
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* w = layout->itemAt(i)->widget(); w && w->objectName() == before) {
+                at = i;
+                break;
+            }
+    if (at < 0) {
+        // At the line's end: before the search button on line 2, else before the stretch.
+        at = layout->count() - 1;
+        if (number != 1)
+            at = layout->indexOf(btn_search);
+    }
+    for (QWidget* w : widgets) {
+        w->setParent(pic_title);
+        layout->insertWidget(at++, w);
+    }
+}
+
+QComboBox* frmReportFrame::AddCombo(int number, const QString& text, const QString& name, bool editable,
+                                    const QString& before)
+{
+    auto* box = new QComboBox(pic_title);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    AddFilter(number, {label(pic_title, text), box}, before);
+    return box;
+}
+
+QCheckBox* frmReportFrame::AddCheck(int number, const QString& text, const QString& name, const QString& before)
+{
+    auto* box = new QCheckBox(text, pic_title);
+    box->setObjectName(name);
+    AddFilter(number, {box}, before);
+    return box;
+}
+
+QLineEdit* frmReportFrame::AddPickBox(int number, const QString& text, const QString& boxName,
+                                      const QString& buttonName, const QString& before)
+{
+    auto* box = new QLineEdit(pic_title);
+    box->setObjectName(boxName);
+    box->setMaxLength(30);
+    AddFilter(number, {label(pic_title, text), box, button(pic_title, "", QStringLiteral("..."))}, before);
+    // The "..." just placed carries the screen's name.
+    QHBoxLayout* layout = line(number);
+    layout->itemAt(layout->indexOf(box) + 1)->widget()->setObjectName(buttonName);
+    return box;
+}
+
+void frmReportFrame::AddPanel(QWidget* panel)
+{
+    panel->setParent(this);
+    panel->hide();
+    m_outer->insertWidget(m_outer->indexOf(pic_content), panel);
+}
+
 bool frmReportFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto* box = qobject_cast<QCheckBox*>(watched->property("toggles").value<QObject*>())) {
+            box->toggle();
+            return true;
+        }
     if (watched == txt_KeyWord && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -452,6 +728,6 @@ void frmReportFrame::resizeEvent(QResizeEvent* event)
     const QList<int> widths =
         ReportPager::ColumnWidths(m_config.baseWidths, m_config.shares, twips, m_config.widthThreshold);
     for (int c = 0; c < widths.size() && c < dg_List->Cols(); ++c)
-        if (!dg_List->ColHidden(c))
+        if (!dg_List->ColHidden(c) && m_config.baseWidths[c] >= 0)
             dg_List->SetColWidth(c, widths[c]);
 }

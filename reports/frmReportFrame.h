@@ -1,52 +1,133 @@
 #pragma once
-// The one frame of every report screen: the account panel, the keyword search, the pager, the
-// header sort, the Excel export and the resize. A report is only its configuration: its columns,
-// its data class's search and export rows, its export right, title and captions.
+// The one frame of every report screen: the account panel, the keyword search, the frame's own
+// filters (dates, partner, approval states), the pager, the header sort, the grid set-up, the row
+// menu, the toolbar, the Excel export and the resize. A report is its configuration (and, where it
+// has filters of its own, a subclass that adds them):
+//
+//     ReportFrameConfig c;
+//     c.caption = c.title = "入库单据";
+//     c.dates = true;                                        // dt_createDateFrom 至 dt_createDateTo
+//     c.partner = {"supplier", "供应商:", "txt_supplierName", "btn_searchSupplier"};
+//     c.states = true;                                       // check_pass / check_nopass
+//     c.formatString = "序号|选中|id|...";  c.colFields = {...};  c.pageFields = {...};
+//     c.data = dal;                                          // the data class (export and print rows)
+//     c.search = [dal](frmReportFrame& f, const m_PageInfor& sort) {
+//         ConditionList insertSide, selectSide;              // from f.DateFrom(), f.PassTicked() ...
+//         return dal->GetListForCondition(insertSide, selectSide, f.AccountIds(), sort, head, "");
+//     };
+//     c.rowMenu = {{"menu_browse", "查看单据"}, {"menu_delete", "删除单据"}};
+//     c.rowAction = [](frmReportFrame& f, const QString& key) { const int id = f.RowId(2); ... };
+//
+// A subclass adds its own controls in its constructor with AddFilter / AddCombo / AddCheck /
+// AddPickBox / AddPanel, before the first search (LoadData runs after the window is shown).
 #include "KeyedRecordset.h"
+#include "ReportPrint.h"
+#include "ReportScratch.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 
+class QAction;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTextEdit;
+class QToolBar;
+class QVBoxLayout;
 class VSFlexGrid;
+class frmReportFrame;
+
+// A colour as the grid takes it (a Windows value: red the low byte), from red, green and blue.
+constexpr qint64 ReportRgb(int r, int g, int b) { return qint64(r) | (qint64(g) << 8) | (qint64(b) << 16); }
 
 struct ReportFrameConfig {
-    QString caption;             // the window's caption
-    QString title;               // lab_title
-    QString formatString;        // the grid's header row: "序号|选中|id|..." (columns 1 and 2 hidden)
-    QStringList colFields;       // per grid column, the sort field a header click takes (blank: none)
-    QStringList pageFields;      // per grid column from 3, the page's field shown there
-    QList<int> baseWidths;       // per grid column, twips
-    QList<double> shares;        // per grid column, share of the width above the threshold
+    QString caption;  // the window's caption (also the title of the frame's warnings)
+    QString title;    // lab_title
+
+    // ---- the frame's own filters, each switched on per report (filter line 1) ----
+    bool dates = false;  // dt_createDateFrom "至" dt_createDateTo, yyyy-MM-dd; first of the month, today
+    struct Partner {
+        QString kind;        // the lookup kind, "supplier" or "customer"; empty: no partner box
+        QString label;       // "供应商:" / "客户:"
+        QString boxName;     // "txt_supplierName" / "txt_customerName" (30 characters)
+        QString buttonName;  // "btn_searchSupplier" / "btn_searchCustomer" ("...": the pick fills the box, no search)
+    } partner;
+    bool states = false;  // check_pass/lab_pass "已审核" (green), check_nopass/lab_nopass "未审核" (red)
+
+    // ---- the grid ----
+    QString formatString;  // "序号|选中|id|...": column 1 (a hidden check) and 2 (the hidden id)
+    // Header rows (1 or 2) and, per header row, its texts from column 0 (missing ones: the format
+    // string's caption). With two rows a caption that stands in both rows and whose column is in
+    // mergeCols shows once over both; equal neighbours of a row in mergeRows show once across.
+    int headerRows = 1;
+    QList<QStringList> headerTexts;
+    QList<int> mergeCols;  // the columns "marked for merging" (header cells only; data never merge)
+    QList<int> mergeRows;  // header rows whose equal neighbours merge across
+    struct HeaderColor {
+        int row;
+        int col1;
+        int col2;
+        qint64 back;  // ReportRgb(...)
+        qint64 fore;
+    };
+    QList<HeaderColor> headerColors;
+    QList<int> hiddenCols;   // hidden besides columns 1 and 2
+    int statusCol = -1;      // the column whose texts get pictures (-1: none)
+    QHash<QString, QString> statusPictures = StatusPictures();  // text -> picture in Ico/
+    int focusCol = -1;       // the current cell after set-up: first data row, this column (-1: none)
+    QStringList colFields;   // per grid column, the sort field a header click takes (blank: none)
+    QStringList pageFields;  // per grid column from 3, the page's field shown there
+    // Widths in twips: base + share x (form width - threshold) per column, rounded per column;
+    // a base below 0 keeps the format string's width; a share of 0 takes the base only.
+    QList<int> baseWidths;
+    QList<double> shares;
     int widthThreshold = 0;
-    QString defaultSort;         // the sort before any header click
+    bool noWidthStep = false;  // the grid as wide as its panel (else 50 twips narrower)
+
+    // ---- the search ----
+    QString defaultSort;  // the sort before any header click
     bool defaultDesc = false;
-    QString exportRight;
+    // The data class: its StreamRows feed the export and its PrintRows the print, under the last
+    // search's conditions and the screen's current sort.
+    std::shared_ptr<ReportScratch> data;
+    // The search: the screen builds its condition lists from the frame's accessors and its own
+    // controls and gives the keyed rows of the data class.
+    std::function<m_rptRecordSet(frmReportFrame& frame, const m_PageInfor& sort)> search;
+
+    // ---- the toolbar: "export", "addNew", "operation", "sp2", "print", "op", "close" ----
+    QStringList shownKeys{QStringLiteral("export"), QStringLiteral("close")};
+    QHash<QString, QString> keyPictures;  // key -> picture in Ico/ on its button
+    QString exportRight;                  // tested before the export (its message when missing)
     QString exportTitle;
     QString exportCaptions;
-    // The search: the conditions of the screen's own filters, the account list ("3,7,"), the sort
-    // and page size; gives the keyed rows.
-    std::function<m_rptRecordSet(const ConditionList& conditions, const QString& accountIds, const m_PageInfor& sort)>
-        search;
-    // The export rows: every row of the last search, in the given sort.
-    std::function<RecordsetPtr(const QString& accountIds, const ConditionSql& condition, const m_PageInfor& sort)>
-        exportRows;
-    // The screen's filters as conditions (the keyword box's text given).
-    std::function<ConditionList(const QString& keyword)> conditions;
-    // The toolbar keys shown besides the separators ("export", "addNew", "operation", "print",
-    // "op", "close"), and what the report's own keys do (print, row actions).
-    QStringList shownKeys{QStringLiteral("export"), QStringLiteral("close")};
-    std::function<void(const QString& key)> toolbarAction;
+    std::optional<ReportPrint::Job> print;  // the print key prints the last search's rows with it
+    // Any other key ("addNew", "operation", "op" ...); a key without an action does nothing.
+    std::function<void(frmReportFrame& frame, const QString& key)> toolbarAction;
+
+    // ---- row actions ----
+    QList<QPair<QString, QString>> rowMenu;  // (objectName, text) of the row menu's entries
+    bool menuOnRightPress = false;           // a right press on the grid pops the row menu at the mouse
+    std::function<void(frmReportFrame& frame, const QString& key)> rowAction;  // a row menu entry
+    std::function<void(frmReportFrame& frame)> doubleClick;                 // a double click on the grid
+
+    // The status pictures of the lists: 禁用 flg3.ico, 替代 flg2.ico, 启用 flg.ico, 已审核 ok_01.gif.
+    static QHash<QString, QString> StatusPictures();
 };
 
 class frmReportFrame : public QWidget {
@@ -59,18 +140,50 @@ public:
     void LoadData();
     // The search of the current filters, sort and page.
     void Search();
-    // Writes every row of the last search, in the screen's order, to a workbook.
+    // Writes every row of the last search, in the screen's order, to a workbook (streamed).
     void ExportExcel();
+    // Prints the last search's rows in the screen's order with the report's print job.
+    void PrintList();
     // A click on the header of a grid column.
     void HeaderClick(int col);
 
+    // ---- what a screen's search and actions read ----
     const m_PageInfor& PageInfo() const { return m_pageInfo; }
     // Whether the last search succeeded, and its conditions (the SQL and bound values that export
     // and print reuse); empty after a failed search.
     bool HasResult() const { return m_hasResult; }
     const ConditionSql& LastCondition() const { return m_result.condition; }
-    // The account list of the panel's choice ("3,7,").
-    QString AccountIds() const;
+    QString AccountIds() const;        // the account panel's Tag ("3,7,")
+    QString Keyword() const;           // txt_KeyWord, trimmed
+    QString DateFrom() const;          // "yyyy-MM-dd"
+    QString DateTo() const;
+    QString PartnerText() const;       // the partner box, trimmed
+    bool PassTicked() const;           // check_pass
+    bool NoPassTicked() const;         // check_nopass
+    VSFlexGrid* Grid() const { return dg_List; }
+    // The id in the given column of the current data row; 0 for the blank row, no row or a column
+    // outside the grid (0 or less: the caller does nothing).
+    int RowId(int col) const;
+    // The row menu at a point of the grid (at the mouse), or below a toolbar key's button.
+    void PopupRowMenu(const QPoint& gridPos);
+    void PopupRowMenuBelow(const QString& key);
+    QMenu* RowMenu() const { return m_rowMenu; }
+
+    // ---- a screen's own filter controls ----
+    // Places the widgets on filter line 1 or 2 before the frame's control of that objectName
+    // ("lab_accountType", "lab_keyWord", "btn_search", "lab_createDate", "lab_partner", "check_pass"
+    // ...; empty: at the line's end, before the search button on line 2).
+    void AddFilter(int line, const QList<QWidget*>& widgets, const QString& before = QString());
+    // A label and a combo box (editable when asked).
+    QComboBox* AddCombo(int line, const QString& label, const QString& name, bool editable,
+                        const QString& before = QString());
+    QCheckBox* AddCheck(int line, const QString& text, const QString& name, const QString& before = QString());
+    // A label, a line edit (maxLength 30) and its "..." button; the screen connects the button.
+    QLineEdit* AddPickBox(int line, const QString& label, const QString& boxName, const QString& buttonName,
+                          const QString& before = QString());
+    // A panel (a tree of choices and its buttons, the screen's own) placed under the filters like
+    // the account panel, hidden until the screen shows it.
+    void AddPanel(QWidget* panel);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,16 +196,29 @@ private:
     void FillPage(int page);
     void ShowPager();
     void PageBoxEntered();
+    void ToolbarKey(const QString& key);
+    void PickPartner();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QHBoxLayout* line(int number) const;
 
     ReportFrameConfig m_config;
     m_PageInfor m_pageInfo;
     m_rptRecordSet m_result;
     bool m_hasResult = false;
     int m_page = 1;
+    QHash<QString, QPixmap> m_pictures;
 
+    QToolBar* utoolbar;
     QWidget* pic_title;
     QLabel* lab_title;
+    QHBoxLayout* m_line1;
+    QHBoxLayout* m_line2;
+    QVBoxLayout* m_outer;
+    QDateEdit* dt_createDateFrom = nullptr;
+    QDateEdit* dt_createDateTo = nullptr;
+    QLineEdit* txt_partner = nullptr;
+    QCheckBox* check_pass = nullptr;
+    QCheckBox* check_nopass = nullptr;
     QLineEdit* txt_accountType;
     QPushButton* btn_selectAccountType;
     QLineEdit* txt_KeyWord;
@@ -111,4 +237,5 @@ private:
     QPushButton* btn_NextPage;
     QPushButton* btn_LastPage;
     QTextEdit* txt_condition_list;
+    QMenu* m_rowMenu = nullptr;
 };

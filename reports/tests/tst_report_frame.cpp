@@ -1,6 +1,8 @@
 // The report frame configured over the stock ledger's data, driven by its controls: the account
 // panel, the pager, the page box, header sort, export and the one window per report.
+#include "PartnersSelectKinds.h"
 #include "ProcessFuntion.h"
+#include "ReportPrint.h"
 #include "ScreenRegistry.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
@@ -8,15 +10,19 @@
 #include "XlsxCells.h"
 #include "dal_rpt_stock.h"
 #include "frmReportFrame.h"
+#include "frm_select.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -52,11 +58,13 @@ void addGoods(int id, const QString& code, const QString& name, double balance)
           {QStringLiteral("@q"), std::abs(balance)}});
 }
 
-// The ledger's columns in the frame: 序号, 选中, id, then code, name and the pieces balance.
+// The ledger's columns in the frame: 序号, 选中, id, then code, name, status and the pieces balance.
 struct LedgerScreenState {
-    dal_rpt_stock dal;
+    std::shared_ptr<dal_rpt_stock> dal = std::make_shared<dal_rpt_stock>();
     bool includeZero = false;
     bool fail = false;
+    int searches = 0;
+    QStringList actions;  // "key:id" of the row actions and toolbar keys heard
 };
 
 ReportFrameConfig ledgerConfig(std::shared_ptr<LedgerScreenState> state)
@@ -64,35 +72,29 @@ ReportFrameConfig ledgerConfig(std::shared_ptr<LedgerScreenState> state)
     ReportFrameConfig c;
     c.caption = QStringLiteral("库存账");
     c.title = QStringLiteral("库存账");
-    c.formatString = QStringLiteral("序号|选中|id|货品编码|货品名称|库存数");
+    c.formatString = QStringLiteral("序号|选中|id|货品编码|货品名称|状态|库存数");
     c.colFields = {QString(), QString(), QString(), QStringLiteral("goodsCode"), QStringLiteral("goodsName"),
-                   QStringLiteral("totalBlanceQty")};
-    c.pageFields = {QStringLiteral("goodsCode"), QStringLiteral("goodsName"), QStringLiteral("totalBlanceQty")};
-    c.baseWidths = {600, 0, 0, 1200, 2000, 1000};
-    c.shares = {0, 0, 0, 0.3, 0.5, 0.2};
+                   QStringLiteral("status"), QStringLiteral("totalBlanceQty")};
+    c.pageFields = {QStringLiteral("goodsCode"), QStringLiteral("goodsName"), QStringLiteral("status"),
+                    QStringLiteral("totalBlanceQty")};
+    c.baseWidths = {600, 0, 0, 1200, 2000, -1, 1000};
+    c.shares = {0, 0, 0, 0.3, 0.5, 0, 0.2};
     c.widthThreshold = 12000;
     c.defaultSort = QStringLiteral("goodsCode");
     c.defaultDesc = true;
+    c.data = state->dal;
     c.exportRight = QStringLiteral("rpt_stock_export");
     c.exportTitle = QStringLiteral("库存账");
-    c.exportCaptions = QStringLiteral("货品编码,货品名称,库存数");
-    c.conditions = [state](const QString& keyword) {
-        return dal_rpt_stock::LedgerConditions(QString(), keyword, state->includeZero);
-    };
-    c.search = [state](const ConditionList& conditions, const QString& accounts, const m_PageInfor& sort) {
+    c.exportCaptions = QStringLiteral("状态,货品类别,货品编码,货品名称");
+    c.search = [state](frmReportFrame& f, const m_PageInfor& sort) {
+        ++state->searches;
         if (state->fail) {
             m_rptRecordSet failed;
             failed.str_MsgBox = QStringLiteral("database is locked");
             return failed;
         }
-        return state->dal.GetListForCondition(conditions, accounts, sort, QString(), QString());
-    };
-    c.exportRows = [state](const QString& accounts, const ConditionSql& condition, const m_PageInfor& sort) {
-        (void)accounts;
-        return state->dal.Connection()->Execute(
-            QStringLiteral("select goodsCode,goodsName,totalBlanceQty from temp_rpt_stock where 1=1 ") + condition.sql +
-                dal_rpt_stock::OrderClause(sort.str_orderBy, sort.isDesc),
-            condition.params);
+        return state->dal->GetListForCondition(dal_rpt_stock::LedgerConditions(QString(), f.Keyword(), state->includeZero),
+                                               f.AccountIds(), sort, QString(), QString());
     };
     return c;
 }
@@ -149,6 +151,35 @@ QStringList workbookColumn(const QString& file, QChar letter, int rows)
     for (int r = 3; r < 3 + rows; ++r)
         out << cells.value(QString(letter) + QString::number(r));
     return out;
+}
+
+// Picks the lookup dialog's row whose column 3 reads `text`.
+void answerLookup(const QString& text)
+{
+    OnNextModal([text](QWidget* modal) {
+        auto* dialog = qobject_cast<frm_select*>(modal);
+        if (!dialog)
+            return;
+        auto* g = dialog->findChild<VSFlexGrid*>(QStringLiteral("vgInput"));
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 3) == text) {
+                g->Select(r, 3);
+                dialog->findChild<QPushButton*>(QStringLiteral("B_SelectInput"))->click();
+                return;
+            }
+        dialog->reject();
+    });
+}
+
+// A frame over the ledger configured by `adjust`, shown.
+std::unique_ptr<frmReportFrame> openConfigured(const std::function<void(ReportFrameConfig&)>& adjust)
+{
+    ReportFrameConfig c = ledgerConfig(g_lastState = std::make_shared<LedgerScreenState>());
+    adjust(c);
+    auto f = std::make_unique<frmReportFrame>(c);
+    f->resize(1200, 700);
+    f->show();
+    return f;
 }
 
 }  // namespace
@@ -347,14 +378,16 @@ private slots:
         f->LoadData();
         headerClick(f.get(), 4);
         QCOMPARE(column(f.get(), 4), (QStringList{"阿", "北", "东", "中"}));
-        headerClick(f.get(), 5);
-        QCOMPARE(column(f.get(), 5), (QStringList{"4", "0", "-3", "-4"}));
-        headerClick(f.get(), 5);
-        QCOMPARE(column(f.get(), 5), (QStringList{"-4", "-3", "0", "4"}));
+        headerClick(f.get(), 6);
+        QCOMPARE(column(f.get(), 6), (QStringList{"4", "0", "-3", "-4"}));
+        headerClick(f.get(), 6);
+        QCOMPARE(column(f.get(), 6), (QStringList{"-4", "-3", "0", "4"}));
         // 序号 and 选中 search nothing: the order stays.
+        const int searches = g_lastState->searches;
         headerClick(f.get(), 0);
         headerClick(f.get(), 1);
-        QCOMPARE(column(f.get(), 5), (QStringList{"-4", "-3", "0", "4"}));
+        QCOMPARE(g_lastState->searches, searches);
+        QCOMPARE(column(f.get(), 6), (QStringList{"-4", "-3", "0", "4"}));
         QCOMPARE(f->PageInfo().str_orderBy, QStringLiteral("totalBlanceQty"));
     }
 
@@ -374,7 +407,7 @@ private slots:
         QStringList expected;
         for (int i = 45; i >= 1; --i)
             expected << QStringLiteral("%1%2").arg(i <= 25 ? 'A' : 'B').arg(i, 2, 10, QLatin1Char('0'));
-        QCOMPARE(workbookColumn(files.first(), 'A', 46), expected + QStringList{QString()});
+        QCOMPARE(workbookColumn(files.first(), 'C', 46), expected + QStringList{QString()});
     }
 
     void exportWithoutTheRightOrAfterAFailedSearch()
@@ -403,6 +436,197 @@ private slots:
         Trigger(f.get(), "export");
         QCOMPARE(messages->lastText(), QStringLiteral("无记录导出!"));
         QVERIFY(exported().isEmpty());
+    }
+
+    // The frame's own filters: the dates (first of the month, today), the state boxes toggled by
+    // their labels, the partner pick that fills the box without a search and ignores a blank code.
+    void ownFilters()
+    {
+        PartnersSelectKinds::Register();
+        exec(QStringLiteral("insert into tb_customer (id,utype,customerCode,uname,status) values "
+                            "(31,0,'ct-2403-00001','正常商行',1),(32,0,'  ','无编码商行',1)"));
+        auto f = openConfigured([](ReportFrameConfig& c) {
+            c.dates = true;
+            c.partner = {QStringLiteral("supplier"), QStringLiteral("供应商:"), QStringLiteral("txt_supplierName"),
+                         QStringLiteral("btn_searchSupplier")};
+            c.states = true;
+        });
+        const QDate today = QDate::currentDate();
+        QCOMPARE(f->DateFrom(), QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(f->DateTo(), today.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(Child<QDateEdit>(f.get(), "dt_createDateTo")->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+        for (const char* name : {"lab_pass", "lab_nopass"}) {
+            QTest::mouseClick(Child<QLabel>(f.get(), name), Qt::LeftButton);
+            QTest::mouseClick(Child<QLabel>(f.get(), name), Qt::LeftButton);
+        }
+        QTest::mouseClick(Child<QLabel>(f.get(), "lab_nopass"), Qt::LeftButton);
+        QVERIFY(!f->PassTicked());
+        QVERIFY(f->NoPassTicked());
+        QCOMPARE(Child<QCheckBox>(f.get(), "check_nopass")->isChecked(), true);
+
+        const int searches = g_lastState->searches;
+        auto* pick = Child<QPushButton>(f.get(), "btn_searchSupplier");
+        answerLookup(QStringLiteral("无编码商行"));
+        pick->click();
+        QCOMPARE(f->PartnerText(), QString());
+        answerLookup(QStringLiteral("正常商行"));
+        pick->click();
+        QCOMPARE(Child<QLineEdit>(f.get(), "txt_supplierName")->text(), QStringLiteral("正常商行"));
+        QCOMPARE(g_lastState->searches, searches);
+    }
+
+    // A screen's own controls go where it asks on either line.
+    void screenFiltersTakeTheirPlace()
+    {
+        QComboBox* type = nullptr;
+        QCheckBox* zero = nullptr;
+        QLineEdit* code = nullptr;
+        auto f = openConfigured([](ReportFrameConfig&) {});
+        type = f->AddCombo(2, QStringLiteral("货品类别:"), QStringLiteral("cobo_goodsTypeName"), true,
+                           QStringLiteral("lab_accountType"));
+        zero = f->AddCheck(2, QStringLiteral("包括库存为0的货品"), QStringLiteral("Chk_ContainerZero"));
+        code = f->AddPickBox(1, QStringLiteral("货品编码:"), QStringLiteral("txt_goodsCode"), QStringLiteral("btn_goodsCode"));
+        QCoreApplication::processEvents();
+        QVERIFY(type->isEditable());
+        QCOMPARE(Child<QPushButton>(f.get(), "btn_goodsCode")->text(), QStringLiteral("..."));
+        QCOMPARE(code->maxLength(), 30);
+        // Left to right: the type before the accounts, the zero box before 查询.
+        const int y = Child<QLineEdit>(f.get(), "txt_accountType")->mapTo(f.get(), QPoint()).y();
+        QCOMPARE(type->mapTo(f.get(), QPoint()).y(), y);
+        QVERIFY(type->mapTo(f.get(), QPoint()).x() < Child<QLineEdit>(f.get(), "txt_accountType")->mapTo(f.get(), QPoint()).x());
+        QVERIFY(zero->mapTo(f.get(), QPoint()).x() < Child<QPushButton>(f.get(), "btn_search")->mapTo(f.get(), QPoint()).x());
+        QVERIFY(code->mapTo(f.get(), QPoint()).y() < y);
+    }
+
+    // Two header rows with merged captions and group colours, a hidden column, the status
+    // pictures (a text without one stays alone) and the focus cell.
+    void gridSettings()
+    {
+        addGoods(1, QStringLiteral("C1"), QStringLiteral("中"), 4);
+        // The pictures of the program folder, drawn by the build.
+        QDir().mkpath(folder->path() + QStringLiteral("Ico"));
+        for (const char* file : {"flg.ico", "ok_01.gif"})
+            QVERIFY(QFile::copy(BuiltProgramDir() + QStringLiteral("Ico/") + QLatin1String(file),
+                                folder->path() + QStringLiteral("Ico/") + QLatin1String(file)));
+        auto f = openConfigured([](ReportFrameConfig& c) {
+            c.headerRows = 2;
+            c.headerTexts = {{"序号", "选中", "id", "货品编码", "货品名称", "状态", "汇总"},
+                             {"序号", "选中", "id", "货品编码", "货品名称", "状态", "库存"}};
+            c.mergeCols = {0, 1, 2, 3, 4, 5};
+            c.mergeRows = {0};
+            c.headerColors = {{0, 6, 6, ReportRgb(255, 224, 192), ReportRgb(0, 0, 0)}};
+            c.hiddenCols = {4};
+            c.statusCol = 5;
+            c.focusCol = 3;
+        });
+        f->LoadData();
+        VSFlexGrid* g = grid(f.get());
+        QCOMPARE(g->FixedRows(), 2);
+        QCOMPARE(g->TextMatrix(0, 6), QStringLiteral("汇总"));
+        QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("库存"));
+        QVERIFY(g->MergeCol(3));
+        QVERIFY(!g->MergeCol(6));
+        QVERIFY(g->MergeRow(0));
+        QCOMPARE(g->MergeCells(), int(flexMergeFixedOnly));
+        QCOMPARE(g->Cell(flexcpBackColor, 0, 6).toLongLong(), ReportRgb(255, 224, 192));
+        QVERIFY(g->ColHidden(4));
+        QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("C1"));
+        QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("启用"));
+        QVERIFY(!g->Cell(flexcpPicture, 2, 5).value<QPixmap>().isNull());
+        // 已审核 (of the bill lists) has its green tick.
+        const QPixmap tick = VSFlexGrid::LoadPicture(folder->path() + QStringLiteral("Ico/ok_01.gif"));
+        QCOMPARE(tick.size(), QSize(16, 16));
+        const QImage image = tick.toImage();
+        QCOMPARE(QColor(image.pixel(5, 11)), QColor(0, 150, 40));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(g->RowHeightMin(), 330);
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 3);
+        QVERIFY(Child<QWidget>(f.get(), "pic_content")->isVisible());
+        QVERIFY(Child<QWidget>(f.get(), "Pic_PagerBottom")->isVisible());
+        // Without its picture file the status text stands alone.
+        QVERIFY(QFile::remove(ProcessFuntion::AppFolder() + QStringLiteral("Ico/flg.ico")));
+        auto bare = openConfigured([](ReportFrameConfig& c) { c.statusCol = 5; });
+        bare->LoadData();
+        QCOMPARE(grid(bare.get())->TextMatrix(1, 5), QStringLiteral("启用"));
+        QVERIFY(grid(bare.get())->Cell(flexcpPicture, 1, 5).value<QPixmap>().isNull());
+    }
+
+    // The row menu at the mouse on a right press and below a toolbar key; its entries and a double
+    // click read the id of the current row (the blank row gives 0).
+    void rowActions()
+    {
+        addGoods(7, QStringLiteral("C7"), QStringLiteral("中"), 4);
+        auto f = openConfigured([](ReportFrameConfig& c) {
+            c.shownKeys << QStringLiteral("operation");
+            c.rowMenu = {{QStringLiteral("menu_browse"), QStringLiteral("查看单据")},
+                         {QStringLiteral("menu_delete"), QStringLiteral("删除单据")}};
+            c.menuOnRightPress = true;
+            c.rowAction = [](frmReportFrame& frame, const QString& key) {
+                g_lastState->actions << key + QLatin1Char(':') + QString::number(frame.RowId(2));
+            };
+            c.doubleClick = [](frmReportFrame& frame) {
+                g_lastState->actions << QStringLiteral("dbl:") + QString::number(frame.RowId(2));
+            };
+            c.toolbarAction = [](frmReportFrame& frame, const QString& key) {
+                if (key == QLatin1String("operation"))
+                    frame.PopupRowMenuBelow(key);
+            };
+        });
+        QCOMPARE(f->RowId(2), 0);  // the blank row before any search
+        f->LoadData();
+        VSFlexGrid* g = grid(f.get());
+        g->Select(1, 3);
+        QWidget* cells = g->viewport();
+        QTest::mousePress(cells, Qt::RightButton, {}, QPoint(60, 5));
+        QVERIFY(f->RowMenu()->isVisible());
+        Child<QAction>(f->RowMenu(), "menu_delete")->trigger();
+        f->RowMenu()->hide();
+        QTest::mouseRelease(cells, Qt::RightButton, {}, QPoint(60, 5));
+        emit g->DblClick();
+        Trigger(f.get(), "operation");
+        QVERIFY(f->RowMenu()->isVisible());
+        Child<QAction>(f->RowMenu(), "menu_browse")->trigger();
+        f->RowMenu()->hide();
+        QCOMPARE(g_lastState->actions, (QStringList{"menu_delete:7", "dbl:7", "menu_browse:7"}));
+        QCOMPARE(f->RowId(99), 0);
+    }
+
+    // 打印 prints every row of the last search with the report's job; after a failed search the
+    // job's no-row message and nothing started.
+    void printKey()
+    {
+        fortyFive();
+        const QString tplFolder = ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/templeteXml/");
+        QVERIFY(QDir().mkpath(tplFolder));
+        QFile tpl(tplFolder + QStringLiteral("qv_stock_bill.xml"));
+        QVERIFY(tpl.open(QIODevice::WriteOnly));
+        tpl.write("<Content><DataDetail><DataCols><col1 BindField=\"goodsCode\"/></DataCols><DataRecord/></DataDetail></Content>");
+        tpl.close();
+        SysVar.Sys_funJoinCode = QStringLiteral("rpt_stock,rpt_kczz_print,0");
+        QStringList started;
+        ReportPrint::SetLauncher([&started](const QString& command) { started << command; });
+        auto f = openConfigured([](ReportFrameConfig& c) {
+            c.shownKeys << QStringLiteral("print");
+            c.print = ReportPrint::StockLedger(c.caption);
+        });
+        f->LoadData();
+        Trigger(f.get(), "print");
+        QCOMPARE(started.size(), 1);
+        const QString file = started.first().mid(started.first().indexOf(QStringLiteral("FileName=")) + 9);
+        QFile data(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXml/") + file);
+        QVERIFY(data.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(data.readAll());
+        QCOMPARE(xml.count(QStringLiteral("<col1>")), 45);
+        QVERIFY(xml.indexOf(QStringLiteral("B45")) < xml.indexOf(QStringLiteral("A01")));
+
+        g_lastState->fail = true;
+        click(f.get(), "btn_search");
+        messages->clear();
+        Trigger(f.get(), "print");
+        QCOMPARE(messages->lastText(), QStringLiteral("当前库存表信息不存在!"));
+        QCOMPARE(started.size(), 1);
+        ReportPrint::SetLauncher(nullptr);
     }
 
     void oneWindowPerReport()

@@ -69,8 +69,12 @@ QMap<QString, QString> ReadXlsxCells(const QString& path)
     for (int i = 0; i < list.size(); ++i) {
         const QDomElement c = list.at(i).toElement();
         const QString v = c.firstChildElement(QStringLiteral("v")).text();
+        const QString type = c.attribute(QStringLiteral("t"));
+        // Shared texts, texts in the cell (a constant-memory workbook) and numbers.
         cells.insert(c.attribute(QStringLiteral("r")),
-                     c.attribute(QStringLiteral("t")) == QStringLiteral("s") ? shared.value(v.toInt()) : v);
+                     type == QStringLiteral("s")           ? shared.value(v.toInt())
+                     : type == QStringLiteral("inlineStr") ? c.firstChildElement(QStringLiteral("is")).text()
+                                                           : v);
     }
     return cells;
 }
