@@ -32,8 +32,9 @@ ReportTable reportTable(const QString& table, const BillDirection& bills)
                                         "updateLastTime", "userId", "rowsCount"},
                                        {"totalQty", "totalAmount"})};
     // The list's first order names two fields with the first one's direction fixed: the asked
-    // direction goes to the bill date only.
-    t.sort.insert(dal_rpt_billHead::kDefaultSort.toLower(), QStringLiteral("passName COLLATE gbk asc, createTime"));
+    // direction goes to the bill date only. The approval text follows the flag ("未审核" for 0 sorts
+    // before "已审核" in the text order), so the flag gives the texts' order without comparing texts.
+    t.sort.insert(dal_rpt_billHead::kDefaultSort.toLower(), QStringLiteral("iif(ispass = 0, 0, 1) asc, createTime"));
     return t;
 }
 
