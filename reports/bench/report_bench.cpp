@@ -19,6 +19,8 @@
 #include <sqlite3.h>
 #include <vector>
 
+std::vector<Bench::Line> DetailLines(const QString& dbPath);  // bench_details.cpp
+
 namespace {
 
 using namespace Bench;
@@ -160,10 +162,11 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
     sqlite3_close(bare);
 
-    const std::vector<Line> lines = {
+    std::vector<Line> lines = {
         {"ledger rebuild, all accounts", median(rebuild), median(rebuildRef), 2.0},
         {"GetStockQtyForGoodCode, one item", median(lookup), median(lookupRef), 2.0},
     };
+    for (const Line& l : DetailLines(folder.dbPath())) lines.push_back(l);
     bool ok = failures == 0;
     std::printf("\n| measure | time ms | reference ms | ratio | goal |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
