@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace VbFormat {
 namespace {
@@ -11,61 +14,61 @@ namespace {
 // ---- numbers -------------------------------------------------------------------------------
 
 // The decimal digits of |value| as VB sees them: 15 significant digits, then rounded half away
-// from zero to `decimals` places. Returns integer digits and fraction digits apart.
-void roundDecimal(double value, int decimals, QString* intDigits, QString* fracDigits)
+// from zero to `decimals` places. Returns integer digits (none for 0) and fraction digits apart.
+void roundDecimal(double value, int decimals, std::string* intDigits, std::string* fracDigits)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));  // d.dddddddddddddde±XX
-    QString mant;
-    int exp = 0;
-    {
-        QString s = QString::fromLatin1(buf);
-        const int e = s.indexOf(QLatin1Char('e'));
-        exp = s.mid(e + 1).toInt();
-        mant = s.left(e);
-        mant.remove(QLatin1Char('.'));
-    }
-    // digits of mant represent mant[0].mant[1..] × 10^exp
-    QString digits = mant;  // 15 digits
+    const char* e = std::strchr(buf, 'e');
+    const char* end = e ? e : buf + std::strlen(buf);
+    const int exp = e ? std::atoi(e + 1) : 0;
+    // the digits represent digits[0].digits[1..] × 10^exp
+    std::string digits;
+    digits.reserve(32);
+    for (const char* p = buf; p < end; ++p)
+        if (*p != '.')
+            digits += *p;
     int pointPos = exp + 1;  // number of digits before the decimal point
     if (pointPos <= 0) {
-        digits = QString(-pointPos, QLatin1Char('0')) + digits;
+        digits.insert(0, size_t(-pointPos), '0');
         pointPos = 0;
     }
-    if (digits.size() < pointPos)
-        digits += QString(pointPos - digits.size(), QLatin1Char('0'));
+    if (int(digits.size()) < pointPos)
+        digits.append(size_t(pointPos) - digits.size(), '0');
     const int keep = pointPos + decimals;
-    if (digits.size() < keep)
-        digits += QString(keep - digits.size(), QLatin1Char('0'));
-    const bool roundUp = digits.size() > keep && digits.at(keep) >= QLatin1Char('5');
-    digits.truncate(keep);
+    if (int(digits.size()) < keep)
+        digits.append(size_t(keep) - digits.size(), '0');
+    const bool roundUp = int(digits.size()) > keep && digits[size_t(keep)] >= '5';
+    digits.resize(size_t(keep));
     if (roundUp) {
         int i = keep - 1;
         while (i >= 0) {
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
+            if (digits[size_t(i)] == '9') {
+                digits[size_t(i)] = '0';
                 --i;
             } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
+                ++digits[size_t(i)];
                 break;
             }
         }
         if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
+            digits.insert(digits.begin(), '1');
             ++pointPos;
         }
     }
-    QString ip = digits.left(pointPos);
-    while (ip.size() > 1 && ip.startsWith(QLatin1Char('0')))
-        ip.remove(0, 1);
-    if (ip == QLatin1String("0"))
-        ip.clear();
-    *intDigits = ip;
-    *fracDigits = digits.mid(pointPos);
+    size_t lead = 0;
+    while (int(lead) + 1 < pointPos && digits[lead] == '0')
+        ++lead;
+    intDigits->assign(digits, lead, size_t(pointPos) - lead);
+    if (*intDigits == "0")
+        intDigits->clear();
+    fracDigits->assign(digits, size_t(pointPos), std::string::npos);
 }
 
 struct NumberPattern {
     QString prefix, suffix;
+    std::string prefixUtf8, suffixUtf8;
+    bool empty = true;  // an empty section (";;" or a missing one) is not used
     int minInt = 0;
     int minDec = 0, maxDec = 0;
     bool hasPoint = false;
@@ -135,17 +138,20 @@ NumberPattern parseNumber(const QString& section)
             *lit += c;
         }
     }
+    p.prefixUtf8 = p.prefix.toStdString();
+    p.suffixUtf8 = p.suffix.toStdString();
+    p.empty = section.isEmpty();
     return p;
 }
 
-QString groupThousands(const QString& digits)
+std::string groupThousands(const std::string& digits)
 {
-    QString out;
+    std::string out;
     const int n = int(digits.size());
     for (int i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += digits[i];
+            out += ',';
+        out += digits[size_t(i)];
     }
     return out;
 }
@@ -164,38 +170,64 @@ QString pad(int v, int width) { return QString::number(v).rightJustified(width, 
 
 }  // namespace
 
-QString FormatNumber(double value, const QString& pattern)
+struct NumberFormatter::Section : NumberPattern {
+    explicit Section(const NumberPattern& p) : NumberPattern(p) {}
+};
+
+NumberFormatter::NumberFormatter(const QString& pattern)
 {
-    const QStringList sections = splitSections(pattern);
-    QString section = sections.value(0);
+    for (const QString& section : splitSections(pattern))
+        m_sections.emplace_back(parseNumber(section));
+}
+
+NumberFormatter::~NumberFormatter() = default;
+
+void NumberFormatter::Write(double value, std::string* out) const
+{
+    const Section* section = &m_sections[0];
     bool negative = value < 0;
-    if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
-        section = sections[1];
+    if (negative && m_sections.size() > 1 && !m_sections[1].empty) {
+        section = &m_sections[1];
         negative = false;  // the negative section writes its own sign
         value = -value;
-    } else if (value == 0 && sections.size() > 2 && !sections[2].isEmpty()) {
-        section = sections[2];
+    } else if (value == 0 && m_sections.size() > 2 && !m_sections[2].empty) {
+        section = &m_sections[2];
     }
-    const NumberPattern p = parseNumber(section);
+    const Section& p = *section;
     if (p.percent)
         value *= 100.0;
 
-    QString ip, fp;
+    std::string ip, fp;
     roundDecimal(value, p.maxDec, &ip, &fp);
-    while (fp.size() > p.minDec && fp.endsWith(QLatin1Char('0')))
-        fp.chop(1);
-    if (ip.size() < p.minInt)
-        ip = QString(p.minInt - ip.size(), QLatin1Char('0')) + ip;
+    while (int(fp.size()) > p.minDec && fp.back() == '0')
+        fp.pop_back();
+    if (int(ip.size()) < p.minInt)
+        ip.insert(0, size_t(p.minInt) - ip.size(), '0');
     if (p.grouping)
         ip = groupThousands(ip);
 
-    QString out = p.prefix + ip;
-    if (p.hasPoint)
-        out += QLatin1Char('.') + fp;
-    out += p.suffix;
+    out->clear();
     if (negative)
-        out.prepend(QLatin1Char('-'));
-    return out;
+        *out += '-';
+    *out += p.prefixUtf8;
+    *out += ip;
+    if (p.hasPoint) {
+        *out += '.';
+        *out += fp;
+    }
+    *out += p.suffixUtf8;
+}
+
+QString NumberFormatter::Format(double value) const
+{
+    std::string out;
+    Write(value, &out);
+    return QString::fromStdString(out);
+}
+
+QString FormatNumber(double value, const QString& pattern)
+{
+    return NumberFormatter(pattern).Format(value);
 }
 
 QString FormatDate(const QDateTime& dt, const QString& pattern)

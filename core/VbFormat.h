@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <string>
+#include <vector>
 
 namespace VbFormat {
 
@@ -14,6 +16,23 @@ namespace VbFormat {
 QString Format(const QVariant& value, const QString& pattern);
 
 QString FormatNumber(double value, const QString& pattern);
+
+// A number pattern read once and applied to many numbers (the SQL function vbformat() over the rows
+// of a rebuild): the same text as FormatNumber, written as UTF-8 without a QString on the way.
+class NumberFormatter {
+public:
+    explicit NumberFormatter(const QString& pattern);
+    ~NumberFormatter();
+    NumberFormatter(const NumberFormatter&) = delete;
+    NumberFormatter& operator=(const NumberFormatter&) = delete;
+
+    void Write(double value, std::string* out) const;
+    QString Format(double value) const;
+
+private:
+    struct Section;
+    std::vector<Section> m_sections;
+};
 QString FormatDate(const QDateTime& value, const QString& pattern);
 
 // A number as the system's own number-to-text conversion writes it (VB's CStr): at most 15

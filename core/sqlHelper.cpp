@@ -48,8 +48,36 @@ QVariant toVariant(sqlite3_value* v)
     }
 }
 
+// vbformat()'s pattern, read once per statement: a number pattern keeps its formatter; a date
+// pattern none (dates take the general road).
+struct SqlPattern {
+    std::unique_ptr<VbFormat::NumberFormatter> number;
+};
+
+void freeSqlPattern(void* p) { delete static_cast<SqlPattern*>(p); }
+
 void sqlVbFormat(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    // The fast road: a number under a number pattern, the pattern parsed once for all the rows of
+    // the statement and the text written without a QString.
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        auto* pattern = static_cast<SqlPattern*>(sqlite3_get_auxdata(ctx, 1));
+        if (!pattern) {
+            pattern = new SqlPattern;
+            const QString text = toVariant(argv[1]).toString();
+            if (!VbFormat::IsDatePattern(text))
+                pattern->number = std::make_unique<VbFormat::NumberFormatter>(text);
+            sqlite3_set_auxdata(ctx, 1, pattern, freeSqlPattern);
+            pattern = static_cast<SqlPattern*>(sqlite3_get_auxdata(ctx, 1));  // null when not kept
+        }
+        if (pattern && pattern->number) {
+            thread_local std::string out;
+            pattern->number->Write(sqlite3_value_double(argv[0]), &out);
+            sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
     const QVariant value = toVariant(argv[0]);
     if (value.isNull()) {
         sqlite3_result_null(ctx);

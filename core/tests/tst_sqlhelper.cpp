@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "mod_public.h"
 #include "m_SysVar.h"
+#include "VbFormat.h"
 #include "sqlHelper.h"
 
 #include <QRegularExpression>
@@ -504,6 +505,32 @@ private slots:
         QCOMPARE(rs->Text("uname"), QStringLiteral("未审核"));
         QCOMPARE(rs->Text("f"), QStringLiteral("3.142"));
         QCOMPARE(rs->Fields("v").toDouble(), 12.0);
+    }
+
+    // vbformat() over the rows of one statement (its pattern read once) writes what the formatter
+    // writes for each value: numbers, integers, texts, Null, sections and a date pattern.
+    void vbformatOverRowsAsTheFormatter()
+    {
+        const QList<QVariant> values{0.0, -0.0004, 1.23456, 2.5, -3.456, 1234567.891, 9.9996, 1e20, qint64(42),
+                                     QStringLiteral("12.5"), QStringLiteral("abc"), QVariant()};
+        QStringList rows;
+        Params params;
+        for (int i = 0; i < values.size(); ++i) {
+            rows << (values[i].isNull() ? QStringLiteral("select %1 as n, NULL as x") : QStringLiteral("select %1 as n, @v%1 as x")).arg(i);
+            if (!values[i].isNull())
+                params.Add(QStringLiteral("@v%1").arg(i), SqlValue::FromVariant(values[i]));
+        }
+        for (const QString pattern : {"#0.0##", "￥#,##0.0#", "0.00;(0.00);zero", "00000", "yyyy-MM-dd"}) {
+            QStringList got, expected;
+            const QString sql = QStringLiteral("select vbformat(x, '%2') as f from (%1) order by n")
+                                    .arg(rows.join(QStringLiteral(" union all ")), pattern);
+            for (const QVariant& v : values)
+                expected << VbFormat::Format(v, pattern);
+            const RecordsetPtr rs = sqlHelper::ExecuteSql(sql, params);
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+                got << rs->Text("f");
+            QCOMPARE(got, expected);
+        }
     }
 };
 

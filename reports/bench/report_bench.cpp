@@ -20,6 +20,7 @@
 #include <vector>
 
 std::vector<Bench::Line> BillListLines(const QString& dbPath);  // bench_heads.cpp
+std::vector<Bench::Line> DetailLines(const QString& dbPath);  // bench_details.cpp
 
 namespace {
 
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
         {"GetStockQtyForGoodCode, one item", median(lookup), median(lookupRef), 2.0},
     };
     for (const Line& l : BillListLines(folder.dbPath())) lines.push_back(l);
+    for (const Line& l : DetailLines(folder.dbPath())) lines.push_back(l);
     bool ok = failures == 0;
     std::printf("\n| measure | time ms | reference ms | ratio | goal |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
