@@ -80,6 +80,8 @@ void generate(const QString& path, int goods, int rows)
 
 }  // namespace
 
+std::vector<Bench::Line> SumLines(const QString& dbPath);  // bench_sums.cpp
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -160,10 +162,11 @@ int main(int argc, char** argv)
         sqlite3_finalize(st);
     sqlite3_close(bare);
 
-    const std::vector<Line> lines = {
+    std::vector<Line> lines = {
         {"ledger rebuild, all accounts", median(rebuild), median(rebuildRef), 2.0},
         {"GetStockQtyForGoodCode, one item", median(lookup), median(lookupRef), 2.0},
     };
+    for (const Line& l : SumLines(folder.dbPath())) lines.push_back(l);
     bool ok = failures == 0;
     std::printf("\n| measure | time ms | reference ms | ratio | goal |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
