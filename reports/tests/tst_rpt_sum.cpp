@@ -315,6 +315,7 @@ private slots:
                     {7 + int(rnd.bounded(2)), partners[rnd.bounded(3)],
                      QDate(2024, 4, 25).addDays(rnd.bounded(45)).toString(Qt::ISODate)});
         }
+        addBill(dirOf(d), 3, 1, {{99, 2, 1, 1}}, {7, QStringLiteral("华联"), QStringLiteral("2024-05-10")});
         dal_rpt_sum dal(d);
         const QList<ConditionList> sets{
             {},
