@@ -36,15 +36,17 @@ const QString kTotals = QStringLiteral(
 // (qty x weight of one unit). Approved heads of the listed accounts whose rows pass the sum
 // conditions (%3, their fields name the bill tables) only. %1 is the direction's row table, %2 its
 // head table. A default unit whose packQty is 0 or Null gives Null default units, read as 0 by the
-// zero update.
+// zero update. The default units are taken once into a small table of their own that the engine
+// indexes by goods item, so each bill row finds its default units without reading the unit table.
 const QString kSums = QStringLiteral(
-    "SELECT u.id AS unitId,"
+    "WITH u AS MATERIALIZED (SELECT id, headId, packQty FROM tb_goods_detail WHERE isDefault = 1)"
+    " SELECT u.id AS unitId,"
     " SUM(%1.qty * %1.packQty) AS pieces,"
     " SUM((%1.qty * %1.packQty) / u.packQty) AS units,"
     " SUM(%1.qty * %1.weight) AS weight"
     " FROM %1"
     " JOIN %2 ON %1.headId = %2.id"
-    " JOIN tb_goods_detail AS u ON u.headId = %1.goodsId AND u.isDefault = 1"
+    " JOIN u ON u.headId = %1.goodsId"
     " WHERE %2.ispass = 1 AND %2.accountId IN (@accountId)%3"
     " GROUP BY u.id");
 
