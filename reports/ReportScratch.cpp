@@ -32,22 +32,27 @@ ConditionList ReportScratch::GoodsConditions(const QString& goodsTypeName, const
     return list;
 }
 
+const QString& ReportScratch::GoodsColumns()
+{
+    static const QString columns = QStringLiteral(
+        "SELECT b.id AS id,"
+        " b.goodsTypeId AS goodsTypeId,"
+        " t.uname AS goodsTypeName,"
+        " b.goodsCode AS goodsCode,"
+        " b.goodsName AS goodsName,"
+        " b.goodsDesc AS goodsDesc,"
+        " b.pinyin AS pinyin,"
+        " b.upqty AS upqty,"
+        " b.downqty AS downqty,"
+        " b.status AS status,"
+        " a.isDefault AS isDefault,"
+        " a.unit AS unit,");
+    return columns;
+}
+
 QString ReportScratch::DefaultUnitRows(const QString& totals, const QString& joins)
 {
-    return QStringLiteral(
-               "SELECT b.id AS id,"
-               " b.goodsTypeId AS goodsTypeId,"
-               " t.uname AS goodsTypeName,"
-               " b.goodsCode AS goodsCode,"
-               " b.goodsName AS goodsName,"
-               " b.goodsDesc AS goodsDesc,"
-               " b.pinyin AS pinyin,"
-               " b.upqty AS upqty,"
-               " b.downqty AS downqty,"
-               " b.status AS status,"
-               " a.isDefault AS isDefault,"
-               " a.unit AS unit,")
-           + totals
+    return GoodsColumns() + totals
            + QStringLiteral(" FROM tb_goods_detail AS a"
                             " LEFT JOIN tb_goods_head AS b ON a.headId = b.id"
                             " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId")

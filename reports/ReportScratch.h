@@ -49,6 +49,8 @@ public:
     // columns named as the scratch tables name them (id,goodsTypeId,...,isDefault,unit), then
     // `totals`; `joins` brings in the totals' sources. The unit row is "a", its head "b".
     static QString DefaultUnitRows(const QString& totals, const QString& joins);
+    // "SELECT b.id AS id, ... a.unit AS unit,": the goods columns of such a row, a total to follow.
+    static const QString& GoodsColumns();
     // Sets every named total whose value is 0 (or that summed no rows) to 0.
     static QString ZeroUpdate(const QString& table, const QStringList& totals);
 

@@ -64,19 +64,7 @@ const QString kBalanceUpdate = QStringLiteral(
 // about what the two bare sums cost. The account test looks the head's account up in the bound list
 // ",3,7,0," (its ids checked to be integers): an IN list would build a temporary table at every read,
 // and the rows are found by the goods id alone. A direction without rows sums to Null, as in the rebuild.
-const QString kOneItemRows = QStringLiteral(
-    "SELECT b.id AS id,"
-    " b.goodsTypeId AS goodsTypeId,"
-    " t.uname AS goodsTypeName,"
-    " b.goodsCode AS goodsCode,"
-    " b.goodsName AS goodsName,"
-    " b.goodsDesc AS goodsDesc,"
-    " b.pinyin AS pinyin,"
-    " b.upqty AS upqty,"
-    " b.downqty AS downqty,"
-    " b.status AS status,"
-    " a.isDefault AS isDefault,"
-    " a.unit AS unit,"
+const QString kOneItemRows = ReportScratch::GoodsColumns() + QStringLiteral(
     " vbformat(s.inPieces, '#0.0##') AS totalImportQty,"
     " vbformat(s.inPieces / a.packQty, '#0.0##') AS totalImportDefaultQty,"
     " vbformat(s.inWeight, '#0.0#') AS totalImportWeight,"
