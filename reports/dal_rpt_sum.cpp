@@ -55,6 +55,16 @@ const QString kSumsJoin = QStringLiteral(" LEFT JOIN (%1) AS s ON s.unitId = a.i
 
 const QString kSumPrefix = QStringLiteral("@sum");
 
+// The rebuild's select: the account list bound as "@accountId", the rendered sum conditions inside
+// the sums.
+QString rebuildSelect(const SumDirection& d, const ConditionSql& sums)
+{
+    const QString rows = QLatin1String(d.bills.detailTable);
+    const QString heads = QLatin1String(d.bills.headTable);
+    return ReportScratch::DefaultUnitRows(kTotals.arg(d.qty, d.defaultQty, d.weight),
+                                          kSumsJoin.arg(kSums.arg(rows, heads, sums.sql)));
+}
+
 }  // namespace
 
 const SumDirection& dal_rpt_sum::StockIn()
@@ -101,13 +111,6 @@ ConditionList dal_rpt_sum::SumConditions(const SumDirection& d, const QString& p
     return list;
 }
 
-QString dal_rpt_sum::RebuildSelect(const SumDirection& d, const ConditionSql& sums)
-{
-    const QString rows = QLatin1String(d.bills.detailTable);
-    const QString heads = QLatin1String(d.bills.headTable);
-    return DefaultUnitRows(kTotals.arg(d.qty, d.defaultQty, d.weight), kSumsJoin.arg(kSums.arg(rows, heads, sums.sql)));
-}
-
 m_DBresult dal_rpt_sum::insert_temp(const QString& str_JoinAccountTypeId, const ConditionList& ilstParaSum)
 {
     const SumDirection& d = m_direction;
@@ -117,7 +120,7 @@ m_DBresult dal_rpt_sum::insert_temp(const QString& str_JoinAccountTypeId, const 
         params.Append(sums.params);
         batch.AddItem(QStringLiteral("delete from ") + d.table.table);
         batch.AddItem(QStringLiteral("insert into ") + d.table.table + QStringLiteral("( ") + d.table.fullColumns
-                          + QStringLiteral(") ") + RebuildSelect(d, sums),
+                          + QStringLiteral(") ") + rebuildSelect(d, sums),
                       params);
         batch.AddItem(ZeroUpdate(d.table.table, {d.qty, d.defaultQty, d.weight}));
     });

@@ -44,10 +44,6 @@ public:
     static ConditionList SumConditions(const SumDirection& d, const QString& partnerText, const QString& typeTag,
                                        const QDate& from, const QDate& to);
 
-    // The rebuild's insert-select, its values bound: "@accountId" the account list, the sum
-    // conditions' values "@sum1" ... (for tests and the benchmark).
-    static QString RebuildSelect(const SumDirection& d, const ConditionSql& sums);
-
     // Rebuilds the private rows from the approved bills of the account list ("3,7,0") under the sum
     // conditions, in one transaction that never locks the file; a failure rolls back whole, leaves
     // the rows as they were and gives the engine's text.

@@ -371,7 +371,8 @@ private slots:
         ReportPrint::SetLauncher([&started](const QString& command) { started << command; });
         const QString caption = stockIn ? QStringLiteral("入库汇总") : QStringLiteral("出库汇总");
         const ReportPrint::Job job = stockIn ? ReportPrint::ImportSum(caption) : ReportPrint::ExportSum(caption);
-        QVERIFY(ReportPrint::PrintReport(job, [&] { return dal.GetDetailRowNode(kAccounts, sums, r.condition, &sort, templateName); }));
+        const auto listed = [&] { return dal.GetDetailRowNode(kAccounts, sums, r.condition, &sort, templateName); };
+        QVERIFY(ReportPrint::PrintReport(job, listed));
         QCOMPARE(started.size(), 1);
         const QString prefix = QStringLiteral("obrPrint:TypeId=1002&BillCode=") + templateName + QStringLiteral("&FileName=");
         QVERIFY(started.at(0).startsWith(prefix));
