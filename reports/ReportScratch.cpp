@@ -16,6 +16,57 @@ QHash<QString, QString> ReportTable::SortMap(const QStringList& texts, const QSt
     return m;
 }
 
+const QString ReportScratch::kKeywordField = QStringLiteral(
+    "ifnull(goodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')||ifnull(goodsDesc,'')||ifnull(goodsTypeName,'')");
+
+ConditionList ReportScratch::GoodsConditions(const QString& goodsTypeName, const QString& keyword,
+                                             const QString& zeroField)
+{
+    ConditionList list;
+    if (!goodsTypeName.trimmed().isEmpty())
+        list << m_condition(QStringLiteral("goodsTypeName"), QStringLiteral("="), SqlValue(goodsTypeName));
+    if (!ProcessFuntion::IsBlank(keyword))
+        list << m_condition(kKeywordField, QStringLiteral("like"), SqlValue(keyword));
+    if (!zeroField.isEmpty())
+        list << m_condition(QStringLiteral("val(") + zeroField + QLatin1Char(')'), QStringLiteral("<>"), SqlValue(0));
+    return list;
+}
+
+const QString& ReportScratch::GoodsColumns()
+{
+    static const QString columns = QStringLiteral(
+        "SELECT b.id AS id,"
+        " b.goodsTypeId AS goodsTypeId,"
+        " t.uname AS goodsTypeName,"
+        " b.goodsCode AS goodsCode,"
+        " b.goodsName AS goodsName,"
+        " b.goodsDesc AS goodsDesc,"
+        " b.pinyin AS pinyin,"
+        " b.upqty AS upqty,"
+        " b.downqty AS downqty,"
+        " b.status AS status,"
+        " a.isDefault AS isDefault,"
+        " a.unit AS unit,");
+    return columns;
+}
+
+QString ReportScratch::DefaultUnitRows(const QString& totals, const QString& joins)
+{
+    return GoodsColumns() + totals
+           + QStringLiteral(" FROM tb_goods_detail AS a"
+                            " LEFT JOIN tb_goods_head AS b ON a.headId = b.id"
+                            " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId")
+           + joins + QStringLiteral(" WHERE a.isDefault = 1");
+}
+
+QString ReportScratch::ZeroUpdate(const QString& table, const QStringList& totals)
+{
+    QStringList sets;
+    for (const QString& c : totals)
+        sets << c + QStringLiteral(" =iif(val(") + c + QStringLiteral(")=0,0,") + c + QLatin1Char(')');
+    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QLatin1Char(','));
+}
+
 ReportScratch::ReportScratch(const ReportTable& table) : m_table(table) {}
 
 QString ReportScratch::OrderClause(const ReportTable& table, const QString& field, bool isDesc)

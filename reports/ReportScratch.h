@@ -36,6 +36,24 @@ public:
     explicit ReportScratch(const ReportTable& table);
     virtual ~ReportScratch() = default;
 
+    // The keyword filter's field: code, name, initials, description and type name joined, a Null
+    // part read as empty so that a missing pinyin hides nothing.
+    static const QString kKeywordField;
+
+    // The goods conditions of a report over goods items, in their order: the goods type by its exact
+    // name (when not blank), the keyword across the joined fields (when not blank), and, when
+    // zeroField is given, that total other than 0 by value (negatives kept).
+    static ConditionList GoodsConditions(const QString& goodsTypeName, const QString& keyword, const QString& zeroField);
+
+    // The rows of a rebuild: one per default-unit row with its goods head and type name, the goods
+    // columns named as the scratch tables name them (id,goodsTypeId,...,isDefault,unit), then
+    // `totals`; `joins` brings in the totals' sources. The unit row is "a", its head "b".
+    static QString DefaultUnitRows(const QString& totals, const QString& joins);
+    // "SELECT b.id AS id, ... a.unit AS unit,": the goods columns of such a row, a total to follow.
+    static const QString& GoodsColumns();
+    // Sets every named total whose value is 0 (or that summed no rows) to 0.
+    static QString ZeroUpdate(const QString& table, const QStringList& totals);
+
     // " order by <expression> desc|asc, rowid desc|asc" for a field of the table's sort list; an
     // empty field gives no order; a field not in the list throws DbError.
     static QString OrderClause(const ReportTable& table, const QString& field, bool isDesc);
@@ -70,6 +88,7 @@ protected:
                                const QString& str_sql);
 
     const ReportTable& Table() const { return m_table; }
+
 
 private:
     QString select(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel) const;

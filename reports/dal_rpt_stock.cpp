@@ -15,9 +15,6 @@ const QString dal_rpt_stock::kExportColumns = QStringLiteral(
     "totalBlanceQty,totalImportWeight,totalExportWeight,totalBlanceWeight,totalImportDefaultQty,"
     "totalExportDefaultQty,totalBlanceDefaultQty");
 
-const QString dal_rpt_stock::kKeywordField = QStringLiteral(
-    "ifnull(goodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')||ifnull(goodsDesc,'')||ifnull(goodsTypeName,'')");
-
 namespace {
 
 const QString kTable = QStringLiteral("temp_rpt_stock");
@@ -34,34 +31,18 @@ const QString kDirectionSums = QStringLiteral(
     " WHERE h.ispass = 1 AND h.accountId IN (@accountId)"
     " GROUP BY d.goodsId");
 
-// One row per default-unit row joined to its goods head, with the six totals formatted. The default
-// units are the item's pieces over the default unit's packQty (a packQty of 0 gives Null, read as 0
-// by the zero update). %1 and %2 are the two directions' sums.
-const QString kLedgerRows = QStringLiteral(
-    "SELECT b.id AS id,"
-    " b.goodsTypeId AS goodsTypeId,"
-    " t.uname AS goodsTypeName,"
-    " b.goodsCode AS goodsCode,"
-    " b.goodsName AS goodsName,"
-    " b.goodsDesc AS goodsDesc,"
-    " b.pinyin AS pinyin,"
-    " b.upqty AS upqty,"
-    " b.downqty AS downqty,"
-    " b.status AS status,"
-    " a.isDefault AS isDefault,"
-    " a.unit AS unit,"
+// The six totals of a ledger row, formatted. The default units are the item's pieces over the
+// default unit's packQty (a packQty of 0 gives Null, read as 0 by the zero update). The stock-in
+// sums are "i", the stock-out sums "o".
+const QString kLedgerTotals = QStringLiteral(
     " vbformat(i.pieces, '#0.0##') AS totalImportQty,"
     " vbformat(i.pieces / a.packQty, '#0.0##') AS totalImportDefaultQty,"
     " vbformat(i.weight, '#0.0#') AS totalImportWeight,"
     " vbformat(o.pieces, '#0.0##') AS totalExportQty,"
     " vbformat(o.pieces / a.packQty, '#0.0##') AS totalExportDefaultQty,"
-    " vbformat(o.weight, '#0.0#') AS totalExportWeight"
-    " FROM tb_goods_detail AS a"
-    " LEFT JOIN tb_goods_head AS b ON a.headId = b.id"
-    " LEFT JOIN tb_dictionary AS t ON t.id = b.goodsTypeId"
-    " LEFT JOIN (%1) AS i ON i.goodsId = b.id"
-    " LEFT JOIN (%2) AS o ON o.goodsId = b.id"
-    " WHERE a.isDefault = 1");
+    " vbformat(o.weight, '#0.0#') AS totalExportWeight");
+// %1 and %2 are the two directions' sums.
+const QString kLedgerJoins = QStringLiteral(" LEFT JOIN (%1) AS i ON i.goodsId = b.id LEFT JOIN (%2) AS o ON o.goodsId = b.id");
 
 const QString kDeleteAll = QStringLiteral("delete from temp_rpt_stock");
 
@@ -71,15 +52,6 @@ const QString kInsertHead = QStringLiteral(
     "totalImportQty,totalImportDefaultQty,totalImportWeight,totalExportQty,totalExportDefaultQty,totalExportWeight,"
     "'0' AS totalBlanceQty,'0' AS totalBlanceDefaultQty,'0' AS totalBlanceWeight"
     " FROM (%2)");
-
-const QString kZeroUpdate = QStringLiteral(
-    "UPDATE temp_rpt_stock"
-    " SET   totalImportQty =iif(val(totalImportQty)=0,0,totalImportQty),"
-    "       totalImportDefaultQty =iif(val(totalImportDefaultQty)=0,0,totalImportDefaultQty),"
-    "       totalImportWeight =iif(val(totalImportWeight)=0,0,totalImportWeight),"
-    "       totalExportQty =iif(val(totalExportQty)=0,0,totalExportQty),"
-    "       totalExportDefaultQty =iif(val(totalExportDefaultQty)=0,0,totalExportDefaultQty),"
-    "       totalExportWeight =iif(val(totalExportWeight)=0,0,totalExportWeight)");
 
 const QString kBalanceUpdate = QStringLiteral(
     "UPDATE temp_rpt_stock"
@@ -92,19 +64,7 @@ const QString kBalanceUpdate = QStringLiteral(
 // about what the two bare sums cost. The account test looks the head's account up in the bound list
 // ",3,7,0," (its ids checked to be integers): an IN list would build a temporary table at every read,
 // and the rows are found by the goods id alone. A direction without rows sums to Null, as in the rebuild.
-const QString kOneItemRows = QStringLiteral(
-    "SELECT b.id AS id,"
-    " b.goodsTypeId AS goodsTypeId,"
-    " t.uname AS goodsTypeName,"
-    " b.goodsCode AS goodsCode,"
-    " b.goodsName AS goodsName,"
-    " b.goodsDesc AS goodsDesc,"
-    " b.pinyin AS pinyin,"
-    " b.upqty AS upqty,"
-    " b.downqty AS downqty,"
-    " b.status AS status,"
-    " a.isDefault AS isDefault,"
-    " a.unit AS unit,"
+const QString kOneItemRows = ReportScratch::GoodsColumns() + QStringLiteral(
     " vbformat(s.inPieces, '#0.0##') AS totalImportQty,"
     " vbformat(s.inPieces / a.packQty, '#0.0##') AS totalImportDefaultQty,"
     " vbformat(s.inWeight, '#0.0#') AS totalImportWeight,"
@@ -147,22 +107,16 @@ const QString kOneItem = QStringLiteral(
 
 QString ledgerRows()
 {
-    return kLedgerRows.arg(kDirectionSums.arg(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head")),
-                           kDirectionSums.arg(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head")));
+    return ReportScratch::DefaultUnitRows(
+        kLedgerTotals, kLedgerJoins.arg(kDirectionSums.arg(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head")),
+                                        kDirectionSums.arg(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head"))));
 }
 
 }  // namespace
 
 ConditionList dal_rpt_stock::LedgerConditions(const QString& goodsTypeName, const QString& keyword, bool includeZero)
 {
-    ConditionList list;
-    if (!goodsTypeName.trimmed().isEmpty())
-        list << m_condition(QStringLiteral("goodsTypeName"), QStringLiteral("="), SqlValue(goodsTypeName));
-    if (!ProcessFuntion::IsBlank(keyword))
-        list << m_condition(kKeywordField, QStringLiteral("like"), SqlValue(keyword));
-    if (!includeZero)
-        list << m_condition(QStringLiteral("val(totalBlanceQty)"), QStringLiteral("<>"), SqlValue(0));
-    return list;
+    return GoodsConditions(goodsTypeName, keyword, includeZero ? QString() : QStringLiteral("totalBlanceQty"));
 }
 
 const ReportTable& dal_rpt_stock::Table()
@@ -190,7 +144,9 @@ m_DBresult dal_rpt_stock::insert_temp_rpt_stock(const QString& str_JoinAccountTy
         const Params accounts{{QStringLiteral("@accountId"), SqlValue::IdList(str_JoinAccountTypeId)}};
         batch.AddItem(kDeleteAll);
         batch.AddItem(kInsertHead.arg(kFullColumns, ledgerRows()), accounts);
-        batch.AddItem(kZeroUpdate);
+        batch.AddItem(ZeroUpdate(kTable, {QStringLiteral("totalImportQty"), QStringLiteral("totalImportDefaultQty"),
+                                          QStringLiteral("totalImportWeight"), QStringLiteral("totalExportQty"),
+                                          QStringLiteral("totalExportDefaultQty"), QStringLiteral("totalExportWeight")}));
         batch.AddItem(kBalanceUpdate);
     });
 }

@@ -20,10 +20,6 @@ public:
     static const QString kFullColumns;
     // The 17 columns of the Excel export, in the order of its captions.
     static const QString kExportColumns;
-    // The keyword filter's field: code, name, initials, description and type name joined, a Null
-    // part read as empty so that a missing pinyin hides nothing.
-    static const QString kKeywordField;
-
     // The ledger screen's search conditions, in their order: the goods type by its exact name (when
     // not blank), the keyword across the joined fields (when not blank), and, unless items with a
     // zero balance are wanted, a pieces balance other than 0 (negatives kept).

@@ -83,6 +83,8 @@ void generate(const QString& path, int goods, int rows)
 
 }  // namespace
 
+std::vector<Bench::Line> SumLines(const QString& dbPath);  // bench_sums.cpp
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -169,6 +171,7 @@ int main(int argc, char** argv)
     };
     for (const Line& l : BillListLines(folder.dbPath())) lines.push_back(l);
     for (const Line& l : DetailLines(folder.dbPath())) lines.push_back(l);
+    for (const Line& l : SumLines(folder.dbPath())) lines.push_back(l);
     bool ok = failures == 0;
     std::printf("\n| measure | time ms | reference ms | ratio | goal |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {

@@ -1,6 +1,7 @@
 // The stock ledger on a copy of the shipped database: its figures, its filters, its private scratch
 // rows (two windows, another program's saves), its failure road and its print rows.
 #include "BillStore.h"
+#include "ReportFixture.h"
 #include "GetvalueFunction.h"
 #include "ProcessFuntion.h"
 #include "ReportConnection.h"
@@ -20,89 +21,11 @@
 #include <sqlite3.h>
 
 using namespace TestSupport;
+using namespace ReportFixture;
 
 namespace {
 
 const QString kAccounts = QStringLiteral("3,0");  // 现金账 only; 4 is 月结账
-
-// Fixture rows are written on the shared connection, left open between them (as another program would).
-void exec(const QString& sql, const Params& params = Params()) { sqlHelper::ExecuteSql(sql, params); }
-
-void addType(int id, const QString& name)
-{
-    exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart) values (@id,'goodsType',@n,0,@id,1)"),
-         {{QStringLiteral("@id"), id}, {QStringLiteral("@n"), name}});
-}
-
-void addGoods(int id, const QString& code, const QString& name, int typeId, const QVariant& pinyin = QStringLiteral("py"),
-              const QString& desc = QStringLiteral("500ml"))
-{
-    exec(QStringLiteral("insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status)"
-                        " values (@id,@t,@c,@n,@d,NULL,100,1,'启用')"),
-         {{QStringLiteral("@id"), id}, {QStringLiteral("@t"), typeId}, {QStringLiteral("@c"), code},
-          {QStringLiteral("@n"), name}, {QStringLiteral("@d"), desc}});
-    if (!pinyin.isNull())
-        exec(QStringLiteral("update tb_goods_head set pinyin=@p where id=@id"),
-             {{QStringLiteral("@id"), id}, {QStringLiteral("@p"), pinyin.toString()}});
-    else
-        exec(QStringLiteral("update tb_goods_head set pinyin=NULL where id=@id"), {{QStringLiteral("@id"), id}});
-}
-
-int g_unitId = 1000;
-void addUnit(int headId, bool isDefault, double packQty, const QString& unit = QStringLiteral("包"))
-{
-    exec(QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,unit,packQty,weight) values (@id,@h,@d,@u,@p,1)"),
-         {{QStringLiteral("@id"), ++g_unitId}, {QStringLiteral("@h"), headId}, {QStringLiteral("@d"), isDefault},
-          {QStringLiteral("@u"), unit}, {QStringLiteral("@p"), packQty}});
-}
-
-// A bill of one direction ("rk" or "ck") with one row per (goods, qty, packQty, weight).
-int g_billId = 0;
-int g_rowId = 0;
-struct Line {
-    int goodsId;
-    double qty;
-    double packQty;
-    double weight;
-};
-int addBill(const QString& dir, int accountId, int ispass, const QList<Line>& lines)
-{
-    const int id = ++g_billId;
-    exec(QStringLiteral("insert into tb_%1_head (id,accountId,billNo,ispass,createTime) values (@id,@a,@no,@p,'2024-03-01')").arg(dir),
-         {{QStringLiteral("@id"), id}, {QStringLiteral("@a"), accountId}, {QStringLiteral("@no"), dir + QString::number(id)},
-          {QStringLiteral("@p"), ispass}});
-    for (const Line& l : lines)
-        exec(QStringLiteral("insert into tb_%1_detail (id,headId,goodsId,qty,packQty,weight) values (@id,@h,@g,@q,@pq,@w)").arg(dir),
-             {{QStringLiteral("@id"), ++g_rowId}, {QStringLiteral("@h"), id}, {QStringLiteral("@g"), l.goodsId},
-              {QStringLiteral("@q"), l.qty}, {QStringLiteral("@pq"), l.packQty}, {QStringLiteral("@w"), l.weight}});
-    return id;
-}
-
-ConditionSql idIs(int id)
-{
-    return sqlHelper::GetConditionSql({m_condition(QStringLiteral("id"), QStringLiteral("="), SqlValue(id))});
-}
-
-QStringList columnTexts(const Recordset& rs, const QString& column)
-{
-    QStringList out;
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        out << VbFormat::ValueText(rs.Value(r, rs.FieldIndex(column)));
-    return out;
-}
-
-// Every cell of every row as text, row by row.
-QStringList allCells(const Recordset& rs)
-{
-    QStringList out;
-    for (int r = 0; r < rs.RecordCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            row << VbFormat::ValueText(rs.Value(r, c));
-        out << row.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 const QStringList kTotals = {QStringLiteral("totalImportQty"),     QStringLiteral("totalImportDefaultQty"),
                              QStringLiteral("totalImportWeight"),  QStringLiteral("totalExportQty"),

@@ -1,0 +1,153 @@
+#include "dal_rpt_sum.h"
+
+#include "ProcessFuntion.h"
+#include "sqlHelper.h"
+
+namespace {
+
+SumDirection makeDirection(const BillDirection& bills, const QString& table, const QString& prefix)
+{
+    const QString qty = prefix + QStringLiteral("Qty");
+    const QString defaultQty = prefix + QStringLiteral("DefaultQty");
+    const QString weight = prefix + QStringLiteral("Weight");
+    const QString goods = QStringLiteral("id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,"
+                                         "status,isDefault,unit,");
+    const QString full = goods + qty + QLatin1Char(',') + defaultQty + QLatin1Char(',') + weight;
+    const QString exported = QStringLiteral("status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,unit,") + qty
+                             + QLatin1Char(',') + weight + QLatin1Char(',') + defaultQty;
+    return SumDirection{
+        bills,
+        ReportTable{table, full, exported,
+                    ReportTable::SortMap({"goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "pinyin", "status", "unit"},
+                                         {"id", "goodsTypeId", "isDefault"},
+                                         {QStringLiteral("upqty"), QStringLiteral("downqty"), qty, defaultQty, weight})},
+        qty, defaultQty, weight};
+}
+
+// The three totals of a summary row, formatted; the sums are "s".
+const QString kTotals = QStringLiteral(
+    " vbformat(s.pieces, '#0.0##') AS %1,"
+    " vbformat(s.units, '#0.0##') AS %2,"
+    " vbformat(s.weight, '#0.0#') AS %3");
+
+// The sums of one direction in one pass over its rows, per default-unit row of the goods item the
+// bill row is for: pieces (qty x packQty of the row's own unit), default units (each row's pieces
+// over the default unit's packQty, divided row by row as a total of row quotients) and weight
+// (qty x weight of one unit). Approved heads of the listed accounts whose rows pass the sum
+// conditions (%3, their fields name the bill tables) only. %1 is the direction's row table, %2 its
+// head table. A default unit whose packQty is 0 or Null gives Null default units, read as 0 by the
+// zero update. The default units are taken once into a small table of their own that the engine
+// indexes by goods item, so each bill row finds its default units without reading the unit table.
+const QString kSums = QStringLiteral(
+    "WITH u AS MATERIALIZED (SELECT id, headId, packQty FROM tb_goods_detail WHERE isDefault = 1)"
+    " SELECT u.id AS unitId,"
+    " SUM(%1.qty * %1.packQty) AS pieces,"
+    " SUM((%1.qty * %1.packQty) / u.packQty) AS units,"
+    " SUM(%1.qty * %1.weight) AS weight"
+    " FROM %1"
+    " JOIN %2 ON %1.headId = %2.id"
+    " JOIN u ON u.headId = %1.goodsId"
+    " WHERE %2.ispass = 1 AND %2.accountId IN (@accountId)%3"
+    " GROUP BY u.id");
+
+// A unit row whose goods head is missing counts nothing (its rows are looked up by the head's id).
+const QString kSumsJoin = QStringLiteral(" LEFT JOIN (%1) AS s ON s.unitId = a.id AND b.id IS NOT NULL");
+
+const QString kSumPrefix = QStringLiteral("@sum");
+
+// The rebuild's select: the account list bound as "@accountId", the rendered sum conditions inside
+// the sums.
+QString rebuildSelect(const SumDirection& d, const ConditionSql& sums)
+{
+    const QString rows = QLatin1String(d.bills.detailTable);
+    const QString heads = QLatin1String(d.bills.headTable);
+    return ReportScratch::DefaultUnitRows(kTotals.arg(d.qty, d.defaultQty, d.weight),
+                                          kSumsJoin.arg(kSums.arg(rows, heads, sums.sql)));
+}
+
+}  // namespace
+
+const SumDirection& dal_rpt_sum::StockIn()
+{
+    static const SumDirection d =
+        makeDirection(kStockInBills, QStringLiteral("temp_rpt_rkSum"), QStringLiteral("totalImport"));
+    return d;
+}
+
+const SumDirection& dal_rpt_sum::StockOut()
+{
+    static const SumDirection d =
+        makeDirection(kStockOutBills, QStringLiteral("temp_rpt_ckSum"), QStringLiteral("totalExport"));
+    return d;
+}
+
+dal_rpt_sum::dal_rpt_sum(const SumDirection& direction) : ReportScratch(direction.table), m_direction(direction) {}
+
+ConditionList dal_rpt_sum::GoodsConditions(const SumDirection& d, const QString& goodsTypeName, const QString& keyword,
+                                           bool includeZero)
+{
+    return ReportScratch::GoodsConditions(goodsTypeName, keyword, includeZero ? QString() : d.qty);
+}
+
+ConditionList dal_rpt_sum::SumConditions(const SumDirection& d, const QString& partnerText, const QString& typeTag,
+                                         const QDate& from, const QDate& to)
+{
+    const QString head = QLatin1String(d.bills.headTable) + QLatin1Char('.');
+    ConditionList list;
+    if (!partnerText.trimmed().isEmpty())
+        list << m_condition(head + QLatin1String(d.bills.partnerNameColumn), QStringLiteral("like"), SqlValue(partnerText));
+    if (!typeTag.trimmed().isEmpty()) {
+        bool isId = false;
+        const qint64 id = typeTag.trimmed().toLongLong(&isId);
+        list << m_condition(head + QStringLiteral("utypeId"), QStringLiteral("="),
+                            isId ? SqlValue(id) : SqlValue(typeTag.trimmed()));
+    }
+    // Bill dates are stored as "yyyy-MM-dd" texts: whole days compare as texts, both ends included.
+    if (from.isValid())
+        list << m_condition(head + QStringLiteral("createTime"), QStringLiteral(">="),
+                            SqlValue(from.toString(Qt::ISODate)));
+    if (to.isValid())
+        list << m_condition(head + QStringLiteral("createTime"), QStringLiteral("<="), SqlValue(to.toString(Qt::ISODate)));
+    return list;
+}
+
+m_DBresult dal_rpt_sum::insert_temp(const QString& str_JoinAccountTypeId, const ConditionList& ilstParaSum)
+{
+    const SumDirection& d = m_direction;
+    return Rebuild([&](KeyValue& batch) {
+        const ConditionSql sums = sqlHelper::GetConditionSql(ilstParaSum, kSumPrefix);
+        Params params{{QStringLiteral("@accountId"), SqlValue::IdList(str_JoinAccountTypeId)}};
+        params.Append(sums.params);
+        batch.AddItem(QStringLiteral("delete from ") + d.table.table);
+        batch.AddItem(QStringLiteral("insert into ") + d.table.table + QStringLiteral("( ") + d.table.fullColumns
+                          + QStringLiteral(") ") + rebuildSelect(d, sums),
+                      params);
+        batch.AddItem(ZeroUpdate(d.table.table, {d.qty, d.defaultQty, d.weight}));
+    });
+}
+
+m_rptRecordSet dal_rpt_sum::GetListForCondition(const ConditionList& ilstPara, const ConditionList& ilstParaSum,
+                                                const QString& str_JoinAccountTypeId, const m_PageInfor& objM_PageInfor,
+                                                const QString& str_sql, const QString& str_Criteria)
+{
+    m_rptRecordSet result;
+    const m_DBresult rebuilt = insert_temp(str_JoinAccountTypeId, ilstParaSum);
+    if (!rebuilt.isResult) {
+        result.str_MsgBox = rebuilt.str_MsgBox;
+        return result;
+    }
+    return KeyedResult(sqlHelper::GetConditionSql(ilstPara), str_Criteria, objM_PageInfor, str_sql);
+}
+
+RecordsetPtr dal_rpt_sum::GetDataTable(const QString& /*str_JoinAccountTypeId*/, const ConditionList& /*ilstParaSum*/,
+                                       const ConditionSql& str_condition, const m_PageInfor* sort, bool isExportExcel)
+{
+    return Rows(str_condition, sort, isExportExcel);
+}
+
+DataRecordNode dal_rpt_sum::GetDetailRowNode(const QString& /*str_JoinAccountTypeId*/,
+                                             const ConditionList& /*ilstParaSum*/, const ConditionSql& str_condition,
+                                             const m_PageInfor* objM_PageInfor, const QString& str_templeteName)
+{
+    return PrintRows(str_condition, objM_PageInfor, str_templeteName);
+}
