@@ -55,7 +55,8 @@ public:
     virtual QStringList Listed() = 0;
     virtual QStringList Exported() = 0;
     virtual QStringList Printed() = 0;
-    // The same fields of the rows the test itself finds literally matching the search.
+    // The same fields of the rows the test itself finds literally matching the search (the
+    // literal form is computed once per account list: the bills must not change meanwhile).
     virtual QStringList Expected(const Search& search) = 0;
     // The rebuild alone, as a search begins.
     virtual bool Rebuild(const QString& accounts) = 0;
@@ -178,7 +179,9 @@ public:
     }
     QStringList Expected(const Search& s) override
     {
-        const RecordsetPtr all = LedgerLiteral::Rows(m_literal, s.accounts);
+        RecordsetPtr& all = m_literalRows[s.accounts];
+        if (!all)
+            all = LedgerLiteral::Rows(m_literal, s.accounts);
         const QString type = s.filters.value(QStringLiteral("type"));
         const QString keyword = s.filters.value(QStringLiteral("keyword"));
         const bool zero = s.filters.value(QStringLiteral("zero")) == QLatin1String("1");
@@ -224,6 +227,7 @@ private:
 
     dal_rpt_stock m_dal;
     ReportConnection m_literal;
+    QHash<QString, RecordsetPtr> m_literalRows;
     m_rptRecordSet m_last;
     m_PageInfor m_sort;
     QString m_accounts;
