@@ -292,8 +292,12 @@ int runSearcher(const QString& folder, const QString& name, int first)
         const Search& s = report.searches.at(k);
         if (!expected.contains(k))
             expected.insert(k, sorted(window->Expected(s)));
+        // a user reads the list a moment before turning its pages and again before the export,
+        // so that the other program's searches fall between
         const QString error = window->Find(s);
+        QThread::msleep(10 * (round % 5));
         const QStringList listed = sorted(window->Listed());
+        QThread::msleep(10 * ((round + 2) % 5));
         const QStringList exported = sorted(window->Exported());
         const QStringList printed = sorted(window->Printed());
         if (!error.isEmpty() || listed != expected[k] || exported != expected[k] || printed != expected[k]) {
