@@ -152,7 +152,6 @@ int main(int argc, char** argv)
             file = args[i];
     }
     TestSupport::ProgramFolder folder;
-    TestSupport::ActAsDepartment(1);
     if (!file.isEmpty()) {
         QFile::remove(folder.dbPath());
         if (!QFile::copy(file, folder.dbPath())) {
@@ -169,6 +168,7 @@ int main(int argc, char** argv)
         std::printf("generated %d goods and %d approved bill rows in %.1f s\n", size.goods, size.rows,
                     double(made.elapsed()) / 1000.0);
     }
+    TestSupport::ActAsDepartment(1);
     const QString path = folder.dbPath();
 
     std::vector<Line> lines;
