@@ -95,4 +95,8 @@ inline Line Ratio(const char* measure, double goal, const std::function<void()>&
     return Line{measure, median(w), median(r), goal};
 }
 
+// Each report's lines, from its bench_<report>.cpp, on the measured file at `path` (the data
+// layer already points at it); a failed search counts in `failures`.
+void LedgerLines(const QString& path, std::vector<Line>& lines, int& failures);
+
 }  // namespace Bench

@@ -140,7 +140,12 @@ public:
     QString Find(const Search& s) override
     {
         m_accounts = s.accounts;
-        m_last = m_dal.GetListForCondition(conditions(s.filters), s.accounts, m_sort, QString(), QString());
+        try {
+            m_last = m_dal.GetListForCondition(conditions(s.filters), s.accounts, m_sort, QString(), QString());
+        } catch (const DbError& e) {  // what the screen would show
+            m_last = m_rptRecordSet();
+            return e.description();
+        }
         return m_last.str_MsgBox;
     }
     QStringList Listed() override
