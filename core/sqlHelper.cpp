@@ -605,6 +605,32 @@ bool fileIdentity(const QString& path, dev_t* device, ino_t* inode)
     return true;
 }
 
+std::function<void()> g_busyObserver;
+
+// The usual wait of 5 seconds, in SQLite's own steps, telling the observer of each call.
+int observedBusyWait(void*, int count)
+{
+    static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int steps = int(sizeof delays / sizeof delays[0]);
+    if (g_busyObserver)
+        g_busyObserver();
+    int waited = 0;
+    for (int i = 0; i < count; ++i)
+        waited += delays[i < steps ? i : steps - 1];
+    if (waited >= 5000)
+        return 0;
+    sqlite3_sleep(delays[count < steps ? count : steps - 1]);
+    return 1;
+}
+
+void setBusyWait(sqlite3* db)
+{
+    if (g_busyObserver)
+        sqlite3_busy_handler(db, observedBusyWait, nullptr);
+    else
+        sqlite3_busy_timeout(db, 5000);
+}
+
 void dropHandle()
 {
     if (!g_db)
@@ -629,7 +655,7 @@ void openHandle(const QString& path)
         throw DbError(text);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    setBusyWait(db);
     registerFunctions(db);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     g_db = db;
@@ -676,6 +702,13 @@ void CloseConnection()
 }
 
 bool IsConnectionOpen() { return g_isOpen; }
+
+void SetBusyObserver(std::function<void()> observer)
+{
+    g_busyObserver = std::move(observer);
+    if (g_db)
+        setBusyWait(g_db);
+}
 
 void CloseRecordset() { rs1.reset(); }
 void CloseRecordset2() { rs2.reset(); }

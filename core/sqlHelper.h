@@ -50,6 +50,10 @@ void OpenConnection();
 void CloseConnection();
 bool IsConnectionOpen();
 
+// For tests: called each time a statement of the shared connection finds the file locked by
+// another program and waits for it (the busy handler); the wait itself is the usual one. Null: none.
+void SetBusyObserver(std::function<void()> observer);
+
 // Shared recordsets of the readers that follow the close-fill-read-close habit.
 extern RecordsetPtr rs1;
 extern RecordsetPtr rs2;

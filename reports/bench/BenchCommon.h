@@ -2,7 +2,10 @@
 // What the report benchmark's measures share: the bare SQLite helpers of the references, the
 // timing, the median and the table line. Each report's measures live in a file of their own and
 // give their lines to report_bench's table.
+#include "ReportDbGenerator.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -10,12 +13,14 @@
 #include <functional>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Bench {
 
 constexpr int kRuns = 7;  // samples per ratio; one warm-up run more is not counted
-inline const QString kAccounts = QStringLiteral("3,4,0");
+// Every account type of the generated file, and the 0 the screens add to each list.
+inline const QString kAccounts = ReportDbGenerator::AllAccounts();
 
 inline void check(int rc, sqlite3* db, const char* what)
 {
@@ -53,12 +58,25 @@ inline double msOf(const std::function<void()>& work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// One row of the table: ratio = time / reference, and the goal a ratio must not pass (0: printed
+// without a goal). A line of another kind than times names its unit.
 struct Line {
     std::string measure;
     double time;
     double reference;
     double goal;
+    std::string unit = "ms";
 };
+
+// The program's resident size now, in bytes.
+inline double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 // A ratio's samples: the measured side and its reference, run alternately kRuns + 1 times (the first
 // run warms the caches and is not counted); gives the line of the medians.
@@ -76,5 +94,12 @@ inline Line Ratio(const char* measure, double goal, const std::function<void()>&
     }
     return Line{measure, median(w), median(r), goal};
 }
+
+// Each report's lines, from its bench_<report>.cpp, on the measured file at `path` (the data
+// layer already points at it); a failed search counts in `failures`.
+void LedgerLines(const QString& path, std::vector<Line>& lines, int& failures);
+std::vector<Line> BillListLines(const QString& dbPath);  // bench_heads.cpp
+std::vector<Line> DetailLines(const QString& dbPath);    // bench_details.cpp
+std::vector<Line> SumLines(const QString& dbPath);       // bench_sums.cpp
 
 }  // namespace Bench

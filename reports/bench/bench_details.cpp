@@ -86,7 +86,7 @@ Line refill(const Side& s, const QString& dbPath, dal_rpt_detail& dal)
 
 }  // namespace
 
-std::vector<Bench::Line> DetailLines(const QString& dbPath)
+std::vector<Bench::Line> Bench::DetailLines(const QString& dbPath)
 {
     dal_rpt_rkDetail in;
     dal_rpt_ckDetail out;

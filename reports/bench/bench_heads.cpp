@@ -89,7 +89,7 @@ Line refill(const char* measure, const QString& dbPath, dal_rpt_billHead& dal, i
 
 }  // namespace
 
-std::vector<Bench::Line> BillListLines(const QString& dbPath)
+std::vector<Bench::Line> Bench::BillListLines(const QString& dbPath)
 {
     int failures = 0;
     dal_rpt_rkHead rk;

@@ -7,9 +7,8 @@
 #include <QString>
 #include <vector>
 
-std::vector<Bench::Line> SumLines(const QString& dbPath);
 
-std::vector<Bench::Line> SumLines(const QString& dbPath)
+std::vector<Bench::Line> Bench::SumLines(const QString& dbPath)
 {
     using namespace Bench;
     sqlite3* bare = nullptr;

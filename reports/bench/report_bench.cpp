@@ -1,17 +1,18 @@
-// The stock ledger against the engine's floor, on a generated copy of the shipped database
-// (default 10,000 goods and 1,000,000 approved bill rows; --goods N --rows N for other sizes):
-// - the rebuild over all accounts against the two bare GROUP BY sums over tb_rk_detail and
-//   tb_ck_detail with the same approval and account tests;
-// - GetStockQtyForGoodCode against a bare prepared SELECT of the same item's two sums.
-// Each figure is the median of 7 alternating runs; the program exits non-zero when a goal fails.
+// Every report against the engine's floor, on a generated copy of the shipped database:
+//   report_bench FILE                    a file made by gen_report_db (copied, never changed)
+//   report_bench [--goods N] [--rows N]  generates one first (default 10,000 goods, 1,000,000 rows)
+// Each ratio is the median of 7 alternating runs after a warm-up; one table of measure, time,
+// reference, ratio and goal, then the machine; the program exits non-zero when a goal fails.
+// A report's measures live in a file of their own (bench_<report>.cpp) and add their lines to the
+// table below.
 #include "BenchCommon.h"
+#include "ReportDbGenerator.h"
 #include "TestSupport.h"
-#include "dal_rpt_stock.h"
 #include "sqlHelper.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -19,168 +20,65 @@
 #include <sqlite3.h>
 #include <vector>
 
-std::vector<Bench::Line> BillListLines(const QString& dbPath);  // bench_heads.cpp
-std::vector<Bench::Line> DetailLines(const QString& dbPath);  // bench_details.cpp
-
-namespace {
-
 using namespace Bench;
-
-constexpr int kLookups = 200;  // one-item reads per sample
-
-// Goods with 1-3 packing units (one default), approved bills of 1-30 rows over two accounts,
-// about 55 % of the rows stock-in; a fixed seed gives the same file every time.
-void generate(const QString& path, int goods, int rows)
-{
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    check(sqlite3_exec(db, "BEGIN; insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart) values (20,'goodsType','饮料',0,1,1)",
-                       nullptr, nullptr, nullptr), db, "begin");
-    QRandomGenerator rnd(38);
-    sqlite3_stmt* head = prepare(db, "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status)"
-                                     " values (?1,20,'G'||?1,'货品'||?1,'500ml','hp',100,1,'启用')");
-    sqlite3_stmt* unit = prepare(db, "insert into tb_goods_detail (id,headId,isDefault,unit,packQty,weight) values (?1,?2,?3,'箱',?4,0.5)");
-    int unitId = 0;
-    const double packs[] = {1, 6, 12, 24};
-    for (int g = 1; g <= goods; ++g) {
-        sqlite3_bind_int(head, 1, g);
-        stepAll(head);
-        for (int u = 0, n = 1 + int(rnd.bounded(3)); u < n; ++u) {
-            sqlite3_bind_int(unit, 1, ++unitId);
-            sqlite3_bind_int(unit, 2, g);
-            sqlite3_bind_int(unit, 3, u == 0 ? 1 : 0);
-            sqlite3_bind_double(unit, 4, packs[rnd.bounded(4)]);
-            stepAll(unit);
-        }
-    }
-    const char* heads[] = {"insert into tb_rk_head (id,accountId,billNo,ispass,createTime) values (?1,?2,'rk-'||?1,1,'2024-01-01')",
-                           "insert into tb_ck_head (id,accountId,billNo,ispass,createTime) values (?1,?2,'ck-'||?1,1,'2024-01-01')"};
-    const char* details[] = {"insert into tb_rk_detail (headId,goodsId,qty,packQty,weight) values (?1,?2,?3,?4,?5)",
-                             "insert into tb_ck_detail (headId,goodsId,qty,packQty,weight) values (?1,?2,?3,?4,?5)"};
-    sqlite3_stmt* h[2] = {prepare(db, heads[0]), prepare(db, heads[1])};
-    sqlite3_stmt* d[2] = {prepare(db, details[0]), prepare(db, details[1])};
-    int bill = 0;
-    for (int written = 0; written < rows;) {
-        const int dir = rnd.bounded(100) < 55 ? 0 : 1;
-        ++bill;
-        sqlite3_bind_int(h[dir], 1, bill);
-        sqlite3_bind_int(h[dir], 2, 3 + int(rnd.bounded(2)));
-        stepAll(h[dir]);
-        for (int r = 0, n = std::min(1 + int(rnd.bounded(30)), rows - written); r < n; ++r, ++written) {
-            sqlite3_bind_int(d[dir], 1, bill);
-            sqlite3_bind_int(d[dir], 2, 1 + int(rnd.bounded(goods)));
-            sqlite3_bind_double(d[dir], 3, double(1 + rnd.bounded(2000)) / 100.0);
-            sqlite3_bind_double(d[dir], 4, packs[rnd.bounded(4)]);
-            sqlite3_bind_double(d[dir], 5, double(rnd.bounded(500)) / 100.0);
-            stepAll(d[dir]);
-        }
-    }
-    for (sqlite3_stmt* st : {head, unit, h[0], h[1], d[0], d[1]})
-        sqlite3_finalize(st);
-    check(sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_close(db);
-}
-
-}  // namespace
-
-std::vector<Bench::Line> SumLines(const QString& dbPath);  // bench_sums.cpp
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int goods = 10000;
-    int rows = 1000000;
+    ReportDbGenerator::Size size;
+    QString file;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--goods"))
-            goods = args[i + 1].toInt();
-        if (args[i] == QLatin1String("--rows"))
-            rows = args[i + 1].toInt();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--goods") && i + 1 < args.size())
+            size.goods = args[++i].toInt();
+        else if (args[i] == QLatin1String("--rows") && i + 1 < args.size())
+            size.rows = args[++i].toInt();
+        else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
+            size.seed = args[++i].toUInt();
+        else
+            file = args[i];
     }
     TestSupport::ProgramFolder folder;
+    if (!file.isEmpty()) {
+        QFile::remove(folder.dbPath());
+        if (!QFile::copy(file, folder.dbPath())) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+            return 2;
+        }
+        size.goods = int(sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_goods_head")));
+        sqlHelper::CloseConnection();
+        std::printf("file %s: %d goods\n", qPrintable(file), size.goods);
+    } else {
+        QElapsedTimer made;
+        made.start();
+        ReportDbGenerator::Generate(folder.dbPath(), size);
+        std::printf("generated %d goods and %d approved bill rows in %.1f s\n", size.goods, size.rows,
+                    double(made.elapsed()) / 1000.0);
+    }
     TestSupport::ActAsDepartment(1);
-    QElapsedTimer made;
-    made.start();
-    generate(folder.dbPath(), goods, rows);
-    std::printf("generated %d goods and %d approved bill rows in %.1f s\n", goods, rows, double(made.elapsed()) / 1000.0);
+    const QString path = folder.dbPath();
 
-    sqlite3* bare = nullptr;
-    check(sqlite3_open_v2(folder.dbPath().toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr), bare, "open");
-    const char* floorSql =
-        "SELECT d.goodsId, SUM(d.qty * d.packQty), SUM(d.qty * d.weight) FROM %s AS d JOIN %s AS h ON d.headId = h.id"
-        " WHERE h.ispass = 1 AND h.accountId IN (3,4,0) GROUP BY d.goodsId";
-    char rkFloor[512], ckFloor[512];
-    std::snprintf(rkFloor, sizeof rkFloor, floorSql, "tb_rk_detail", "tb_rk_head");
-    std::snprintf(ckFloor, sizeof ckFloor, floorSql, "tb_ck_detail", "tb_ck_head");
-    sqlite3_stmt* floorRk = prepare(bare, rkFloor);
-    sqlite3_stmt* floorCk = prepare(bare, ckFloor);
-    const char* itemSql =
-        "SELECT SUM(d.qty * d.packQty), SUM(d.qty * d.weight) FROM %s AS d JOIN %s AS h ON d.headId = h.id"
-        " WHERE h.ispass = 1 AND h.accountId IN (3,4,0) AND d.goodsId = ?1";
-    char rkItem[512], ckItem[512];
-    std::snprintf(rkItem, sizeof rkItem, itemSql, "tb_rk_detail", "tb_rk_head");
-    std::snprintf(ckItem, sizeof ckItem, itemSql, "tb_ck_detail", "tb_ck_head");
-    sqlite3_stmt* itemRk = prepare(bare, rkItem);
-    sqlite3_stmt* itemCk = prepare(bare, ckItem);
-
-    dal_rpt_stock dal;
-    std::vector<double> rebuild, rebuildRef, lookup, lookupRef;
+    std::vector<Line> lines;
     int failures = 0;
-    for (int run = 0; run < kRuns + 1; ++run) {  // the first run warms the caches and is not counted
-        const double r = msOf([&] {
-            const m_DBresult res = dal.insert_temp_rpt_stock(kAccounts);
-            if (!res.isResult)
-                ++failures;
-        });
-        const double f = msOf([&] {
-            stepAll(floorRk);
-            stepAll(floorCk);
-        });
-        if (run == 0)
-            continue;
-        rebuild.push_back(r);
-        rebuildRef.push_back(f);
-    }
-    // The one-item reads in runs of their own, so that neither side reads after the other's scan.
-    for (int run = 0; run < kRuns + 1; ++run) {
-        const double l = msOf([&] {
-            for (int k = 0; k < kLookups; ++k)
-                dal.GetStockQtyForGoodCode(kAccounts, 1 + (run * kLookups + k * 37) % goods);
-        });
-        const double lr = msOf([&] {
-            for (int k = 0; k < kLookups; ++k) {
-                const int id = 1 + (run * kLookups + k * 37) % goods;
-                sqlite3_bind_int(itemRk, 1, id);
-                stepAll(itemRk);
-                sqlite3_bind_int(itemCk, 1, id);
-                stepAll(itemCk);
-            }
-        });
-        if (run == 0)
-            continue;
-        lookup.push_back(l / kLookups);
-        lookupRef.push_back(lr / kLookups);
-    }
-    for (sqlite3_stmt* st : {floorRk, floorCk, itemRk, itemCk})
-        sqlite3_finalize(st);
-    sqlite3_close(bare);
+    LedgerLines(path, lines, failures);
+    for (auto* report : {&BillListLines, &DetailLines, &SumLines})
+        for (const Line& l : report(path))
+            lines.push_back(l);
 
-    std::vector<Line> lines = {
-        {"ledger rebuild, all accounts", median(rebuild), median(rebuildRef), 2.0},
-        {"GetStockQtyForGoodCode, one item", median(lookup), median(lookupRef), 2.0},
-    };
-    for (const Line& l : BillListLines(folder.dbPath())) lines.push_back(l);
-    for (const Line& l : DetailLines(folder.dbPath())) lines.push_back(l);
-    for (const Line& l : SumLines(folder.dbPath())) lines.push_back(l);
     bool ok = failures == 0;
-    std::printf("\n| measure | time ms | reference ms | ratio | goal |\n|---|---|---|---|---|\n");
+    std::printf("\n| measure | time | reference | ratio | goal |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
         const double ratio = l.time / l.reference;
-        ok = ok && ratio <= l.goal;
-        std::printf("| %s | %.3f | %.3f | %.2f | <= %.1f |\n", l.measure.c_str(), l.time, l.reference, ratio, l.goal);
+        const bool met = l.goal <= 0 || ratio <= l.goal;
+        ok = ok && met;
+        char goal[32] = "-";
+        if (l.goal > 0)
+            std::snprintf(goal, sizeof goal, "<= %.1f%s", l.goal, met ? "" : " FAILED");
+        std::printf("| %s | %.3f %s | %.3f %s | %.2f | %s |\n", l.measure.c_str(), l.time, l.unit.c_str(), l.reference,
+                    l.unit == "ms" ? "ms" : "rows", ratio, goal);
     }
     std::printf("\nmachine: %d cores, SQLite %s; median of %d runs\n", QThread::idealThreadCount(), sqlite3_libversion(), kRuns);
     if (failures)
-        std::printf("%d rebuilds failed\n", failures);
+        std::printf("%d searches failed\n", failures);
     return ok ? 0 : 1;
 }

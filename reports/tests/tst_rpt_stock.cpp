@@ -3,6 +3,7 @@
 #include "BillStore.h"
 #include "ReportFixture.h"
 #include "GetvalueFunction.h"
+#include "LedgerLiteral.h"
 #include "ProcessFuntion.h"
 #include "ReportConnection.h"
 #include "ReportPrint.h"
@@ -421,40 +422,8 @@ private slots:
         const QStringList fast = allCells(*dal.GetDataTable(kAccounts, ConditionSql(), &sort, false));
 
         // the original statement, as SQLite writes it, on a connection of the test's own
-        const auto total = [](const QString& dir, const QString& measure, const QString& pattern) {
-            return QStringLiteral("vbformat((SELECT SUM(%2) FROM tb_%1_detail LEFT JOIN tb_%1_head ON tb_%1_detail.headid = tb_%1_head.id"
-                                  " WHERE tb_%1_detail.goodsId = b.id AND tb_%1_head.ispass = 1 AND tb_%1_head.accountId IN (@accountId)), '%3')")
-                .arg(dir, measure, pattern);
-        };
-        const QString literal =
-            QStringLiteral("insert into temp_rpt_stock(%1) SELECT b.id, b.goodsTypeId, (SELECT uname FROM tb_dictionary WHERE id = b.goodsTypeId),"
-                           " b.goodsCode, b.goodsName, b.goodsDesc, b.pinyin, b.upqty, b.downqty, b.status, a.isDefault, a.unit, ")
-                .arg(dal_rpt_stock::kFullColumns)
-            + total(QStringLiteral("rk"), QStringLiteral("tb_rk_detail.qty * tb_rk_detail.packQty"), QStringLiteral("#0.0##")) + QLatin1Char(',')
-            + total(QStringLiteral("rk"), QStringLiteral("(tb_rk_detail.qty * tb_rk_detail.packQty) / a.packQty"), QStringLiteral("#0.0##")) + QLatin1Char(',')
-            + total(QStringLiteral("rk"), QStringLiteral("tb_rk_detail.qty * tb_rk_detail.weight"), QStringLiteral("#0.0#")) + QLatin1Char(',')
-            + total(QStringLiteral("ck"), QStringLiteral("tb_ck_detail.qty * tb_ck_detail.packQty"), QStringLiteral("#0.0##")) + QLatin1Char(',')
-            + total(QStringLiteral("ck"), QStringLiteral("(tb_ck_detail.qty * tb_ck_detail.packQty) / a.packQty"), QStringLiteral("#0.0##")) + QLatin1Char(',')
-            + total(QStringLiteral("ck"), QStringLiteral("tb_ck_detail.qty * tb_ck_detail.weight"), QStringLiteral("#0.0#"))
-            + QStringLiteral(", '0', '0', '0' FROM tb_goods_detail AS a LEFT JOIN tb_goods_head AS b ON a.headId = b.id WHERE a.isDefault = 1");
         ReportConnection mine;
-        mine.MakeCurrent();
-        mine.EnsurePrivateTable(QStringLiteral("temp_rpt_stock"));
-        KeyValue batch;
-        batch.AddItem(literal, {{QStringLiteral("@accountId"), SqlValue::IdList(kAccounts)}});
-        batch.AddItem(QStringLiteral("UPDATE temp_rpt_stock SET totalImportQty =iif(val(totalImportQty)=0,0,totalImportQty),"
-                                     " totalImportDefaultQty =iif(val(totalImportDefaultQty)=0,0,totalImportDefaultQty),"
-                                     " totalImportWeight =iif(val(totalImportWeight)=0,0,totalImportWeight),"
-                                     " totalExportQty =iif(val(totalExportQty)=0,0,totalExportQty),"
-                                     " totalExportDefaultQty =iif(val(totalExportDefaultQty)=0,0,totalExportDefaultQty),"
-                                     " totalExportWeight =iif(val(totalExportWeight)=0,0,totalExportWeight)"));
-        batch.AddItem(QStringLiteral("UPDATE temp_rpt_stock SET totalBlanceQty = val(totalImportQty) - val(totalExportQty),"
-                                     " totalBlanceDefaultQty = val(totalImportDefaultQty) - val(totalExportDefaultQty),"
-                                     " totalBlanceWeight = val(totalImportWeight) - val(totalExportWeight)"));
-        const m_DBresult done = mine.RunBatch(batch);
-        QVERIFY2(done.isResult, qPrintable(done.str_MsgBox));
-        const QStringList slow = allCells(*mine.Execute(QStringLiteral("select ") + dal_rpt_stock::kFullColumns
-                                                        + QStringLiteral(" from temp_rpt_stock order by id, rowid")));
+        const QStringList slow = allCells(*LedgerLiteral::Rows(mine, kAccounts));
         QVERIFY(slow.size() > 100);
         QCOMPARE(fast, slow);
         // and the one-item read equals its row

@@ -1,0 +1,705 @@
+// The reports on a generated database (1,000 goods, 20,000 approved bill rows over two years):
+// two programs searching at once, bill saves beside rebuilds, programs killed in the middle of a
+// write, hostile filter texts, the fast forms against the literal ones, and the generator itself.
+// Each report joins the suite with one entry in Reports(): a window of it as the suite drives it.
+#include "BillWriter.h"
+#include "LedgerLiteral.h"
+#include "ProcessFuntion.h"
+#include "ReportConnection.h"
+#include "ReportDbGenerator.h"
+#include "TestSupport.h"
+#include "VbFormat.h"
+#include "dal_rpt_stock.h"
+#include "m_SysVar.h"
+#include "m_user.h"
+#include "sqlHelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace TestSupport;
+
+namespace {
+
+const ReportDbGenerator::Size kFileSize{1000, 20000, 40};
+const QString kTemplate = QStringLiteral("rel_report");
+
+using Filters = QHash<QString, QString>;  // a filter box's name -> the text typed into it
+
+// One search of a report: the account list and the filter texts.
+struct Search {
+    QString accounts;
+    Filters filters;
+};
+
+// A report window as the suite drives it, on a report connection of its own.
+class ReportWindow {
+public:
+    virtual ~ReportWindow() = default;
+    // The screen's search; the engine's text when it failed, else empty.
+    virtual QString Find(const Search& search) = 0;
+    // The last search's rows as its pages show them, as its export writes them and as its print
+    // gets them, each row the same few fields joined; the order is the test's own.
+    virtual QStringList Listed() = 0;
+    virtual QStringList Exported() = 0;
+    virtual QStringList Printed() = 0;
+    // The same fields of the rows the test itself finds literally matching the search (the
+    // literal form is computed once per account list: the bills must not change meanwhile).
+    virtual QStringList Expected(const Search& search) = 0;
+    // The rebuild alone, as a search begins.
+    virtual bool Rebuild(const QString& accounts) = 0;
+    // Every cell of every row, after a rebuild (fast) and by the literal form, ordered alike.
+    virtual QStringList FastCells(const QString& accounts) = 0;
+    virtual QStringList LiteralCells(const QString& accounts) = 0;
+};
+
+struct Report {
+    QString name;
+    QStringList textBoxes;       // the filter boxes and typed combos a user types into
+    QList<Search> searches;      // what the two searching programs take turns with
+    QString printTemplate;       // the DataCols of the suite's print template
+    std::function<std::unique_ptr<ReportWindow>()> open;
+};
+
+// SQLite's LIKE over texts: % any run, _ any one character, ASCII letters in either case.
+bool likeMatches(const QString& text, const QString& pattern)
+{
+    QString re;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('%'))
+            re += QStringLiteral(".*");
+        else if (c == QLatin1Char('_'))
+            re += QLatin1Char('.');
+        else
+            re += QRegularExpression::escape(QString(c).toLower());
+    }
+    QString lowered;
+    for (const QChar c : text)
+        lowered += c.unicode() < 0x80 ? c.toLower() : c;
+    return QRegularExpression(QRegularExpression::anchoredPattern(re), QRegularExpression::DotMatchesEverythingOption)
+        .match(lowered)
+        .hasMatch();
+}
+
+bool equalsNoCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QChar x = a[i].unicode() < 0x80 ? a[i].toLower() : a[i];
+        const QChar y = b[i].unicode() < 0x80 ? b[i].toLower() : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The print rows of a node: each DataRow's cells joined.
+QStringList nodeRows(const DataRecordNode& node)
+{
+    QStringList rows;
+    if (node.IsNothing())
+        return rows;
+    for (QDomElement row = node.Element().firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
+        QStringList cells;
+        for (QDomElement c = row.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            cells << c.text();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList sorted(QStringList rows)
+{
+    rows.sort();
+    return rows;
+}
+
+// ---- the stock ledger ------------------------------------------------------------------------
+
+const QStringList kLedgerFields = {QStringLiteral("goodsCode"),      QStringLiteral("unit"),
+                                   QStringLiteral("totalImportQty"), QStringLiteral("totalExportQty"),
+                                   QStringLiteral("totalBlanceQty"), QStringLiteral("totalBlanceWeight")};
+
+class LedgerWindow : public ReportWindow {
+public:
+    LedgerWindow() { m_sort.str_orderBy = QStringLiteral("goodsName"); }
+
+    QString Find(const Search& s) override
+    {
+        m_accounts = s.accounts;
+        try {
+            m_last = m_dal.GetListForCondition(conditions(s.filters), s.accounts, m_sort, QString(), QString());
+        } catch (const DbError& e) {  // what the screen would show
+            m_last = m_rptRecordSet();
+            return e.description();
+        }
+        return m_last.str_MsgBox;
+    }
+    QStringList Listed() override
+    {
+        QStringList rows;
+        if (!m_last.recordSet)
+            return rows;
+        KeyedRecordset& pages = *m_last.recordSet;
+        pages.SetPageSize(50);
+        for (int p = 1; p <= pages.PageCount(); ++p) {
+            pages.SetAbsolutePage(p);
+            for (; !pages.Eof(); pages.MoveNext()) {
+                QStringList cells;
+                for (const QString& f : kLedgerFields)
+                    cells << VbFormat::ValueText(pages.Fields(f));
+                rows << cells.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    }
+    QStringList Exported() override
+    {
+        static const QStringList exportColumns = dal_rpt_stock::kExportColumns.split(QLatin1Char(','));
+        QStringList rows;
+        m_dal.StreamRows(m_last.condition, &m_sort, true, [&](const ReportRow& row) {
+            QStringList cells;
+            for (const QString& f : kLedgerFields)
+                cells << VbFormat::ValueText(row.Value(int(exportColumns.indexOf(f))));
+            rows << cells.join(QLatin1Char('|'));
+        });
+        return rows;
+    }
+    QStringList Printed() override
+    {
+        return nodeRows(m_dal.GetDetailRowNode(m_accounts, m_last.condition, &m_sort, kTemplate));
+    }
+    QStringList Expected(const Search& s) override
+    {
+        RecordsetPtr& all = m_literalRows[s.accounts];
+        if (!all)
+            all = LedgerLiteral::Rows(m_literal, s.accounts);
+        const QString type = s.filters.value(QStringLiteral("type"));
+        const QString keyword = s.filters.value(QStringLiteral("keyword"));
+        const bool zero = s.filters.value(QStringLiteral("zero")) == QLatin1String("1");
+        QStringList rows;
+        for (int r = 0; r < all->RecordCount(); ++r) {
+            const auto text = [&](const char* f) { return VbFormat::ValueText(all->Value(r, all->FieldIndex(QString::fromLatin1(f)))); };
+            if (!type.trimmed().isEmpty() && (all->Value(r, all->FieldIndex(QStringLiteral("goodsTypeName"))).isNull()
+                                               || !equalsNoCase(text("goodsTypeName"), type)))
+                continue;
+            if (!ProcessFuntion::IsBlank(keyword)
+                && !likeMatches(text("goodsCode") + text("goodsName") + text("pinyin") + text("goodsDesc") + text("goodsTypeName"),
+                                QLatin1Char('%') + keyword + QLatin1Char('%')))
+                continue;
+            if (!zero && all->Value(r, all->FieldIndex(QStringLiteral("totalBlanceQty"))).toDouble() == 0)
+                continue;
+            QStringList cells;
+            for (const QString& f : kLedgerFields)
+                cells << VbFormat::ValueText(all->Value(r, all->FieldIndex(f)));
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    bool Rebuild(const QString& accounts) override { return m_dal.insert_temp_rpt_stock(accounts).isResult; }
+    QStringList FastCells(const QString& accounts) override
+    {
+        if (!Rebuild(accounts))
+            return {QStringLiteral("rebuild failed")};
+        m_PageInfor byId;
+        byId.str_orderBy = QStringLiteral("id");
+        return LedgerLiteral::AllCells(*m_dal.GetDataTable(accounts, ConditionSql(), &byId, false));
+    }
+    QStringList LiteralCells(const QString& accounts) override
+    {
+        return LedgerLiteral::AllCells(*LedgerLiteral::Rows(m_literal, accounts));
+    }
+
+private:
+    static ConditionList conditions(const Filters& f)
+    {
+        return dal_rpt_stock::LedgerConditions(f.value(QStringLiteral("type")), f.value(QStringLiteral("keyword")),
+                                               f.value(QStringLiteral("zero")) == QLatin1String("1"));
+    }
+
+    dal_rpt_stock m_dal;
+    ReportConnection m_literal;
+    QHash<QString, RecordsetPtr> m_literalRows;
+    m_rptRecordSet m_last;
+    m_PageInfor m_sort;
+    QString m_accounts;
+};
+
+// Every report of the suite. A report joins with one entry.
+const QList<Report>& Reports()
+{
+    static const QList<Report> reports = {
+        {QStringLiteral("ledger"),
+         {QStringLiteral("type"), QStringLiteral("keyword")},
+         {{QStringLiteral("3,0"), {{QStringLiteral("type"), QStringLiteral("饮料")}}},
+          {QStringLiteral("4,11,0"), {{QStringLiteral("keyword"), QStringLiteral("A0")}, {QStringLiteral("zero"), QStringLiteral("1")}}},
+          {ReportDbGenerator::AllAccounts(), {{QStringLiteral("keyword"), QStringLiteral("1")}}},
+          {QStringLiteral("12,13,14,0"), {{QStringLiteral("type"), QStringLiteral("日化")}, {QStringLiteral("zero"), QStringLiteral("1")}}}},
+         QStringLiteral("<c1 BindField=\"goodsCode\"/><c2 BindField=\"unit\"/><c3 BindField=\"totalImportQty\"/>"
+                        "<c4 BindField=\"totalExportQty\"/><c5 BindField=\"totalBlanceQty\"/><c6 BindField=\"totalBlanceWeight\"/>"),
+         [] { return std::make_unique<LedgerWindow>(); }},
+    };
+    return reports;
+}
+
+const Report* reportNamed(const QString& name)
+{
+    for (const Report& r : Reports())
+        if (r.name == name)
+            return &r;
+    return nullptr;
+}
+
+// The data layer of a program started by the suite, on the folder's database.
+void pointAt(const QString& folder)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    CurrentUser.user = QStringLiteral("admin");
+    CurrentUser.id = 1;
+}
+
+void writeTemplate(const QString& folder, const Report& report)
+{
+    QDir().mkpath(folder + QStringLiteral("qvPrint/templeteXml/"));
+    QFile tpl(folder + QStringLiteral("qvPrint/templeteXml/") + kTemplate + QStringLiteral(".xml"));
+    if (tpl.open(QIODevice::WriteOnly))
+        tpl.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><Content><DataDetail><DataCols>") + report.printTemplate
+                   + QStringLiteral("</DataCols><DataRecord/></DataDetail></Content>"))
+                      .toUtf8());
+}
+
+// ---- the programs the suite starts ----------------------------------------------------------
+
+// A searching program: 50 rounds over the report's searches (every other one, from `first`);
+// each round's list, export and print hold exactly the rows of its own search.
+int runSearcher(const QString& folder, const QString& name, int first)
+{
+    pointAt(folder);
+    const Report& report = *reportNamed(name);
+    std::unique_ptr<ReportWindow> window = report.open();
+    QHash<int, QStringList> expected;
+    for (int round = 0; round < 50; ++round) {
+        const int k = (first + 2 * round) % int(report.searches.size());
+        const Search& s = report.searches.at(k);
+        if (!expected.contains(k))
+            expected.insert(k, sorted(window->Expected(s)));
+        // a user reads the list a moment before turning its pages and again before the export,
+        // so that the other program's searches fall between
+        const QString error = window->Find(s);
+        QThread::msleep(10 * (round % 5));
+        const QStringList listed = sorted(window->Listed());
+        QThread::msleep(10 * ((round + 2) % 5));
+        const QStringList exported = sorted(window->Exported());
+        const QStringList printed = sorted(window->Printed());
+        if (!error.isEmpty() || listed != expected[k] || exported != expected[k] || printed != expected[k]) {
+            std::fprintf(stderr, "%s, search %d, round %d: %s; %d listed, %d exported, %d printed, %d expected\n",
+                         qPrintable(name), k, round, qPrintable(error), int(listed.size()), int(exported.size()),
+                         int(printed.size()), int(expected[k].size()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+struct SaveGoods {
+    int id, typeId;
+    QString typeName, code, detailCode, name, unit;
+    double packQty, weight;
+};
+
+QList<SaveGoods> goodsToSave()
+{
+    QList<SaveGoods> goods;
+    sqlHelper::ReadRows(QStringLiteral("select g.id,g.goodsTypeId,t.uname,g.goodsCode,d.goodsDetailCode,g.goodsName,d.unit,"
+                                       "d.packQty,d.weight from tb_goods_head g join tb_goods_detail d on d.headId=g.id"
+                                       " left join tb_dictionary t on t.id=g.goodsTypeId where d.isDefault=1 and g.id<=@n order by g.id"),
+                        {{QStringLiteral("@n"), 200}}, [&](const Recordset& rs) {
+                            goods << SaveGoods{rs.Fields(0).toInt(), rs.Fields(1).toInt(), rs.Fields(2).toString(),
+                                               rs.Fields(3).toString(), rs.Fields(4).toString(), rs.Fields(5).toString(),
+                                               rs.Fields(6).toString(), rs.Fields(7).toDouble(), rs.Fields(8).toDouble()};
+                        });
+    return goods;
+}
+
+// One bill saved and approved as the bill screen does it; its remark tells how many rows it has.
+bool saveBill(QRandomGenerator& rnd, const QList<SaveGoods>& goods, QString* error)
+{
+    const bool stockIn = rnd.bounded(2) == 0;
+    const std::unique_ptr<BillWriter> writer = stockIn ? BillWriter::StockIn() : BillWriter::StockOut();
+    BillStoreHead head;
+    head.accountId = rnd.bounded(2) ? 3 : 4;
+    head.utypeId = stockIn ? 5 : 7;
+    head.partnerId = 1;
+    head.partnerName = QStringLiteral("测试伙伴");
+    const int n = 1 + int(rnd.bounded(30));
+    head.remark = QStringLiteral("whole:%1").arg(n);
+    head.creator = head.updateLastUser = QStringLiteral("admin");
+    head.createTime = QStringLiteral("2024-06-01");
+    head.updateLastTime = QStringLiteral("2024-06-01 10:00:00");
+    head.userId = 1;
+    QList<BillSaveRow> rows;
+    for (int r = 0; r < n; ++r) {
+        const SaveGoods& g = goods.at(int(rnd.bounded(int(goods.size()))));
+        BillSaveRow row;
+        row.rowNo = r + 1;
+        row.goodsTypeId = g.typeId;
+        row.goodsTypeName = g.typeName;
+        row.goodsId = g.id;
+        row.goodsCode = g.code;
+        row.goodsDetailCode = g.detailCode;
+        row.goodsName = g.name;
+        row.unit = g.unit;
+        row.packQty = g.packQty;
+        row.weight = g.weight;
+        row.qty = double(1 + rnd.bounded(500)) / 10.0;
+        row.inPrice = row.salePrice = 2.5;
+        row.locationId = 5;
+        rows << row;
+    }
+    const BillSaveResult saved = writer->Save(head, rows);
+    m_DBresult result = saved.result;
+    if (result.isResult)
+        result = writer->Update_pass(saved.id, 1, QStringLiteral("admin"), QStringLiteral("2024-06-01 10:00:01"));
+    if (!result.isResult)
+        *error = result.str_MsgBox;
+    return result.isResult;
+}
+
+// A program saving bills without pause until the stop file is there; the busy handler of its
+// connection must never be called.
+int runSaver(const QString& folder, const QString& stopFile)
+{
+    pointAt(folder);
+    int busy = 0;
+    sqlHelper::SetBusyObserver([&busy] { ++busy; });
+    QRandomGenerator rnd(7);
+    const QList<SaveGoods> goods = goodsToSave();
+    int saves = 0;
+    while (!QFile::exists(stopFile) || saves < 20) {
+        QString error;
+        if (!saveBill(rnd, goods, &error)) {
+            std::fprintf(stderr, "save %d failed: %s\n", saves, qPrintable(error));
+            return 1;
+        }
+        ++saves;
+    }
+    std::fprintf(stderr, "%d saves, busy handler called %d times\n", saves, busy);
+    return busy == 0 ? 0 : 1;
+}
+
+// A program rebuilding the report in a loop; it leaves the stop file when done.
+int runRebuilder(const QString& folder, const QString& name, const QString& stopFile)
+{
+    pointAt(folder);
+    std::unique_ptr<ReportWindow> window = reportNamed(name)->open();
+    int failed = 0;
+    for (int round = 0; round < 30; ++round)
+        if (!window->Rebuild(ReportDbGenerator::AllAccounts()))
+            ++failed;
+    QFile stop(stopFile);
+    stop.open(QIODevice::WriteOnly);
+    if (failed)
+        std::fprintf(stderr, "%d rebuilds failed\n", failed);
+    return failed ? 1 : 0;
+}
+
+// A program that rebuilds and saves in turn until it is killed.
+int runVictim(const QString& folder, const QString& name, quint32 seed)
+{
+    pointAt(folder);
+    std::unique_ptr<ReportWindow> window = reportNamed(name)->open();
+    QRandomGenerator rnd(seed);
+    const QList<SaveGoods> goods = goodsToSave();
+    for (;;) {
+        window->Rebuild(ReportDbGenerator::AllAccounts());
+        QString error;
+        saveBill(rnd, goods, &error);
+    }
+}
+
+// ---- checks on the file ---------------------------------------------------------------------
+
+QString integrity(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString out;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA integrity_check", [](void* o, int, char** v, char**) {
+            *static_cast<QString*>(o) += QString::fromUtf8(v[0]);
+            return 0;
+        }, &out, nullptr);
+    sqlite3_close(db);
+    return out;
+}
+
+// Every table's rows, cell by cell, table by table.
+QStringList everyTable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QStringList out;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QStringList tables;
+    sqlite3_exec(db, "select name from sqlite_master where type='table' order by name", [](void* o, int, char** v, char**) {
+        *static_cast<QStringList*>(o) << QString::fromUtf8(v[0]);
+        return 0;
+    }, &tables, nullptr);
+    for (const QString& t : tables) {
+        out << t;
+        const QByteArray sql = QStringLiteral("select * from \"%1\" order by rowid").arg(t).toUtf8();
+        sqlite3_exec(db, sql.constData(), [](void* o, int n, char** v, char**) {
+            QStringList cells;
+            for (int i = 0; i < n; ++i)
+                cells << (v[i] ? QString::fromUtf8(v[i]) : QStringLiteral("<null>"));
+            *static_cast<QStringList*>(o) << cells.join(QLatin1Char('|'));
+            return 0;
+        }, &out, nullptr);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// What the bill tables hold, in a few figures that any change moves.
+QString billFingerprint()
+{
+    QStringList parts;
+    for (const QString& t : {QStringLiteral("tb_rk_head"), QStringLiteral("tb_rk_detail"), QStringLiteral("tb_ck_head"),
+                             QStringLiteral("tb_ck_detail")})
+        sqlHelper::ReadFirst(QStringLiteral("select count(*), total(id), total(length(ifnull(remark,'')))") + QStringLiteral(" from ") + t,
+                             {}, [&](const Recordset& rs) {
+                                 parts << QStringLiteral("%1:%2:%3:%4").arg(t, rs.Fields(0).toString(), rs.Fields(1).toString(),
+                                                                            rs.Fields(2).toString());
+                             });
+    return parts.join(QLatin1Char(' '));
+}
+
+// Bills saved by the suite (remark "whole:n") that lack rows, and rows without a head.
+QStringList brokenBills()
+{
+    QStringList broken;
+    for (const QString& dir : {QStringLiteral("rk"), QStringLiteral("ck")}) {
+        sqlHelper::ReadRows(QStringLiteral("select h.id, h.remark, (select count(*) from tb_%1_detail d where d.headId=h.id)"
+                                           " from tb_%1_head h where h.remark like 'whole:%'")
+                                .arg(dir),
+                            {}, [&](const Recordset& rs) {
+                                if (rs.Fields(1).toString().mid(6).toInt() != rs.Fields(2).toInt())
+                                    broken << dir + rs.Fields(0).toString();
+                            });
+        const int orphans = int(sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_%1_detail").arg(dir),
+                                                    QStringLiteral(" and headId not in (select id from tb_%1_head)").arg(dir)));
+        if (orphans)
+            broken << QStringLiteral("%1 rows without head: %2").arg(dir).arg(orphans);
+    }
+    return broken;
+}
+
+}  // namespace
+
+class TstReportReliability : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_gen;
+    QString m_file;
+    std::unique_ptr<ProgramFolder> folder;
+
+    // A fresh program folder on a copy of the generated file.
+    void freshFolder()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QFile::remove(folder->dbPath());
+        QVERIFY(QFile::copy(m_file, folder->dbPath()));
+        ActAsDepartment(1);
+    }
+
+    void reports_data()
+    {
+        QTest::addColumn<QString>("report");
+        for (const Report& r : Reports())
+            QTest::newRow(qPrintable(r.name)) << r.name;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_file = m_gen.path() + QStringLiteral("/report.db");
+        const ReportDbGenerator::Summary s = ReportDbGenerator::Generate(m_file, kFileSize);
+        QCOMPARE(s.approvedRows, kFileSize.rows);
+        QVERIFY(s.unapprovedBills > 0);
+    }
+    void cleanup() { folder.reset(); }
+
+    // Two programs search the same report at once, 50 rounds each, with different account types
+    // and filters: every list, export and print holds the rows of its own search only.
+    void twoProgramsSearchAtOnce_data() { reports_data(); }
+    void twoProgramsSearchAtOnce()
+    {
+        QFETCH(QString, report);
+        freshFolder();
+        writeTemplate(folder->path(), *reportNamed(report));
+        sqlHelper::CloseConnection();
+        const QList<ProcessRun> runs = RunTogether(QCoreApplication::applicationFilePath(),
+                                                   {{"--searcher", folder->path(), report, "0"},
+                                                    {"--searcher", folder->path(), report, "1"}});
+        for (const ProcessRun& run : runs) {
+            QVERIFY(run.finished);
+            QVERIFY2(run.exitCode == 0, run.errors.constData());
+        }
+    }
+
+    // One program saves bills without pause while another rebuilds the report in a loop: no save
+    // and no rebuild fails, and no save ever waits for the file (its busy handler is never called).
+    void savesBesideRebuilds_data() { reports_data(); }
+    void savesBesideRebuilds()
+    {
+        QFETCH(QString, report);
+        freshFolder();
+        const double before = sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_rk_head"))
+                              + sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_ck_head"));
+        sqlHelper::CloseConnection();
+        const QString stop = folder->path() + QStringLiteral("stop");
+        const QList<ProcessRun> runs = RunTogether(QCoreApplication::applicationFilePath(),
+                                                   {{"--saver", folder->path(), stop},
+                                                    {"--rebuilder", folder->path(), report, stop}});
+        for (const ProcessRun& run : runs) {
+            QVERIFY(run.finished);
+            QVERIFY2(run.exitCode == 0, run.errors.constData());
+        }
+        const double after = sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_rk_head"))
+                             + sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_ck_head"));
+        QVERIFY(after >= before + 20);
+        QVERIFY(brokenBills().isEmpty());
+    }
+
+    // A program killed at random moments of its rebuilds and bill saves, 50 times: the file stays
+    // sound, every bill is there whole or not at all, and the next search shows what a search on
+    // an untouched copy of the file shows.
+    void killedInTheMiddle_data() { reports_data(); }
+    void killedInTheMiddle()
+    {
+        QFETCH(QString, report);
+        freshFolder();
+        sqlHelper::CloseConnection();
+        QRandomGenerator rnd(40);
+        const QString copyFolder = folder->path() + QStringLiteral("copy/");
+        QVERIFY(QDir().mkpath(copyFolder));
+        std::unique_ptr<ReportWindow> window = reportNamed(report)->open();
+        for (int kill = 0; kill < 50; ++kill) {
+            QProcess victim;
+            victim.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--victim"), folder->path(), report, QString::number(kill)});
+            QVERIFY(victim.waitForStarted());
+            QThread::msleep(60 + rnd.bounded(200));
+            victim.kill();
+            QVERIFY(victim.waitForFinished());
+            QCOMPARE(integrity(folder->dbPath()), QStringLiteral("ok"));
+            QCOMPARE(brokenBills(), QStringList());
+            // the untouched copy: the file and its log as the killed program left them
+            for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+                QFile::remove(copyFolder + QStringLiteral("zdx.db") + suffix);
+                if (QFile::exists(folder->dbPath() + suffix))
+                    QVERIFY(QFile::copy(folder->dbPath() + suffix, copyFolder + QStringLiteral("zdx.db") + suffix));
+            }
+            const QStringList here = window->FastCells(ReportDbGenerator::AllAccounts());
+            sqlHelper::CloseConnection();
+            ProcessFuntion::SetAppFolder(copyFolder);
+            const QStringList there = reportNamed(report)->open()->FastCells(ReportDbGenerator::AllAccounts());
+            sqlHelper::CloseConnection();
+            ProcessFuntion::SetAppFolder(folder->path());
+            QCOMPARE(here, there);
+        }
+        QVERIFY(sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_rk_head"), QStringLiteral(" and remark like 'whole:%'"))
+                    + sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_ck_head"), QStringLiteral(" and remark like 'whole:%'"))
+                > 0);
+    }
+
+    // Hostile texts in every filter box: no error, the bill tables untouched, and the result the
+    // rows that literally match.
+    void hostileFilters_data() { reports_data(); }
+    void hostileFilters()
+    {
+        QFETCH(QString, report);
+        freshFolder();
+        const Report& r = *reportNamed(report);
+        writeTemplate(folder->path(), r);
+        const QStringList hostile = {QStringLiteral("'"), QStringLiteral("N:1) or (1=1"), QStringLiteral("C:x"), QStringLiteral("%"),
+                                     QStringLiteral("_"), QStringLiteral("|"), QStringLiteral("@accountId@"),
+                                     QStringLiteral("@sumCondition@"), QStringLiteral("'; drop table tb_rk_head; --"),
+                                     QStringLiteral("货品名称很长的一段中文文字用来测试过滤框里的三十个汉字不出错"), QString(),
+                                     QStringLiteral("   ")};
+        QCOMPARE(hostile.at(9).size(), 30);
+        const QString bills = billFingerprint();
+        std::unique_ptr<ReportWindow> window = r.open();
+        int matched = 0;
+        for (const QString& box : r.textBoxes) {
+            for (const QString& text : hostile) {
+                const Search s{ReportDbGenerator::AllAccounts(), {{box, text}, {QStringLiteral("zero"), QStringLiteral("1")}}};
+                const QString error = window->Find(s);
+                QVERIFY2(error.isEmpty(), qPrintable(box + QLatin1Char(' ') + text + QStringLiteral(": ") + error));
+                const QStringList expected = sorted(window->Expected(s));
+                QCOMPARE(sorted(window->Listed()), expected);
+                QCOMPARE(sorted(window->Exported()), expected);
+                matched += int(expected.size());
+                QCOMPARE(billFingerprint(), bills);
+            }
+        }
+        QVERIFY(matched > 0);  // "%", "_", the empty and the blank text match rows
+    }
+
+    // The fast form equals the literal one, cell by cell, on the generated file.
+    void fastEqualsLiteral_data() { reports_data(); }
+    void fastEqualsLiteral()
+    {
+        QFETCH(QString, report);
+        freshFolder();
+        std::unique_ptr<ReportWindow> window = reportNamed(report)->open();
+        for (const QString& accounts : {ReportDbGenerator::AllAccounts(), QStringLiteral("4,12,0")}) {
+            const QStringList fast = window->FastCells(accounts);
+            QVERIFY(fast.size() > 900);
+            QCOMPARE(fast, window->LiteralCells(accounts));
+        }
+    }
+
+    // Two runs with one seed give the same file, table by table; another seed another file.
+    void generatorIsDeterministic()
+    {
+        QTemporaryDir dir;
+        const ReportDbGenerator::Size size{150, 2000, 7};
+        ReportDbGenerator::Generate(dir.path() + QStringLiteral("/a.db"), size);
+        ReportDbGenerator::Generate(dir.path() + QStringLiteral("/b.db"), size);
+        ReportDbGenerator::Generate(dir.path() + QStringLiteral("/c.db"), {150, 2000, 8});
+        const QStringList a = everyTable(dir.path() + QStringLiteral("/a.db"));
+        QVERIFY(a.size() > 4000);
+        QCOMPARE(everyTable(dir.path() + QStringLiteral("/b.db")), a);
+        QVERIFY(everyTable(dir.path() + QStringLiteral("/c.db")) != a);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("--searcher"))
+        return runSearcher(args[2], args[3], args[4].toInt());
+    if (args.size() == 4 && args[1] == QLatin1String("--saver"))
+        return runSaver(args[2], args[3]);
+    if (args.size() == 5 && args[1] == QLatin1String("--rebuilder"))
+        return runRebuilder(args[2], args[3], args[4]);
+    if (args.size() == 5 && args[1] == QLatin1String("--victim"))
+        return runVictim(args[2], args[3], args[4].toUInt());
+    TstReportReliability t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_report_reliability.moc"
