@@ -149,6 +149,18 @@ int ReportScratch::StreamRows(const ConditionSql& condition, const m_PageInfor* 
     return m_connection->ForEach(select(condition, sort, isExportExcel), condition.params, each);
 }
 
+int ReportScratch::StreamTexts(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel,
+                               const std::function<void(const QStringList& cells)>& each)
+{
+    QStringList cells;
+    return StreamRows(condition, sort, isExportExcel, [&](const ReportRow& row) {
+        cells.clear();
+        for (int j = 0; j < row.Count(); ++j)
+            cells << ProcessFuntion::FieldText(row.Value(j));
+        each(cells);
+    });
+}
+
 DataRecordNode ReportScratch::PrintRows(const ConditionSql& condition, const m_PageInfor* sort,
                                         const QString& templateName)
 {

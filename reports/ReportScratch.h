@@ -69,6 +69,9 @@ public:
     // returns how many there were.
     int StreamRows(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel,
                    const std::function<void(const ReportRow&)>& each);
+    // The same rows as texts (field j at j, Null as ""), as the export writes them.
+    int StreamTexts(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel,
+                    const std::function<void(const QStringList& cells)>& each);
     // The print rows of the template's DataCols for Rows(condition, sort, false); no row gives no
     // node. Throws PrintError for a missing template, DataCols or bound field.
     DataRecordNode PrintRows(const ConditionSql& condition, const m_PageInfor* sort, const QString& templateName);

@@ -302,6 +302,10 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
         HeaderClick(col);
     });
 
+    // Only the check column (hidden) takes edits.
+    dg_List->SetEditable(flexEDKbdMouse);
+    connect(dg_List, &VSFlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != 1; });
+
     // The row menu and the grid's row actions.
     m_rowMenu = new QMenu(this);
     m_rowMenu->setObjectName(QStringLiteral("menu_row"));
@@ -555,15 +559,7 @@ void frmReportFrame::ExportExcel()
     ReportScratch& data = *m_config.data;
     try {
         GetvalueFunction::ExportRowsToExcel(
-            [&](const std::function<void(const QStringList&)>& each) {
-                QStringList cells;
-                data.StreamRows(condition, &sort, true, [&](const ReportRow& row) {
-                    cells.clear();
-                    for (int j = 0; j < row.Count(); ++j)
-                        cells << ProcessFuntion::FieldText(row.Value(j));
-                    each(cells);
-                });
-            },
+            [&](const std::function<void(const QStringList&)>& each) { data.StreamTexts(condition, &sort, true, each); },
             m_config.exportTitle, m_config.exportCaptions);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());

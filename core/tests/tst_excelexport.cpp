@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTest>
+#include <stdexcept>
 
 using namespace TestSupport;
 
@@ -43,6 +44,8 @@ QMap<QString, Cell> readCells(const QString& path)
         Cell cell;
         if (c.attribute(QStringLiteral("t")) == QStringLiteral("s"))
             cell.text = shared.value(v.toInt());
+        else if (c.attribute(QStringLiteral("t")) == QStringLiteral("inlineStr"))
+            cell.text = c.firstChildElement(QStringLiteral("is")).text();
         else if (!v.isEmpty()) {
             cell.text = v;
             cell.isNumber = true;
@@ -79,6 +82,8 @@ private slots:
     void nothingToExport();
     void exportsOfOneSecondDoNotOverwrite();
     void failureIsReportedAndLeavesNoFile();
+    void streamedExportWritesTheSameWorkbook();
+    void streamedExportWithoutRowsOrWithAFailingSource();
 };
 
 void TstExcelExport::recordsetToArray()
@@ -255,6 +260,60 @@ void TstExcelExport::failureIsReportedAndLeavesNoFile()
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].title, QStringLiteral("Error"));
     QCOMPARE(filesIn(folder.path() + QStringLiteral("qvPrint/generateXls")).size(), 0);
+}
+
+// Rows handed one by one make the same cells (texts, numbers as numbers) as the table of texts.
+void TstExcelExport::streamedExportWritesTheSameWorkbook()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    Recordset rs = sampleRecordset();
+    const RecordArray table = GetvalueFunction::RecordsetToArray(rs);
+    const QString whole = GetvalueFunction::ExportToExcel(table, QStringLiteral("货品信息"), QStringLiteral("货品编码,货品名称"));
+    const QString streamed = GetvalueFunction::ExportRowsToExcel(
+        [&table](const std::function<void(const QStringList&)>& row) {
+            for (const QStringList& cells : table.arr_Data)
+                row(cells);
+        },
+        QStringLiteral("货品信息"), QStringLiteral("货品编码,货品名称"));
+    QVERIFY(!streamed.isEmpty());
+    QVERIFY(streamed != whole);
+    QCOMPARE(messages.messages.size(), 2);
+    QCOMPARE(messages.lastText(), QStringLiteral("导出完成！"));
+    const QMap<QString, Cell> a = readCells(whole);
+    const QMap<QString, Cell> b = readCells(streamed);
+    QCOMPARE(b.keys(), a.keys());
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        QCOMPARE(b.value(it.key()).text, it.value().text);
+        QCOMPARE(b.value(it.key()).isNumber, it.value().isNumber);
+    }
+}
+
+void TstExcelExport::streamedExportWithoutRowsOrWithAFailingSource()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    const QString xls = folder.path() + QStringLiteral("qvPrint/generateXls");
+    QVERIFY(GetvalueFunction::ExportRowsToExcel([](const auto&) {}, QStringLiteral("t"), QStringLiteral("a")).isEmpty());
+    QCOMPARE(messages.lastText(), QStringLiteral("无记录导出!"));
+    QCOMPARE(filesIn(xls).size(), 0);
+
+    // A source that fails half way (a database error) leaves no workbook; the caller hears it.
+    messages.clear();
+    bool thrown = false;
+    try {
+        GetvalueFunction::ExportRowsToExcel(
+            [](const std::function<void(const QStringList&)>& row) {
+                row({QStringLiteral("x")});
+                throw std::runtime_error("gone");
+            },
+            QStringLiteral("t"), QStringLiteral("a"));
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    QVERIFY(thrown);
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(filesIn(xls).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstExcelExport)

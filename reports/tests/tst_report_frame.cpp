@@ -583,7 +583,7 @@ private slots:
         Child<QAction>(f->RowMenu(), "menu_delete")->trigger();
         f->RowMenu()->hide();
         QTest::mouseRelease(cells, Qt::RightButton, {}, QPoint(60, 5));
-        emit g->DblClick();
+        QTest::mouseDClick(cells, Qt::LeftButton, {}, QPoint(60, 5));
         Trigger(f.get(), "operation");
         QVERIFY(f->RowMenu()->isVisible());
         Child<QAction>(f->RowMenu(), "menu_browse")->trigger();
