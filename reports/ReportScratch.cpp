@@ -50,6 +50,18 @@ const QString& ReportScratch::GoodsColumns()
     return columns;
 }
 
+QString ReportScratch::DirectionSums(const QString& rowTable, const QString& headTable, const QString& conditions)
+{
+    return QStringLiteral("SELECT %1.goodsId AS goodsId,"
+                          " SUM(%1.qty * %1.packQty) AS pieces,"
+                          " SUM(%1.qty * %1.weight) AS weight"
+                          " FROM %1"
+                          " JOIN %2 ON %1.headId = %2.id"
+                          " WHERE %2.ispass = 1 AND %2.accountId IN (@accountId)")
+               .arg(rowTable, headTable)
+           + conditions + QStringLiteral(" GROUP BY ") + rowTable + QStringLiteral(".goodsId");
+}
+
 QString ReportScratch::DefaultUnitRows(const QString& totals, const QString& joins)
 {
     return GoodsColumns() + totals

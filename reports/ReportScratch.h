@@ -49,6 +49,11 @@ public:
     // columns named as the scratch tables name them (id,goodsTypeId,...,isDefault,unit), then
     // `totals`; `joins` brings in the totals' sources. The unit row is "a", its head "b".
     static QString DefaultUnitRows(const QString& totals, const QString& joins);
+    // The sums of one direction per goods item, one pass over its rows: pieces (qty x packQty of the
+    // row's own unit) and weight (qty x weight of one unit), approved heads whose account is in the
+    // bound list "@accountId" and that meet `conditions` (rendered clauses naming the tables, e.g.
+    // " and (tb_rk_head.utypeId = @sum1)"). Columns goodsId, pieces, weight.
+    static QString DirectionSums(const QString& rowTable, const QString& headTable, const QString& conditions);
     // "SELECT b.id AS id, ... a.unit AS unit,": the goods columns of such a row, a total to follow.
     static const QString& GoodsColumns();
     // Sets every named total whose value is 0 (or that summed no rows) to 0.

@@ -19,18 +19,6 @@ namespace {
 
 const QString kTable = QStringLiteral("temp_rpt_stock");
 
-// The sums of one direction, one pass over its rows: pieces (qty x packQty of the row's own unit)
-// and weight (qty x weight of one unit) per goods item, approved heads of the listed accounts only.
-// %1 is the direction's row table, %2 its head table.
-const QString kDirectionSums = QStringLiteral(
-    "SELECT d.goodsId AS goodsId,"
-    " SUM(d.qty * d.packQty) AS pieces,"
-    " SUM(d.qty * d.weight) AS weight"
-    " FROM %1 AS d"
-    " JOIN %2 AS h ON d.headId = h.id"
-    " WHERE h.ispass = 1 AND h.accountId IN (@accountId)"
-    " GROUP BY d.goodsId");
-
 // The six totals of a ledger row, formatted. The default units are the item's pieces over the
 // default unit's packQty (a packQty of 0 gives Null, read as 0 by the zero update). The stock-in
 // sums are "i", the stock-out sums "o".
@@ -108,8 +96,9 @@ const QString kOneItem = QStringLiteral(
 QString ledgerRows()
 {
     return ReportScratch::DefaultUnitRows(
-        kLedgerTotals, kLedgerJoins.arg(kDirectionSums.arg(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head")),
-                                        kDirectionSums.arg(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head"))));
+        kLedgerTotals,
+        kLedgerJoins.arg(ReportScratch::DirectionSums(QStringLiteral("tb_rk_detail"), QStringLiteral("tb_rk_head"), QString()),
+                         ReportScratch::DirectionSums(QStringLiteral("tb_ck_detail"), QStringLiteral("tb_ck_head"), QString())));
 }
 
 }  // namespace

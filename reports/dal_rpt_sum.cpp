@@ -24,34 +24,14 @@ SumDirection makeDirection(const BillDirection& bills, const QString& table, con
         qty, defaultQty, weight};
 }
 
-// The three totals of a summary row, formatted; the sums are "s".
+// The three totals of a summary row, formatted, from the direction's sums per goods item ("s"):
+// the default units are the item's pieces over the default unit's packQty (a packQty of 0 or Null
+// gives Null, read as 0 by the zero update). Each default-unit row of an item gets the item's sums.
 const QString kTotals = QStringLiteral(
     " vbformat(s.pieces, '#0.0##') AS %1,"
-    " vbformat(s.units, '#0.0##') AS %2,"
+    " vbformat(s.pieces / a.packQty, '#0.0##') AS %2,"
     " vbformat(s.weight, '#0.0#') AS %3");
-
-// The sums of one direction in one pass over its rows, per default-unit row of the goods item the
-// bill row is for: pieces (qty x packQty of the row's own unit), default units (each row's pieces
-// over the default unit's packQty, divided row by row as a total of row quotients) and weight
-// (qty x weight of one unit). Approved heads of the listed accounts whose rows pass the sum
-// conditions (%3, their fields name the bill tables) only. %1 is the direction's row table, %2 its
-// head table. A default unit whose packQty is 0 or Null gives Null default units, read as 0 by the
-// zero update. The default units are taken once into a small table of their own that the engine
-// indexes by goods item, so each bill row finds its default units without reading the unit table.
-const QString kSums = QStringLiteral(
-    "WITH u AS MATERIALIZED (SELECT id, headId, packQty FROM tb_goods_detail WHERE isDefault = 1)"
-    " SELECT u.id AS unitId,"
-    " SUM(%1.qty * %1.packQty) AS pieces,"
-    " SUM((%1.qty * %1.packQty) / u.packQty) AS units,"
-    " SUM(%1.qty * %1.weight) AS weight"
-    " FROM %1"
-    " JOIN %2 ON %1.headId = %2.id"
-    " JOIN u ON u.headId = %1.goodsId"
-    " WHERE %2.ispass = 1 AND %2.accountId IN (@accountId)%3"
-    " GROUP BY u.id");
-
-// A unit row whose goods head is missing counts nothing (its rows are looked up by the head's id).
-const QString kSumsJoin = QStringLiteral(" LEFT JOIN (%1) AS s ON s.unitId = a.id AND b.id IS NOT NULL");
+const QString kSumsJoin = QStringLiteral(" LEFT JOIN (%1) AS s ON s.goodsId = b.id");
 
 const QString kSumPrefix = QStringLiteral("@sum");
 
@@ -59,10 +39,10 @@ const QString kSumPrefix = QStringLiteral("@sum");
 // the sums.
 QString rebuildSelect(const SumDirection& d, const ConditionSql& sums)
 {
-    const QString rows = QLatin1String(d.bills.detailTable);
-    const QString heads = QLatin1String(d.bills.headTable);
-    return ReportScratch::DefaultUnitRows(kTotals.arg(d.qty, d.defaultQty, d.weight),
-                                          kSumsJoin.arg(kSums.arg(rows, heads, sums.sql)));
+    return ReportScratch::DefaultUnitRows(
+        kTotals.arg(d.qty, d.defaultQty, d.weight),
+        kSumsJoin.arg(ReportScratch::DirectionSums(QLatin1String(d.bills.detailTable), QLatin1String(d.bills.headTable),
+                                                   sums.sql)));
 }
 
 }  // namespace
