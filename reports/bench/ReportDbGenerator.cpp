@@ -122,6 +122,7 @@ public:
     {
         // The file is a throw-away copy: no need to wait for the disk at every commit.
         sqlHelper::ExecuteSql(QStringLiteral("PRAGMA synchronous=OFF"));
+        sqlHelper::ExecuteSql(QStringLiteral("PRAGMA cache_size=-262144"));
         dictionary();
         users();
         locations();

@@ -446,6 +446,24 @@ QString integrity(const QString& path)
     return out;
 }
 
+// A copy of the database as a program reads it now (VACUUM INTO); the engine's text on failure.
+QString copyAsRead(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    sqlite3* db = nullptr;
+    QString error;
+    sqlite3_open_v2(from.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray target = to.toUtf8();
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr) != SQLITE_OK
+        || sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT) != SQLITE_OK
+        || sqlite3_step(st) != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return error;
+}
+
 // Every table's rows, cell by cell, table by table.
 QStringList everyTable(const QString& path)
 {
@@ -606,12 +624,8 @@ private slots:
             QVERIFY(victim.waitForFinished());
             QCOMPARE(integrity(folder->dbPath()), QStringLiteral("ok"));
             QCOMPARE(brokenBills(), QStringList());
-            // the untouched copy: the file and its log as the killed program left them
-            for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-                QFile::remove(copyFolder + QStringLiteral("zdx.db") + suffix);
-                if (QFile::exists(folder->dbPath() + suffix))
-                    QVERIFY(QFile::copy(folder->dbPath() + suffix, copyFolder + QStringLiteral("zdx.db") + suffix));
-            }
+            // the untouched copy: what the file holds now, as every program reads it
+            QCOMPARE(copyAsRead(folder->dbPath(), copyFolder + QStringLiteral("zdx.db")), QString());
             const QStringList here = window->FastCells(ReportDbGenerator::AllAccounts());
             sqlHelper::CloseConnection();
             ProcessFuntion::SetAppFolder(copyFolder);
