@@ -605,15 +605,7 @@ void frmBill::btn_DeleteRow_Click() { m_uvg->DeleteRows(); }
 void frmBill::menu_Batch_setLocation_Click()
 {
     try {
-        frm_select dialog(this);
-        dialog.utbName = QStringLiteral("location");
-        dialog.isHideCheckCol = true;
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& result = dialog.resultVal;
-        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
-            return;
-        const auto* location = std::any_cast<m_location>(&result.resultValue->first());
+        const std::optional<m_location> location = frm_select::PickOne<m_location>(this, QStringLiteral("location"));
         if (location && location->id > 0)
             Batch_setLocation(*location);
     } catch (const DbError& e) {
@@ -1048,15 +1040,8 @@ void frmBill::Bill_Add(int int_partnerId, const QString& str_partnerName)
 void frmBill::btn_searchPartner_Click()
 {
     try {
-        frm_select dialog(this);
-        dialog.utbName = QString::fromLatin1(m_kind.partnerKind);
-        dialog.isHideCheckCol = true;
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& result = dialog.resultVal;
-        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
-            return;
-        const auto* partner = std::any_cast<m_customer>(&result.resultValue->first());
+        const std::optional<m_customer> partner =
+            frm_select::PickOne<m_customer>(this, QString::fromLatin1(m_kind.partnerKind));
         if (!partner || partner->customerCode.trimmed().isEmpty())
             return;
         txt_partnerName->setText(partner->uname);
@@ -1371,16 +1356,9 @@ bool frmBill::stockCheckAllows()
 void frmBill::searchGoods(const QString& str_KeyWord)
 {
     try {
-        frm_select dialog(this);
-        dialog.utbName = m_kind.hasSalePrice ? QStringLiteral("inputGoodsForExport") : QStringLiteral("inputGoods");
-        dialog.isHideCheckCol = true;
-        dialog.SetKeyword(str_KeyWord);
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& result = dialog.resultVal;
-        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
-            return;
-        const auto* goods = std::any_cast<m_goods_detail>(&result.resultValue->first());
+        const std::optional<m_goods_detail> goods = frm_select::PickOne<m_goods_detail>(
+            this, m_kind.hasSalePrice ? QStringLiteral("inputGoodsForExport") : QStringLiteral("inputGoods"),
+            [&](frm_select& dialog) { dialog.SetKeyword(str_KeyWord); });
         if (!goods || goods->id <= 0)
             return;
         txt_goodsId->setText(QString::number(goods->id));
