@@ -65,4 +65,21 @@ Params RowParams(const typename Direction::Row& r, const SqlValue& id, const Sql
     return p;
 }
 
+// The fields a bill's head and its rows both carry (the bill's id or the row's, its account, its
+// numbers, its type and its partner), read from a view's row.
+template <class Direction, class Model>
+void ReadBillFields(const Recordset& rs, Model& model, qint32 Model::*partnerId, QString Model::*partnerName)
+{
+    const BillDirection& d = Direction::direction();
+    model.id = ReadLong(rs, QStringLiteral("id"));
+    model.accountId = ReadLong(rs, QStringLiteral("accountId"));
+    model.accountName = ReadText(rs, QStringLiteral("accountName"));
+    model.billNo = ReadText(rs, QStringLiteral("billNo"));
+    model.ubillNo = ReadText(rs, QStringLiteral("ubillNo"));
+    model.utype = ReadText(rs, QStringLiteral("utype"));
+    model.utypeId = ReadLong(rs, QStringLiteral("utypeId"));
+    model.*partnerId = ReadLong(rs, Text(d.partnerIdColumn));
+    model.*partnerName = ReadText(rs, Text(d.partnerNameColumn));
+}
+
 }  // namespace BillBinding

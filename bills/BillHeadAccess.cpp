@@ -24,14 +24,6 @@ const QString kLoadLocation = QStringLiteral(
     " and (id in (@ids))"
     " order by id,orderby");
 
-// The named field of every row, in the rows' order.
-QStringList ListOf(const QString& sql, const Params& params, const QString& field)
-{
-    QStringList names;
-    sqlHelper::ReadRows(sql, params, [&](const Recordset& row) { names << BillBinding::ReadText(row, field); });
-    return names;
-}
-
 // What the stored bill must be for a write to go on.
 enum class Needs {
     UnapprovedBill,    // a re-save: the bill exists and is not approved
@@ -132,24 +124,10 @@ m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& 
 template <class Direction>
 typename BillHeadAccess<Direction>::Head BillHeadAccess<Direction>::GetModel(int int_Id)
 {
-    const BillDirection& d = Direction::direction();
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(GetSqlSearch(QStringLiteral("a")) + QStringLiteral(" where id=@id"),
-                                           {{QStringLiteral("@id"), int_Id}});
     Head model;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const Recordset& rs = *sqlHelper::rs1;
-        sqlHelper::rs1->MoveFirst();
+    const auto read = [&](const Recordset& rs) {
         using namespace BillBinding;
-        model.id = ReadLong(rs, QStringLiteral("id"));
-        model.accountId = ReadLong(rs, QStringLiteral("accountId"));
-        model.accountName = ReadText(rs, QStringLiteral("accountName"));
-        model.billNo = ReadText(rs, QStringLiteral("billNo"));
-        model.ubillNo = ReadText(rs, QStringLiteral("ubillNo"));
-        model.utype = ReadText(rs, QStringLiteral("utype"));
-        model.utypeId = ReadLong(rs, QStringLiteral("utypeId"));
-        model.*Direction::headPartnerId = ReadLong(rs, Text(d.partnerIdColumn));
-        model.*Direction::headPartnerName = ReadText(rs, Text(d.partnerNameColumn));
+        ReadBillFields<Direction>(rs, model, Direction::headPartnerId, Direction::headPartnerName);
         model.remark = ReadText(rs, QStringLiteral("remark"));
         model.ispass = qint16(ReadLong(rs, QStringLiteral("ispass")));
         model.creator = ReadText(rs, QStringLiteral("creator"));
@@ -162,8 +140,9 @@ typename BillHeadAccess<Direction>::Head BillHeadAccess<Direction>::GetModel(int
         model.totalAmount = ReadNumber(rs, QStringLiteral("totalAmount"));
         model.rowsCount = ReadLong(rs, QStringLiteral("rowsCount"));
         // passName is selected but the record keeps it empty.
-    }
-    sqlHelper::CloseRecordset();
+    };
+    sqlHelper::ReadFirst(GetSqlSearch(QStringLiteral("a")) + QStringLiteral(" where id=@id"),
+                         {{QStringLiteral("@id"), int_Id}}, read);
     return model;
 }
 
@@ -178,16 +157,10 @@ template <class Direction>
 m_recordSet BillHeadAccess<Direction>::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql,
                                                            const QString& str_Criteria)
 {
-    const BillDirection& d = Direction::direction();
     const QString select =
         ProcessFuntion::IsBlank(str_sql) ? QStringLiteral("select ") + GetSqlSearch(QStringLiteral("f")) : str_sql;
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    m_recordSet result;
-    result.str_condition = condition.text;
-    result.recordSet = sqlHelper::ExecuteSql(
-        select + Text(d.headListFrom) + QStringLiteral(" where 1=1 ") + condition.sql + str_Criteria, condition.params);
-    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
-    return result;
+    const QString from = Text(Direction::direction().headListFrom) + QStringLiteral(" where 1=1 ");
+    return sqlHelper::GetListForConditions(select + from, ilstPara, str_Criteria);
 }
 
 template <class Direction>
@@ -239,20 +212,21 @@ m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const Row
 template <class Direction>
 QStringList BillHeadAccess<Direction>::Load_AccountType(const QString& accountJoinId)
 {
-    return ListOf(kLoadAccountType, {{QStringLiteral("@ids"), SqlValue::IdList(accountJoinId)}}, QStringLiteral("uname"));
+    return sqlHelper::ReadTexts(kLoadAccountType, {{QStringLiteral("@ids"), SqlValue::IdList(accountJoinId)}},
+                                QStringLiteral("uname"));
 }
 
 template <class Direction>
 QStringList BillHeadAccess<Direction>::Load_BillType()
 {
-    return ListOf(Text(Direction::direction().loadBillType), Params(), QStringLiteral("uname"));
+    return sqlHelper::ReadTexts(Text(Direction::direction().loadBillType), Params(), QStringLiteral("uname"));
 }
 
 template <class Direction>
 QStringList BillHeadAccess<Direction>::Load_Location(const QString& locationJoinId)
 {
-    return ListOf(kLoadLocation, {{QStringLiteral("@ids"), SqlValue::IdList(locationJoinId)}},
-                  QStringLiteral("locationCode"));
+    return sqlHelper::ReadTexts(kLoadLocation, {{QStringLiteral("@ids"), SqlValue::IdList(locationJoinId)}},
+                                QStringLiteral("locationCode"));
 }
 
 template class BillHeadAccess<StockIn>;

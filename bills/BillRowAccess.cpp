@@ -21,18 +21,12 @@ template <class Direction>
 m_recordSet BillRowAccess<Direction>::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql,
                                                           const QString& str_Criteria)
 {
-    const BillDirection& d = Direction::direction();
     const QString select =
         ProcessFuntion::IsBlank(str_sql) ? QStringLiteral("select ") + GetSqlSearch(QStringLiteral("f")) : str_sql;
     // A bill's rows come back as they were saved: row ids rise in grid order at every save.
     const QString order = str_Criteria.trimmed().isEmpty() ? QStringLiteral(" order by id") : str_Criteria;
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    m_recordSet result;
-    result.str_condition = condition.text;
-    result.recordSet = sqlHelper::ExecuteSql(
-        select + Text(d.rowListFrom) + QStringLiteral(" where 1=1 ") + condition.sql + order, condition.params);
-    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
-    return result;
+    const QString from = Text(Direction::direction().rowListFrom) + QStringLiteral(" where 1=1 ");
+    return sqlHelper::GetListForConditions(select + from, ilstPara, order);
 }
 
 template <class Direction>
@@ -45,25 +39,11 @@ void BillRowAccess<Direction>::Add(const Row& obj_Model)
 template <class Direction>
 typename BillRowAccess<Direction>::Row BillRowAccess<Direction>::GetModel(int int_Id)
 {
-    const BillDirection& d = Direction::direction();
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(GetSqlSearch(QStringLiteral("a")) + QStringLiteral(" where id=@id"),
-                                           {{QStringLiteral("@id"), int_Id}});
     Row model;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const Recordset& rs = *sqlHelper::rs1;
-        sqlHelper::rs1->MoveFirst();
+    const auto read = [&](const Recordset& rs) {
         using namespace BillBinding;
-        model.id = ReadLong(rs, QStringLiteral("id"));
+        ReadBillFields<Direction>(rs, model, Direction::rowPartnerId, Direction::rowPartnerName);
         model.headId = ReadLong(rs, QStringLiteral("headId"));
-        model.accountId = ReadLong(rs, QStringLiteral("accountId"));
-        model.accountName = ReadText(rs, QStringLiteral("accountName"));
-        model.billNo = ReadText(rs, QStringLiteral("billNo"));
-        model.ubillNo = ReadText(rs, QStringLiteral("ubillNo"));
-        model.utype = ReadText(rs, QStringLiteral("utype"));
-        model.utypeId = ReadLong(rs, QStringLiteral("utypeId"));
-        model.*Direction::rowPartnerId = ReadLong(rs, Text(d.partnerIdColumn));
-        model.*Direction::rowPartnerName = ReadText(rs, Text(d.partnerNameColumn));
         model.userId = ReadLong(rs, QStringLiteral("userId"));
         model.rowNo = ReadLong(rs, QStringLiteral("rowNo"));
         model.goodsTypeId = ReadLong(rs, QStringLiteral("goodsTypeId"));
@@ -90,8 +70,9 @@ typename BillRowAccess<Direction>::Row BillRowAccess<Direction>::GetModel(int in
         model.remark = ReadText(rs, QStringLiteral("remark"));
         model.ispass = qint16(ReadLong(rs, QStringLiteral("ispass")));
         model.passName = ReadText(rs, QStringLiteral("passName"));
-    }
-    sqlHelper::CloseRecordset();
+    };
+    sqlHelper::ReadFirst(GetSqlSearch(QStringLiteral("a")) + QStringLiteral(" where id=@id"),
+                         {{QStringLiteral("@id"), int_Id}}, read);
     return model;
 }
 

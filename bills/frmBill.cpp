@@ -606,15 +606,7 @@ void frmBill::btn_DeleteRow_Click() { m_uvg->DeleteRows(); }
 void frmBill::menu_Batch_setLocation_Click()
 {
     try {
-        frm_select dialog(this);
-        dialog.utbName = QStringLiteral("location");
-        dialog.isHideCheckCol = true;
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& result = dialog.resultVal;
-        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
-            return;
-        const auto* location = std::any_cast<m_location>(&result.resultValue->first());
+        const std::optional<m_location> location = frm_select::PickOne<m_location>(this, QStringLiteral("location"));
         if (location && location->id > 0)
             Batch_setLocation(*location);
     } catch (const DbError& e) {
@@ -1360,16 +1352,9 @@ bool frmBill::stockCheckAllows()
 void frmBill::searchGoods(const QString& str_KeyWord)
 {
     try {
-        frm_select dialog(this);
-        dialog.utbName = m_kind.hasSalePrice ? QStringLiteral("inputGoodsForExport") : QStringLiteral("inputGoods");
-        dialog.isHideCheckCol = true;
-        dialog.SetKeyword(str_KeyWord);
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& result = dialog.resultVal;
-        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
-            return;
-        const auto* goods = std::any_cast<m_goods_detail>(&result.resultValue->first());
+        const std::optional<m_goods_detail> goods = frm_select::PickOne<m_goods_detail>(
+            this, m_kind.hasSalePrice ? QStringLiteral("inputGoodsForExport") : QStringLiteral("inputGoods"),
+            [&](frm_select& dialog) { dialog.SetKeyword(str_KeyWord); });
         if (!goods || goods->id <= 0)
             return;
         txt_goodsId->setText(QString::number(goods->id));

@@ -60,19 +60,14 @@ int dal_events::Add(const m_events& model)
 m_events dal_events::GetModel(int id)
 {
     m_events model;
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(kSelectEvent, {{QStringLiteral("@id"), id}});
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const Recordset& rs = *sqlHelper::rs1;
-        sqlHelper::rs1->MoveFirst();
+    sqlHelper::ReadFirst(kSelectEvent, {{QStringLiteral("@id"), id}}, [&](const Recordset& rs) {
         model.id = rs.Fields(QStringLiteral("id")).toInt();
         model.eventContent = rs.Text(QStringLiteral("eventContent"));
         model.createTime = rs.Text(QStringLiteral("createTime"));
         model.flgType = rs.Text(QStringLiteral("flgType"));
         model.isstart = rs.Fields(QStringLiteral("isStart")).toLongLong() != 0;
         model.createUserId = rs.Fields(QStringLiteral("createUserId")).toInt();
-    }
-    sqlHelper::CloseRecordset();
+    });
     return model;
 }
 
@@ -118,13 +113,10 @@ QList<dal_events::DayRecord> dal_events::GetMonthDays(int year, int month)
     const QString from = first.toString(QStringLiteral("yyyy-MM"));
     const QString to = first.addMonths(1).toString(QStringLiteral("yyyy-MM"));
     QList<DayRecord> days;
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(kSelectFlags, {{QStringLiteral("@fromTime"), from},
-                                                          {QStringLiteral("@toTime"), to}});
     QString lastDate;
-    for (sqlHelper::rs1->MoveFirst(); !sqlHelper::rs1->Eof(); sqlHelper::rs1->MoveNext()) {
-        const QString date = sqlHelper::rs1->Text(QStringLiteral("iDate"));
-        const QString flag = sqlHelper::rs1->Text(QStringLiteral("flgType"));
+    const auto read = [&](const Recordset& rs) {
+        const QString date = rs.Text(QStringLiteral("iDate"));
+        const QString flag = rs.Text(QStringLiteral("flgType"));
         if (days.isEmpty() || date != lastDate) {
             DayRecord record;
             record.day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).day();
@@ -134,8 +126,8 @@ QList<dal_events::DayRecord> dal_events::GetMonthDays(int year, int month)
         DayRecord& record = days.last();
         record.flags = joinFlag(record.flags, record.count == 0, flag);
         ++record.count;
-    }
-    sqlHelper::CloseRecordset();
+    };
+    sqlHelper::ReadRows(kSelectFlags, {{QStringLiteral("@fromTime"), from}, {QStringLiteral("@toTime"), to}}, read);
     return days;
 }
 

@@ -14,15 +14,11 @@ const QString kUpdateSetting = QStringLiteral("update tb_setting "
 m_setting dal_setting::GetModel(const QString& setKey)
 {
     m_setting model;
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(kSelectSetting, {{QStringLiteral("@setKey"), setKey}});
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        sqlHelper::rs1->MoveFirst();
-        model.id = sqlHelper::rs1->Fields(QStringLiteral("id")).toInt();
-        model.setKey = sqlHelper::rs1->Text(QStringLiteral("setKey"));
-        model.setValue = sqlHelper::rs1->Text(QStringLiteral("setValue"));
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadFirst(kSelectSetting, {{QStringLiteral("@setKey"), setKey}}, [&](const Recordset& rs) {
+        model.id = rs.Fields(QStringLiteral("id")).toInt();
+        model.setKey = rs.Text(QStringLiteral("setKey"));
+        model.setValue = rs.Text(QStringLiteral("setValue"));
+    });
     return model;
 }
 

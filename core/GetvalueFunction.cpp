@@ -47,6 +47,12 @@ QString GetChildIds(int parentId, const QString& table, const QString& field)
     return out + QString::number(parentId);
 }
 
+m_condition DictionaryBranchCondition(const QString& column, int dictionaryId)
+{
+    const QString ids = GetChildIds(dictionaryId, QStringLiteral("tb_dictionary"), QStringLiteral("Id"));
+    return m_condition(column, QStringLiteral("in"), SqlValue::IdList(ids));
+}
+
 QString NewGuidText()
 {
     return QUuid::createUuid().toString(QUuid::Id128).toUpper();

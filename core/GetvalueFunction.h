@@ -1,5 +1,7 @@
 #pragma once
 // Shared value helpers: the rights test, subtree id lists and GUID texts.
+#include "m_condition.h"
+
 #include <QString>
 
 namespace GetvalueFunction {
@@ -12,6 +14,8 @@ bool HasFunction(const QString& code, bool showMessage = true);
 // depth first, each followed by ",", then parentId itself. A record met twice (a cycle in the
 // data) is listed once and not descended into again.
 QString GetChildIds(int parentId, const QString& table, const QString& field);
+// The condition "`column` in the dictionary item and every item below it" of a category search.
+m_condition DictionaryBranchCondition(const QString& column, int dictionaryId);
 
 // 32 upper-case hexadecimal digits of a new GUID.
 QString NewGuidText();

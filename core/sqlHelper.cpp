@@ -930,6 +930,13 @@ int ReadRows(const QString& sql, const Params& params, const std::function<void(
     return count;
 }
 
+QStringList ReadTexts(const QString& sql, const Params& params, const QString& field)
+{
+    QStringList texts;
+    ReadRows(sql, params, [&](const Recordset& row) { texts << row.Text(field); });
+    return texts;
+}
+
 namespace {
 // The first field of the first row of a single-value query; a blank value reads as "".
 QVariant firstValue(const QString& sql, const Params& params)
@@ -964,6 +971,16 @@ double GetCount(const QString& field, const QString& table, const QString& condi
 }
 
 // ---- lists -----------------------------------------------------------------------------------
+
+m_recordSet GetListForConditions(const QString& sql, const ConditionList& conditions, const QString& tail)
+{
+    const ConditionSql condition = GetConditionSql(conditions);
+    m_recordSet result;
+    result.str_condition = condition.text;
+    result.recordSet = ExecuteSql(sql + condition.sql + tail, condition.params);
+    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
+    return result;
+}
 
 m_recordSet GetRecordSet(const QString& sql, const QString& countSql, const Params& params)
 {

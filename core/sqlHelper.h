@@ -110,6 +110,8 @@ QString EscapeQuote(const QString& text);
 bool ReadFirst(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
 // Reads every row of the query in order; returns how many there were.
 int ReadRows(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
+// The named field of every row of the query, in the rows' order (Null reads as "").
+QStringList ReadTexts(const QString& sql, const Params& params, const QString& field);
 
 // ---- single values -------------------------------------------------------------------------
 // `condition` is appended after "where 1=1"; it is empty or begins with " and".
@@ -125,6 +127,9 @@ double GetCount(const QString& field, const QString& table, const QString& condi
 
 // Runs a list query; recordCount is the number of rows that countSql returns.
 m_recordSet GetRecordSet(const QString& sql, const QString& countSql, const Params& params = Params());
+// The list of a search: `sql` (ending in a "where"), the conditions' SQL, then `tail` (an order);
+// str_condition is the conditions' text and recordCount the number of rows.
+m_recordSet GetListForConditions(const QString& sql, const ConditionList& conditions, const QString& tail = QString());
 int GetRecordCount(const QString& sql, const Params& params = Params());
 
 // The text that selects one page of the query, ordered by the field's text in the `gbk` order

@@ -73,12 +73,8 @@ const QString kNumberKind = QStringLiteral("ct");
 
 m_customer readOne(const QString& sql, const Params& params)
 {
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
     m_customer m;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const Recordset& rs = *sqlHelper::rs1;
-        sqlHelper::rs1->MoveFirst();
+    sqlHelper::ReadFirst(sql, params, [&](const Recordset& rs) {
         const auto optional = [&rs](const char* column) {
             return ProcessFuntion::NullToDefault(rs.Fields(QLatin1String(column)), QString());
         };
@@ -107,8 +103,7 @@ m_customer readOne(const QString& sql, const Params& params)
         m.imageUrl = optional("imageUrl");
         m.updateLastUser = optional("updateLastUser");
         m.updateLastTime = optional("updateLastTime");
-    }
-    sqlHelper::CloseRecordset();
+    });
     return m;
 }
 
@@ -188,13 +183,8 @@ RecordsetPtr dal_customer::GetDataTable(const ConditionList& ilstPara, const QSt
 
 m_recordSet dal_customer::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
 {
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    m_recordSet result;
-    result.str_condition = condition.text;
     const QString select = ProcessFuntion::IsBlank(str_sql) ? kSelect + GetSqlSearch(QStringLiteral("f")) : str_sql;
-    result.recordSet = sqlHelper::ExecuteSql(select + kFromWhere + condition.sql, condition.params);
-    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
-    return result;
+    return sqlHelper::GetListForConditions(select + kFromWhere, ilstPara);
 }
 
 m_recordSet dal_customer::GetListForSearch(const ConditionList& ilstPara)
@@ -209,9 +199,7 @@ m_condition dal_customer::TypeCondition(int utype)
 
 m_condition dal_customer::CategoryCondition(int customType)
 {
-    return m_condition(QStringLiteral("customType"), QStringLiteral("in"),
-                       SqlValue::IdList(GetvalueFunction::GetChildIds(customType, QStringLiteral("tb_dictionary"),
-                                                                      QStringLiteral("Id"))));
+    return GetvalueFunction::DictionaryBranchCondition(QStringLiteral("customType"), customType);
 }
 
 m_condition dal_customer::KeywordCondition(const QString& keyword)
@@ -229,9 +217,7 @@ KeyValue dal_customer::DeleteGuards(int int_Id) const
 
 QStringList dal_customer::GetCustomTypeNames() const
 {
-    QStringList names;
-    sqlHelper::ReadRows(kCustomTypes, Params(), [&names](const Recordset& row) { names << row.Text(QStringLiteral("uname")); });
-    return names;
+    return sqlHelper::ReadTexts(kCustomTypes, Params(), QStringLiteral("uname"));
 }
 
 m_DBresult dal_customer::Delete(int int_Id)

@@ -9,18 +9,10 @@ namespace frmPartnerPick {
 std::optional<m_customer> Pick(QWidget* parent, const QString& kind)
 {
     try {
-        frm_select dialog(parent);
-        dialog.utbName = kind;
-        dialog.isHideCheckCol = true;
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& result = dialog.resultVal;
-        if (!result.isHasObject || !result.resultValue || result.resultValue->isEmpty())
-            return std::nullopt;
-        const auto* partner = std::any_cast<m_customer>(&result.resultValue->first());
+        const std::optional<m_customer> partner = frm_select::PickOne<m_customer>(parent, kind);
         if (!partner || partner->customerCode.trimmed().isEmpty())
             return std::nullopt;
-        return *partner;
+        return partner;
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }

@@ -351,10 +351,7 @@ void frm_customer::buildPanel()
     txt_createTime = NewBox("txt_createTime", 20);
     txt_createTime->setEnabled(false);
     txt_address = NewBox("txt_address", 255);
-    txt_id = new QLineEdit(pic_goods_detail);
-    txt_id->setObjectName(QStringLiteral("txt_id"));
-    txt_id->setEnabled(false);
-    txt_id->setVisible(false);
+    txt_id = NewIdBox();
     const auto combo = [this](const char* name, const QStringList& items) {
         auto* c = new QComboBox(pic_goods_detail);
         c->setObjectName(QString::fromLatin1(name));
@@ -364,45 +361,32 @@ void frm_customer::buildPanel()
     cobo_status = combo("cobo_status", {QStringLiteral("启用"), QStringLiteral("禁用")});
     cobo_TypeName = combo("cobo_TypeName", {QStringLiteral("客户"), QStringLiteral("供应商"), QStringLiteral("两者都是")});
     cobo_CustomTypeName = combo("cobo_CustomTypeName", {});
-    lab_status = new QLabel(QStringLiteral("状态:"), pic_goods_detail);
-    lab_status->setObjectName(QStringLiteral("lab_status"));
-    lab_status->setStyleSheet(QStringLiteral("color: rgb(0,0,192)"));
+    lab_status = NewStatusLabel();
 
-    auto* grid = new QGridLayout;
-    const auto row = [grid, this](int r, int c, const char* caption, QWidget* w, QLabel* label = nullptr) {
-        grid->addWidget(label ? label : new QLabel(QString::fromUtf8(caption), pic_goods_detail), r, c * 2);
-        grid->addWidget(w, r, c * 2 + 1);
-    };
-    row(0, 0, "名称:", txt_Name);
-    row(1, 0, "公司名称:", txt_companyName);
-    row(2, 0, "电话:", txt_tel);
-    row(3, 0, "传真:", txt_fax);
-    row(4, 0, "Email:", txt_email);
-    row(5, 0, "税务号:", txt_taxNumber);
-    row(6, 0, "开户银行:", txt_bankName);
-    row(7, 0, "开户帐号:", txt_bankAccount);
-    row(0, 1, "编号:", txt_customerCode);
-    row(1, 1, "联系人:", txt_contact);
-    row(2, 1, "创建人:", txt_creator);
-    row(3, 1, "创建时间:", txt_createTime);
-    row(4, 1, "地址:", txt_address);
-    row(5, 1, "状态:", cobo_status, lab_status);
-    row(6, 1, "固定类别:", cobo_TypeName);
-    row(7, 1, "自定义分类:", cobo_CustomTypeName);
-    detailLayout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const auto button = [this, buttons](const char* name, const char* caption, void (frm_customer::*slot)()) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), pic_goods_detail);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
-    };
-    button("btn_CustomerSave", "保存", &frm_customer::btn_CustomerSave_Click);
-    button("btn_CustomerAdd", "新建", &frm_customer::btn_CustomerAdd_Click);
-    button("btn_CustomerCopy", "复制", &frm_customer::btn_CustomerCopy_Click);
-    button("btn_CustomerDelete", "删除", &frm_customer::btn_CustomerDelete_Click);
-    detailLayout->addLayout(buttons);
+    AddEditorCells({
+        {0, 0, "名称:", txt_Name},
+        {1, 0, "公司名称:", txt_companyName},
+        {2, 0, "电话:", txt_tel},
+        {3, 0, "传真:", txt_fax},
+        {4, 0, "Email:", txt_email},
+        {5, 0, "税务号:", txt_taxNumber},
+        {6, 0, "开户银行:", txt_bankName},
+        {7, 0, "开户帐号:", txt_bankAccount},
+        {0, 1, "编号:", txt_customerCode},
+        {1, 1, "联系人:", txt_contact},
+        {2, 1, "创建人:", txt_creator},
+        {3, 1, "创建时间:", txt_createTime},
+        {4, 1, "地址:", txt_address},
+        {5, 1, "状态:", cobo_status, lab_status},
+        {6, 1, "固定类别:", cobo_TypeName},
+        {7, 1, "自定义分类:", cobo_CustomTypeName},
+    });
+    AddEditorButtons({
+        {"btn_CustomerSave", "保存", [this] { btn_CustomerSave_Click(); }},
+        {"btn_CustomerAdd", "新建", [this] { btn_CustomerAdd_Click(); }},
+        {"btn_CustomerCopy", "复制", [this] { btn_CustomerCopy_Click(); }},
+        {"btn_CustomerDelete", "删除", [this] { btn_CustomerDelete_Click(); }},
+    });
     connect(cobo_status, &QComboBox::currentIndexChanged, this, &frm_customer::cobo_status_Click);
 }
 
@@ -429,20 +413,13 @@ void frm_customer::ClearForm()
     for (QComboBox* c : {cobo_TypeName, cobo_status, cobo_CustomTypeName})
         if (c->count() > 0)
             c->setCurrentIndex(0);
-    const QString back = QStringLiteral("background-color: %1").arg(VbUi::Color(SysVar.Sys_NotNullColor).name());
-    for (QWidget* required : {static_cast<QWidget*>(txt_Name), static_cast<QWidget*>(cobo_TypeName),
-                              static_cast<QWidget*>(cobo_status), static_cast<QWidget*>(cobo_CustomTypeName)})
-        required->setStyleSheet(back);
+    MarkRequired({txt_Name, cobo_TypeName, cobo_status, cobo_CustomTypeName});
     cobo_status_Click();
 }
 
 void frm_customer::cobo_status_Click()
 {
-    const QString t = cobo_status->currentText();
-    const QString color = t == QStringLiteral("启用")   ? QStringLiteral("rgb(64,64,64)")
-                          : t == QStringLiteral("禁用") ? QStringLiteral("rgb(255,0,0)")
-                                                        : QStringLiteral("black");
-    lab_status->setStyleSheet(QStringLiteral("color: ") + color);
+    ShowStatusColor(lab_status, cobo_status->currentText());
 }
 
 void frm_customer::LoadCustomTypeCombo()
@@ -455,9 +432,7 @@ void frm_customer::vsCustomerList_Click()
 {
     ClearForm();
     try {
-        if (listGrid->Cols() < col_status || listGrid->Row() <= 0)
-            return;
-        txt_id->setText(listGrid->TextMatrix(listGrid->Row(), col_id));
+        txt_id->setText(CurrentListId());
         if (ProcessFuntion::IsBlank(txt_id->text()))
             return;
         m_model = dal_customer().GetModel(int(VbFormat::Val(txt_id->text())));
@@ -501,18 +476,7 @@ void frm_customer::btn_CustomerCopy_Click()
     txt_Name->setFocus();
 }
 
-void frm_customer::selectPartner(int id)
-{
-    btn_search_Click();
-    int found = 1;
-    for (int r = 1; r < listGrid->Rows(); ++r)
-        if (listGrid->TextMatrix(r, col_id) == QString::number(id)) {
-            found = r;
-            break;
-        }
-    listGrid->Select(found, col_customerCode);
-    vsCustomerList_Click();
-}
+void frm_customer::selectPartner(int id) { SearchAndSelect(id, col_customerCode); }
 
 void frm_customer::btn_CustomerSave_Click()
 {
@@ -586,19 +550,7 @@ void frm_customer::btn_CustomerSave_Click()
 
 void frm_customer::btn_CustomerDelete_Click()
 {
-    try {
-        const int id = int(VbFormat::Val(txt_id->text()));
-        if (!(id > 0))
-            return;
-        if (!GetvalueFunction::HasFunction(FunCode.customer_delete(), true))
-            return;
-        if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"), kCaption))
-            return;
-        if (!DeleteGuarded(dal_customer().DeleteGuards(id), [id] { return dal_customer().Delete(id); }, kCaption))
-            return;
-        btn_search_Click();
-        MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
-    } catch (const DbError& e) {
-        MsgBox::Warn(e.description());
-    }
+    DeleteRecord(
+        int(VbFormat::Val(txt_id->text())), FunCode.customer_delete(), QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"),
+        [](int id) { return dal_customer().DeleteGuards(id); }, [](int id) { return dal_customer().Delete(id); });
 }

@@ -89,14 +89,8 @@ void readUnit(const Recordset& rs, m_goods_detail* m)
 
 m_goods_detail readOne(const QString& sql, const Params& params)
 {
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
     m_goods_detail m;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        sqlHelper::rs1->MoveFirst();
-        readUnit(*sqlHelper::rs1, &m);
-    }
-    sqlHelper::CloseRecordset();
+    sqlHelper::ReadFirst(sql, params, [&](const Recordset& rs) { readUnit(rs, &m); });
     return m;
 }
 
@@ -114,17 +108,6 @@ Params unitParams(const m_goods_detail& d)
     p.Add(QStringLiteral("@inPrice"), d.inPrice);
     p.Add(QStringLiteral("@salePrice"), d.salePrice);
     return p;
-}
-
-m_recordSet listOf(const QString& select, const QString& from, const ConditionList& ilstPara,
-                   const QString& tail = QString())
-{
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    m_recordSet result;
-    result.str_condition = condition.text;
-    result.recordSet = sqlHelper::ExecuteSql(select + from + condition.sql + tail, condition.params);
-    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
-    return result;
 }
 
 }  // namespace
@@ -153,24 +136,20 @@ m_goods_detail dal_goods_detail::GetModelForInput(const QString& inputGoodsCode,
         sql += kAndUnitId;
         params.Add(QStringLiteral("@goodsId"), goodsId);
     }
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
     m_goods_detail m;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const Recordset& rs = *sqlHelper::rs1;
-        sqlHelper::rs1->MoveFirst();
+    sqlHelper::ReadFirst(sql, params, [&](const Recordset& rs) {
         m.irowsCount = rs.RecordCount();
         m.inputGoodsCode = inputGoodsCode;  // as typed; the view's column is not read
         m.utype = rs.Text(QStringLiteral("utype"));
         readUnit(rs, &m);
-    }
-    sqlHelper::CloseRecordset();
+    });
     return m;
 }
 
 m_recordSet dal_goods_detail::GetListForInputAndCondition(const ConditionList& ilstPara, const QString& str_sql)
 {
-    return listOf(ProcessFuntion::IsBlank(str_sql) ? kInputColumns : str_sql, kFromInput, ilstPara);
+    return sqlHelper::GetListForConditions((ProcessFuntion::IsBlank(str_sql) ? kInputColumns : str_sql) + kFromInput,
+                                           ilstPara);
 }
 
 m_goods_detail dal_goods_detail::GetModel(int int_Id)
@@ -185,12 +164,13 @@ m_goods_detail dal_goods_detail::GetModelForDefault(int int_headId)
 
 RecordsetPtr dal_goods_detail::GetDataTable(const ConditionList& ilstPara)
 {
-    return listOf(kUnitColumns, kFromUnits, ilstPara).recordSet;
+    return sqlHelper::GetListForConditions(kUnitColumns + kFromUnits, ilstPara).recordSet;
 }
 
 m_recordSet dal_goods_detail::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
 {
-    return listOf(ProcessFuntion::IsBlank(str_sql) ? kUnitColumns : str_sql, kFromUnits, ilstPara, kUnitOrder);
+    return sqlHelper::GetListForConditions((ProcessFuntion::IsBlank(str_sql) ? kUnitColumns : str_sql) + kFromUnits,
+                                           ilstPara, kUnitOrder);
 }
 
 m_DBresult dal_goods_detail::Delete(int int_Id)

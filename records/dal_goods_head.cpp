@@ -151,11 +151,8 @@ m_DBresult dal_goods_head::Add(const m_goods_head& obj_Model, const m_goods_deta
 
 m_goods_head dal_goods_head::GetModel(int int_Id)
 {
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(kSelectOne, {{QStringLiteral("@id"), int_Id}});
     m_goods_head m;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const Recordset& rs = *sqlHelper::rs1;
+    sqlHelper::ReadFirst(kSelectOne, {{QStringLiteral("@id"), int_Id}}, [&](const Recordset& rs) {
         m.id = rs.Fields(QStringLiteral("id")).toInt();
         m.goodsTypeId = rs.Fields(QStringLiteral("goodsTypeId")).toInt();
         m.goodsTypeName = rs.Text(QStringLiteral("goodsTypeName"));
@@ -171,8 +168,7 @@ m_goods_head dal_goods_head::GetModel(int int_Id)
         m.createTime = rs.Text(QStringLiteral("createTime"));
         m.updateLastUser = rs.Text(QStringLiteral("updateLastUser"));
         m.updateLastTime = rs.Text(QStringLiteral("updateLastTime"));
-    }
-    sqlHelper::CloseRecordset();
+    });
     return m;
 }
 
@@ -185,14 +181,8 @@ RecordsetPtr dal_goods_head::GetDataTable(const ConditionList& ilstPara, bool is
 
 m_recordSet dal_goods_head::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
 {
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    m_recordSet result;
-    result.str_condition = condition.text;
-    result.recordSet = sqlHelper::ExecuteSql((ProcessFuntion::IsBlank(str_sql) ? kHeadColumns : str_sql) + kFromWhere
-                                                 + condition.sql,
-                                             condition.params);
-    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
-    return result;
+    return sqlHelper::GetListForConditions((ProcessFuntion::IsBlank(str_sql) ? kHeadColumns : str_sql) + kFromWhere,
+                                           ilstPara);
 }
 
 m_recordSet dal_goods_head::GetListForSearch(const ConditionList& ilstPara)
@@ -202,9 +192,7 @@ m_recordSet dal_goods_head::GetListForSearch(const ConditionList& ilstPara)
 
 m_condition dal_goods_head::CategoryCondition(int goodsTypeId)
 {
-    return m_condition(kSearchCategory, QStringLiteral("in"),
-                       SqlValue::IdList(GetvalueFunction::GetChildIds(goodsTypeId, QStringLiteral("tb_dictionary"),
-                                                                      QStringLiteral("Id"))));
+    return GetvalueFunction::DictionaryBranchCondition(kSearchCategory, goodsTypeId);
 }
 
 m_condition dal_goods_head::KeywordCondition(const QString& keyword)
@@ -230,9 +218,7 @@ KeyValue dal_goods_head::DeleteGuards(int int_Id) const
 
 QStringList dal_goods_head::GetGoodsTypeNames() const
 {
-    QStringList names;
-    sqlHelper::ReadRows(kGoodsTypes, Params(), [&names](const Recordset& row) { names << row.Text(QStringLiteral("uname")); });
-    return names;
+    return sqlHelper::ReadTexts(kGoodsTypes, Params(), QStringLiteral("uname"));
 }
 
 m_DBresult dal_goods_head::CheckGoodsCodes(const QStringList& candidates, const QList<QPair<QString, QString>>& pairs)

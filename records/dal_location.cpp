@@ -48,12 +48,8 @@ const QString kTable = QStringLiteral("tb_location");
 
 m_location readOne(const QString& sql, const Params& params)
 {
-    sqlHelper::CloseRecordset();
-    sqlHelper::rs1 = sqlHelper::ExecuteSql(sql, params);
     m_location m;
-    if (sqlHelper::rs1 && !sqlHelper::rs1->Eof()) {
-        const Recordset& rs = *sqlHelper::rs1;
-        sqlHelper::rs1->MoveFirst();
+    sqlHelper::ReadFirst(sql, params, [&](const Recordset& rs) {
         m.id = rs.Fields(QStringLiteral("id")).toInt();
         m.locationCode = rs.Text(QStringLiteral("locationCode"));
         m.uname = rs.Text(QStringLiteral("uname"));
@@ -70,8 +66,7 @@ m_location readOne(const QString& sql, const Params& params)
         m.stateName = rs.Text(QStringLiteral("stateName"));
         m.remark = ProcessFuntion::NullToDefault(rs.Fields(QStringLiteral("remark")), QString());
         m.iCount = rs.Fields(QStringLiteral("iCount")).toInt();
-    }
-    sqlHelper::CloseRecordset();
+    });
     return m;
 }
 
@@ -134,14 +129,8 @@ RecordsetPtr dal_location::GetList(int parentId)
 
 m_recordSet dal_location::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
 {
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    m_recordSet result;
-    result.str_condition = condition.text;
-    result.recordSet = sqlHelper::ExecuteSql((ProcessFuntion::IsBlank(str_sql) ? kColumns : str_sql) + kFromWhere
-                                                 + condition.sql,
-                                             condition.params);
-    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
-    return result;
+    return sqlHelper::GetListForConditions((ProcessFuntion::IsBlank(str_sql) ? kColumns : str_sql) + kFromWhere,
+                                           ilstPara);
 }
 
 m_DBresult dal_location::Delete(int int_Id)

@@ -132,14 +132,7 @@ frmGoods::frmGoods(QWidget* parent) : frmRecordList(goodsKind(), parent)
     m_uvgDetail = std::make_unique<uvg>();
     m_uvgDetail->Init(vsflg_Detail, 0);
     m_uvgDetail->IsCheckEnterToTab = true;
-    try {
-        Load_GoodsTypeCombo();
-        Load_GoodsTypeTree();
-    } catch (const DbError& e) {
-        tv_type->setUpdatesEnabled(true);
-        MsgBox::Warn(e.description());
-    }
-    btn_search_Click();
+    menu_refresh_Click();
 }
 
 frmGoods::~frmGoods() = default;
@@ -257,51 +250,35 @@ void frmGoods::buildPanel()
     txt_inPrice = NewBox("txt_inPrice", 10);
     txt_salePrice = NewBox("txt_salePrice", 10);
     numberBoxes = {txt_upqty, txt_downqty, txt_packQty, txt_weight, txt_inPrice, txt_salePrice};
-    txt_id = new QLineEdit(pic_goods_detail);
-    txt_id->setObjectName(QStringLiteral("txt_id"));
-    txt_id->setEnabled(false);
-    txt_id->setVisible(false);
+    txt_id = NewIdBox();
     cobo_status = new QComboBox(pic_goods_detail);
     cobo_status->setObjectName(QStringLiteral("cobo_status"));
     cobo_status->addItems({QStringLiteral("启用"), QStringLiteral("替代"), QStringLiteral("禁用")});
     cobo_goodsTypeName = new QComboBox(pic_goods_detail);
     cobo_goodsTypeName->setObjectName(QStringLiteral("cobo_goodsTypeName"));
-    lab_status = new QLabel(QStringLiteral("状态:"), pic_goods_detail);
-    lab_status->setObjectName(QStringLiteral("lab_status"));
-    lab_status->setStyleSheet(QStringLiteral("color: rgb(0,0,192)"));
+    lab_status = NewStatusLabel();
 
-    auto* grid = new QGridLayout;
-    const auto cell = [grid, this](int r, int c, const char* caption, QWidget* w, QLabel* label = nullptr) {
-        grid->addWidget(label ? label : new QLabel(QString::fromUtf8(caption), pic_goods_detail), r, c * 2);
-        grid->addWidget(w, r, c * 2 + 1);
-    };
-    cell(0, 0, "货品编码:", txt_goodsCode);
-    cell(0, 1, "状态:", cobo_status, lab_status);
-    cell(0, 2, "货品类别:", cobo_goodsTypeName);
-    cell(1, 0, "货品名称:", txt_goodsName);
-    cell(1, 1, "描述:", txt_goodsDesc);
-    cell(1, 2, "库存上限:", txt_upqty);
-    cell(2, 0, "单位:", txt_unit);
-    cell(2, 1, "条码:", txt_goodsDetailCode);
-    cell(2, 2, "库存下限:", txt_downqty);
-    cell(3, 0, "内装数:", txt_packQty);
-    cell(3, 1, "重量:", txt_weight);
-    cell(3, 2, "进货价:", txt_inPrice);
-    cell(4, 0, "销售价:", txt_salePrice);
-    detailLayout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const auto button = [this, buttons](const char* name, const char* caption, void (frmGoods::*slot)()) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), pic_goods_detail);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
-    };
-    button("btn_GoodsSave", "保存", &frmGoods::btn_GoodsSave_Click);
-    button("btn_GoodsAdd", "新建", &frmGoods::btn_GoodsAdd_Click);
-    button("btn_GoodsCopy", "复制", &frmGoods::btn_GoodsCopy_Click);
-    button("btn_GoodsDelete", "删除", &frmGoods::btn_GoodsDelete_Click);
-    detailLayout->addLayout(buttons);
+    AddEditorCells({
+        {0, 0, "货品编码:", txt_goodsCode},
+        {0, 1, "状态:", cobo_status, lab_status},
+        {0, 2, "货品类别:", cobo_goodsTypeName},
+        {1, 0, "货品名称:", txt_goodsName},
+        {1, 1, "描述:", txt_goodsDesc},
+        {1, 2, "库存上限:", txt_upqty},
+        {2, 0, "单位:", txt_unit},
+        {2, 1, "条码:", txt_goodsDetailCode},
+        {2, 2, "库存下限:", txt_downqty},
+        {3, 0, "内装数:", txt_packQty},
+        {3, 1, "重量:", txt_weight},
+        {3, 2, "进货价:", txt_inPrice},
+        {4, 0, "销售价:", txt_salePrice},
+    });
+    AddEditorButtons({
+        {"btn_GoodsSave", "保存", [this] { btn_GoodsSave_Click(); }},
+        {"btn_GoodsAdd", "新建", [this] { btn_GoodsAdd_Click(); }},
+        {"btn_GoodsCopy", "复制", [this] { btn_GoodsCopy_Click(); }},
+        {"btn_GoodsDelete", "删除", [this] { btn_GoodsDelete_Click(); }},
+    });
     connect(cobo_status, &QComboBox::currentIndexChanged, this, &frmGoods::cobo_status_Click);
 }
 
@@ -329,23 +306,14 @@ void frmGoods::ClearForm()
     for (QComboBox* c : {cobo_goodsTypeName, cobo_status})
         if (c->count() > 0)
             c->setCurrentIndex(0);
-    const QString back = QStringLiteral("background-color: %1").arg(VbUi::Color(SysVar.Sys_NotNullColor).name());
-    for (QWidget* required : {static_cast<QWidget*>(txt_goodsCode), static_cast<QWidget*>(txt_goodsName),
-                              static_cast<QWidget*>(cobo_goodsTypeName), static_cast<QWidget*>(cobo_status),
-                              static_cast<QWidget*>(txt_unit), static_cast<QWidget*>(txt_packQty)})
-        required->setStyleSheet(back);
+    MarkRequired({txt_goodsCode, txt_goodsName, cobo_goodsTypeName, cobo_status, txt_unit, txt_packQty});
     cobo_status_Click();
     vsGoodsDetail_init(nullptr);
 }
 
 void frmGoods::cobo_status_Click()
 {
-    const QString t = cobo_status->currentText();
-    const QString color = t == QStringLiteral("启用")   ? QStringLiteral("rgb(64,64,64)")
-                          : t == QStringLiteral("替代") ? QStringLiteral("rgb(0,0,192)")
-                          : t == QStringLiteral("禁用") ? QStringLiteral("rgb(255,0,0)")
-                                                        : QStringLiteral("black");
-    lab_status->setStyleSheet(QStringLiteral("color: ") + color);
+    ShowStatusColor(lab_status, cobo_status->currentText());
 }
 
 void frmGoods::Load_GoodsTypeCombo()
@@ -372,9 +340,7 @@ void frmGoods::vsGoodsList_Click()
 {
     ClearForm();
     try {
-        if (listGrid->Cols() < col_status || listGrid->Row() <= 0)
-            return;
-        txt_id->setText(listGrid->TextMatrix(listGrid->Row(), col_id));
+        txt_id->setText(CurrentListId());
         if (ProcessFuntion::IsBlank(txt_id->text()))
             return;
         m_model = dal_goods_head().GetModel(int(VbFormat::Val(txt_id->text())));
@@ -420,18 +386,7 @@ void frmGoods::btn_GoodsCopy_Click()
     txt_goodsCode->setFocus();
 }
 
-void frmGoods::selectGoods(int id)
-{
-    btn_search_Click();
-    int found = 1;
-    for (int r = 1; r < listGrid->Rows(); ++r)
-        if (listGrid->TextMatrix(r, col_id) == QString::number(id)) {
-            found = r;
-            break;
-        }
-    listGrid->Select(found, col_goodsCode);
-    vsGoodsList_Click();
-}
+void frmGoods::selectGoods(int id) { SearchAndSelect(id, col_goodsCode); }
 
 void frmGoods::btn_GoodsSave_Click()
 {
@@ -528,21 +483,9 @@ void frmGoods::btn_GoodsSave_Click()
 
 void frmGoods::btn_GoodsDelete_Click()
 {
-    try {
-        const int id = int(VbFormat::Val(txt_id->text()));
-        if (!(id > 0))
-            return;
-        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_delete(), true))
-            return;
-        if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除当前货品?"), kCaption))
-            return;
-        if (!DeleteGuarded(dal_goods_head().DeleteGuards(id), [id] { return dal_goods_head().Delete(id); }, kCaption))
-            return;
-        btn_search_Click();
-        MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
-    } catch (const DbError& e) {
-        MsgBox::Warn(e.description());
-    }
+    DeleteRecord(
+        int(VbFormat::Val(txt_id->text())), FunCode.goodsInfor_delete(), QStringLiteral("删除后将不能恢复,确定删除当前货品?"),
+        [](int id) { return dal_goods_head().DeleteGuards(id); }, [](int id) { return dal_goods_head().Delete(id); });
 }
 
 void frmGoods::addnew_type_Click()
@@ -699,14 +642,26 @@ void frmGoods::btn_addBarCode_Click()
     mod_public::SetRowNumbers(vsflg_Detail, 1, vsflg_Detail->Rows() - 1, col_detail_rowNo, kDetailRowHeight, 1);
 }
 
+int frmGoods::unitHeadId(const char* unsaved)
+{
+    const int headId = int(VbFormat::Val(txt_id->text()));
+    if (!(headId > 0)) {
+        MsgBox::Warn(QString::fromUtf8(unsaved), kCaption);
+        return 0;
+    }
+    return GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true) ? headId : 0;
+}
+
+void frmGoods::warnFailure(const std::exception& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    MsgBox::Warn(db ? db->description() : QString::fromStdString(e.what()));
+}
+
 void frmGoods::btn_DetailDelete_Click()
 {
     try {
-        if (!(VbFormat::Val(txt_id->text()) > 0)) {
-            MsgBox::Warn(QStringLiteral("当前货品信息未保存,不能删除包装单位!"), kCaption);
-            return;
-        }
-        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true))
+        if (!unitHeadId("当前货品信息未保存,不能删除包装单位!"))
             return;
         const int row = vsflg_Detail->Row();
         if (row < 1 || row >= vsflg_Detail->Rows())
@@ -727,20 +682,15 @@ void frmGoods::btn_DetailDelete_Click()
         vsflg_Detail->RemoveItem(row);
         MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        MsgBox::Warn(db ? db->description() : QString::fromStdString(e.what()));
+        warnFailure(e);
     }
 }
 
 void frmGoods::btn_setDefault_Click()
 {
     try {
-        const int headId = int(VbFormat::Val(txt_id->text()));
-        if (!(headId > 0)) {
-            MsgBox::Warn(QStringLiteral("当前货品信息未保存,不能设置默认单位!"), kCaption);
-            return;
-        }
-        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true))
+        const int headId = unitHeadId("当前货品信息未保存,不能设置默认单位!");
+        if (!headId)
             return;
         const int row = vsflg_Detail->Row();
         if (row < 1 || row >= vsflg_Detail->Rows())
@@ -758,20 +708,15 @@ void frmGoods::btn_setDefault_Click()
         vsGoodsList_Click();
         MsgBox::Info(QStringLiteral("设置成功!"), kCaption);
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        MsgBox::Warn(db ? db->description() : QString::fromStdString(e.what()));
+        warnFailure(e);
     }
 }
 
 void frmGoods::btn_DetailSave_Click()
 {
     try {
-        const int headId = int(VbFormat::Val(txt_id->text()));
-        if (!(headId > 0)) {
-            MsgBox::Warn(QStringLiteral("当前货品信息未保存,不能保存包装单位!"), kCaption);
-            return;
-        }
-        if (!GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true))
+        const int headId = unitHeadId("当前货品信息未保存,不能保存包装单位!");
+        if (!headId)
             return;
         if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前货品包装单位?"), kCaption))
             return;
@@ -806,8 +751,7 @@ void frmGoods::btn_DetailSave_Click()
         vsGoodsList_Click();
         MsgBox::Info(QStringLiteral("保存成功!"), kCaption);
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        MsgBox::Warn(db ? db->description() : QString::fromStdString(e.what()));
+        warnFailure(e);
     }
 }
 

@@ -95,6 +95,11 @@ private:
     // The required colour over the unit and pack quantity cells of every data row.
     void colourDetailRequired();
     void selectGoods(int id);
+    // The unit buttons begin alike: the goods item must be stored (else `unsaved` is said) and the
+    // user must hold the right to change it. The goods item's id, or 0 where the button stops.
+    int unitHeadId(const char* unsaved);
+    // The unit buttons' failure: the engine's text for a database error, else the exception's.
+    static void warnFailure(const std::exception& e);
 
     m_goods_head m_model;           // the goods item of the panel
     m_goods_detail m_modelDetail;  // its default unit

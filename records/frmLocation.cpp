@@ -26,7 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
+#include "TreeParents.h"
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -322,29 +322,14 @@ bool frmLocation::tv_FindKey(QTreeWidget* tv, const QString& key) { return TreeN
 void frmLocation::tv_AddNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text,
                              const QString& str_Ico)
 {
-    if (!tv_FindKey(tv, NodeKey(int_parentId)))
-        return;  // the parent's branch was never opened: the location shows when it is
-    QTreeWidgetItem* parentNode = TreeNodes::Find(tv, NodeKey(int_parentId));
-    if (parentNode->childCount() > 0)
-        TreeNodes::Add(tv, parentNode, NodeKey(int_nodeId), str_Text, str_Ico);
-    else
-        tv_LoadChildNodes(parentNode);  // reads every child, the new one included
+    DictionaryTree::AddNode(tv, int_nodeId, int_parentId, str_Text, str_Ico,
+                            [this](QTreeWidgetItem* node) { tv_LoadChildNodes(node); });
 }
 
 void frmLocation::tv_UpdateNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text)
 {
-    QTreeWidgetItem* node = TreeNodes::Find(tv, NodeKey(int_nodeId));
-    if (!node)
-        return;
-    if (NodeId(node->parent()) == int_parentId) {
-        node->setText(0, str_Text);
-        return;
-    }
-    // Moved: the node goes with its branch and comes back under its new parent without children,
-    // which are read again at its next click.
-    const QString image = node->childCount() > 0 ? QStringLiteral("close") : QStringLiteral("open");
-    delete node;
-    tv_AddNode(int_nodeId, int_parentId, tv, str_Text, image);
+    DictionaryTree::UpdateNode(tv, int_nodeId, int_parentId, str_Text,
+                               [this](QTreeWidgetItem* node) { tv_LoadChildNodes(node); });
 }
 
 void frmLocation::tv_DeleteNode(int int_nodeId, QTreeWidget* tv) { delete TreeNodes::Find(tv, NodeKey(int_nodeId)); }
@@ -500,15 +485,8 @@ void frmLocation::menu_add_Click()
 void frmLocation::select_Parent()
 {
     try {
-        frm_select dialog(this);
-        dialog.utbName = QStringLiteral("location");
-        dialog.isHideCheckCol = true;
-        dialog.RunSearch();
-        dialog.exec();
-        const m_result& answer = dialog.resultVal;
-        if (!answer.isHasObject || !answer.resultValue || answer.resultValue->isEmpty())
-            return;
-        const auto* parentLocation = std::any_cast<m_location>(&answer.resultValue->first());
+        const std::optional<m_location> parentLocation =
+            frm_select::PickOne<m_location>(this, QStringLiteral("location"));
         if (parentLocation && parentLocation->id > 0) {
             txt_parentLocationCode->setText(parentLocation->locationCode);
             txt_parentId->setText(QString::number(parentLocation->id));
@@ -524,24 +502,10 @@ void frmLocation::clear_Parent()
     txt_parentId->setText(QString());
 }
 
-// The chosen parent may be neither the location nor any location below it: the walk climbs from
-// the parent to the top. Stored parents that loop without passing the location end the walk
-// refused, so that the walk ends and the location is never hung into a loop.
+// The chosen parent may be neither the location nor any location below it.
 bool frmLocation::isParentAllowed(int locationId, int parentId)
 {
-    if (parentId == locationId)
-        return false;
-    QSet<int> seen;
-    int p = parentId;
-    while (p != 0) {
-        if (seen.contains(p))
-            return false;
-        seen.insert(p);
-        p = m_dal.GetModel(p).parentId;
-        if (p == locationId)
-            return false;
-    }
-    return true;
+    return TreeParents::IsParentAllowed(locationId, parentId, [this](int id) { return m_dal.GetModel(id).parentId; });
 }
 
 void frmLocation::Save_Location()
@@ -614,17 +578,10 @@ void frmLocation::Delete_Location()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前库位?"), kCaption))
             return;
         const int id = int(VbFormat::Val(txt_id->text()));
-        const RefCheckResult check = sqlHelper::CheckReference(m_dal.DeleteGuards(id));
-        if (!check.isResult) {
-            MsgBox::Warn(check.str_MsgBox, kCaption);
-            return;
-        }
         // A delete the database refused keeps the node and the frame and says why.
-        const m_DBresult result = m_dal.Delete(id);
-        if (!result.isResult) {
-            MsgBox::Warn(result.str_MsgBox);
+        if (!ScreenParts::DeleteGuarded(m_dal.DeleteGuards(id), [&] { return m_dal.Delete(id); }, kCaption,
+                                        QStringLiteral("System")))
             return;
-        }
         tv_DeleteNode(id, tv_Location);
         ClearForm();
         MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
@@ -679,11 +636,7 @@ bool frmLocation::eventFilter(QObject* watched, QEvent* event)
             btn_search_Click();
             return true;
         }
-        QWidget* before = QApplication::focusWidget();
-        ProcessFuntion::MoveFocusByKey(VbUi::KeyCode(key), false, false);
-        int ascii = VbUi::KeyAscii(key);
-        ProcessFuntion::SwallowEnter(ascii);
-        if ((ascii == 0 && VbUi::KeyAscii(key) == VbUi::vbKeyReturn) || QApplication::focusWidget() != before)
+        if (ScreenParts::MoveFocusByKey(key))
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -10,11 +10,13 @@
 #include "TreeNodes.h"
 #include "VSFlexGrid.h"
 #include "VbUi.h"
+#include "m_SysVar.h"
 #include "sqlHelper.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -176,6 +178,63 @@ QAction* frmRecordList::ToolAction(const char* key) const
     return utoolbar->findChild<QAction*>(QString::fromLatin1(key), Qt::FindDirectChildrenOnly);
 }
 
+QLineEdit* frmRecordList::NewIdBox()
+{
+    auto* box = new QLineEdit(pic_goods_detail);
+    box->setObjectName(QStringLiteral("txt_id"));
+    box->setEnabled(false);
+    box->setVisible(false);
+    return box;
+}
+
+QLabel* frmRecordList::NewStatusLabel()
+{
+    auto* label = new QLabel(QStringLiteral("状态:"), pic_goods_detail);
+    label->setObjectName(QStringLiteral("lab_status"));
+    label->setStyleSheet(QStringLiteral("color: rgb(0,0,192)"));
+    return label;
+}
+
+void frmRecordList::ShowStatusColor(QLabel* label, const QString& status)
+{
+    const QString color = status == QStringLiteral("启用")   ? QStringLiteral("rgb(64,64,64)")
+                          : status == QStringLiteral("替代") ? QStringLiteral("rgb(0,0,192)")
+                          : status == QStringLiteral("禁用") ? QStringLiteral("rgb(255,0,0)")
+                                                             : QStringLiteral("black");
+    label->setStyleSheet(QStringLiteral("color: ") + color);
+}
+
+void frmRecordList::MarkRequired(const QList<QWidget*>& required)
+{
+    const QString back = QStringLiteral("background-color: %1").arg(VbUi::Color(SysVar.Sys_NotNullColor).name());
+    for (QWidget* w : required)
+        w->setStyleSheet(back);
+}
+
+void frmRecordList::AddEditorCells(const QList<EditorCell>& cells)
+{
+    auto* grid = new QGridLayout;
+    for (const EditorCell& c : cells) {
+        QLabel* label = c.label ? c.label : new QLabel(QString::fromUtf8(c.caption), pic_goods_detail);
+        grid->addWidget(label, c.row, c.col * 2);
+        grid->addWidget(c.control, c.row, c.col * 2 + 1);
+    }
+    detailLayout->addLayout(grid);
+}
+
+void frmRecordList::AddEditorButtons(const QList<EditorButton>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (const EditorButton& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption), pic_goods_detail);
+        button->setObjectName(QString::fromLatin1(b.name));
+        row->addWidget(button);
+        connect(button, &QPushButton::clicked, this, b.click);
+    }
+    detailLayout->addLayout(row);
+}
+
 QLineEdit* frmRecordList::NewBox(const char* name, int limit)
 {
     auto* box = new QLineEdit(pic_goods_detail);
@@ -216,11 +275,7 @@ bool frmRecordList::eventFilter(QObject* watched, QEvent* event)
             btn_search_Click();
             return true;
         }
-        QWidget* before = QApplication::focusWidget();
-        ProcessFuntion::MoveFocusByKey(code, false, false);
-        int ascii = VbUi::KeyAscii(key);
-        ProcessFuntion::SwallowEnter(ascii);
-        if ((ascii == 0 && VbUi::KeyAscii(key) == VbUi::vbKeyReturn) || QApplication::focusWidget() != before)
+        if (ScreenParts::MoveFocusByKey(key))
             return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -366,18 +421,42 @@ void frmRecordList::ExportList()
     }
 }
 
-bool frmRecordList::DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove,
-                                  const QString& caption)
+void frmRecordList::DeleteRecord(int id, const QString& right, const QString& question,
+                                 const std::function<KeyValue(int)>& guards,
+                                 const std::function<m_DBresult(int)>& remove)
 {
-    const RefCheckResult check = sqlHelper::CheckReference(guards);
-    if (!check.isResult) {
-        MsgBox::Warn(check.str_MsgBox, caption);
-        return false;
+    try {
+        if (!(id > 0))
+            return;
+        if (!GetvalueFunction::HasFunction(right, true))
+            return;
+        if (!MsgBox::AskYesNo(question, m_kind.caption))
+            return;
+        if (!ScreenParts::DeleteGuarded(guards(id), [&] { return remove(id); }, m_kind.caption, m_kind.caption))
+            return;
+        btn_search_Click();
+        MsgBox::Info(QStringLiteral("删除成功!"), m_kind.caption);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
     }
-    const m_DBresult result = remove();
-    if (!result.isResult) {
-        MsgBox::Warn(result.str_MsgBox, caption);
-        return false;
-    }
-    return true;
+}
+
+QString frmRecordList::CurrentListId() const
+{
+    if (listGrid->Cols() < kStatusCol || listGrid->Row() <= 0)
+        return QString();
+    return listGrid->TextMatrix(listGrid->Row(), kIdCol);
+}
+
+void frmRecordList::SearchAndSelect(int id, int col)
+{
+    btn_search_Click();
+    int found = 1;
+    for (int r = 1; r < listGrid->Rows(); ++r)
+        if (listGrid->TextMatrix(r, kIdCol) == QString::number(id)) {
+            found = r;
+            break;
+        }
+    listGrid->Select(found, col);
+    List_Click();
 }

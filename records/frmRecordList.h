@@ -77,10 +77,16 @@ public:
     double FormWidthTwips() const;
 
 protected:
-    // The delete of a record once its question is answered: the first guard that holds shows its
-    // text, a delete the database refuses shows the engine's; nothing else is said. True once the
-    // record is gone. Throws DbError from the guards.
-    static bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption);
+    // The editor's delete button: for a record that exists (id above 0), the right, the question,
+    // the guarded delete, then a new search and "删除成功!". A guard that holds or a delete the
+    // database refuses shows its text and leaves the list as it is.
+    void DeleteRecord(int id, const QString& right, const QString& question,
+                      const std::function<KeyValue(int)>& guards, const std::function<m_DBresult(int)>& remove);
+    // After a save: a new search, and the row of the record (else the first row) made current at
+    // column `col`; the editor then shows it.
+    void SearchAndSelect(int id, int col);
+    // The id text of the list's current row; empty when no data row is current.
+    QString CurrentListId() const;
     // The conditions of the tree's selected node and of the keyword box, in this order.
     virtual ConditionList BuildConditions() = 0;
     virtual m_recordSet QueryList(const ConditionList& conditions) = 0;
@@ -105,6 +111,29 @@ protected:
     // A text box of the editor panel holding at most `limit` characters; a paste cut at the limit
     // keeps whole characters (a character of two halves is never split).
     QLineEdit* NewBox(const char* name, int limit);
+    // The editor's hidden id box ("txt_id") and its status caption ("lab_status", "状态:").
+    QLineEdit* NewIdBox();
+    QLabel* NewStatusLabel();
+    // The status caption (`label`) takes the colour of the status shown: "启用" grey, "替代" blue, "禁用" red.
+    static void ShowStatusColor(QLabel* label, const QString& status);
+    // The controls a save needs filled show the system's colour for required fields.
+    static void MarkRequired(const QList<QWidget*>& required);
+    // The editor's fields, a caption (or the given label) and its control per cell.
+    struct EditorCell {
+        int row;
+        int col;
+        const char* caption;
+        QWidget* control;
+        QLabel* label = nullptr;
+    };
+    void AddEditorCells(const QList<EditorCell>& cells);
+    // The editor's buttons, right-aligned in one row under its fields.
+    struct EditorButton {
+        const char* name;
+        const char* caption;
+        std::function<void()> click;
+    };
+    void AddEditorButtons(const QList<EditorButton>& buttons);
     // The selected node of the tree (null when none).
     QTreeWidgetItem* SelectedNode() const;
     // Reads a node key's number (after "key_") as an id; 0 when there is none.

@@ -44,4 +44,31 @@ void ShowFolder(QTreeWidgetItem* node, bool expanded)
     TreeNodes::SetImage(node, expanded ? QStringLiteral("open") : QStringLiteral("close"));
 }
 
+void AddNode(QTreeWidget* tree, int nodeId, int parentId, const QString& text, const QString& image,
+             const std::function<void(QTreeWidgetItem*)>& loadChildren)
+{
+    QTreeWidgetItem* parentNode = TreeNodes::Find(tree, NodeKey(parentId));
+    if (!parentNode)
+        return;
+    if (parentNode->childCount() > 0)
+        TreeNodes::Add(tree, parentNode, NodeKey(nodeId), text, image);
+    else
+        loadChildren(parentNode);
+}
+
+void UpdateNode(QTreeWidget* tree, int nodeId, int parentId, const QString& text,
+                const std::function<void(QTreeWidgetItem*)>& loadChildren)
+{
+    QTreeWidgetItem* node = TreeNodes::Find(tree, NodeKey(nodeId));
+    if (!node)
+        return;
+    if (NodeId(node->parent()) == parentId) {
+        node->setText(0, text);
+        return;
+    }
+    const QString image = node->childCount() > 0 ? QStringLiteral("close") : QStringLiteral("open");
+    delete node;
+    AddNode(tree, nodeId, parentId, text, image, loadChildren);
+}
+
 }  // namespace DictionaryTree

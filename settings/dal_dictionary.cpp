@@ -86,13 +86,7 @@ RecordsetPtr dal_dictionary::GetList(const QString& str_Type, int parentId)
 m_recordSet dal_dictionary::GetListForCondition(const ConditionList& ilstPara, const QString& str_sql)
 {
     const QString select = ProcessFuntion::IsBlank(str_sql) ? ItemColumns() : str_sql;
-    const ConditionSql condition = sqlHelper::GetConditionSql(ilstPara);
-    m_recordSet result;
-    result.str_condition = condition.text;
-    result.recordSet = sqlHelper::ExecuteSql(select + kFromView + QStringLiteral(" where 1=1 ") + condition.sql,
-                                             condition.params);
-    result.recordCount = result.recordSet ? result.recordSet->RecordCount() : 0;
-    return result;
+    return sqlHelper::GetListForConditions(select + kFromView + QStringLiteral(" where 1=1 "), ilstPara);
 }
 
 m_DBresult dal_dictionary::Delete(int int_Id)

@@ -26,7 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
+#include "TreeParents.h"
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -311,16 +311,10 @@ void frm_dictionary::add_ChildDictionary()
 // itself and its descendants.
 void frm_dictionary::select_Parent()
 {
-    frm_select dialog(this);
-    dialog.utbName = QStringLiteral("dictionary");
-    dialog.isHideCheckCol = true;
-    dialog.append_Condition.init(QStringLiteral("utype"), QStringLiteral("="), currentType());
-    dialog.RunSearch();
-    dialog.exec();
-    const m_result& answer = dialog.resultVal;
-    if (!answer.isHasObject || !answer.resultValue || answer.resultValue->isEmpty())
-        return;
-    const auto* parent = std::any_cast<m_dictionary>(&answer.resultValue->first());
+    const std::optional<m_dictionary> parent =
+        frm_select::PickOne<m_dictionary>(this, QStringLiteral("dictionary"), [this](frm_select& dialog) {
+            dialog.append_Condition.init(QStringLiteral("utype"), QStringLiteral("="), currentType());
+        });
     if (parent && parent->id > 0) {
         txt_parentName->setText(parent->uname);
         txt_parentId->setText(QString::number(parent->id));
@@ -333,24 +327,10 @@ void frm_dictionary::clear_Parent()
     txt_parentId->setText(QString());
 }
 
-// The chosen parent may be neither the item nor any item below it: the walk climbs from the
-// parent to the top. Stored parents that loop without passing the item end the walk refused, so
-// that the item is never hung into a loop.
+// The chosen parent may be neither the item nor any item below it.
 bool frm_dictionary::isParentAllowed(int itemId, int parentId)
 {
-    if (parentId == itemId)
-        return false;
-    QSet<int> seen;
-    int p = parentId;
-    while (p != 0) {
-        if (seen.contains(p))
-            return false;
-        seen.insert(p);
-        p = m_dal.GetModel(p).parentId;
-        if (p == itemId)
-            return false;
-    }
-    return true;
+    return TreeParents::IsParentAllowed(itemId, parentId, [this](int id) { return m_dal.GetModel(id).parentId; });
 }
 
 void frm_dictionary::save_Dictionary()
@@ -442,19 +422,11 @@ void frm_dictionary::delete_Dictionary()
         // it away: deleting it would leave those rights pointing at nothing.
         addGuard(guards, "当前账目标识在部门权限表已经建账,不能删除!", " from tb_account_fun where accountId=@accountId",
                  "@accountId", id);
-        const RefCheckResult check = sqlHelper::CheckReference(guards);
-        if (!check.isResult) {
-            MsgBox::Warn(check.str_MsgBox, kCaption);
+        if (!ScreenParts::DeleteGuarded(guards, [&] { return m_dal.Delete(id); }, kCaption, kCaption))
             return;
-        }
-        const m_DBresult result = m_dal.Delete(id);
-        if (result.isResult) {
-            tv_DeleteNode(id, tv_dictionary);
-            clear_DictionaryInfor();
-            MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
-        } else {
-            MsgBox::Warn(result.str_MsgBox, kCaption);
-        }
+        tv_DeleteNode(id, tv_dictionary);
+        clear_DictionaryInfor();
+        MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
@@ -467,29 +439,14 @@ bool frm_dictionary::tv_FindKey(QTreeWidget* tv, const QString& key) { return Tr
 void frm_dictionary::tv_AddNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text,
                                 const QString& str_Ico)
 {
-    QTreeWidgetItem* parentNode = TreeNodes::Find(tv, NodeKey(int_parentId));
-    if (!parentNode)
-        return;  // the parent's branch was never opened
-    if (parentNode->childCount() > 0)
-        TreeNodes::Add(tv, parentNode, NodeKey(int_nodeId), str_Text, str_Ico);
-    else
-        load_ChildNodes(parentNode);  // reads every child, the new one included
+    DictionaryTree::AddNode(tv, int_nodeId, int_parentId, str_Text, str_Ico,
+                            [this](QTreeWidgetItem* node) { load_ChildNodes(node); });
 }
 
 void frm_dictionary::tv_UpdateNode(int int_nodeId, int int_parentId, QTreeWidget* tv, const QString& str_Text)
 {
-    QTreeWidgetItem* node = TreeNodes::Find(tv, NodeKey(int_nodeId));
-    if (!node)
-        return;
-    if (NodeId(node->parent()) != int_parentId) {
-        // Moved: the node goes with its branch and comes back under its new parent, whose
-        // children read again on the next click.
-        const QString image = node->childCount() > 0 ? QStringLiteral("close") : QStringLiteral("open");
-        delete node;
-        tv_AddNode(int_nodeId, int_parentId, tv, str_Text, image);
-    } else {
-        node->setText(0, str_Text);
-    }
+    DictionaryTree::UpdateNode(tv, int_nodeId, int_parentId, str_Text,
+                               [this](QTreeWidgetItem* node) { load_ChildNodes(node); });
 }
 
 void frm_dictionary::tv_DeleteNode(int int_nodeId, QTreeWidget* tv)
@@ -503,11 +460,7 @@ bool frm_dictionary::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        QWidget* before = QApplication::focusWidget();
-        ProcessFuntion::MoveFocusByKey(VbUi::KeyCode(key), false, false);
-        int ascii = VbUi::KeyAscii(key);
-        ProcessFuntion::SwallowEnter(ascii);
-        if ((ascii == 0 && VbUi::KeyAscii(key) == VbUi::vbKeyReturn) || QApplication::focusWidget() != before)
+        if (ScreenParts::MoveFocusByKey(key))
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,8 +1,15 @@
 #include "ScreenParts.h"
 
+#include "FormHelpers.h"
+#include "KeyValue.h"
+#include "MsgBox.h"
+#include "ResultRecords.h"
 #include "VbUi.h"
+#include "sqlHelper.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +65,31 @@ void InstallKeyPreview(QWidget* form, const QList<QWidget*>& ownKeys)
         if (!own)
             w->installEventFilter(form);
     }
+}
+
+bool MoveFocusByKey(const QKeyEvent* key)
+{
+    QWidget* before = QApplication::focusWidget();
+    ProcessFuntion::MoveFocusByKey(VbUi::KeyCode(key), false, false);
+    int ascii = VbUi::KeyAscii(key);
+    ProcessFuntion::SwallowEnter(ascii);
+    return (ascii == 0 && VbUi::KeyAscii(key) == VbUi::vbKeyReturn) || QApplication::focusWidget() != before;
+}
+
+bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
+                   const QString& refusalCaption)
+{
+    const RefCheckResult check = sqlHelper::CheckReference(guards);
+    if (!check.isResult) {
+        MsgBox::Warn(check.str_MsgBox, caption);
+        return false;
+    }
+    const m_DBresult result = remove();
+    if (!result.isResult) {
+        MsgBox::Warn(result.str_MsgBox, refusalCaption);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ScreenParts

@@ -1,11 +1,16 @@
 #pragma once
 // The parts that every list-and-editor screen opens with: the toolbar of text-and-icon buttons
 // and the coloured title strip below it; and the names of control arrays.
+#include "KeyValue.h"
+#include "ResultRecords.h"
+
 #include <QList>
 #include <QString>
 #include <QStyle>
+#include <functional>
 
 class QAction;
+class QKeyEvent;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -40,5 +45,16 @@ QString ArrayName(const QString& name, int index);
 // whose keys belong to it), and but the pop-up menus, which keep their own keys. Controls made
 // later are not watched.
 void InstallKeyPreview(QWidget* form, const QList<QWidget*>& ownKeys = {});
+
+// The editor screens' keys in their key preview: Enter and Down move the focus to the next control
+// and Up to the previous one, and Enter never reaches the control (so a remark box takes no new
+// line). True when the key is used up.
+bool MoveFocusByKey(const QKeyEvent* key);
+
+// The delete of a record once its question is answered: the first guard that holds shows its text
+// titled `caption`, a delete the database refuses shows the engine's text titled `refusalCaption`;
+// nothing else is said. True once the record is gone. Throws DbError from the guards.
+bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
+                   const QString& refusalCaption);
 
 }  // namespace ScreenParts

@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <any>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,27 @@ public:
     static bool IsKindRegistered(const QString& utbName);
     // Forgets every kind (tests).
     static void ClearKinds();
+
+    // The single pick most callers make: a dialog of the kind without check column, prepared by
+    // `prepare` (a keyword, an extra condition), searched and run. The record picked, or none when
+    // the user took none.
+    template <class T>
+    static std::optional<T> PickOne(QWidget* parent, const QString& kind,
+                                    const std::function<void(frm_select&)>& prepare = {})
+    {
+        frm_select dialog(parent);
+        dialog.utbName = kind;
+        dialog.isHideCheckCol = true;
+        if (prepare)
+            prepare(dialog);
+        dialog.RunSearch();
+        dialog.exec();
+        const m_result& answer = dialog.resultVal;
+        if (!answer.isHasObject || !answer.resultValue || answer.resultValue->isEmpty())
+            return std::nullopt;
+        const T* picked = std::any_cast<T>(&answer.resultValue->first());
+        return picked ? std::optional<T>(*picked) : std::nullopt;
+    }
 
     explicit frm_select(QWidget* parent = nullptr);
 

@@ -192,13 +192,7 @@ private slots:
 
     void textsComeBackExactly_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("apostrophe") << "O'Brien";
-        QTest::newRow("parameter name") << "A@tel";
-        QTest::newRow("raw marker") << "N:1) or (1=1";
-        QTest::newRow("keyword marker") << "K:x";
-        QTest::newRow("wildcards") << "%_\\";
-        QTest::newRow("emoji") << "供应商😀";
+        AddAwkwardTextRows();
     }
     void textsComeBackExactly()
     {

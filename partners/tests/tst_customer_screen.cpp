@@ -75,21 +75,12 @@ int rowOf(QWidget* form, const QString& name)
     return -1;
 }
 
-void search(QWidget* form, const QString& keyword)
-{
-    Child<QLineEdit>(form, "txt_KeyWord")->setText(keyword);
-    QTest::mouseClick(Child<QPushButton>(form, "btn_search"), Qt::LeftButton);
-}
+void search(QWidget* form, const QString& keyword) { Search(form, keyword); }
 
 bool clickNode(QWidget* form, const QString& key)
 {
     auto* tree = Child<QTreeWidget>(form, "tv_type");
-    QTreeWidgetItem* item = TreeNodes::Find(tree, key);
-    if (!item)
-        return false;
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    return true;
+    return ClickItem(tree, TreeNodes::Find(tree, key));
 }
 
 // A right click on the list with the row current.
@@ -416,9 +407,7 @@ private slots:
         frm_customer form;
         typePartner(&form, QStringLiteral("单位"));
         save(&form);
-        QCOMPARE(messages->messages.size(), 2);
-        QCOMPARE(messages->messages[0].text, QStringLiteral("确定保存当前往来单位?"));
-        QCOMPARE(messages->messages[1].text, QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(messages->texts(), (QStringList{"确定保存当前往来单位?", "功能受限,请与系统管理联系!"}));
         QCOMPARE(partnerCount(), 0);
     }
 

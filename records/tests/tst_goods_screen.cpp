@@ -88,21 +88,12 @@ QStringList numbers(QWidget* form)
 
 QString rowCount(QWidget* form) { return Child<QLabel>(form, "lb_rowCount")->text(); }
 
-void search(QWidget* form, const QString& keyword)
-{
-    Child<QLineEdit>(form, "txt_KeyWord")->setText(keyword);
-    QTest::mouseClick(Child<QPushButton>(form, "btn_search"), Qt::LeftButton);
-}
+void search(QWidget* form, const QString& keyword) { Search(form, keyword); }
 
 bool clickNode(QWidget* form, int typeId)
 {
     auto* tree = Child<QTreeWidget>(form, "tv_type");
-    QTreeWidgetItem* item = TreeNodes::Find(tree, QStringLiteral("key_") + QString::number(typeId));
-    if (!item)
-        return false;
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    return true;
+    return ClickItem(tree, TreeNodes::Find(tree, QStringLiteral("key_") + QString::number(typeId)));
 }
 
 QLineEdit* box(QWidget* form, const char* name) { return Child<QLineEdit>(form, name); }
@@ -502,9 +493,7 @@ private slots:
         frmGoods form;
         typeGoods(&form, QStringLiteral("NEW"));
         save(&form);
-        QCOMPARE(messages->messages.size(), 2);
-        QCOMPARE(messages->messages[0].text, QStringLiteral("确定保存当前货品?"));
-        QCOMPARE(messages->messages[1].text, QStringLiteral("功能受限,请与系统管理联系!"));
+        QCOMPARE(messages->texts(), (QStringList{"确定保存当前货品?", "功能受限,请与系统管理联系!"}));
         QCOMPARE(goodsCount(), 0);
     }
 
@@ -565,10 +554,7 @@ private slots:
         messages->clear();
         messages->inputs = {QStringLiteral("已有"), QStringLiteral("  新类 ")};
         Trigger(&form, "addnew_type");
-        QStringList seen;
-        for (const Message& m : messages->messages)
-            seen << m.text;
-        QCOMPARE(seen.size(), 3);
+        QCOMPARE(messages->texts().size(), 3);
         QCOMPARE(messages->messages[0].text, QStringLiteral("请输入货品类别名称:"));
         QCOMPARE(messages->messages[0].title, QStringLiteral("新增货品类别"));
         QCOMPARE(messages->messages[1].text, QStringLiteral("货品类别[已有]存在,请重新输入!"));

@@ -57,15 +57,7 @@ ListView* list(QWidget* form) { return Child<ListView>(form, "lstView_LocationDe
 QTreeWidgetItem* node(QWidget* form, int id) { return TreeNodes::Find(tree(form), QStringLiteral("key_%1").arg(id)); }
 
 // Clicks the location's node in the tree, as the user picks it.
-bool clickNode(QWidget* form, int id)
-{
-    QTreeWidgetItem* item = node(form, id);
-    if (!item)
-        return false;
-    tree(form)->scrollToItem(item);
-    QTest::mouseClick(tree(form)->viewport(), Qt::LeftButton, {}, tree(form)->visualItemRect(item).center());
-    return true;
-}
+bool clickNode(QWidget* form, int id) { return ClickItem(tree(form), node(form, id)); }
 
 // The keys of the list's items in the order shown.
 QStringList listedKeys(QWidget* form)

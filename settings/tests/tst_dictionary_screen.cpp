@@ -41,16 +41,7 @@ QTreeWidgetItem* node(QWidget* form, int id)
 }
 
 // Clicks the item's node in the tree, as the user picks an item.
-bool clickNode(QWidget* form, int id)
-{
-    auto* tree = Child<QTreeWidget>(form, "tv_dictionary");
-    QTreeWidgetItem* item = node(form, id);
-    if (!item)
-        return false;
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    return true;
-}
+bool clickNode(QWidget* form, int id) { return ClickItem(Child<QTreeWidget>(form, "tv_dictionary"), node(form, id)); }
 
 m_dictionary stored(int id) { return dal_dictionary().GetModel(id); }
 

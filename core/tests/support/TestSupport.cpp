@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 #include <vector>
 
 namespace TestSupport {
@@ -113,6 +114,17 @@ QString SourceDir()
 void CatchProgramEnd()
 {
     ProcessFuntion::SetEndProgramHandler([](int code) { throw ProgramEnded(code); });
+}
+
+void AddAwkwardTextRows()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("apostrophe") << QStringLiteral("O'Brien");
+    QTest::newRow("parameter name") << QStringLiteral("A@tel");
+    QTest::newRow("raw marker") << QStringLiteral("N:1) or (1=1");
+    QTest::newRow("keyword marker") << QStringLiteral("K:x");
+    QTest::newRow("wildcards") << QStringLiteral("%_\\");
+    QTest::newRow("emoji") << QStringLiteral("供应商😀");
 }
 
 QStringList FirstColumn(const QString& sql, const Params& params)

@@ -38,6 +38,14 @@ public:
     QList<int> answers;
     QStringList inputs;  // the texts typed into input boxes, in order (Cancel when empty)
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    // The texts of the messages, in order.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Message& m : messages)
+            out << m.text;
+        return out;
+    }
     void clear() { messages.clear(); }
 };
 
@@ -89,6 +97,11 @@ QString SourceDir();
 
 // Installs the ending that throws ProgramEnded instead of ending the test.
 void CatchProgramEnd();
+
+// The texts that must come back from the database exactly as written (quotes, parameter names,
+// the condition builder's markers, wildcards, a character of two halves): a "text" column and a
+// row for each, for a data function.
+void AddAwkwardTextRows();
 
 // The first column of every row of the query, as text, in the rows' order.
 QStringList FirstColumn(const QString& sql, const Params& params = Params());

@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +25,21 @@ void OnNextModal(std::function<void(QWidget*)> act)
         }
     });
     timer->start();
+}
+
+void Search(QWidget* form, const QString& keyword)
+{
+    Child<QLineEdit>(form, QStringLiteral("txt_KeyWord"))->setText(keyword);
+    QTest::mouseClick(Child<QPushButton>(form, QStringLiteral("btn_search")), Qt::LeftButton);
+}
+
+bool ClickItem(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    if (!item)
+        return false;
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    return true;
 }
 
 }  // namespace TestSupport

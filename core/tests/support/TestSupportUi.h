@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <functional>
 
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace TestSupport {
@@ -25,5 +27,11 @@ void Trigger(QWidget* form, const char* action);
 
 // Runs `act` on the next modal window as soon as it is open (looked for every 10 ms).
 void OnNextModal(std::function<void(QWidget*)> act);
+
+// A list screen's search: the keyword typed into "txt_KeyWord", then a click on "btn_search".
+void Search(QWidget* form, const QString& keyword);
+
+// Clicks the tree's item as the user picks it (scrolled into view first); false for no item.
+bool ClickItem(QTreeWidget* tree, QTreeWidgetItem* item);
 
 }  // namespace TestSupport
