@@ -141,6 +141,17 @@ m_rptRecordSet ReportScratch::KeyedResult(const ConditionSql& condition, const Q
     return result;
 }
 
+m_rptRecordSet ReportScratch::ListAfter(const m_DBresult& rebuilt, const ConditionList& ilstPara,
+                                       const QString& str_Criteria, const m_PageInfor& sort, const QString& str_sql)
+{
+    if (!rebuilt.isResult) {
+        m_rptRecordSet result;
+        result.str_MsgBox = rebuilt.str_MsgBox;
+        return result;
+    }
+    return KeyedResult(sqlHelper::GetConditionSql(ilstPara), str_Criteria, sort, str_sql);
+}
+
 QString ReportScratch::select(const ConditionSql& condition, const m_PageInfor* sort, bool isExportExcel) const
 {
     const QString order = sort ? OrderClause(sort->str_orderBy, sort->isDesc) : QString();

@@ -94,6 +94,10 @@ protected:
     // (blank: every column).
     m_rptRecordSet KeyedResult(const ConditionSql& condition, const QString& str_Criteria, const m_PageInfor& sort,
                                const QString& str_sql);
+    // The list after a rebuild: a failed one gives no rows, count 0, an empty condition and the
+    // engine's text; a good one the keyed result of the list conditions.
+    m_rptRecordSet ListAfter(const m_DBresult& rebuilt, const ConditionList& ilstPara, const QString& str_Criteria,
+                             const m_PageInfor& sort, const QString& str_sql);
 
     const ReportTable& Table() const { return m_table; }
 

@@ -198,13 +198,7 @@ m_rptRecordSet dal_rpt_detail::GetListForCondition(const ConditionList& ilstInse
                                                    const m_PageInfor& objM_PageInfor, const QString& str_sql,
                                                    const QString& str_Criteria)
 {
-    m_rptRecordSet result;
-    const m_DBresult rebuilt = RebuildRows(ilstInsertPara);
-    if (!rebuilt.isResult) {
-        result.str_MsgBox = rebuilt.str_MsgBox;
-        return result;
-    }
-    return KeyedResult(sqlHelper::GetConditionSql(ilstPara), str_Criteria, objM_PageInfor, str_sql);
+    return ListAfter(RebuildRows(ilstInsertPara), ilstPara, str_Criteria, objM_PageInfor, str_sql);
 }
 
 RecordsetPtr dal_rpt_detail::GetDataTable(const ConditionSql& str_condition, const m_PageInfor* sort, bool isExportExcel)

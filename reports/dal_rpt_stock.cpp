@@ -144,13 +144,7 @@ m_rptRecordSet dal_rpt_stock::GetListForCondition(const ConditionList& ilstPara,
                                                   const m_PageInfor& objM_PageInfor, const QString& str_sql,
                                                   const QString& str_Criteria)
 {
-    m_rptRecordSet result;
-    const m_DBresult rebuilt = insert_temp_rpt_stock(str_JoinAccountTypeId);
-    if (!rebuilt.isResult) {
-        result.str_MsgBox = rebuilt.str_MsgBox;
-        return result;
-    }
-    return KeyedResult(sqlHelper::GetConditionSql(ilstPara), str_Criteria, objM_PageInfor, str_sql);
+    return ListAfter(insert_temp_rpt_stock(str_JoinAccountTypeId), ilstPara, str_Criteria, objM_PageInfor, str_sql);
 }
 
 RecordsetPtr dal_rpt_stock::GetDataTable(const QString& /*str_JoinAccountTypeId*/, const ConditionSql& str_condition,
