@@ -41,7 +41,7 @@ constexpr int twips(int t) { return t / kTwipsPerPixel; }
 const char* const kVersion = "Version 1.0 [ Building: 20080925 Update:20120803]";
 
 // The pictures of the toolbar, by the keys of its image list.
-QIcon ImageList1(const QWidget* w, const QString& key)
+QStyle::StandardPixmap ImageList1(const QString& key)
 {
     static const QHash<QString, QStyle::StandardPixmap> pictures = {
         {QStringLiteral("customer"), QStyle::SP_FileDialogContentsView},
@@ -56,7 +56,7 @@ QIcon ImageList1(const QWidget* w, const QString& key)
         {QStringLiteral("help"), QStyle::SP_DialogHelpButton},
         {QStringLiteral("back"), QStyle::SP_DialogCloseButton},
     };
-    return w->style()->standardIcon(pictures.value(key, QStyle::SP_FileIcon));
+    return pictures.value(key, QStyle::SP_FileIcon);
 }
 
 }  // namespace
@@ -148,14 +148,29 @@ void frm_Main::buildToolbar()
     strip->addWidget(u_toolbar);
     setMenuWidget(pic_toolbar);
 
+    // Each picture is read once (the window's own icon is the computer's), and a hidden button's
+    // only when the button is first shown.
+    QHash<int, QIcon> pictures = {{QStyle::SP_ComputerIcon, windowIcon()}};
     for (const MainEntries::Entry& e : MainEntries::ToolbarButtons()) {
         if (e.action == MainEntries::Action::Separator) {
             u_toolbar->addSeparator();
             continue;
         }
-        QAction* button = u_toolbar->addAction(ImageList1(this, QString::fromLatin1(e.image)), QString::fromUtf8(e.caption));
+        const QStyle::StandardPixmap image = ImageList1(QString::fromLatin1(e.image));
+        QAction* button = u_toolbar->addAction(QString::fromUtf8(e.caption));
         button->setObjectName(QString::fromLatin1(e.key));
         button->setVisible(e.visible);
+        if (e.visible) {
+            auto read = pictures.find(image);
+            if (read == pictures.end())
+                read = pictures.insert(image, style()->standardIcon(image));
+            button->setIcon(*read);
+        } else {
+            connect(button, &QAction::visibleChanged, this, [this, button, image] {
+                if (button->isVisible() && button->icon().isNull())
+                    button->setIcon(style()->standardIcon(image));
+            });
+        }
         const QString key = QString::fromLatin1(e.key);
         connect(button, &QAction::triggered, this, [this, key] { RunEntry(key); });
     }

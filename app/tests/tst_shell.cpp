@@ -36,6 +36,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QStyle>
 #include <QToolBar>
 #include <functional>
 #include <memory>
@@ -268,6 +269,16 @@ private slots:
             if (a->isVisible() && !a->isSeparator())
                 shown << a->text();
         QCOMPARE(shown, QStringList({"往来单位", "仓库管理", "报表分析", "日程管理", "基础档案", "系统管理", "帮助", "退出系统"}));
+        // every shown button has its picture; a hidden one gets its own once it is shown
+        for (QAction* a : w->findChild<QToolBar*>("u_toolbar")->actions())
+            if (a->isVisible() && !a->isSeparator())
+                QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+        QVERIFY(!w->windowIcon().isNull());
+        auto* refresh = w->findChild<QAction*>("menu_funRefresh");
+        QVERIFY(refresh && !refresh->isVisible());
+        refresh->setVisible(true);
+        QCOMPARE(refresh->icon().pixmap(24).toImage(),
+                 w->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(24).toImage());
     }
 
     void cancelAtLoginAsksFirst()
