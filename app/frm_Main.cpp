@@ -22,7 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,6 +32,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,11 +69,16 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
 
-    // one copy of the program per program folder
-    m_instanceLock = std::make_unique<QLockFile>(InstanceLockPath(ProcessFuntion::AppFolder()));
-    m_instanceLock->setStaleLockTime(0);  // only a lock whose program is gone is stale
-    if (!m_instanceLock->tryLock(0)) {
-        m_instanceLock.reset();
+    // One copy of the program per program folder: an advisory lock on a file named after the
+    // folder. The system lets go of it when the program ends, however it ends, so no lock outlives
+    // its program, and taking it writes nothing to the disk (no wait for the disk at every start).
+    const QByteArray lockPath = QFile::encodeName(InstanceLockPath(ProcessFuntion::AppFolder()));
+    m_instanceLock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_instanceLock >= 0 && ::flock(m_instanceLock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_instanceLock);
+        m_instanceLock = -1;
+    }
+    if (m_instanceLock < 0) {
         MsgBox::Info(QStringLiteral("当前系统已打开!"));
         SubMain::EndProgram(0);
         return;
@@ -96,8 +105,10 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
 
 frm_Main::~frm_Main()
 {
-    if (m_instanceLock)
+    if (m_instanceLock >= 0) {
         ScreenRegistry::SetShowHandler(nullptr);
+        ::close(m_instanceLock);
+    }
 }
 
 QString frm_Main::InstanceLockPath(const QString& programFolder)

@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -512,10 +511,17 @@ private slots:
         first.kill();
         first.waitForFinished();
 
-        // once it is gone, the folder's program may start again
-        QLockFile again(lock);
-        again.setStaleLockTime(0);
-        QVERIFY(again.tryLock(0));
+        // once it is gone (killed: it could not let go itself), the folder's program may start
+        // again, and while this one runs a second copy is refused
+        SubMain::ClearEnding();
+        {
+            frm_Main again;
+            QVERIFY(!SubMain::IsEnding());
+            frm_Main third;
+            QVERIFY(SubMain::IsEnding());
+            QCOMPARE(msgs.lastText(), QStringLiteral("当前系统已打开!"));
+        }
+        SubMain::ClearEnding();
     }
 
     void exitQuestion_data()
