@@ -1,6 +1,7 @@
 #include "SubMain.h"
 
 #include "ExcelExport.h"
+#include "FontConfigPreload.h"
 #include "FrmHelp.h"
 #include "FrmHelpLD.h"
 #include "FrmLockSystem.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QUrl>
 #include <QThread>
 #include <memory>
@@ -87,18 +89,25 @@ void RegisterScreens()
 frm_Main* Start()
 {
     ClearEnding();
-    // No one is logged in yet: the rights of department 0. This opens the database, and a
-    // missing database file ends the program here, before any window. So does a file that is no
-    // database of this system, or one that another program keeps locked past the busy timeout:
-    // the user reads why, and the program ends cleanly.
+    // A missing database file ends the program here, before any window. The file is then
+    // checked and opened, and the engine reads its tables, on a thread of their own while the
+    // main window is built (hidden until its login).
+    sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
+    auto main = std::make_unique<frm_Main>();
+    if (g_ending)
+        return nullptr;  // a second copy of the program: the window said so
+    // No one is logged in yet: the rights of department 0, the first statements. A file that is
+    // no database of this system, or one that another program keeps locked past the busy
+    // timeout, ends the program here, before any window is shown: the user reads why, and the
+    // program ends cleanly.
     try {
         mod_public::InitSysVar();
     } catch (const DbError& e) {
+        main.reset();
         MsgBox::Warn(kUnusableDatabase + QLatin1Char('\n') + e.description());
         EndProgram(1);
         return nullptr;
     }
-    auto main = std::make_unique<frm_Main>();
     if (!main->Load())
         return nullptr;
     return main.release();
@@ -131,10 +140,15 @@ int Main(int argc, char** argv)
 {
     // OpenGL context sharing is not asked for here: it would cost every start a renderer, and its
     // one user, the browser window, sets it up when first opened (frmBrowserLoader).
+    const FontConfigPreload fonts;  // the fonts' configuration is read beside the rest of the start
     QApplication app(argc, argv);
     StartupProbe::InstallIfAsked();
     QApplication::setApplicationName(QStringLiteral("Mostrel"));
     QtLanguage::InstallChinese();
+    // The program's pictures are Qt's own, the same on every desktop: no icon theme is searched
+    // on disk for them.
+    QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-theme")});
+    QIcon::setFallbackSearchPaths({QStringLiteral(":/no-icon-theme")});
     MsgBoxUi::Install();
     SingleLineBoxes::Install();
     // a finished Excel export opens in the desktop's program for workbooks

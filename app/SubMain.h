@@ -10,10 +10,10 @@ namespace SubMain {
 // Returns the exit code.
 int Main(int argc, char** argv);
 
-// The system variables (the first database access, which ends the program with its message when
-// the database cannot be found, before any window), then the main window, which refuses a second
-// copy of the program and runs the login. Returns the main window, or nullptr when the user left
-// the program at the login. Needs a running QApplication.
+// The main window, built while the database opens (it refuses a second copy of the program),
+// then the system variables (the first statements); a database that cannot be found or used ends
+// the program with its message before any window is shown. Then the login. Returns the main
+// window, or nullptr when the user left the program at the login. Needs a running QApplication.
 frm_Main* Start();
 
 // The first line of the message that ends the start when the database file cannot be used; the

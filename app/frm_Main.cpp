@@ -22,7 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,6 +33,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
@@ -41,7 +45,7 @@ constexpr int twips(int t) { return t / kTwipsPerPixel; }
 const char* const kVersion = "Version 1.0 [ Building: 20080925 Update:20120803]";
 
 // The pictures of the toolbar, by the keys of its image list.
-QIcon ImageList1(const QWidget* w, const QString& key)
+QStyle::StandardPixmap ImageList1(const QString& key)
 {
     static const QHash<QString, QStyle::StandardPixmap> pictures = {
         {QStringLiteral("customer"), QStyle::SP_FileDialogContentsView},
@@ -56,7 +60,7 @@ QIcon ImageList1(const QWidget* w, const QString& key)
         {QStringLiteral("help"), QStyle::SP_DialogHelpButton},
         {QStringLiteral("back"), QStyle::SP_DialogCloseButton},
     };
-    return w->style()->standardIcon(pictures.value(key, QStyle::SP_FileIcon));
+    return pictures.value(key, QStyle::SP_FileIcon);
 }
 
 }  // namespace
@@ -65,11 +69,16 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
 
-    // one copy of the program per program folder
-    m_instanceLock = std::make_unique<QLockFile>(InstanceLockPath(ProcessFuntion::AppFolder()));
-    m_instanceLock->setStaleLockTime(0);  // only a lock whose program is gone is stale
-    if (!m_instanceLock->tryLock(0)) {
-        m_instanceLock.reset();
+    // One copy of the program per program folder: an advisory lock on a file named after the
+    // folder. The system lets go of it when the program ends, however it ends, so no lock outlives
+    // its program, and taking it writes nothing to the disk (no wait for the disk at every start).
+    const QByteArray lockPath = QFile::encodeName(InstanceLockPath(ProcessFuntion::AppFolder()));
+    m_instanceLock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_instanceLock >= 0 && ::flock(m_instanceLock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_instanceLock);
+        m_instanceLock = -1;
+    }
+    if (m_instanceLock < 0) {
         MsgBox::Info(QStringLiteral("当前系统已打开!"));
         SubMain::EndProgram(0);
         return;
@@ -96,8 +105,10 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
 
 frm_Main::~frm_Main()
 {
-    if (m_instanceLock)
+    if (m_instanceLock >= 0) {
         ScreenRegistry::SetShowHandler(nullptr);
+        ::close(m_instanceLock);
+    }
 }
 
 QString frm_Main::InstanceLockPath(const QString& programFolder)
@@ -148,14 +159,29 @@ void frm_Main::buildToolbar()
     strip->addWidget(u_toolbar);
     setMenuWidget(pic_toolbar);
 
+    // Each picture is read once (the window's own icon is the computer's), and a hidden button's
+    // only when the button is first shown.
+    QHash<int, QIcon> pictures = {{QStyle::SP_ComputerIcon, windowIcon()}};
     for (const MainEntries::Entry& e : MainEntries::ToolbarButtons()) {
         if (e.action == MainEntries::Action::Separator) {
             u_toolbar->addSeparator();
             continue;
         }
-        QAction* button = u_toolbar->addAction(ImageList1(this, QString::fromLatin1(e.image)), QString::fromUtf8(e.caption));
+        const QStyle::StandardPixmap image = ImageList1(QString::fromLatin1(e.image));
+        QAction* button = u_toolbar->addAction(QString::fromUtf8(e.caption));
         button->setObjectName(QString::fromLatin1(e.key));
         button->setVisible(e.visible);
+        if (e.visible) {
+            auto read = pictures.find(image);
+            if (read == pictures.end())
+                read = pictures.insert(image, style()->standardIcon(image));
+            button->setIcon(*read);
+        } else {
+            connect(button, &QAction::visibleChanged, this, [this, button, image] {
+                if (button->isVisible() && button->icon().isNull())
+                    button->setIcon(style()->standardIcon(image));
+            });
+        }
         const QString key = QString::fromLatin1(e.key);
         connect(button, &QAction::triggered, this, [this, key] { RunEntry(key); });
     }

@@ -7,7 +7,6 @@
 #include <memory>
 
 class QLabel;
-class QLockFile;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -62,6 +61,6 @@ private:
     void runDialog(const QString& key);
     void showAbout();
 
-    std::unique_ptr<QLockFile> m_instanceLock;
+    int m_instanceLock = -1;  // the file that holds the one-copy lock
     QHash<QString, QPointer<QMdiSubWindow>> m_screens;
 };

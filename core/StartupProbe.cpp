@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace StartupProbe {
 
@@ -37,6 +38,8 @@ protected:
             std::fprintf(stderr, "LINDARO_STARTUP_PROBE window=%s rss_kb=%ld\n",
                          qUtf8Printable(watched->objectName()), residentKb());
             std::fflush(stderr);
+            if (qEnvironmentVariable("LINDARO_STARTUP_PROBE") == QLatin1String("exit"))
+                std::_Exit(0);
         }
         return QObject::eventFilter(watched, event);
     }

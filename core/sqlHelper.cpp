@@ -16,6 +16,7 @@
 #include <QStringBuilder>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -641,7 +642,8 @@ void dropHandle()
     g_path.clear();
 }
 
-void openHandle(const QString& path)
+// A new engine's handle on the file, once the file has passed its checks.
+sqlite3* newHandle(const QString& path)
 {
     // The journal mode belongs to the file (WAL when the build made it, the rollback journal in a
     // networked folder): an ordinary open never sets it.
@@ -658,11 +660,47 @@ void openHandle(const QString& path)
     setBusyWait(db);
     registerFunctions(db);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void adoptHandle(sqlite3* db, const QString& path)
+{
     g_db = db;
     g_path = path;
     if (!fileIdentity(path, &g_device, &g_inode)) {
         g_device = 0;  // unknown: the next open after a write opens anew
         g_inode = 0;
+    }
+}
+
+void openHandle(const QString& path) { adoptHandle(newHandle(path), path); }
+
+// An open begun ahead by BeginOpenConnection: the handle and the path it was opened on.
+struct OpenedAhead {
+    sqlite3* db = nullptr;
+    QString path;
+};
+std::future<OpenedAhead> g_ahead;
+
+// The handle opened ahead when it was opened on `path` (nullptr when none was begun, or it was
+// opened on another file, which is let go); what the opening threw is thrown here.
+sqlite3* takeOpenedAhead(const QString& path)
+{
+    if (!g_ahead.valid())
+        return nullptr;
+    OpenedAhead opened = g_ahead.get();
+    if (opened.path == path)
+        return opened.db;
+    sqlite3_close_v2(opened.db);
+    return nullptr;
+}
+
+void dropOpenedAhead()
+{
+    try {
+        sqlite3_close_v2(takeOpenedAhead(QString()));
+    } catch (const DbError&) {
+        // nothing was opened
     }
 }
 
@@ -680,6 +718,8 @@ void OpenConnection()
     if (g_isOpen)
         return;
     const QString path = DatabasePath();
+    if (sqlite3* ahead = takeOpenedAhead(path))
+        adoptHandle(ahead, path);
     dev_t device = 0;
     ino_t inode = 0;
     const bool known = fileIdentity(path, &device, &inode);
@@ -695,9 +735,25 @@ void OpenConnection()
     g_isOpen = true;
 }
 
+void BeginOpenConnection(const QString& path)
+{
+    if (g_isOpen || g_db || g_ahead.valid())
+        return;
+    g_ahead = std::async(std::launch::async, [path] {
+        OpenedAhead opened;
+        opened.db = newHandle(path);
+        opened.path = path;
+        // the engine reads the whole schema before a connection's first statement: read now,
+        // any failure is met again, and reported, by that statement
+        sqlite3_exec(opened.db, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+        return opened;
+    });
+}
+
 void CloseConnection()
 {
     g_isOpen = false;
+    dropOpenedAhead();
     dropHandle();
 }
 

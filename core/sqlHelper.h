@@ -47,6 +47,13 @@ QString DatabasePath();
 // ---- the shared connection -----------------------------------------------------------------
 
 void OpenConnection();
+// Begins opening the shared connection to `path` (the file's checks, the engine's handle, its
+// reading of the schema) on a thread of its own, so that the program can build its first window
+// meanwhile. The next OpenConnection takes that handle when DatabasePath still names `path`, or
+// throws the DbError that the opening met; CloseConnection waits for it and lets it go. Does
+// nothing while a connection is open or kept. Until that OpenConnection nothing else of this
+// layer may run.
+void BeginOpenConnection(const QString& path);
 void CloseConnection();
 bool IsConnectionOpen();
 

@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -36,6 +35,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QStyle>
 #include <QToolBar>
 #include <functional>
 #include <memory>
@@ -268,6 +268,16 @@ private slots:
             if (a->isVisible() && !a->isSeparator())
                 shown << a->text();
         QCOMPARE(shown, QStringList({"往来单位", "仓库管理", "报表分析", "日程管理", "基础档案", "系统管理", "帮助", "退出系统"}));
+        // every shown button has its picture; a hidden one gets its own once it is shown
+        for (QAction* a : w->findChild<QToolBar*>("u_toolbar")->actions())
+            if (a->isVisible() && !a->isSeparator())
+                QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+        QVERIFY(!w->windowIcon().isNull());
+        auto* refresh = w->findChild<QAction*>("menu_funRefresh");
+        QVERIFY(refresh && !refresh->isVisible());
+        refresh->setVisible(true);
+        QCOMPARE(refresh->icon().pixmap(24).toImage(),
+                 w->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(24).toImage());
     }
 
     void cancelAtLoginAsksFirst()
@@ -501,10 +511,17 @@ private slots:
         first.kill();
         first.waitForFinished();
 
-        // once it is gone, the folder's program may start again
-        QLockFile again(lock);
-        again.setStaleLockTime(0);
-        QVERIFY(again.tryLock(0));
+        // once it is gone (killed: it could not let go itself), the folder's program may start
+        // again, and while this one runs a second copy is refused
+        SubMain::ClearEnding();
+        {
+            frm_Main again;
+            QVERIFY(!SubMain::IsEnding());
+            frm_Main third;
+            QVERIFY(SubMain::IsEnding());
+            QCOMPARE(msgs.lastText(), QStringLiteral("当前系统已打开!"));
+        }
+        SubMain::ClearEnding();
     }
 
     void exitQuestion_data()

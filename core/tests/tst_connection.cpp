@@ -224,6 +224,55 @@ private slots:
         QCOMPARE(handlesOn(folder->dbPath()), 0);
     }
 
+    // An open begun ahead (while the program builds its window) serves the next statement when
+    // that statement finds the same file; a location changed meanwhile sends it to the new file,
+    // a file that is no database is refused by it with the engine's words, and a close lets go
+    // of it: nothing stays open on the file it was begun on.
+    void openBegunAhead()
+    {
+        write(1, "a");
+        sqlHelper::CloseConnection();
+        sqlHelper::BeginOpenConnection(folder->dbPath());
+        QCOMPARE(sqlHelper::ExecuteSql("select who from t_conn")->Fields(0).toString(), QStringLiteral("a"));
+
+        sqlHelper::CloseConnection();
+        const QString other = folder->path() + QStringLiteral("other/");
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(QFile::copy(folder->dbPath(), other + QStringLiteral("zdx.db")));
+        sqlHelper::BeginOpenConnection(folder->dbPath());
+        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
+        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", other, ini));
+        write(2, "there");
+        QCOMPARE(rowsIn(other + QStringLiteral("zdx.db")), 2);
+        QCOMPARE(rowsIn(folder->dbPath()), 1);
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+
+        sqlHelper::CloseConnection();
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "0", ini));
+        const QByteArray text("not a database at all, but long enough to be read as one");
+        {
+            QFile spoiled(folder->dbPath());
+            QVERIFY(spoiled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            spoiled.write(text);
+        }
+        sqlHelper::BeginOpenConnection(folder->dbPath());
+        try {
+            sqlHelper::ExecuteSql("select * from t_conn");
+            QFAIL("a file that is no database was opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.description(), QStringLiteral("file is not a database"));
+        }
+        QFile spoiled(folder->dbPath());
+        QVERIFY(spoiled.open(QIODevice::ReadOnly));
+        QCOMPARE(spoiled.readAll(), text);
+
+        sqlHelper::CloseConnection();
+        sqlHelper::BeginOpenConnection(other + QStringLiteral("zdx.db"));
+        sqlHelper::CloseConnection();
+        QCOMPARE(handlesOn(other + QStringLiteral("zdx.db")), 0);
+    }
+
     // A missing file at the next statement after a write ends the program with the message.
     void missingFileAfterAWriteEndsWithTheMessage()
     {
