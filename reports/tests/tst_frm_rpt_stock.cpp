@@ -352,7 +352,7 @@ private slots:
         headerClick(f.get(), 13);  // ascending
         QCOMPARE(column(f.get(), 5), (QStringList{"C3", "C4", "C2"}));
         Trigger(f.get(), "export");
-        QVERIFY(messages->messages.isEmpty());
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("导出完成！")});
         const QStringList files = filesIn(QStringLiteral("qvPrint/generateXls"));
         QCOMPARE(files.size(), 1);
         const QMap<QString, QString> cells =
