@@ -101,7 +101,6 @@ frm_rpt_stock::frm_rpt_stock(QWidget* parent)
                      parent)
 {
     setObjectName(QStringLiteral("frm_rpt_stock"));
-    setWindowTitle(kCaption);
     cobo_goodsTypeName = AddCombo(2, QStringLiteral("货品类别:"), QStringLiteral("cobo_goodsTypeName"), true,
                                   QStringLiteral("lab_accountType"));
     Chk_ContainerZero = AddCheck(2, QStringLiteral("包括库存为0的货品"), QStringLiteral("Chk_ContainerZero"));
