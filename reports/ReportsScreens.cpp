@@ -1,11 +1,15 @@
 #include "ReportsScreens.h"
 
 #include "ScreenRegistry.h"
+#include "frm_rpt_stock.h"
 
 namespace ReportsScreens {
 
 // Each report screen is registered here through ScreenRegistry::RegisterReport as it is built; the
 // frame they share (frmReportFrame) registers nothing of its own.
-void Register() {}
+void Register()
+{
+    ScreenRegistry::RegisterReport<frm_rpt_stock>(QStringLiteral("menu_kcbill"));
+}
 
 }  // namespace ReportsScreens
