@@ -1,11 +1,16 @@
 #include "ReportsScreens.h"
 
 #include "ScreenRegistry.h"
+#include "frm_rpt_sum.h"
 
 namespace ReportsScreens {
 
 // Each report screen is registered here through ScreenRegistry::RegisterReport as it is built; the
 // frame they share (frmReportFrame) registers nothing of its own.
-void Register() {}
+void Register()
+{
+    ScreenRegistry::RegisterReport<frm_rpt_rkSum>(QStringLiteral("menu_rksum"));
+    ScreenRegistry::RegisterReport<frm_rpt_ckSum>(QStringLiteral("menu_cksum"));
+}
 
 }  // namespace ReportsScreens
