@@ -392,6 +392,21 @@ private slots:
         QCOMPARE(column(f.get(), 5), QStringList{QStringLiteral("G02")});
         QCOMPARE(grid(f.get())->TextMatrix(2, 11), QStringLiteral("3.0"));
     }
+
+    // A failed rebuild: the engine's text, titled with the screen's caption, and an empty list.
+    void failedSearch()
+    {
+        fixture(kOut);
+        auto f = open(kOut);
+        QCOMPARE(countText(f.get()), QStringLiteral("记录数:25 条"));
+        exec(QStringLiteral("alter table tb_ck_detail rename column weight to weightGone"));
+        Child<QPushButton>(f.get(), "btn_search")->click();
+        QCOMPARE(messages->messages.size(), 1);
+        QVERIFY2(messages->lastText().contains(QStringLiteral("weight")), qPrintable(messages->lastText()));
+        QCOMPARE(messages->messages.last().title, kOut.caption);
+        QCOMPARE(messages->messages.last().icon, MsgBox::Critical);
+        QCOMPARE(countText(f.get()), QStringLiteral("记录数: 0 条"));
+    }
 };
 
 QTEST_MAIN(tst_frm_rpt_sum)
