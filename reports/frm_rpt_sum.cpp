@@ -187,10 +187,11 @@ m_rptRecordSet frm_rpt_sum::SearchRows(dal_rpt_sum& dal, const m_PageInfor& sort
     const SumDirection& d = m_direction;
     const ConditionList goods =
         dal_rpt_sum::GoodsConditions(d, cobo_goodsTypeName->currentText(), Keyword(), Chk_ContainerZero->isChecked());
-    m_sumConditions =
-        dal_rpt_sum::SumConditions(d, PartnerText(), txt_type->property("Tag").toString(),
-                                   QDate::fromString(DateFrom(), Qt::ISODate), QDate::fromString(DateTo(), Qt::ISODate));
-    const QString head = QStringLiteral("select 0,id,status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,unit,")
+    const QDate from = QDate::fromString(DateFrom(), Qt::ISODate);
+    const QDate to = QDate::fromString(DateTo(), Qt::ISODate);
+    m_sumConditions = dal_rpt_sum::SumConditions(d, PartnerText(), txt_type->property("Tag").toString(), from, to);
+    const QString head = QStringLiteral("select 0,id,status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,"
+                                        "unit,")
                          + d.qty + QLatin1Char(',') + d.weight + QLatin1Char(',') + d.defaultQty + QLatin1Char(' ');
     return dal.GetListForCondition(goods, m_sumConditions, AccountIds() + QStringLiteral("0"), sort, head, QString());
 }

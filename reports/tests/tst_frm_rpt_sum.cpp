@@ -270,7 +270,8 @@ private slots:
 
         ScreenRegistry::Clear();
         ReportsScreens::Register();
-        std::unique_ptr<QWidget> made(ScreenRegistry::Create(stockIn ? QStringLiteral("menu_rksum") : QStringLiteral("menu_cksum")));
+        const QString entry = stockIn ? QStringLiteral("menu_rksum") : QStringLiteral("menu_cksum");
+        std::unique_ptr<QWidget> made(ScreenRegistry::Create(entry));
         QVERIFY(made);
         QCOMPARE(made->windowTitle(), s.caption);
         ScreenRegistry::Clear();
@@ -318,8 +319,8 @@ private slots:
         fixture(s);
         const QString tplFolder = ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/templeteXml/");
         QVERIFY(QDir().mkpath(tplFolder));
-        QVERIFY(QFile::copy(SourceDir() + QStringLiteral("print/templeteXml/") + s.templateName + QStringLiteral(".xml"),
-                            tplFolder + s.templateName + QStringLiteral(".xml")));
+        const QString file = s.templateName + QStringLiteral(".xml");
+        QVERIFY(QFile::copy(SourceDir() + QStringLiteral("print/templeteXml/") + file, tplFolder + file));
         QStringList started;
         ReportPrint::SetLauncher([&started](const QString& command) { started << command; });
         auto f = open(s);
