@@ -2,6 +2,7 @@
 
 #include "ScreenRegistry.h"
 #include "frm_rpt_stock.h"
+#include "frm_rpt_sum.h"
 
 namespace ReportsScreens {
 
@@ -10,6 +11,8 @@ namespace ReportsScreens {
 void Register()
 {
     ScreenRegistry::RegisterReport<frm_rpt_stock>(QStringLiteral("menu_kcbill"));
+    ScreenRegistry::RegisterReport<frm_rpt_rkSum>(QStringLiteral("menu_rksum"));
+    ScreenRegistry::RegisterReport<frm_rpt_ckSum>(QStringLiteral("menu_cksum"));
 }
 
 }  // namespace ReportsScreens

@@ -429,6 +429,8 @@ void frmReportFrame::SetupGrid()
         dg_List->SetCell(flexcpForeColor, colour.row, colour.col1, colour.row, colour.col2, colour.fore);
     }
     dg_List->SetRowHeightMin(330);
+    // The format string reset the widths: the form's width shares them out again.
+    ApplyWidths();
     dg_List->SetRedraw(true);
     if (m_config.focusCol >= 0 && m_config.focusCol < dg_List->Cols())
         dg_List->Select(fixedRows, m_config.focusCol);
@@ -457,7 +459,10 @@ void frmReportFrame::Search()
         m_result = m_rptRecordSet();
         txt_condition_list->clear();
         ShowPager();
-        MsgBox::Warn(e.description());
+        if (m_config.errorTitle.isEmpty())
+            MsgBox::Warn(e.description());
+        else
+            MsgBox::Warn(e.description(), m_config.errorTitle);
         return;
     }
     if (!m_result.str_MsgBox.isEmpty() || !m_result.recordSet) {
@@ -468,7 +473,7 @@ void frmReportFrame::Search()
         txt_condition_list->clear();
         ShowPager();
         if (!message.isEmpty())
-            MsgBox::Error(message);
+            MsgBox::Error(message, m_config.errorTitle.isEmpty() ? QStringLiteral("System") : m_config.errorTitle);
         return;
     }
     m_hasResult = true;
@@ -718,6 +723,11 @@ bool frmReportFrame::eventFilter(QObject* watched, QEvent* event)
 void frmReportFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    ApplyWidths();
+}
+
+void frmReportFrame::ApplyWidths()
+{
     if (m_config.baseWidths.isEmpty())
         return;
     const int twips = width() * 15;

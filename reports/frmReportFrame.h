@@ -59,6 +59,7 @@ constexpr qint64 ReportRgb(int r, int g, int b) { return qint64(r) | (qint64(g) 
 struct ReportFrameConfig {
     QString caption;  // the window's caption (also the title of the frame's warnings)
     QString title;    // lab_title
+    QString errorTitle;  // the title of a failed search's database text (empty: "System")
 
     // ---- the frame's own filters, each switched on per report (filter line 1) ----
     bool dates = false;  // dt_createDateFrom "至" dt_createDateTo, yyyy-MM-dd; first of the month, today
@@ -187,18 +188,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The frame's own watched controls (the state labels, Enter in the keyword box); a screen that
+    // watches controls of its own passes the rest on here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadAccountType();
     void SelectAll(bool ticked);
     void SelectBatch();
     void SetupGrid();
+    void ApplyWidths();
     void FillPage(int page);
     void ShowPager();
     void PageBoxEntered();
     void ToolbarKey(const QString& key);
     void PickPartner();
-    bool eventFilter(QObject* watched, QEvent* event) override;
     QHBoxLayout* line(int number) const;
 
     ReportFrameConfig m_config;

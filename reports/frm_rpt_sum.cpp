@@ -1,0 +1,235 @@
+#include "frm_rpt_sum.h"
+
+#include "DictionaryTree.h"
+#include "MsgBox.h"
+#include "TreeNodes.h"
+#include "dal_goods_head.h"
+#include "sqlHelper.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The header's captions, the same in both rows (the group caption replaces the top of 11 to 13).
+const QStringList kCaptions{"序号", "选中", "ID", "状态", "货品类别", "货品编码", "货品名称",
+                            "描述", "上限", "下限", "单位", "小件汇总", "重量汇总", "默认件数"};
+const QString kFormat = QStringLiteral(
+    "^序号 |^选中 |^ID   |^状态    |<货品类别    |<货品编码       |<货品名称          |<描述              "
+    "|>上限    |>下限    |^单位 |>小件汇总    |>重量汇总    |>默认件数    ");
+constexpr qint64 kGroupBack = ReportRgb(255, 224, 192);
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+}  // namespace
+
+ReportFrameConfig frm_rpt_sum::Config(const SumScreen& s, const std::shared_ptr<dal_rpt_sum>& dal)
+{
+    const SumDirection& d = s.direction();
+    ReportFrameConfig c;
+    c.caption = c.title = s.caption;
+    c.errorTitle = s.caption;
+    c.dates = true;
+    c.partner = s.partner;
+
+    c.formatString = kFormat;
+    c.headerRows = 2;
+    QStringList top = kCaptions;
+    for (int col = 11; col <= 13; ++col)
+        top[col] = s.caption;
+    c.headerTexts = {top, kCaptions};
+    for (int col = 0; col < kCaptions.size(); ++col)
+        c.mergeCols << col;
+    c.mergeRows = {0};
+    const qint64 headerFore = ReportRgb(0, 0, 0);
+    c.headerColors = {{0, 11, 13, kGroupBack, headerFore}, {1, 11, 11, kGroupBack, headerFore},
+                      {1, 13, 13, kGroupBack, headerFore}};
+    c.statusCol = 3;
+    c.focusCol = 5;
+    c.colFields = {QString(), QString(), QString(), "status", "goodsTypeName", "goodsCode", "goodsName",
+                   "goodsDesc", "upqty", "downqty", "unit", d.qty, d.weight, d.defaultQty};
+    c.pageFields = {"status", "goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "upqty", "downqty", "unit",
+                    d.qty, d.weight, d.defaultQty};
+    c.baseWidths = {-1, -1, -1, 810, 1170, 1440, 1710, 1710, 810, 810, 540, 1170, 1170, 1170};
+    c.shares = {0, 0, 0, 0, 0, 0.1, 0.3, 0.2, 0.05, 0.05, 0, 0.1, 0.1, 0.1};
+    c.widthThreshold = 13620;
+
+    c.defaultSort = QStringLiteral("goodsCode");
+    c.defaultDesc = true;
+    c.data = dal;
+    c.search = [dal](frmReportFrame& frame, const m_PageInfor& sort) {
+        return static_cast<frm_rpt_sum&>(frame).SearchRows(*dal, sort);
+    };
+
+    c.shownKeys = s.shownKeys;
+    c.exportRight = s.exportRight;
+    c.exportTitle = s.caption;
+    c.exportCaptions = s.exportCaptions;
+    c.print = s.print(s.caption);
+    return c;
+}
+
+frm_rpt_sum::frm_rpt_sum(const SumScreen& s, QWidget* parent)
+    : frmReportFrame(Config(s, std::make_shared<dal_rpt_sum>(s.direction())), parent), m_direction(s.direction())
+{
+    if (auto* dates = findChild<QLabel*>(QStringLiteral("lab_createDate")))
+        dates->setText(QStringLiteral("建单日期:"));
+    cobo_goodsTypeName = AddCombo(1, QStringLiteral("货品类别:"), QStringLiteral("cobo_goodsTypeName"), true);
+    Chk_ContainerZero = AddCheck(1, QStringLiteral("包括汇总为0的货品"), QStringLiteral("Chk_ContainerZero"));
+    Chk_ContainerZero->setChecked(true);
+    txt_type = AddPickBox(2, s.typeLabel, s.typeBox, QStringLiteral("btn_select") + s.typeName,
+                          QStringLiteral("lab_accountType"));
+    txt_type->setProperty("Tag", QString());
+
+    // The type panel: its tree, 清空, 取消 and "X".
+    pic_Box_type = new QWidget;
+    pic_Box_type->setObjectName(QStringLiteral("pic_Box_") + s.typeName);
+    auto* panel = new QVBoxLayout(pic_Box_type);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(s.typeTitle, pic_Box_type));
+    QPushButton* close = button(pic_Box_type, QStringLiteral("lb_Close") + s.typeName, QStringLiteral("X"));
+    head->addWidget(close);
+    panel->addLayout(head);
+    tv_type = new QTreeWidget(pic_Box_type);
+    tv_type->setObjectName(QStringLiteral("tv_") + s.typeName);
+    tv_type->setHeaderHidden(true);
+    TreeNodes::SetImageList(tv_type, {{QStringLiteral("book"), style()->standardIcon(QStyle::SP_DirHomeIcon)}});
+    tv_type->viewport()->installEventFilter(this);
+    panel->addWidget(tv_type);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* clear = button(pic_Box_type, QStringLiteral("btn_Clear") + s.typeName, QStringLiteral("清空"));
+    QPushButton* cancel = button(pic_Box_type, QStringLiteral("btn_") + s.typeName + QStringLiteral("Cancel"),
+                                 QStringLiteral("取消"));
+    buttons->addWidget(clear);
+    buttons->addWidget(cancel);
+    panel->addLayout(buttons);
+    AddPanel(pic_Box_type);
+
+    connect(findChild<QPushButton*>(QStringLiteral("btn_select") + s.typeName), &QPushButton::clicked, this,
+            &frm_rpt_sum::ShowTypePanel);
+    connect(clear, &QPushButton::clicked, this, &frm_rpt_sum::ClearType);
+    connect(cancel, &QPushButton::clicked, pic_Box_type, &QWidget::hide);
+    connect(close, &QPushButton::clicked, pic_Box_type, &QWidget::hide);
+
+    try {
+        cobo_goodsTypeName->addItems(dal_goods_head().GetGoodsTypeNames());
+        cobo_goodsTypeName->setCurrentIndex(-1);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+    LoadTypeTree();
+}
+
+// Every enabled bill type of the direction, one top-level node each, the first expanded.
+void frm_rpt_sum::LoadTypeTree()
+{
+    tv_type->hide();
+    tv_type->clear();
+    try {
+        sqlHelper::ReadRows(QLatin1String(m_direction.bills.loadBillType), Params(), [this](const Recordset& row) {
+            TreeNodes::Add(tv_type, nullptr, DictionaryTree::NodeKey(row.Text(QStringLiteral("id")).trimmed().toInt()),
+                           row.Text(QStringLiteral("uname")), QStringLiteral("book"));
+        });
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+    if (tv_type->topLevelItemCount() > 0)
+        tv_type->topLevelItem(0)->setExpanded(true);
+    tv_type->show();
+}
+
+void frm_rpt_sum::ShowTypePanel() { pic_Box_type->show(); }
+
+// A click in the tree: the chosen type, or with no node selected no type and the panel left open.
+void frm_rpt_sum::TypeTreeClick()
+{
+    txt_type->clear();
+    txt_type->setProperty("Tag", QString());
+    const QList<QTreeWidgetItem*> selected = tv_type->selectedItems();
+    if (selected.isEmpty())
+        return;
+    txt_type->setText(selected.first()->text(0));
+    txt_type->setProperty("Tag", QString::number(DictionaryTree::NodeId(selected.first())));
+    pic_Box_type->hide();
+}
+
+void frm_rpt_sum::ClearType()
+{
+    txt_type->clear();
+    txt_type->setProperty("Tag", QString());
+    pic_Box_type->hide();
+}
+
+bool frm_rpt_sum::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tv_type->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        TypeTreeClick();
+    return frmReportFrame::eventFilter(watched, event);
+}
+
+m_rptRecordSet frm_rpt_sum::SearchRows(dal_rpt_sum& dal, const m_PageInfor& sort)
+{
+    const SumDirection& d = m_direction;
+    const ConditionList goods =
+        dal_rpt_sum::GoodsConditions(d, cobo_goodsTypeName->currentText(), Keyword(), Chk_ContainerZero->isChecked());
+    const QDate from = QDate::fromString(DateFrom(), Qt::ISODate);
+    const QDate to = QDate::fromString(DateTo(), Qt::ISODate);
+    m_sumConditions = dal_rpt_sum::SumConditions(d, PartnerText(), txt_type->property("Tag").toString(), from, to);
+    const QString head = QStringLiteral("select 0,id,status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,"
+                                        "unit,")
+                         + d.qty + QLatin1Char(',') + d.weight + QLatin1Char(',') + d.defaultQty + QLatin1Char(' ');
+    return dal.GetListForCondition(goods, m_sumConditions, AccountIds() + QStringLiteral("0"), sort, head, QString());
+}
+
+namespace {
+
+const SumScreen kStockInScreen{
+    &dal_rpt_sum::StockIn,
+    QStringLiteral("入库汇总"),
+    {QStringLiteral("supplier"), QStringLiteral("供应商:"), QStringLiteral("txt_supplierName"),
+     QStringLiteral("btn_searchSupplier")},
+    QStringLiteral("入库类别:"),
+    QStringLiteral("txt_importType"),
+    QStringLiteral("ImportType"),
+    QStringLiteral("请选中入库类别:"),
+    {QStringLiteral("export"), QStringLiteral("close")},
+    QStringLiteral("rpt_rksum_export"),
+    QStringLiteral("状态,货品类别,货品编码,货品名称,规格,上限,下限,单位,小件汇总,重量汇总,默认件数"),
+    &ReportPrint::ImportSum,
+};
+
+const SumScreen kStockOutScreen{
+    &dal_rpt_sum::StockOut,
+    QStringLiteral("出库汇总"),
+    {QStringLiteral("customer"), QStringLiteral("客户:"), QStringLiteral("txt_customerName"),
+     QStringLiteral("btn_searchCustomer")},
+    QStringLiteral("出库类别:"),
+    QStringLiteral("txt_ExportType"),
+    QStringLiteral("ExportType"),
+    QStringLiteral("请选中出库类别:"),
+    {QStringLiteral("export"), QStringLiteral("print"), QStringLiteral("op"), QStringLiteral("close")},
+    QStringLiteral("rpt_cksum_export"),
+    QStringLiteral("状态,货品类别,货品编码,货品名称,规格,上限,下库,单位,小件汇总,重量汇总,默认件数"),
+    &ReportPrint::ExportSum,
+};
+
+}  // namespace
+
+frm_rpt_rkSum::frm_rpt_rkSum(QWidget* parent) : frm_rpt_sum(kStockInScreen, parent) {}
+
+frm_rpt_ckSum::frm_rpt_ckSum(QWidget* parent) : frm_rpt_sum(kStockOutScreen, parent) {}
