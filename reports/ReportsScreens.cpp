@@ -1,11 +1,16 @@
 #include "ReportsScreens.h"
 
 #include "ScreenRegistry.h"
+#include "frm_rpt_billHead.h"
 
 namespace ReportsScreens {
 
 // Each report screen is registered here through ScreenRegistry::RegisterReport as it is built; the
 // frame they share (frmReportFrame) registers nothing of its own.
-void Register() {}
+void Register()
+{
+    ScreenRegistry::RegisterReport<frm_rpt_rkHead>(QStringLiteral("menu_rk_bill"));
+    ScreenRegistry::RegisterReport<frm_rpt_ckHead>(QStringLiteral("menu_ck_bill"));
+}
 
 }  // namespace ReportsScreens
