@@ -249,6 +249,15 @@ private slots:
         QCOMPARE(cellPicture(f, 3), pictureOf(QStringLiteral("ok_01.gif")));
         QVERIFY(g->ColHidden(1) && g->ColHidden(2));
         QCOMPARE(g->TextMatrix(1, 5), s.dir + QString::number(column(f, 2).first().toInt()));
+        // 1050 pixels are 15750 twips: 2100 above 13650, shared out by the columns' shares.
+        f->resize(1050, 700);
+        QCOMPARE(g->ColWidth(8), 1800 + 630);
+        QCOMPARE(g->ColWidth(5), 1350 + 210);
+        // A right press on the grid pops the row menu at the mouse.
+        QTest::mousePress(g->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QTest::mouseRelease(g->viewport(), Qt::RightButton, {}, QPoint(60, 5));
         QVERIFY(messages->messages.isEmpty());
         // Both state boxes cleared: nothing listed, no message.
         Child<QCheckBox>(f, "check_pass")->setChecked(false);
