@@ -247,12 +247,8 @@ void frm_rpt_billHead::DeleteBill()
     try {
         // The stored bill decides: one approved since the search stays, with the same words.
         const m_DBresult result = Writer().Delete(id);
-        if (!result.isResult) {
-            if (result.str_MsgBox == BillRefusal::ApprovedDelete())
-                MsgBox::Warn(result.str_MsgBox, title);
-            else
-                MsgBox::Warn(result.str_MsgBox);
-        }
+        if (!result.isResult)
+            BillRefusal::ShowFailure(result, title);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
@@ -280,10 +276,7 @@ void frm_rpt_billHead::PassBill(bool pass)
         const m_DBresult result = Writer().Update_pass(id, pass ? 1 : 0, CurrentUser.user,
                                                        mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         if (!result.isResult) {
-            if (result.str_MsgBox == BillRefusal::Missing())
-                MsgBox::Warn(result.str_MsgBox, title);
-            else
-                MsgBox::Warn(result.str_MsgBox);
+            BillRefusal::ShowFailure(result, title);
             return;
         }
     } catch (const DbError& e) {

@@ -163,6 +163,13 @@ class tst_frm_rpt_head : public QObject {
             w->resize(1300, 700);
         return w;
     }
+    // Every right, the three bills, the list shown.
+    QWidget* threeBillsListed(const Side& s)
+    {
+        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
+        threeBills(s);
+        return showList(s);
+    }
     QWidget* billScreen(const Side& s) { return ScreenRegistry::Instance(s.billForm); }
 
 private slots:
@@ -214,9 +221,7 @@ private slots:
     {
         QFETCH(bool, out);
         const Side s = sideOf(out);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        threeBills(s);
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), s.title);
         QCOMPARE(Child<QLabel>(f, "lab_title")->text(), s.title);
@@ -273,9 +278,7 @@ private slots:
     {
         QFETCH(bool, out);
         const Side s = sideOf(out);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        threeBills(s);
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         selectBill(f, 2);
         Trigger(f, "menu_BrowseBill");
         QWidget* bill = billScreen(s);
@@ -297,9 +300,7 @@ private slots:
     {
         QFETCH(bool, out);
         const Side s = sideOf(out);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        threeBills(s);
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         const QStringList ids = column(f, 2);
         const QStringList others = column(f, 3);
         const int row = selectBill(f, 3);
@@ -349,9 +350,7 @@ private slots:
     {
         QFETCH(bool, out);
         const Side s = sideOf(out);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        threeBills(s);
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         selectBill(f, 2);
         Trigger(f, "menu_DeleteBill");
         QCOMPARE(messages->texts(), QStringList{"当前单据已审核,不能删除!"});
@@ -375,9 +374,7 @@ private slots:
     {
         QFETCH(bool, out);
         const Side s = sideOf(out);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        threeBills(s);
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         selectBill(f, 2);
         Trigger(f, "menu_BrowseBill");
         QWidget* bill = billScreen(s);
@@ -404,9 +401,7 @@ private slots:
     {
         QFETCH(bool, out);
         const Side s = sideOf(out);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        threeBills(s);
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         Search(f, QStringLiteral("nothing at all"));
         QCOMPARE(column(f, 2), QStringList{QString()});
         grid(f)->Select(1, 4);
@@ -445,9 +440,7 @@ private slots:
         QFETCH(QString, right);
         QFETCH(int, bill);
         const Side s = sideOf(out);
-        threeBills(s);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         SysVar.Sys_funJoinCode = rightsWithout(s, right);
         selectBill(f, bill);
         shownEntries.clear();
@@ -466,9 +459,7 @@ private slots:
     {
         QFETCH(bool, out);
         const Side s = sideOf(out);
-        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
-        threeBills(s);
-        QWidget* f = showList(s);
+        QWidget* f = threeBillsListed(s);
         otherProgram(folder->dbPath(), QStringLiteral("delete from tb_%1_detail where headId=1; delete from tb_%1_head where id=1;")
                                            .arg(s.dir));
         const int row = selectBill(f, 1);
