@@ -15,6 +15,7 @@
 // exist and be unapproved, a deletion needs it unapproved, an approval needs it to exist. A refusal
 // rolls back and comes back as isResult false with the bill screen's own words.
 #include "BillDirection.h"
+#include "MsgBox.h"
 #include "PrintHandoff.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
@@ -29,6 +30,16 @@ namespace BillRefusal {
 inline QString Missing() { return QStringLiteral("当前记录不存在!"); }
 inline QString ApprovedSave() { return QStringLiteral("当前单据已审核,不能保存!"); }
 inline QString ApprovedDelete() { return QStringLiteral("当前单据已审核,不能删除!"); }
+// Tells a failed write: a refusal of the stored bill titled as the screen, any other text (the
+// engine's) as an error of the system.
+inline void ShowFailure(const m_DBresult& result, const QString& title)
+{
+    const QString& text = result.str_MsgBox;
+    if (text == Missing() || text == ApprovedSave() || text == ApprovedDelete())
+        MsgBox::Warn(text, title);
+    else
+        MsgBox::Warn(text);
+}
 }  // namespace BillRefusal
 
 template <class Direction>

@@ -973,10 +973,7 @@ void frmBill::Form_Pass()
             m_writer->Update_pass(m_head.id, flag, m_head.updateLastUser, m_head.updateLastTime);
         if (!result.isResult) {
             // A bill deleted elsewhere is told in the screen's words; an engine error as any error.
-            if (result.str_MsgBox == BillRefusal::Missing())
-                MsgBox::Warn(result.str_MsgBox, title);
-            else
-                MsgBox::Warn(result.str_MsgBox);
+            BillRefusal::ShowFailure(result, title);
             return;
         }
         set_PassInfor(flag);

@@ -3,6 +3,7 @@
 #include "ScreenRegistry.h"
 #include "frm_rpt_stock.h"
 #include "frm_rpt_sum.h"
+#include "frm_rpt_billHead.h"
 
 namespace ReportsScreens {
 
@@ -13,6 +14,8 @@ void Register()
     ScreenRegistry::RegisterReport<frm_rpt_stock>(QStringLiteral("menu_kcbill"));
     ScreenRegistry::RegisterReport<frm_rpt_rkSum>(QStringLiteral("menu_rksum"));
     ScreenRegistry::RegisterReport<frm_rpt_ckSum>(QStringLiteral("menu_cksum"));
+    ScreenRegistry::RegisterReport<frm_rpt_rkHead>(QStringLiteral("menu_rk_bill"));
+    ScreenRegistry::RegisterReport<frm_rpt_ckHead>(QStringLiteral("menu_ck_bill"));
 }
 
 }  // namespace ReportsScreens

@@ -1,0 +1,299 @@
+#include "frm_rpt_billHead.h"
+
+#include "BillHeadAccess.h"
+#include "BillStore.h"
+#include "BillWriter.h"
+#include "BillsScreens.h"
+#include "GetvalueFunction.h"
+#include "MsgBox.h"
+#include "ProcessFuntion.h"
+#include "VSFlexGrid.h"
+#include "dal_rpt_head.h"
+#include "m_user.h"
+#include "mod_public.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+
+// What differs between the two bill lists.
+struct BillListScreen {
+    const BillListDirection& (*list)();
+    BillsScreens::BillKind kind;
+    QString caption;                     // 入库单据
+    ReportFrameConfig::Partner partner;  // 供应商: txt_supplierName ...
+    QString typeLabel;                   // 入库类别:
+    QString typeCombo;                   // cobo_importType
+    QString typePiece;                   // the grid's format pieces of the bill type and the partner
+    QString partnerPiece;
+    const char* rights;                  // rpt_rkbill (+ _browse, _delete ...)
+    QStringList shownKeys;
+    QString exportCaptions;
+    std::unique_ptr<BillStore> (*store)();
+    std::unique_ptr<BillWriter> (*writer)();
+};
+
+namespace {
+
+const QString kPass = QStringLiteral("已审核");
+const QString kNoPass = QStringLiteral("未审核");
+
+// The grid's columns: 0 序号, 1 选中 (hidden), 2 id (hidden), 3 状态 with its picture, then the bill.
+enum Col { col_no = 0, col_check = 1, col_id = 2, col_passName = 3, col_accountName = 4, col_billNo = 5 };
+
+const BillListScreen kStockInList{
+    &StockInBillList,
+    BillsScreens::BillKind::StockIn,
+    QStringLiteral("入库单据"),
+    {QStringLiteral("supplier"), QStringLiteral("供应商:"), QStringLiteral("txt_supplierName"),
+     QStringLiteral("btn_searchSupplier")},
+    QStringLiteral("入库类别:"),
+    QStringLiteral("cobo_importType"),
+    QStringLiteral("<入库类别  "),
+    QStringLiteral("<供应商名称         "),
+    "rpt_rkbill",
+    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("close")},
+    QStringLiteral("账目标识,状态,单据号码,自定义单号,入库类别,供应商名称,单据项目,单据金额,备注,建单人,建单日期"),
+    &BillStore::StockIn,
+    &BillWriter::StockIn,
+};
+
+const BillListScreen kStockOutList{
+    &StockOutBillList,
+    BillsScreens::BillKind::StockOut,
+    QStringLiteral("出库单据"),
+    {QStringLiteral("customer"), QStringLiteral("客户:"), QStringLiteral("txt_customerName"),
+     QStringLiteral("btn_searchCustomer")},
+    QStringLiteral("出库类别:"),
+    QStringLiteral("cobo_exportType"),
+    QStringLiteral("<出库类别  "),
+    QStringLiteral("<客户名称         "),
+    "rpt_ckbill",
+    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("print"), QStringLiteral("op"),
+     QStringLiteral("close")},
+    QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,单据项目,单据金额,备注,建单人,建单日期"),
+    &BillStore::StockOut,
+    &BillWriter::StockOut,
+};
+
+frm_rpt_billHead& screenOf(frmReportFrame& frame) { return static_cast<frm_rpt_billHead&>(frame); }
+
+ReportFrameConfig listConfig(const BillListScreen& s)
+{
+    const BillListDirection& direction = s.list();
+    const QString partner = direction.partnerName();
+    ReportFrameConfig c;
+    c.caption = c.title = s.caption;
+    c.dates = true;
+    c.partner = s.partner;
+    c.states = true;
+
+    c.formatString = QStringList{QStringLiteral("^序号  "), QStringLiteral("^选中  "), QStringLiteral("^ID   "),
+                                 QStringLiteral("^状态     "), QStringLiteral("<账目标识    "),
+                                 QStringLiteral("<单据号码      "), QStringLiteral("<自定义单号    "), s.typePiece,
+                                 s.partnerPiece, QStringLiteral("^单据项目 "), QStringLiteral(">单据金额  "),
+                                 QStringLiteral("<备注        "), QStringLiteral("<建单人  "),
+                                 QStringLiteral("<建单日期   ")}
+                         .join(QLatin1Char('|'));
+    c.mergeCols = {col_billNo};
+    c.statusCol = col_passName;
+    c.statusPictures = {{kNoPass, QStringLiteral("flg3.ico")}, {kPass, QStringLiteral("ok_01.gif")}};
+    c.focusCol = col_accountName;
+    c.colFields = {QString(),
+                   QString(),
+                   QStringLiteral("id"),
+                   QStringLiteral("passName"),
+                   QStringLiteral("accountName"),
+                   QStringLiteral("billNo"),
+                   QStringLiteral("ubillNo"),
+                   QStringLiteral("utype"),
+                   partner,
+                   QStringLiteral("totalItemRow"),
+                   QStringLiteral("totalAmount"),
+                   QStringLiteral("remark"),
+                   QStringLiteral("creator"),
+                   QStringLiteral("createTime")};
+    c.pageFields = c.colFields.mid(col_passName);
+    // Columns 0 to 3 keep the width their piece gives them; the others grow by their share of the
+    // width above 13650 twips.
+    c.baseWidths = {-1, -1, -1, -1, 1170, 1350, 1350, 990, 1800, 900, 990, 1170, 810, 1080};
+    c.shares = {0, 0, 0, 0, 0.1, 0.1, 0.1, 0.05, 0.3, 0.05, 0.1, 0.1, 0.05, 0.05};
+    c.widthThreshold = 13650;
+
+    // Unapproved bills first, then approved, each newest bill date first.
+    c.defaultSort = dal_rpt_billHead::kDefaultSort;
+    c.defaultDesc = true;
+    auto dal = std::make_shared<dal_rpt_billHead>(direction);
+    c.data = dal;
+    const QString head = QStringLiteral(
+                             "select 0,id,passName,accountName,billNo,ubillNo,utype,%1,totalItemRow,totalAmount,remark,"
+                             "creator,createTime ")
+                             .arg(partner);
+    c.search = [dal, head, &direction](frmReportFrame& f, const m_PageInfor& sort) {
+        const QString day = QStringLiteral("yyyy-MM-dd");
+        const ConditionList heads =
+            dal_rpt_billHead::HeadConditions(QDate::fromString(f.DateFrom(), day), QDate::fromString(f.DateTo(), day),
+                                             f.AccountIds(), f.PassTicked(), f.NoPassTicked());
+        const ConditionList rows =
+            dal_rpt_billHead::ListConditions(direction, screenOf(f).TypeText(), f.PartnerText(), f.Keyword());
+        return dal->GetListForCondition(heads, rows, sort, head, QString());
+    };
+
+    c.shownKeys = s.shownKeys;
+    c.exportRight = QLatin1String(s.rights) + QStringLiteral("_export");
+    c.exportTitle = s.caption;
+    c.exportCaptions = s.exportCaptions;
+    // 打印 and 操作 do nothing.
+    c.toolbarAction = [](frmReportFrame& f, const QString& key) {
+        if (key == QLatin1String("addNew"))
+            screenOf(f).AddNew();
+    };
+
+    c.rowMenu = {{QStringLiteral("menu_BrowseBill"), QStringLiteral("查看单据")},
+                 {QStringLiteral("menu_DeleteBill"), QStringLiteral("删除单据")},
+                 {QStringLiteral("menu_nopass"), QStringLiteral("反审单据")},
+                 {QStringLiteral("menu_pass"), QStringLiteral("审核单据")}};
+    c.menuOnRightPress = true;
+    c.rowAction = [](frmReportFrame& f, const QString& key) {
+        frm_rpt_billHead& screen = screenOf(f);
+        if (key == QLatin1String("menu_BrowseBill"))
+            screen.BrowseBill();
+        else if (key == QLatin1String("menu_DeleteBill"))
+            screen.DeleteBill();
+        else if (key == QLatin1String("menu_pass"))
+            screen.PassBill(true);
+        else if (key == QLatin1String("menu_nopass"))
+            screen.PassBill(false);
+    };
+    c.doubleClick = [](frmReportFrame& f) { screenOf(f).BrowseBill(); };
+    return c;
+}
+
+}  // namespace
+
+frm_rpt_billHead::frm_rpt_billHead(const BillListScreen& screen, QWidget* parent)
+    : frmReportFrame(listConfig(screen), parent), m_screen(screen)
+{
+    setObjectName(screen.kind == BillsScreens::BillKind::StockIn ? QStringLiteral("frm_rpt_rkHead")
+                                                                 : QStringLiteral("frm_rpt_ckHead"));
+    if (auto* dates = findChild<QLabel*>(QStringLiteral("lab_createDate")))
+        dates->setText(QStringLiteral("建单日期:"));
+    // Both approval states at start.
+    for (const char* name : {"check_pass", "check_nopass"})
+        if (auto* box = findChild<QCheckBox*>(QLatin1String(name)))
+            box->setChecked(true);
+    cobo_billType = AddCombo(2, screen.typeLabel, screen.typeCombo, true, QStringLiteral("lab_accountType"));
+    RowMenu()->setObjectName(QStringLiteral("vs_pop_menu"));
+    RowMenu()->setTitle(QStringLiteral("vs_pop"));
+    RowMenu()->insertSeparator(RowMenu()->findChild<QAction*>(QStringLiteral("menu_nopass")));
+    LoadBillType();
+}
+
+frm_rpt_billHead::~frm_rpt_billHead() = default;
+
+frm_rpt_rkHead::frm_rpt_rkHead(QWidget* parent) : frm_rpt_billHead(kStockInList, parent) {}
+frm_rpt_ckHead::frm_rpt_ckHead(QWidget* parent) : frm_rpt_billHead(kStockOutList, parent) {}
+
+QString frm_rpt_billHead::TypeText() const { return cobo_billType->currentText(); }
+
+void frm_rpt_billHead::LoadBillType()
+{
+    // The enabled types of the direction, the box's text empty: the filter starts empty.
+    cobo_billType->clear();
+    try {
+        cobo_billType->addItems(m_screen.store()->Load_BillType());
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+    cobo_billType->setCurrentIndex(-1);
+    cobo_billType->clearEditText();
+}
+
+BillWriter& frm_rpt_billHead::Writer()
+{
+    if (!m_writer)
+        m_writer = m_screen.writer();
+    return *m_writer;
+}
+
+bool frm_rpt_billHead::HasRight(const char* action) const
+{
+    return GetvalueFunction::HasFunction(QLatin1String(m_screen.rights) + QLatin1String(action), true);
+}
+
+void frm_rpt_billHead::BrowseBill()
+{
+    const int id = RowId(col_id);
+    if (id <= 0 || !HasRight("_browse"))
+        return;
+    BillsScreens::OpenBill(m_screen.kind, id);
+}
+
+void frm_rpt_billHead::DeleteBill()
+{
+    const int id = RowId(col_id);
+    if (id <= 0 || !HasRight("_delete"))
+        return;
+    const QString& title = m_screen.caption;
+    if (Grid()->TextMatrix(Grid()->Row(), col_passName).trimmed() == kPass) {
+        MsgBox::Warn(BillRefusal::ApprovedDelete(), title);
+        return;
+    }
+    if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前单据?"), title))
+        return;
+    try {
+        // The stored bill decides: one approved since the search stays, with the same words.
+        const m_DBresult result = Writer().Delete(id);
+        if (!result.isResult)
+            BillRefusal::ShowFailure(result, title);
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+    }
+    Search();
+}
+
+void frm_rpt_billHead::PassBill(bool pass)
+{
+    const int id = RowId(col_id);
+    if (id <= 0 || !HasRight(pass ? "_pass" : "_nopass"))
+        return;
+    const QString& title = m_screen.caption;
+    const int row = Grid()->Row();
+    if (Grid()->TextMatrix(row, col_passName).trimmed() == (pass ? kPass : kNoPass)) {
+        MsgBox::Warn(pass ? QStringLiteral("当前单据已经审核,不能再审核!") : QStringLiteral("当前单据未审核,不能再反审!"),
+                     title);
+        return;
+    }
+    if (!MsgBox::AskYesNo(pass ? QStringLiteral("是否 [审核] 当前单据?") : QStringLiteral("是否 [反审] 当前单据?"),
+                          title))
+        return;
+    try {
+        // A bill deleted since the search is refused; one whose state changed elsewhere is
+        // written again and shown as done.
+        const m_DBresult result = Writer().Update_pass(id, pass ? 1 : 0, CurrentUser.user,
+                                                       mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        if (!result.isResult) {
+            BillRefusal::ShowFailure(result, title);
+            return;
+        }
+    } catch (const DbError& e) {
+        MsgBox::Warn(e.description());
+        return;
+    }
+    const QString text = pass ? kPass : kNoPass;
+    Grid()->SetTextMatrix(row, col_passName, text);
+    Grid()->SetCell(flexcpPicture, row, col_passName,
+                    VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/") +
+                                            (pass ? QStringLiteral("ok_01.gif") : QStringLiteral("flg3.ico"))));
+    MsgBox::Info(pass ? QStringLiteral("审核成功!") : QStringLiteral("反审成功!"), title);
+}
+
+void frm_rpt_billHead::AddNew()
+{
+    if (!HasRight("_add"))
+        return;
+    BillsScreens::StartBillForPartner(m_screen.kind, 0, QString());
+}

@@ -1,0 +1,546 @@
+// The bill lists 入库单据 and 出库单据 driven through their controls, both directions: opening,
+// approving, un-approving and deleting a listed bill, a new bill, the blank row, a missing right,
+// another program's change after the search, the export, and 查单 on the bill screens.
+#include "BillsScreens.h"
+#include "PartnersScreens.h"
+#include "ProcessFuntion.h"
+#include "RecordsScreens.h"
+#include "ReportFixture.h"
+#include "ReportsScreens.h"
+#include "ScreenRegistry.h"
+#include "TestSupport.h"
+#include "TestSupportUi.h"
+#include "VSFlexGrid.h"
+#include "XlsxCells.h"
+#include "frm_rpt_billHead.h"
+#include "m_SysVar.h"
+#include "m_user.h"
+#include "mod_public.h"
+#include "sqlHelper.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace TestSupport;
+
+namespace {
+
+void exec(const QString& sql, const Params& params = Params()) { sqlHelper::ExecuteSql(sql, params); }
+
+// What differs between the two lists in these tests.
+struct Side {
+    QString dir;       // rk / ck
+    QString list;      // menu_rk_bill
+    QString billForm;  // menu_rk
+    QString partnerBox;
+    QString rights;    // rpt_rkbill
+    QString searchRight;
+    QString title;
+    QString captions;
+};
+
+Side sideOf(bool out)
+{
+    if (!out)
+        return {QStringLiteral("rk"), QStringLiteral("menu_rk_bill"), QStringLiteral("menu_rk"),
+                QStringLiteral("txt_supplierName"), QStringLiteral("rpt_rkbill"), QStringLiteral("rpt_rkbill"),
+                QStringLiteral("入库单据"),
+                QStringLiteral("账目标识,状态,单据号码,自定义单号,入库类别,供应商名称,单据项目,单据金额,备注,建单人,建单日期")};
+    return {QStringLiteral("ck"), QStringLiteral("menu_ck_bill"), QStringLiteral("menu_ck"),
+            QStringLiteral("txt_customerName"), QStringLiteral("rpt_ckbill"), QStringLiteral("export_searchBill"),
+            QStringLiteral("出库单据"),
+            QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,单据项目,单据金额,备注,建单人,建单日期")};
+}
+
+// Every right of the list and of the bill screens, but `missing`.
+QString rightsWithout(const Side& s, const QString& missing)
+{
+    QStringList r{QStringLiteral("import"), QStringLiteral("export"), QStringLiteral("rpt_rkbill"),
+                  QStringLiteral("export_searchBill"), QStringLiteral("rpt_ckbill")};
+    for (const char* a : {"_browse", "_delete", "_pass", "_nopass", "_add", "_export"})
+        r << s.rights + QLatin1String(a);
+    r.removeAll(missing);
+    return r.join(QLatin1Char(',')) + QStringLiteral(",0");
+}
+
+// Three bills dated today (the list's first dates), account 3, type 31 / 41, one row each: 1 and 3
+// unapproved, 2 approved.
+void threeBills(const Side& s)
+{
+    exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart) values "
+                        "(31,'importType','采购',0,1,1),(41,'exportType','销售',0,1,1)"));
+    const int type = s.dir == QLatin1String("rk") ? 31 : 41;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (int pass : {0, 1, 0})
+        ReportFixture::addBill(s.dir, 3, pass, {{1, 2, 1, 1}},
+                               {type, QStringLiteral("伙伴%1").arg(ReportFixture::g_billId + 1), today});
+}
+
+int stored(const Side& s, const QString& column, int id)
+{
+    const QStringList v = FirstColumn(QStringLiteral("select %1 from tb_%2_head where id=@id").arg(column, s.dir),
+                                      {{QStringLiteral("@id"), id}});
+    return v.isEmpty() ? -1 : v.first().toInt();
+}
+
+QString storedText(const Side& s, const QString& column, int id)
+{
+    const QStringList v = FirstColumn(QStringLiteral("select %1 from tb_%2_head where id=@id").arg(column, s.dir),
+                                      {{QStringLiteral("@id"), id}});
+    return v.value(0);
+}
+
+// Another program's change on the database file: a connection of its own.
+void otherProgram(const QString& dbPath, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    QVERIFY2(rc == SQLITE_OK, error);
+    sqlite3_close(db);
+}
+
+VSFlexGrid* grid(QWidget* f) { return Child<VSFlexGrid>(f, "dg_List"); }
+
+QStringList column(QWidget* f, int col)
+{
+    QStringList out;
+    for (int r = 1; r < grid(f)->Rows(); ++r)
+        out << grid(f)->TextMatrix(r, col);
+    return out;
+}
+
+// Makes the row of the bill current; its grid row.
+int selectBill(QWidget* f, int id)
+{
+    const int row = int(column(f, 2).indexOf(QString::number(id))) + 1;
+    if (row > 0)
+        grid(f)->Select(row, 4);
+    return row;
+}
+
+QImage pictureOf(const QString& file)
+{
+    return VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/") + file).toImage();
+}
+
+QImage cellPicture(QWidget* f, int row) { return grid(f)->Cell(flexcpPicture, row, 3).value<QPixmap>().toImage(); }
+
+void directions()
+{
+    QTest::addColumn<bool>("out");
+    QTest::newRow("入库单据") << false;
+    QTest::newRow("出库单据") << true;
+}
+
+}  // namespace
+
+class tst_frm_rpt_head : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<MessageRecorder> messages;
+    QList<QPointer<QWidget>> shownScreens;
+    QStringList shownEntries;
+
+    // The list of the direction as the main window shows it: made, shown, LoadData.
+    QWidget* showList(const Side& s)
+    {
+        QWidget* w = ScreenRegistry::Show(s.list);
+        if (w)
+            w->resize(1300, 700);
+        return w;
+    }
+    // Every right, the three bills, the list shown.
+    QWidget* threeBillsListed(const Side& s)
+    {
+        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
+        threeBills(s);
+        return showList(s);
+    }
+    QWidget* billScreen(const Side& s) { return ScreenRegistry::Instance(s.billForm); }
+
+private slots:
+    void initTestCase()
+    {
+        RecordsScreens::Register();
+        PartnersScreens::Register();
+        BillsScreens::Register();
+        ReportsScreens::Register();
+    }
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        messages = std::make_unique<MessageRecorder>();
+        ActAsDepartment(1, 1);
+        CurrentUser.user = QStringLiteral("zhang");
+        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+        ReportFixture::g_billId = 0;
+        ReportFixture::g_rowId = 0;
+        shownEntries.clear();
+        // The main window's showing: one window per entry, its after-show step, to the front.
+        ScreenRegistry::SetShowHandler([this](const QString& entry) -> QWidget* {
+            QWidget* w = ScreenRegistry::Instance(entry);
+            if (!w)
+                return nullptr;
+            if (!shownScreens.contains(w))
+                shownScreens << w;
+            shownEntries << entry;
+            w->show();
+            ScreenRegistry::AfterShown(entry, w);
+            w->raise();
+            return w;
+        });
+    }
+    void cleanup()
+    {
+        for (const QPointer<QWidget>& w : std::as_const(shownScreens))
+            delete w.data();
+        shownScreens.clear();
+        ScreenRegistry::SetShowHandler(nullptr);
+        messages.reset();
+        folder.reset();
+    }
+
+    // The list's face: its filters, toolbar keys, row menu and grid as set up.
+    void face_data() { directions(); }
+    void face()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), s.title);
+        QCOMPARE(Child<QLabel>(f, "lab_title")->text(), s.title);
+        QVERIFY(Child<QLineEdit>(f, s.partnerBox));
+        QComboBox* types = Child<QComboBox>(f, out ? "cobo_exportType" : "cobo_importType");
+        QVERIFY(types->isEditable());
+        QCOMPARE(types->currentText(), QString());
+        QStringList typeNames;
+        for (int i = 0; i < types->count(); ++i)
+            typeNames << types->itemText(i);
+        QCOMPARE(typeNames, FirstColumn(QStringLiteral("select uname from tb_dictionary where utype=@t and isstart=1"
+                                                       " order by id,orderby"),
+                                        {{QStringLiteral("@t"), out ? QStringLiteral("exportType") : QStringLiteral("importType")}}));
+        QVERIFY(typeNames.contains(out ? QStringLiteral("销售") : QStringLiteral("采购")));
+        for (const char* key : {"export", "addNew", "close"})
+            QVERIFY(Child<QAction>(f, key)->isVisible());
+        QCOMPARE(Child<QAction>(f, "print")->isVisible(), out);
+        QCOMPARE(Child<QAction>(f, "op")->isVisible(), out);
+        QMenu* menu = Child<QMenu>(f, "vs_pop_menu");
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char(' ') + a->text());
+        QCOMPARE(entries, (QStringList{"menu_BrowseBill 查看单据", "menu_DeleteBill 删除单据", "-",
+                                       "menu_nopass 反审单据", "menu_pass 审核单据"}));
+        // 未审核 first, each with its picture; the hidden check and id columns; the focus cell.
+        VSFlexGrid* g = grid(f);
+        QCOMPARE(g->Cols(), 14);
+        QCOMPARE(column(f, 3), (QStringList{"未审核", "未审核", "已审核"}));
+        QCOMPARE(cellPicture(f, 1), pictureOf(QStringLiteral("flg3.ico")));
+        QCOMPARE(cellPicture(f, 3), pictureOf(QStringLiteral("ok_01.gif")));
+        QVERIFY(g->ColHidden(1) && g->ColHidden(2));
+        QCOMPARE(g->TextMatrix(1, 5), s.dir + QString::number(column(f, 2).first().toInt()));
+        // 1050 pixels are 15750 twips: 2100 above 13650, shared out by the columns' shares.
+        f->resize(1050, 700);
+        QCOMPARE(g->ColWidth(8), 1800 + 630);
+        QCOMPARE(g->ColWidth(5), 1350 + 210);
+        // A right press on the grid pops the row menu at the mouse.
+        QTest::mousePress(g->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QTest::mouseRelease(g->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+        QVERIFY(messages->messages.isEmpty());
+        // Both state boxes cleared: nothing listed, no message.
+        Child<QCheckBox>(f, "check_pass")->setChecked(false);
+        Child<QCheckBox>(f, "check_nopass")->setChecked(false);
+        Child<QPushButton>(f, "btn_search")->click();
+        QCOMPARE(column(f, 2), QStringList{QString()});
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    // 查看单据 and the double click load the row's bill in the bill screen.
+    void openLoadsTheBill_data() { directions(); }
+    void openLoadsTheBill()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        selectBill(f, 2);
+        Trigger(f, "menu_BrowseBill");
+        QWidget* bill = billScreen(s);
+        QVERIFY(bill && bill->isVisible());
+        QCOMPARE(Child<QLineEdit>(bill, "txt_id")->text(), QStringLiteral("2"));
+        QCOMPARE(Child<QLineEdit>(bill, "txt_billNo")->text(), s.dir + QStringLiteral("2"));
+        QCOMPARE(Child<QLineEdit>(bill, s.partnerBox)->text(), QStringLiteral("伙伴2"));
+        selectBill(f, 3);
+        emit grid(f)->DblClick();
+        QCOMPARE(Child<QLineEdit>(bill, "txt_id")->text(), QStringLiteral("3"));
+        QCOMPARE(Child<QLineEdit>(bill, s.partnerBox)->text(), QStringLiteral("伙伴3"));
+        QVERIFY(messages->messages.isEmpty());
+    }
+
+    // 审核单据 writes the flag, the user and the time and changes only the row's state cell; a
+    // second time it is refused. 反审单据 mirrors it.
+    void approveAndUnapprove_data() { directions(); }
+    void approveAndUnapprove()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        const QStringList ids = column(f, 2);
+        const QStringList others = column(f, 3);
+        const int row = selectBill(f, 3);
+        const QString before = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        Trigger(f, "menu_pass");
+        const QString after = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QCOMPARE(messages->texts(), (QStringList{"是否 [审核] 当前单据?", "审核成功!"}));
+        QCOMPARE(messages->messages.last().title, s.title);
+        QCOMPARE(stored(s, QStringLiteral("ispass"), 3), 1);
+        QCOMPARE(storedText(s, QStringLiteral("updateLastUser"), 3), QStringLiteral("zhang"));
+        const QString when = storedText(s, QStringLiteral("updateLastTime"), 3);
+        QVERIFY2(when >= before && when <= after, qPrintable(when));
+        QCOMPARE(grid(f)->TextMatrix(row, 3), QStringLiteral("已审核"));
+        QCOMPARE(cellPicture(f, row), pictureOf(QStringLiteral("ok_01.gif")));
+        QStringList expected = others;
+        expected[row - 1] = QStringLiteral("已审核");
+        QCOMPARE(column(f, 3), expected);
+        QCOMPARE(column(f, 2), ids);
+
+        messages->clear();
+        Trigger(f, "menu_pass");
+        QCOMPARE(messages->texts(), QStringList{"当前单据已经审核,不能再审核!"});
+        QCOMPARE(stored(s, QStringLiteral("ispass"), 3), 1);
+
+        messages->clear();
+        Trigger(f, "menu_nopass");
+        QCOMPARE(messages->texts(), (QStringList{"是否 [反审] 当前单据?", "反审成功!"}));
+        QCOMPARE(stored(s, QStringLiteral("ispass"), 3), 0);
+        QCOMPARE(grid(f)->TextMatrix(row, 3), QStringLiteral("未审核"));
+        QCOMPARE(cellPicture(f, row), pictureOf(QStringLiteral("flg3.ico")));
+        QCOMPARE(column(f, 3), others);
+
+        messages->clear();
+        Trigger(f, "menu_nopass");
+        QCOMPARE(messages->texts(), QStringList{"当前单据未审核,不能再反审!"});
+        // A No to the question writes nothing.
+        messages->clear();
+        messages->answers = {MsgBox::AnsNo};
+        Trigger(f, "menu_pass");
+        QCOMPARE(messages->texts(), QStringList{"是否 [审核] 当前单据?"});
+        QCOMPARE(stored(s, QStringLiteral("ispass"), 3), 0);
+    }
+
+    // An approved row's delete is refused; an unapproved one is asked, deleted and the list read again.
+    void deleteBill_data() { directions(); }
+    void deleteBill()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        selectBill(f, 2);
+        Trigger(f, "menu_DeleteBill");
+        QCOMPARE(messages->texts(), QStringList{"当前单据已审核,不能删除!"});
+        QCOMPARE(messages->messages.last().title, s.title);
+        QCOMPARE(stored(s, QStringLiteral("id"), 2), 2);
+
+        messages->clear();
+        selectBill(f, 1);
+        Trigger(f, "menu_DeleteBill");
+        QCOMPARE(messages->texts(), QStringList{"是否删除当前单据?"});
+        QCOMPARE(stored(s, QStringLiteral("id"), 1), -1);
+        QCOMPARE(FirstColumn(QStringLiteral("select count(*) from tb_%1_detail where headId=1").arg(s.dir)),
+                 QStringList{"0"});
+        QCOMPARE(column(f, 2), (QStringList{"3", "2"}));
+        QCOMPARE(Child<QLabel>(f, "lab_recordCount")->text(), QStringLiteral("记录数:2 条"));
+    }
+
+    // 新增 shows the bill screen with an empty new bill.
+    void addNewOpensAnEmptyBill_data() { directions(); }
+    void addNewOpensAnEmptyBill()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        selectBill(f, 2);
+        Trigger(f, "menu_BrowseBill");
+        QWidget* bill = billScreen(s);
+        QCOMPARE(Child<QLineEdit>(bill, "txt_id")->text(), QStringLiteral("2"));
+        shownEntries.clear();
+        Trigger(f, "addNew");
+        QCOMPARE(shownEntries, QStringList{s.billForm});
+        QVERIFY(bill->isVisible());
+        QCOMPARE(Child<QLineEdit>(bill, "txt_id")->text(), QString());
+        QCOMPARE(Child<QLineEdit>(bill, "txt_billNo")->text(), QString());
+        QCOMPARE(Child<QLineEdit>(bill, s.partnerBox)->text(), QString());
+        QVERIFY(messages->messages.isEmpty());
+        // 打印 and 操作 do nothing.
+        if (out) {
+            Trigger(f, "print");
+            Trigger(f, "op");
+            QVERIFY(messages->messages.isEmpty());
+        }
+    }
+
+    // The blank row of an empty list: no action does anything.
+    void blankRowDoesNothing_data() { directions(); }
+    void blankRowDoesNothing()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        Search(f, QStringLiteral("nothing at all"));
+        QCOMPARE(column(f, 2), QStringList{QString()});
+        grid(f)->Select(1, 4);
+        shownEntries.clear();
+        for (const char* action : {"menu_BrowseBill", "menu_DeleteBill", "menu_pass", "menu_nopass"})
+            Trigger(f, action);
+        emit grid(f)->DblClick();
+        QVERIFY(messages->messages.isEmpty());
+        QVERIFY(shownEntries.isEmpty());
+        QCOMPARE(FirstColumn(QStringLiteral("select group_concat(ispass) from tb_%1_head").arg(s.dir)),
+                 QStringList{"0,1,0"});
+    }
+
+    // A missing right: its message only, nothing written, nothing shown.
+    void missingRight_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("bill");
+        for (bool out : {false, true}) {
+            const QString r = sideOf(out).rights;
+            const QString dir = sideOf(out).dir;
+            QTest::newRow(qPrintable(dir + QStringLiteral(" browse"))) << out << "menu_BrowseBill" << r + "_browse" << 1;
+            QTest::newRow(qPrintable(dir + QStringLiteral(" delete"))) << out << "menu_DeleteBill" << r + "_delete" << 1;
+            QTest::newRow(qPrintable(dir + QStringLiteral(" pass"))) << out << "menu_pass" << r + "_pass" << 1;
+            QTest::newRow(qPrintable(dir + QStringLiteral(" nopass"))) << out << "menu_nopass" << r + "_nopass" << 2;
+            QTest::newRow(qPrintable(dir + QStringLiteral(" add"))) << out << "addNew" << r + "_add" << 1;
+            QTest::newRow(qPrintable(dir + QStringLiteral(" export"))) << out << "export" << r + "_export" << 1;
+        }
+    }
+    void missingRight()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, action);
+        QFETCH(QString, right);
+        QFETCH(int, bill);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        SysVar.Sys_funJoinCode = rightsWithout(s, right);
+        selectBill(f, bill);
+        shownEntries.clear();
+        Trigger(f, action.toLatin1().constData());
+        QCOMPARE(messages->texts(), QStringList{"功能受限,请与系统管理联系!"});
+        QVERIFY(shownEntries.isEmpty());
+        QCOMPARE(FirstColumn(QStringLiteral("select group_concat(id||':'||ispass) from tb_%1_head").arg(s.dir)),
+                 QStringList{"1:0,2:1,3:0"});
+        QVERIFY(QDir(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls")).entryList(QDir::Files).isEmpty());
+    }
+
+    // Another program after the search: a bill it deleted is not approved; a bill it approved is
+    // not deleted.
+    void anotherProgramsChange_data() { directions(); }
+    void anotherProgramsChange()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        QWidget* f = threeBillsListed(s);
+        otherProgram(folder->dbPath(), QStringLiteral("delete from tb_%1_detail where headId=1; delete from tb_%1_head where id=1;")
+                                           .arg(s.dir));
+        const int row = selectBill(f, 1);
+        Trigger(f, "menu_pass");
+        QCOMPARE(messages->texts(), (QStringList{"是否 [审核] 当前单据?", "当前记录不存在!"}));
+        QCOMPARE(grid(f)->TextMatrix(row, 3), QStringLiteral("未审核"));
+        QCOMPARE(stored(s, QStringLiteral("id"), 1), -1);
+
+        messages->clear();
+        otherProgram(folder->dbPath(), QStringLiteral("update tb_%1_head set ispass=1 where id=3").arg(s.dir));
+        selectBill(f, 3);
+        Trigger(f, "menu_DeleteBill");
+        QCOMPARE(messages->texts(), (QStringList{"是否删除当前单据?", "当前单据已审核,不能删除!"}));
+        QCOMPARE(messages->messages.last().title, s.title);
+        QCOMPARE(stored(s, QStringLiteral("ispass"), 3), 1);
+        QCOMPARE(FirstColumn(QStringLiteral("select count(*) from tb_%1_detail where headId=3").arg(s.dir)),
+                 QStringList{"1"});
+        // The list is read again: the deleted bill gone, the approved one approved.
+        QStringList ids = column(f, 2);
+        ids.sort();
+        QCOMPARE(ids, (QStringList{"2", "3"}));
+        QCOMPARE(column(f, 3), (QStringList{"已审核", "已审核"}));
+    }
+
+    // The export: title, captions in their order (account before state), every row in the list's order.
+    void exportHoldsTheList_data() { directions(); }
+    void exportHoldsTheList()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
+        threeBills(s);
+        for (int i = 0; i < 22; ++i)
+            ReportFixture::addBill(s.dir, 4, i % 2, {}, {0, QStringLiteral("批量"), QDate::currentDate().toString(Qt::ISODate)});
+        QWidget* f = showList(s);
+        // Ordered by bill number, descending: two header clicks.
+        grid(f)->Select(1, 5);
+        for (int i = 0; i < 2; ++i)
+            for (QHeaderView* h : grid(f)->findChildren<QHeaderView*>())
+                if (h->orientation() == Qt::Horizontal)
+                    emit h->sectionClicked(5);
+        QCOMPARE(Child<QLabel>(f, "lab_recordCount")->text(), QStringLiteral("记录数:25 条"));
+        Trigger(f, "export");
+        const QString dir = ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/");
+        const QStringList files = QDir(dir).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QMap<QString, QString> cells = ReadXlsxCells(dir + files.first());
+        QCOMPARE(cells.value(QStringLiteral("A1")), s.title);
+        QStringList captions;
+        for (char c = 'A'; c <= 'K'; ++c)
+            captions << cells.value(QString(QLatin1Char(c)) + QStringLiteral("2"));
+        QCOMPARE(captions.join(QLatin1Char(',')), s.captions);
+        QStringList numbers;
+        for (int r = 3; r < 29; ++r)
+            numbers << cells.value(QStringLiteral("C%1").arg(r));
+        QStringList expected = FirstColumn(QStringLiteral("select billNo from tb_%1_head order by billNo desc").arg(s.dir));
+        QCOMPARE(numbers, expected << QString());
+    }
+
+    // 查单 on the bill screen shows the direction's list, searched.
+    void billSearchOpensTheList_data() { directions(); }
+    void billSearchOpensTheList()
+    {
+        QFETCH(bool, out);
+        const Side s = sideOf(out);
+        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
+        threeBills(s);
+        QWidget* bill = ScreenRegistry::Show(s.billForm);
+        QVERIFY(bill);
+        shownEntries.clear();
+        Trigger(bill, "seachBill");
+        QCOMPARE(shownEntries, QStringList{s.list});
+        QWidget* list = ScreenRegistry::Instance(s.list);
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->objectName(), out ? QStringLiteral("frm_rpt_ckHead") : QStringLiteral("frm_rpt_rkHead"));
+        QCOMPARE(Child<QLineEdit>(list, "txt_accountType")->text(), QStringLiteral("现金账,月结账,"));
+        QCOMPARE(column(list, 3), (QStringList{"未审核", "未审核", "已审核"}));
+        QCOMPARE(column(list, 2).last(), QStringLiteral("2"));
+        QVERIFY(messages->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_frm_rpt_head)
+#include "tst_frm_rpt_head.moc"
