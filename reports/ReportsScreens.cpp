@@ -1,11 +1,17 @@
 #include "ReportsScreens.h"
 
 #include "ScreenRegistry.h"
+#include "frm_rpt_ckDetail.h"
+#include "frm_rpt_rkDetail.h"
 
 namespace ReportsScreens {
 
 // Each report screen is registered here through ScreenRegistry::RegisterReport as it is built; the
 // frame they share (frmReportFrame) registers nothing of its own.
-void Register() {}
+void Register()
+{
+    ScreenRegistry::RegisterReport<frm_rpt_rkDetail>(QStringLiteral("menu_rk_detail_bill"));
+    ScreenRegistry::RegisterReport<frm_rpt_ckDetail>(QStringLiteral("menu_ck_detail_bill"));
+}
 
 }  // namespace ReportsScreens
