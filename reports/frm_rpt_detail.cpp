@@ -154,6 +154,8 @@ ReportFrameConfig config(const DetailScreen& s, const std::shared_ptr<dal_rpt_de
     c.formatString = pieces.join(QLatin1Char('|'));
     c.mergeCols = {kBillNoCol};
     c.statusCol = 3;
+    c.statusPictures = {{QStringLiteral("未审核"), QStringLiteral("flg3.ico")},
+                        {QStringLiteral("已审核"), QStringLiteral("ok_01.gif")}};
     c.focusCol = kFocusCol;
     c.noWidthStep = true;
     c.defaultSort = QStringLiteral("createTime");
