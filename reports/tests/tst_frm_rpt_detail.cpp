@@ -2,21 +2,17 @@
 // bill (refused once approved), opening the bill of a line, the blank line, the orders, the export
 // and the stock-out operation key.
 #include "BillsScreens.h"
-#include "ProcessFuntion.h"
 #include "ReportFixture.h"
+#include "ReportScreenTest.h"
 #include "ScreenRegistry.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
-#include "VSFlexGrid.h"
-#include "XlsxCells.h"
 #include "frm_rpt_ckDetail.h"
 #include "frm_rpt_rkDetail.h"
 #include "m_SysVar.h"
 
 #include <QAction>
 #include <QDateEdit>
-#include <QDir>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +21,9 @@
 
 using namespace TestSupport;
 using ReportFixture::exec;
+using ReportScreenTest::Column;
+using ReportScreenTest::Grid;
+using ReportScreenTest::HeaderClick;
 
 namespace {
 
@@ -73,23 +72,6 @@ int addBill(const Dir& d, int ispass, const QString& date, const QStringList& co
 }
 
 int count(const QString& sql) { return FirstColumn(sql).value(0).toInt(); }
-
-VSFlexGrid* grid(QWidget* f) { return Child<VSFlexGrid>(f, "dg_List"); }
-
-QStringList column(QWidget* f, int col)
-{
-    QStringList out;
-    for (int r = 1; r < grid(f)->Rows(); ++r)
-        out << grid(f)->TextMatrix(r, col);
-    return out;
-}
-
-void headerClick(QWidget* f, int col)
-{
-    for (QHeaderView* h : grid(f)->findChildren<QHeaderView*>())
-        if (h->orientation() == Qt::Horizontal)
-            emit h->sectionClicked(col);
-}
 
 // The screen of a direction over the year 2024, shown and searched.
 std::unique_ptr<frm_rpt_detail> openList(const Dir& d)
@@ -154,13 +136,13 @@ private slots:
         const int bill = addBill(d, 0, QStringLiteral("2024-03-01"), {"C1", "C2", "C3"});
         addBill(d, 0, QStringLiteral("2024-03-02"), {"C9"});
         auto f = openList(d);
-        QCOMPARE(column(f.get(), 6), (QStringList{"X002", "X001", "X001", "X001"}));
-        QCOMPARE(column(f.get(), 3), (QStringList{"未审核", "未审核", "未审核", "未审核"}));
+        QCOMPARE(Column(f.get(), 6), (QStringList{"X002", "X001", "X001", "X001"}));
+        QCOMPARE(Column(f.get(), 3), (QStringList{"未审核", "未审核", "未审核", "未审核"}));
 
         Child<QLineEdit>(f.get(), "txt_goodsCode")->setText(QStringLiteral("C2"));
         Child<QPushButton>(f.get(), "btn_search")->click();
-        QCOMPARE(column(f.get(), 11), QStringList{"C2"});
-        grid(f.get())->Select(1, 5);
+        QCOMPARE(Column(f.get(), 11), QStringList{"C2"});
+        Grid(f.get())->Select(1, 5);
         messages->clear();
         rowAction(f.get(), "menu_DeleteBill");
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("是否删除当前单据?")});
@@ -169,10 +151,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_head where id=%2").arg(d.dir).arg(bill)), 0);
         QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_detail").arg(d.dir)), 1);
         // Listed again: the filter finds nothing now; without it the other bill stays.
-        QCOMPARE(column(f.get(), 11), QStringList{QString()});
+        QCOMPARE(Column(f.get(), 11), QStringList{QString()});
         Child<QLineEdit>(f.get(), "txt_goodsCode")->clear();
         Child<QPushButton>(f.get(), "btn_search")->click();
-        QCOMPARE(column(f.get(), 11), QStringList{"C9"});
+        QCOMPARE(Column(f.get(), 11), QStringList{"C9"});
     }
 
     // An approved bill stays, whether it was approved before the search or after it; a No keeps it too.
@@ -184,10 +166,10 @@ private slots:
         const int approved = addBill(d, 1, QStringLiteral("2024-03-02"), {"C1"});
         const int later = addBill(d, 0, QStringLiteral("2024-03-01"), {"C2", "C3"});
         auto f = openList(d);
-        QCOMPARE(column(f.get(), 3), (QStringList{"已审核", "未审核", "未审核"}));
+        QCOMPARE(Column(f.get(), 3), (QStringList{"已审核", "未审核", "未审核"}));
         exec(QStringLiteral("update tb_%1_head set ispass=1 where id=%2").arg(d.dir).arg(later));
         for (int row : {1, 2}) {
-            grid(f.get())->Select(row, 5);
+            Grid(f.get())->Select(row, 5);
             messages->clear();
             rowAction(f.get(), "menu_DeleteBill");
             QCOMPARE(messages->texts(), QStringList{QStringLiteral("当前单据已审核,不能删除!")});
@@ -195,7 +177,7 @@ private slots:
             QCOMPARE(messages->messages.first().icon, MsgBox::Exclamation);
         }
         exec(QStringLiteral("update tb_%1_head set ispass=0 where id=%2").arg(d.dir).arg(later));
-        grid(f.get())->Select(2, 5);
+        Grid(f.get())->Select(2, 5);
         messages->answers = {MsgBox::AnsNo};
         rowAction(f.get(), "menu_DeleteBill");
         QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_detail where headId in (%2,%3)").arg(d.dir).arg(approved).arg(later)),
@@ -220,13 +202,13 @@ private slots:
             return shown.get();
         });
         auto f = openList(d);
-        grid(f.get())->Select(3, 5);
+        Grid(f.get())->Select(3, 5);
         rowAction(f.get(), "menu_BrowseBill");
         QVERIFY(shown);
         QCOMPARE(shown->objectName(), d.billScreen);
         QCOMPARE(Child<QLineEdit>(shown.get(), "txt_id")->text(), QString::number(bill));
         QCOMPARE(Child<QLineEdit>(shown.get(), "txt_billNo")->text(), QStringLiteral("X002"));
-        emit grid(f.get())->DblClick();
+        emit Grid(f.get())->DblClick();
         QCOMPARE(entries.size(), 2);
         QVERIFY(messages->messages.isEmpty());
     }
@@ -254,12 +236,12 @@ private slots:
             return nullptr;
         });
         auto f = openList(d);
-        QCOMPARE(column(f.get(), 0), QStringList{"1"});
+        QCOMPARE(Column(f.get(), 0), QStringList{"1"});
         if (!rights)
             SysVar.Sys_funJoinCode = d.out ? QStringLiteral("rpt_ck_detail_bill,0") : QStringLiteral("rpt_rk_detail_bill,0");
         messages->clear();
         rowAction(f.get(), "menu_BrowseBill");
-        emit grid(f.get())->DblClick();
+        emit Grid(f.get())->DblClick();
         QStringList twice = browseSays + browseSays;
         QCOMPARE(messages->texts(), twice);
         messages->clear();
@@ -278,11 +260,11 @@ private slots:
         addBill(d, 1, QStringLiteral("2024-03-05"), {"A1", "A2"});
         addBill(d, 0, QStringLiteral("2024-02-20"), {"A1"});
         auto f = openList(d);
-        QCOMPARE(column(f.get(), d.dateCol),
+        QCOMPARE(Column(f.get(), d.dateCol),
                  (QStringList{"2024-03-05", "2024-03-05", "2024-03-01", "2024-03-01", "2024-03-01", "2024-02-20"}));
-        headerClick(f.get(), 0);
-        QCOMPARE(column(f.get(), 11), (QStringList{"A1", "A1", "A1", "A2", "A2", "A3"}));
-        QCOMPARE(column(f.get(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        HeaderClick(f.get(), 0);
+        QCOMPARE(Column(f.get(), 11), (QStringList{"A1", "A1", "A1", "A2", "A2", "A3"}));
+        QCOMPARE(Column(f.get(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     }
 
     // The export: the direction's 24 captions, every line in the list's order.
@@ -295,15 +277,13 @@ private slots:
         addBill(d, 0, QStringLiteral("2024-03-05"), {"B3"});
         exec(QStringLiteral("update tb_%1_detail set qty=id").arg(d.dir));
         auto f = openList(d);
-        headerClick(f.get(), d.amountCol);  // ascending amounts: B1, B2, B3
-        QCOMPARE(column(f.get(), 11), (QStringList{"B1", "B2", "B3"}));
+        HeaderClick(f.get(), d.amountCol);  // ascending amounts: B1, B2, B3
+        QCOMPARE(Column(f.get(), 11), (QStringList{"B1", "B2", "B3"}));
         messages->clear();
         Trigger(f.get(), "export");
-        const QStringList files =
-            QDir(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls")).entryList(QDir::Files);
+        const QStringList files = ReportScreenTest::Exported();
         QCOMPARE(files.size(), 1);
-        const QMap<QString, QString> cells =
-            ReadXlsxCells(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/") + files.first());
+        const QMap<QString, QString> cells = ReportScreenTest::ExportedCells(files.first());
         QStringList captions;
         for (char c = 'A'; c <= 'X'; ++c)
             captions << cells.value(QStringLiteral("%12").arg(QLatin1Char(c)));
