@@ -41,7 +41,7 @@ inline QStringList Exported()
 // The cells of an exported workbook by reference ("A1").
 inline QMap<QString, QString> ExportedCells(const QString& file)
 {
-    return ReadXlsxCells(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/") + file);
+    return TestSupport::ReadXlsxCells(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/") + file);
 }
 
 }  // namespace ReportScreenTest

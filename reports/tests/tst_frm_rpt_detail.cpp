@@ -64,8 +64,8 @@ int addBill(const Dir& d, int ispass, const QString& date, const QStringList& co
     int rowNo = 0;
     for (const QString& code : codes)
         exec(QStringLiteral("insert into tb_%1_detail (id,headId,rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsName,"
-                            "unit,inPrice,%2packQty,weight,qty) values (@id,@h,@n,20,'饮料',1,@c,'可乐','瓶',3,%3,1,1,2)")
-                 .arg(d.dir, d.out ? QStringLiteral("salePrice,") : QString(), d.out ? QStringLiteral("4,") : QString()),
+                            "unit,inPrice%2,packQty,weight,qty) values (@id,@h,@n,20,'饮料',1,@c,'可乐','瓶',3%3,1,1,2)")
+                 .arg(d.dir, d.out ? QStringLiteral(",salePrice") : QString(), d.out ? QStringLiteral(",4") : QString()),
              {{QStringLiteral("@id"), ++g_rowId}, {QStringLiteral("@h"), id}, {QStringLiteral("@n"), ++rowNo},
               {QStringLiteral("@c"), code}});
     return id;
@@ -286,7 +286,7 @@ private slots:
         const QMap<QString, QString> cells = ReportScreenTest::ExportedCells(files.first());
         QStringList captions;
         for (char c = 'A'; c <= 'X'; ++c)
-            captions << cells.value(QStringLiteral("%12").arg(QLatin1Char(c)));
+            captions << cells.value(QString(QLatin1Char(c)) + QLatin1Char('2'));
         QCOMPARE(captions.join(QLatin1Char(',')),
                  out ? QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,货品类别,货品编码,货品名称,描述,"
                                       "单位,内装数,重量,售价,数量,金额,小件数量,默认件数,重量小计,存放库位,批次号,备注,建单人,建单日期")
