@@ -32,6 +32,13 @@ ConditionList ReportScratch::GoodsConditions(const QString& goodsTypeName, const
     return list;
 }
 
+QStringList ReportScratch::GoodsTypeNames()
+{
+    return sqlHelper::ReadTexts(QStringLiteral("select id,uname from tb_dictionary where (utype='goodsType') and (isstart=1)"
+                                               " order by id,orderby"),
+                                Params(), QStringLiteral("uname"));
+}
+
 const QString& ReportScratch::GoodsColumns()
 {
     static const QString columns = QStringLiteral(

@@ -44,6 +44,9 @@ public:
     // name (when not blank), the keyword across the joined fields (when not blank), and, when
     // zeroField is given, that total other than 0 by value (negatives kept).
     static ConditionList GoodsConditions(const QString& goodsTypeName, const QString& keyword, const QString& zeroField);
+    // The names of the enabled goods types, in the order of their ids: the pick list of the goods
+    // reports' "货品类别:" box.
+    static QStringList GoodsTypeNames();
 
     // The rows of a rebuild: one per default-unit row with its goods head and type name, the goods
     // columns named as the scratch tables name them (id,goodsTypeId,...,isDefault,unit), then

@@ -6,7 +6,6 @@
 #include "BillsScreens.h"
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
-#include "ReportPickLists.h"
 #include "VSFlexGrid.h"
 #include "dal_rpt_ckDetail.h"
 #include "dal_rpt_rkDetail.h"
@@ -235,7 +234,7 @@ void frm_rpt_detail::LoadPickLists()
     // Each box starts empty, no choice made: the filter is off until the user picks or types one.
     try {
         cobo_goodsTypeName->clear();
-        cobo_goodsTypeName->addItems(ReportPickLists::GoodsTypeNames());
+        cobo_goodsTypeName->addItems(dal_rpt_detail::GoodsTypeNames());
         cobo_goodsTypeName->setCurrentIndex(-1);
         const std::unique_ptr<BillStore> store = m_screen.out ? BillStore::StockOut() : BillStore::StockIn();
         cobo_billType->clear();
