@@ -146,7 +146,7 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     m_line1 = new QHBoxLayout;
     titleLayout->addLayout(m_line1);
     if (m_config.dates) {
-        m_line1->addWidget(label(pic_title, QStringLiteral("日期:"), "lab_createDate"));
+        m_line1->addWidget(label(pic_title, QStringLiteral("建单日期:"), "lab_createDate"));
         dt_createDateFrom = new QDateEdit(QDate::currentDate().addDays(1 - QDate::currentDate().day()), pic_title);
         dt_createDateFrom->setObjectName(QStringLiteral("dt_createDateFrom"));
         dt_createDateTo = new QDateEdit(QDate::currentDate(), pic_title);
@@ -171,6 +171,7 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
         connect(pick, &QPushButton::clicked, this, &frmReportFrame::PickPartner);
     }
     if (m_config.states) {
+        m_line1->addWidget(label(pic_title, QStringLiteral("审核状态:"), "lab_state"));
         check_pass = stateBox(pic_title, m_line1, "check_pass", "lab_pass", QStringLiteral("已审核"),
                               QStringLiteral("green"));
         check_nopass = stateBox(pic_title, m_line1, "check_nopass", "lab_nopass", QStringLiteral("未审核"),

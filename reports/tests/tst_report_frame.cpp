@@ -3,6 +3,7 @@
 #include "PartnersSelectKinds.h"
 #include "ProcessFuntion.h"
 #include "ReportPrint.h"
+#include "ReportScreenTest.h"
 #include "ScreenRegistry.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
@@ -109,15 +110,8 @@ public:
     }
 };
 
-VSFlexGrid* grid(QWidget* f) { return Child<VSFlexGrid>(f, "dg_List"); }
-
-QStringList column(QWidget* f, int col)
-{
-    QStringList out;
-    for (int r = 1; r < grid(f)->Rows(); ++r)
-        out << grid(f)->TextMatrix(r, col);
-    return out;
-}
+VSFlexGrid* grid(QWidget* f) { return ReportScreenTest::Grid(f); }
+QStringList column(QWidget* f, int col) { return ReportScreenTest::Column(f, col); }
 
 QString countText(QWidget* f) { return Child<QLabel>(f, "lab_recordCount")->text(); }
 QString pageText(QWidget* f) { return Child<QLineEdit>(f, "txt_PageIndex")->text(); }
@@ -130,23 +124,13 @@ void enterPage(QWidget* f, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-void headerClick(QWidget* f, int col)
-{
-    for (QHeaderView* h : grid(f)->findChildren<QHeaderView*>())
-        if (h->orientation() == Qt::Horizontal)
-            emit h->sectionClicked(col);
-}
-
-QStringList exported()
-{
-    return QDir(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls")).entryList(QDir::Files, QDir::Name);
-}
+void headerClick(QWidget* f, int col) { ReportScreenTest::HeaderClick(f, col); }
+QStringList exported() { return ReportScreenTest::Exported(); }
 
 // Column `letter` of the workbook from row 3 on.
 QStringList workbookColumn(const QString& file, QChar letter, int rows)
 {
-    const QMap<QString, QString> cells =
-        ReadXlsxCells(ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/") + file);
+    const QMap<QString, QString> cells = ReportScreenTest::ExportedCells(file);
     QStringList out;
     for (int r = 3; r < 3 + rows; ++r)
         out << cells.value(QString(letter) + QString::number(r));
