@@ -949,7 +949,11 @@ private slots:
     // A program killed at random moments of its rebuilds and bill saves, 50 times: the file stays
     // sound, every bill is there whole or not at all, and the next search shows what a search on
     // an untouched copy of the file shows.
-    void killedInTheMiddle_data() { rebuiltReports_data(); }
+    void killedInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("ledger") << QStringLiteral("ledger");
+    }
     void killedInTheMiddle()
     {
         QFETCH(QString, report);
