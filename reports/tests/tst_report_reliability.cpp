@@ -2,6 +2,9 @@
 // two programs searching at once, bill saves beside rebuilds, programs killed in the middle of a
 // write, hostile filter texts, the fast forms against the literal ones, and the generator itself.
 // Each report joins the suite with one entry in Reports(): a window of it as the suite drives it.
+// All seven reports search at once, take hostile texts and meet their literal forms; the ledger, the
+// stock-in detail list and the stock-in summary are rebuilt beside saves; the ledger is killed in
+// the middle (a detail rebuild outlasts the kill's moments, so no save would ever be hit).
 #include "BillWriter.h"
 #include "DetailLiteral.h"
 #include "HeadLiteral.h"
