@@ -554,7 +554,7 @@ const QList<Report>& Reports()
                       {str("goodsType"), str("billType"), str("partner"), str("goodsCode"), str("keyword")},
                       {{str("3,0"), {{str("billType"), str(type)}}},
                        {str("4,11,0"), {{str("goodsType"), str("饮料")}, {str("partner"), str("1")}}},
-                       {ReportDbGenerator::AllAccounts(), {{str("goodsCode"), str("A01")}}},
+                       {ReportDbGenerator::AllAccounts(), {{str("goodsCode"), str("A00")}}},
                        {str("12,13,14,0"), {{str("keyword"), str("5")}}}},
                       printColumns({str("billNo"), str("goodsCode"), str("unit"), str("qty"), str("totalQty"),
                                     str("totalDefaultQty"), str("totalAmount"), str("locationCode")}),
@@ -635,8 +635,13 @@ int runSearcher(const QString& folder, const QString& name, int first)
     for (int round = 0; round < report.rounds; ++round) {
         const int k = (first + 2 * round) % int(report.searches.size());
         const Search& s = report.searches.at(k);
-        if (!expected.contains(k))
+        if (!expected.contains(k)) {
             expected.insert(k, sorted(window->Expected(s)));
+            if (expected[k].isEmpty()) {  // a search finding nothing would prove nothing
+                std::fprintf(stderr, "%s, search %d finds no row\n", qPrintable(name), k);
+                return 1;
+            }
+        }
         // a user reads the list a moment before turning its pages and again before the export,
         // so that the other program's searches fall between
         const QString error = window->Find(s);
