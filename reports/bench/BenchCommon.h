@@ -66,7 +66,40 @@ struct Line {
     double reference;
     double goal;
     std::string unit = "ms";
+    std::string referenceUnit = "";  // empty: "ms" for times, "rows" for other kinds
 };
+
+// A time printed without reference or goal: the median of kRuns runs after a warm-up.
+inline Line Time(const char* measure, const std::function<void()>& work)
+{
+    std::vector<double> w;
+    for (int run = 0; run < kRuns + 1; ++run) {
+        const double a = msOf(work);
+        if (run > 0)
+            w.push_back(a);
+    }
+    return Line{measure, median(w), 0, 0};
+}
+
+// "VmRSS" or "VmHWM" of this process in kB.
+inline long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Resets the peak resident size (VmHWM) to the current one.
+inline void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
 
 // The program's resident size now, in bytes.
 inline double residentBytes()

@@ -1,13 +1,19 @@
 // The detail lists' refill against the engine's floor, each direction over all its generated rows:
 // the data class's rebuild (every account, both states) against a bare INSERT ... SELECT of the same
 // rows with the same lookups into an identical private TEMP table, printf standing in for the
-// system's number format, on a bare connection of the benchmark's own.
+// system's number format, on a bare connection of the benchmark's own. Then, on the stock-in
+// list searched over all its rows: the next, middle and last page against the first; what the
+// held search takes per row after a warm-up search; the streamed export's peak above the size
+// before it; and each direction's full search time (printed without goal).
 #include "BenchCommon.h"
+#include "ExcelExport.h"
 #include "dal_rpt_ckDetail.h"
 #include "dal_rpt_rkDetail.h"
 
 #include <QDate>
 #include <QString>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -86,10 +92,115 @@ Line refill(const Side& s, const QString& dbPath, dal_rpt_detail& dal)
 
 }  // namespace
 
+namespace {
+
+constexpr int kPageReads = 200;  // page reads per sample
+constexpr int kPageSize = 20;    // the report frame's first page size
+
+const ConditionList& allRows()
+{
+    static const ConditionList head = dal_rpt_detail::HeadConditions(QDate(), QDate(), QStringLiteral("3,4,"), true, true);
+    return head;
+}
+
+m_PageInfor byName()
+{
+    m_PageInfor sort;
+    sort.str_orderBy = QStringLiteral("goodsName");
+    sort.int_PageSize = kPageSize;
+    return sort;
+}
+
+// Page turns, the held search's bytes a row and the export's peak, on the stock-in list.
+void pagesAndMemory(dal_rpt_detail& dal, std::vector<Line>& lines, int& failures)
+{
+    const m_PageInfor sort = byName();
+    {
+        m_rptRecordSet warm = dal.GetListForCondition(allRows(), {}, sort, QString(), QString());
+        if (!warm.recordSet || warm.recordCount == 0)
+            ++failures;
+    }
+    const double before = residentBytes();
+    const m_rptRecordSet held = dal.GetListForCondition(allRows(), {}, sort, QString(), QString());
+    const double after = residentBytes();
+    if (!held.recordSet) {
+        ++failures;
+        return;
+    }
+    lines.push_back(Line{"stock-in detail search held, bytes a row", std::max(0.0, after - before),
+                         double(std::max(1, held.recordCount)), 16.0, "bytes"});
+    std::printf("stock-in detail search: %d rows; resident %.1f MB before, %.1f MB after\n", held.recordCount,
+                before / 1048576.0, after / 1048576.0);
+
+    // Each page read by its keys, never by walking the result.
+    KeyedRecordset& pages = *held.recordSet;
+    pages.SetPageSize(kPageSize);
+    const auto readPage = [&pages](int page) {
+        return [&pages, page] {
+            for (int k = 0; k < kPageReads; ++k)
+                pages.SetAbsolutePage(page);
+        };
+    };
+    const int last = pages.PageCount();
+    const struct {
+        const char* measure;
+        int page;
+    } turns[] = {{"stock-in detail page turn: next / first page", 2},
+                 {"stock-in detail page turn: middle / first page", std::max(1, last / 2)},
+                 {"stock-in detail page turn: last / first page", last}};
+    for (const auto& turn : turns) {
+        Line line = Ratio(turn.measure, 1.2, readPage(turn.page), readPage(1));
+        line.time /= kPageReads;
+        line.reference /= kPageReads;
+        lines.push_back(line);
+    }
+
+    // The export as the frame writes it: the private rows streamed into the constant-memory workbook.
+    const long rssBefore = statusKb("VmRSS:");
+    resetPeak();
+    int exported = 0;
+    const double ms = msOf([&] {
+        GetvalueFunction::ExportRowsToExcel(
+            [&](const std::function<void(const QStringList&)>& each) {
+                exported = dal.StreamTexts(held.condition, &sort, true, each);
+            },
+            QStringLiteral("入库明细"), dal.Direction().table.exportColumns);
+    });
+    const long peak = statusKb("VmHWM:");
+    if (exported != held.recordCount)
+        ++failures;
+    Line exportLine{"stock-in detail export, peak MB above before", double(peak - rssBefore) / 1024.0, 1.0, 100.0, "MB"};
+    exportLine.referenceUnit = "MB";
+    lines.push_back(exportLine);
+    std::printf("stock-in detail export: %d rows in %.1f s; resident %.1f MB before, peak %.1f MB\n", exported,
+                ms / 1000.0, double(rssBefore) / 1024.0, double(peak) / 1024.0);
+}
+
+Line fullSearch(const char* measure, dal_rpt_detail& dal, int& failures)
+{
+    const m_PageInfor sort = byName();
+    return Time(measure, [&] {
+        if (dal.GetListForCondition(allRows(), {}, sort, QString(), QString()).recordCount == 0)
+            ++failures;
+    });
+}
+
+}  // namespace
+
 std::vector<Bench::Line> Bench::DetailLines(const QString& dbPath)
 {
     dal_rpt_rkDetail in;
     dal_rpt_ckDetail out;
-    return {refill({"stock-in detail refill, all rows", "rk", "supplierId", "supplierName", false}, dbPath, in),
-            refill({"stock-out detail refill, all rows", "ck", "customerId", "customerName", true}, dbPath, out)};
+    std::vector<Line> lines = {
+        refill({"stock-in detail refill, all rows", "rk", "supplierId", "supplierName", false}, dbPath, in),
+        refill({"stock-out detail refill, all rows", "ck", "customerId", "customerName", true}, dbPath, out)};
+    int failures = 0;
+    pagesAndMemory(in, lines, failures);
+    lines.push_back(fullSearch("stock-in detail full search", in, failures));
+    lines.push_back(fullSearch("stock-out detail full search", out, failures));
+    if (failures) {
+        std::printf("%d detail searches or exports failed\n", failures);
+        lines.push_back(Line{"detail searches failed", double(failures), 1, 0.5, "searches"});
+    }
+    return lines;
 }

@@ -96,6 +96,17 @@ std::vector<Bench::Line> Bench::BillListLines(const QString& dbPath)
     dal_rpt_ckHead ck;
     std::vector<Line> lines = {refill("stock-in bill list, all bills", dbPath, rk, failures),
                                refill("stock-out bill list, all bills", dbPath, ck, failures)};
+    for (dal_rpt_billHead* dal : {static_cast<dal_rpt_billHead*>(&rk), static_cast<dal_rpt_billHead*>(&ck)}) {
+        const ConditionList heads = dal_rpt_billHead::HeadConditions(QDate(), QDate(), QStringLiteral("3,4,"), true, true);
+        m_PageInfor sort;
+        sort.str_orderBy = dal_rpt_billHead::kDefaultSort;
+        sort.isDesc = true;
+        const std::string name = dal->Direction().report.table.toStdString() + " full search";
+        lines.push_back(Time(name.c_str(), [&] {
+            if (dal->GetListForCondition(heads, {}, sort, QString(), QString()).recordCount == 0)
+                ++failures;
+        }));
+    }
     if (failures) {
         std::printf("%d bill-list searches failed\n", failures);
         for (Line& l : lines)

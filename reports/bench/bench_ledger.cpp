@@ -107,6 +107,11 @@ void LedgerLines(const QString& path, std::vector<Line>& lines, int& failures)
         lines.push_back(line);
     }
 
+    lines.push_back(Time("ledger full search", [&] {
+        if (!dal.GetListForCondition({}, kAccounts, sort, QString(), QString()).recordSet)
+            ++failures;
+    }));
+
     // Memory: what a held search adds, per result row, after a warm-up search of the same report.
     {
         m_rptRecordSet warm = dal.GetListForCondition({}, kAccounts, sort, QString(), QString());

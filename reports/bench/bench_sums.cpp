@@ -37,6 +37,15 @@ std::vector<Bench::Line> Bench::SumLines(const QString& dbPath)
         if (failures)
             line.time = 1e9;  // a failing rebuild fails the goal
         lines.push_back(line);
+        m_PageInfor sort;
+        sort.str_orderBy = QStringLiteral("goodsName");
+        const std::string search = d->table.table.toStdString() + " full search, two years";
+        lines.push_back(Time(search.c_str(), [&] {
+            if (dal.GetListForCondition({}, sums, kAccounts, sort, QString(), QString()).recordCount == 0)
+                ++failures;
+        }));
+        if (failures)
+            lines[lines.size() - 2].time = 1e9;  // a failing search fails the rebuild's goal
         sqlite3_finalize(floorStatement);
     }
     sqlite3_close(bare);

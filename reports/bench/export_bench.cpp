@@ -17,26 +17,6 @@ namespace {
 
 using namespace Bench;
 
-// "VmRSS" or "VmHWM" of this process in kB.
-long statusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Resets the peak resident size to the current one.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 void generate(const QString& path, int goods)
 {
     sqlite3* db = nullptr;

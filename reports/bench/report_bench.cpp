@@ -68,14 +68,19 @@ int main(int argc, char** argv)
     bool ok = failures == 0;
     std::printf("\n| measure | time | reference | ratio | goal |\n|---|---|---|---|---|\n");
     for (const Line& l : lines) {
-        const double ratio = l.time / l.reference;
+        const double ratio = l.reference > 0 ? l.time / l.reference : 0;
         const bool met = l.goal <= 0 || ratio <= l.goal;
         ok = ok && met;
         char goal[32] = "-";
         if (l.goal > 0)
             std::snprintf(goal, sizeof goal, "<= %.1f%s", l.goal, met ? "" : " FAILED");
+        if (l.reference <= 0) {  // a time printed without reference
+            std::printf("| %s | %.3f %s | - | - | - |\n", l.measure.c_str(), l.time, l.unit.c_str());
+            continue;
+        }
+        const std::string referenceUnit = !l.referenceUnit.empty() ? l.referenceUnit : l.unit == "ms" ? "ms" : "rows";
         std::printf("| %s | %.3f %s | %.3f %s | %.2f | %s |\n", l.measure.c_str(), l.time, l.unit.c_str(), l.reference,
-                    l.unit == "ms" ? "ms" : "rows", ratio, goal);
+                    referenceUnit.c_str(), ratio, goal);
     }
     std::printf("\nmachine: %d cores, SQLite %s; median of %d runs\n", QThread::idealThreadCount(), sqlite3_libversion(), kRuns);
     if (failures)

@@ -2,14 +2,24 @@
 // two programs searching at once, bill saves beside rebuilds, programs killed in the middle of a
 // write, hostile filter texts, the fast forms against the literal ones, and the generator itself.
 // Each report joins the suite with one entry in Reports(): a window of it as the suite drives it.
+// All seven reports search at once, take hostile texts and meet their literal forms; the ledger, the
+// stock-in detail list and the stock-in summary are rebuilt beside saves; the ledger is killed in
+// the middle (a detail rebuild outlasts the kill's moments, so no save would ever be hit).
 #include "BillWriter.h"
+#include "DetailLiteral.h"
+#include "HeadLiteral.h"
 #include "LedgerLiteral.h"
 #include "ProcessFuntion.h"
 #include "ReportConnection.h"
 #include "ReportDbGenerator.h"
+#include "SumLiteral.h"
 #include "TestSupport.h"
 #include "VbFormat.h"
+#include "dal_rpt_ckDetail.h"
+#include "dal_rpt_head.h"
+#include "dal_rpt_rkDetail.h"
 #include "dal_rpt_stock.h"
+#include "dal_rpt_sum.h"
 #include "m_SysVar.h"
 #include "m_user.h"
 #include "sqlHelper.h"
@@ -71,6 +81,8 @@ struct Report {
     QList<Search> searches;      // what the two searching programs take turns with
     QString printTemplate;       // the DataCols of the suite's print template
     std::function<std::unique_ptr<ReportWindow>()> open;
+    int rounds = 50;             // the rounds of each searching program
+    bool rebuiltBesideSaves = false;  // one of the reports rebuilt beside saves and killed in the middle
 };
 
 // SQLite's LIKE over texts: % any run, _ any one character, ASCII letters in either case.
@@ -127,21 +139,69 @@ QStringList sorted(QStringList rows)
     return rows;
 }
 
-// ---- the stock ledger ------------------------------------------------------------------------
+// A literal row of a recordset, its fields by name (or by their place in `names` when given).
+struct LiteralRow {
+    const Recordset& rs;
+    int r;
+    const QStringList* names = nullptr;
 
-const QStringList kLedgerFields = {QStringLiteral("goodsCode"),      QStringLiteral("unit"),
-                                   QStringLiteral("totalImportQty"), QStringLiteral("totalExportQty"),
-                                   QStringLiteral("totalBlanceQty"), QStringLiteral("totalBlanceWeight")};
+    int index(const QString& f) const { return names ? int(names->indexOf(f)) : rs.FieldIndex(f); }
+    QVariant value(const QString& f) const { return rs.Value(r, index(f)); }
+    QString text(const QString& f) const { return VbFormat::ValueText(value(f)); }
+    // A box matching a field by its whole name: a blank box matches every row.
+    bool exact(const QString& box, const QString& f) const
+    {
+        return ProcessFuntion::IsBlank(box) || (!value(f).isNull() && equalsNoCase(text(f), box));
+    }
+    // A box matching a field by any part: a blank box matches every row, a Null field none.
+    bool part(const QString& box, const QString& f) const
+    {
+        return ProcessFuntion::IsBlank(box)
+               || (!value(f).isNull() && likeMatches(text(f), QLatin1Char('%') + box + QLatin1Char('%')));
+    }
+    // A box matching any part of the fields joined, a Null field read as empty.
+    bool joined(const QString& box, const QStringList& fields) const
+    {
+        if (ProcessFuntion::IsBlank(box))
+            return true;
+        QString all;
+        for (const QString& f : fields)
+            all += text(f);
+        return likeMatches(all, QLatin1Char('%') + box + QLatin1Char('%'));
+    }
+    QString cells(const QStringList& fields) const
+    {
+        QStringList out;
+        for (const QString& f : fields)
+            out << text(f);
+        return out.join(QLatin1Char('|'));
+    }
+};
 
-class LedgerWindow : public ReportWindow {
+// "3,4,0" as an account picker's tag: "3,4,".
+QString tagOf(const QString& accounts)
+{
+    QString tag = accounts;
+    if (tag.endsWith(QStringLiteral(",0")))
+        tag.chop(1);
+    return tag;
+}
+
+// A window over a report's scratch rows: its pages, its export and its print read alike for every
+// report; the report gives its search, its rebuild and its literal form.
+class ScratchWindow : public ReportWindow {
 public:
-    LedgerWindow() { m_sort.str_orderBy = QStringLiteral("goodsName"); }
+    ScratchWindow(ReportScratch& scratch, QStringList fields, const QString& sortField)
+        : m_scratch(scratch), m_fields(std::move(fields))
+    {
+        m_sort.str_orderBy = sortField;
+    }
 
     QString Find(const Search& s) override
     {
         m_accounts = s.accounts;
         try {
-            m_last = m_dal.GetListForCondition(conditions(s.filters), s.accounts, m_sort, QString(), QString());
+            m_last = search(s);
         } catch (const DbError& e) {  // what the screen would show
             m_last = m_rptRecordSet();
             return e.description();
@@ -159,7 +219,7 @@ public:
             pages.SetAbsolutePage(p);
             for (; !pages.Eof(); pages.MoveNext()) {
                 QStringList cells;
-                for (const QString& f : kLedgerFields)
+                for (const QString& f : m_fields)
                     cells << VbFormat::ValueText(pages.Fields(f));
                 rows << cells.join(QLatin1Char('|'));
             }
@@ -168,16 +228,53 @@ public:
     }
     QStringList Exported() override
     {
-        static const QStringList exportColumns = dal_rpt_stock::kExportColumns.split(QLatin1Char(','));
+        const QStringList exportColumns = exportedColumns();
         QStringList rows;
-        m_dal.StreamRows(m_last.condition, &m_sort, true, [&](const ReportRow& row) {
+        m_scratch.StreamRows(m_last.condition, &m_sort, true, [&](const ReportRow& row) {
             QStringList cells;
-            for (const QString& f : kLedgerFields)
+            for (const QString& f : m_fields)
                 cells << VbFormat::ValueText(row.Value(int(exportColumns.indexOf(f))));
             rows << cells.join(QLatin1Char('|'));
         });
         return rows;
     }
+    QStringList Printed() override { return nodeRows(m_scratch.PrintRows(m_last.condition, &m_sort, kTemplate)); }
+
+protected:
+    virtual m_rptRecordSet search(const Search& s) = 0;
+    virtual QStringList exportedColumns() const = 0;
+
+    // The listed fields of the literal rows that `keep` keeps.
+    QStringList literalMatches(const Recordset& all, const std::function<bool(const LiteralRow&)>& keep,
+                               const QStringList* names = nullptr) const
+    {
+        QStringList rows;
+        for (int r = 0; r < all.RecordCount(); ++r) {
+            const LiteralRow row{all, r, names};
+            if (keep(row))
+                rows << row.cells(m_fields);
+        }
+        return rows;
+    }
+
+    ReportScratch& m_scratch;
+    const QStringList m_fields;
+    ReportConnection m_literal;
+    m_rptRecordSet m_last;
+    m_PageInfor m_sort;
+    QString m_accounts;
+};
+
+// ---- the stock ledger ------------------------------------------------------------------------
+
+const QStringList kLedgerFields = {QStringLiteral("goodsCode"),      QStringLiteral("unit"),
+                                   QStringLiteral("totalImportQty"), QStringLiteral("totalExportQty"),
+                                   QStringLiteral("totalBlanceQty"), QStringLiteral("totalBlanceWeight")};
+
+class LedgerWindow : public ScratchWindow {
+public:
+    LedgerWindow() : ScratchWindow(m_dal, kLedgerFields, QStringLiteral("goodsName")) {}
+
     QStringList Printed() override
     {
         return nodeRows(m_dal.GetDetailRowNode(m_accounts, m_last.condition, &m_sort, kTemplate));
@@ -190,24 +287,10 @@ public:
         const QString type = s.filters.value(QStringLiteral("type"));
         const QString keyword = s.filters.value(QStringLiteral("keyword"));
         const bool zero = s.filters.value(QStringLiteral("zero")) == QLatin1String("1");
-        QStringList rows;
-        for (int r = 0; r < all->RecordCount(); ++r) {
-            const auto text = [&](const char* f) { return VbFormat::ValueText(all->Value(r, all->FieldIndex(QString::fromLatin1(f)))); };
-            if (!type.trimmed().isEmpty() && (all->Value(r, all->FieldIndex(QStringLiteral("goodsTypeName"))).isNull()
-                                               || !equalsNoCase(text("goodsTypeName"), type)))
-                continue;
-            if (!ProcessFuntion::IsBlank(keyword)
-                && !likeMatches(text("goodsCode") + text("goodsName") + text("pinyin") + text("goodsDesc") + text("goodsTypeName"),
-                                QLatin1Char('%') + keyword + QLatin1Char('%')))
-                continue;
-            if (!zero && all->Value(r, all->FieldIndex(QStringLiteral("totalBlanceQty"))).toDouble() == 0)
-                continue;
-            QStringList cells;
-            for (const QString& f : kLedgerFields)
-                cells << VbFormat::ValueText(all->Value(r, all->FieldIndex(f)));
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
+        return literalMatches(*all, [&](const LiteralRow& row) {
+            return row.exact(type, QStringLiteral("goodsTypeName")) && row.joined(keyword, kGoodsKeyword)
+                   && (zero || row.value(QStringLiteral("totalBlanceQty")).toDouble() != 0);
+        });
     }
     bool Rebuild(const QString& accounts) override { return m_dal.insert_temp_rpt_stock(accounts).isResult; }
     QStringList FastCells(const QString& accounts) override
@@ -223,34 +306,291 @@ public:
         return LedgerLiteral::AllCells(*LedgerLiteral::Rows(m_literal, accounts));
     }
 
+    static const QStringList kGoodsKeyword;
+
 private:
-    static ConditionList conditions(const Filters& f)
+    m_rptRecordSet search(const Search& s) override
     {
-        return dal_rpt_stock::LedgerConditions(f.value(QStringLiteral("type")), f.value(QStringLiteral("keyword")),
-                                               f.value(QStringLiteral("zero")) == QLatin1String("1"));
+        const Filters& f = s.filters;
+        return m_dal.GetListForCondition(dal_rpt_stock::LedgerConditions(f.value(QStringLiteral("type")),
+                                                                         f.value(QStringLiteral("keyword")),
+                                                                         f.value(QStringLiteral("zero")) == QLatin1String("1")),
+                                         s.accounts, m_sort, QString(), QString());
     }
+    QStringList exportedColumns() const override { return dal_rpt_stock::kExportColumns.split(QLatin1Char(',')); }
 
     dal_rpt_stock m_dal;
-    ReportConnection m_literal;
     QHash<QString, RecordsetPtr> m_literalRows;
-    m_rptRecordSet m_last;
-    m_PageInfor m_sort;
-    QString m_accounts;
 };
+
+// The goods keyword's fields: code, name, initials, description and type name.
+const QStringList LedgerWindow::kGoodsKeyword = {QStringLiteral("goodsCode"), QStringLiteral("goodsName"), QStringLiteral("pinyin"),
+                                                 QStringLiteral("goodsDesc"), QStringLiteral("goodsTypeName")};
+
+// ---- the bill lists --------------------------------------------------------------------------
+
+class BillListWindow : public ScratchWindow {
+public:
+    explicit BillListWindow(const BillListDirection& d)
+        : ScratchWindow(m_dal, {QStringLiteral("billNo"), QStringLiteral("utype"), d.partnerName(), QStringLiteral("passName"),
+                                QStringLiteral("totalItemRow"), QStringLiteral("totalAmount")},
+                        QStringLiteral("billNo")),
+          m_dal(d)
+    {
+    }
+
+    QStringList Expected(const Search& s) override
+    {
+        RecordsetPtr& all = m_literalRows[s.accounts];
+        if (!all)
+            all = HeadLiteral::Rows(m_literal, m_dal.Direction(), sqlHelper::GetConditionSql(heads(s.accounts)));
+        const QString partner = m_dal.Direction().partnerName();
+        const QString type = s.filters.value(QStringLiteral("type"));
+        const QString name = s.filters.value(QStringLiteral("partner"));
+        const QString keyword = s.filters.value(QStringLiteral("keyword"));
+        return literalMatches(*all, [&](const LiteralRow& row) {
+            return row.exact(type, QStringLiteral("utype")) && row.part(name, partner)
+                   && row.joined(keyword, {QStringLiteral("billNo"), QStringLiteral("ubillNo"), partner});
+        });
+    }
+    bool Rebuild(const QString& accounts) override { return m_dal.insert_temp(heads(accounts)).isResult; }
+    QStringList FastCells(const QString& accounts) override
+    {
+        if (!Rebuild(accounts))
+            return {QStringLiteral("rebuild failed")};
+        m_PageInfor byId;
+        byId.str_orderBy = QStringLiteral("id");
+        return LedgerLiteral::AllCells(*m_dal.GetDataTable(ConditionSql(), &byId, false));
+    }
+    QStringList LiteralCells(const QString& accounts) override
+    {
+        return LedgerLiteral::AllCells(*HeadLiteral::Rows(m_literal, m_dal.Direction(), sqlHelper::GetConditionSql(heads(accounts))));
+    }
+
+private:
+    static ConditionList heads(const QString& accounts)
+    {
+        return dal_rpt_billHead::HeadConditions(QDate(), QDate(), tagOf(accounts), true, true);
+    }
+    m_rptRecordSet search(const Search& s) override
+    {
+        const Filters& f = s.filters;
+        return m_dal.GetListForCondition(heads(s.accounts),
+                                         dal_rpt_billHead::ListConditions(m_dal.Direction(), f.value(QStringLiteral("type")),
+                                                                          f.value(QStringLiteral("partner")),
+                                                                          f.value(QStringLiteral("keyword"))),
+                                         m_sort, QString(), QString());
+    }
+    QStringList exportedColumns() const override { return m_dal.Direction().report.exportColumns.split(QLatin1Char(',')); }
+
+    dal_rpt_billHead m_dal;
+    QHash<QString, RecordsetPtr> m_literalRows;
+};
+
+// ---- the detail lists ------------------------------------------------------------------------
+
+class DetailWindow : public ScratchWindow {
+public:
+    explicit DetailWindow(const DetailDirection& d)
+        : ScratchWindow(m_dal, {QStringLiteral("billNo"), QStringLiteral("goodsCode"), QStringLiteral("unit"), QStringLiteral("qty"),
+                                QStringLiteral("totalQty"), QStringLiteral("totalDefaultQty"), QStringLiteral("totalAmount"),
+                                QStringLiteral("locationCode")},
+                        QStringLiteral("goodsName")),
+          m_dal(d)
+    {
+    }
+
+    QStringList Expected(const Search& s) override
+    {
+        RecordsetPtr& all = m_literalRows[s.accounts];
+        if (!all)
+            all = DetailLiteral::Rows(m_literal, m_dal.Direction(), sqlHelper::GetConditionSql(heads(s.accounts)));
+        const QString partner = QLatin1String(m_dal.Direction().bills.partnerNameColumn);
+        const Filters& f = s.filters;
+        const QStringList keywordFields = {QStringLiteral("billNo"), QStringLiteral("ubillNo"), partner, QStringLiteral("goodsCode"),
+                                           QStringLiteral("goodsName"), QStringLiteral("pinyin"), QStringLiteral("goodsDesc"),
+                                           QStringLiteral("goodsTypeName"), QStringLiteral("locationCode"), QStringLiteral("lotNo")};
+        return literalMatches(*all, [&](const LiteralRow& row) {
+            return row.exact(f.value(QStringLiteral("goodsType")), QStringLiteral("goodsTypeName"))
+                   && row.exact(f.value(QStringLiteral("billType")), QStringLiteral("utype"))
+                   && row.part(f.value(QStringLiteral("partner")), partner)
+                   && row.part(f.value(QStringLiteral("goodsCode")), QStringLiteral("goodsCode"))
+                   && row.joined(f.value(QStringLiteral("keyword")), keywordFields);
+        });
+    }
+    bool Rebuild(const QString& accounts) override { return m_dal.RebuildRows(heads(accounts)).isResult; }
+    QStringList FastCells(const QString& accounts) override
+    {
+        if (!Rebuild(accounts))
+            return {QStringLiteral("rebuild failed")};
+        return LedgerLiteral::AllCells(
+            *m_dal.Connection()->Execute(QStringLiteral("select * from %1 order by id").arg(m_dal.Direction().table.table)));
+    }
+    QStringList LiteralCells(const QString& accounts) override
+    {
+        return LedgerLiteral::AllCells(
+            *DetailLiteral::Rows(m_literal, m_dal.Direction(), sqlHelper::GetConditionSql(heads(accounts))));
+    }
+
+private:
+    static ConditionList heads(const QString& accounts)
+    {
+        return dal_rpt_detail::HeadConditions(QDate(), QDate(), tagOf(accounts), true, true);
+    }
+    m_rptRecordSet search(const Search& s) override
+    {
+        const Filters& f = s.filters;
+        return m_dal.GetListForCondition(
+            heads(s.accounts),
+            m_dal.ListConditions(f.value(QStringLiteral("goodsType")), f.value(QStringLiteral("billType")),
+                                 f.value(QStringLiteral("partner")), f.value(QStringLiteral("goodsCode")),
+                                 f.value(QStringLiteral("keyword"))),
+            m_sort, QString(), QString());
+    }
+    QStringList exportedColumns() const override { return m_dal.Direction().table.exportColumns.split(QLatin1Char(',')); }
+
+    dal_rpt_detail m_dal;
+    QHash<QString, RecordsetPtr> m_literalRows;
+};
+
+// ---- the summaries ---------------------------------------------------------------------------
+
+class SumWindow : public ScratchWindow {
+public:
+    explicit SumWindow(const SumDirection& d)
+        : ScratchWindow(m_dal, {QStringLiteral("goodsCode"), QStringLiteral("unit"), d.qty, d.defaultQty, d.weight},
+                        QStringLiteral("goodsName")),
+          m_dal(d), m_names(d.table.fullColumns.split(QLatin1Char(',')))
+    {
+    }
+
+    QStringList Expected(const Search& s) override
+    {
+        const QString partnerText = s.filters.value(QStringLiteral("partner"));
+        RecordsetPtr& all = m_literalRows[s.accounts + QLatin1Char('\n') + partnerText];
+        if (!all)
+            all = SumLiteral::Rows(m_literal, m_dal.Direction(), s.accounts, partnerCondition(partnerText));
+        const QString type = s.filters.value(QStringLiteral("type"));
+        const QString keyword = s.filters.value(QStringLiteral("keyword"));
+        const bool zero = s.filters.value(QStringLiteral("zero")) == QLatin1String("1");
+        return literalMatches(
+            *all,
+            [&](const LiteralRow& row) {
+                return row.exact(type, QStringLiteral("goodsTypeName")) && row.joined(keyword, LedgerWindow::kGoodsKeyword)
+                       && (zero || row.value(m_dal.Direction().qty).toDouble() != 0);
+            },
+            &m_names);
+    }
+    bool Rebuild(const QString& accounts) override { return m_dal.insert_temp(accounts, {}).isResult; }
+    QStringList FastCells(const QString& accounts) override
+    {
+        if (!Rebuild(accounts))
+            return {QStringLiteral("rebuild failed")};
+        m_PageInfor byId;
+        byId.str_orderBy = QStringLiteral("id");
+        return sorted(LedgerLiteral::AllCells(*m_dal.GetDataTable(accounts, {}, ConditionSql(), &byId, false)));
+    }
+    QStringList LiteralCells(const QString& accounts) override
+    {
+        return sorted(LedgerLiteral::AllCells(*SumLiteral::Rows(m_literal, m_dal.Direction(), accounts, ConditionSql())));
+    }
+
+private:
+    // The partner box's text inside every total, as the test writes it itself.
+    ConditionSql partnerCondition(const QString& text) const
+    {
+        ConditionSql c;
+        if (ProcessFuntion::IsBlank(text))
+            return c;
+        c.sql = QStringLiteral(" and (%1.%2 like @partner)")
+                    .arg(QLatin1String(m_dal.Direction().bills.headTable), QLatin1String(m_dal.Direction().bills.partnerNameColumn));
+        c.params.Add(QStringLiteral("@partner"), SqlValue(QLatin1Char('%') + text + QLatin1Char('%')));
+        return c;
+    }
+    m_rptRecordSet search(const Search& s) override
+    {
+        const Filters& f = s.filters;
+        const SumDirection& d = m_dal.Direction();
+        return m_dal.GetListForCondition(
+            dal_rpt_sum::GoodsConditions(d, f.value(QStringLiteral("type")), f.value(QStringLiteral("keyword")),
+                                         f.value(QStringLiteral("zero")) == QLatin1String("1")),
+            dal_rpt_sum::SumConditions(d, f.value(QStringLiteral("partner")), QString(), QDate(), QDate()), s.accounts, m_sort,
+            QString(), QString());
+    }
+    QStringList exportedColumns() const override { return m_dal.Direction().table.exportColumns.split(QLatin1Char(',')); }
+
+    dal_rpt_sum m_dal;
+    const QStringList m_names;
+    QHash<QString, RecordsetPtr> m_literalRows;
+};
+
+// The DataCols of a print template binding the fields.
+QString printColumns(const QStringList& fields)
+{
+    QString cols;
+    for (int i = 0; i < fields.size(); ++i)
+        cols += QStringLiteral("<c%1 BindField=\"%2\"/>").arg(i + 1).arg(fields.at(i));
+    return cols;
+}
 
 // Every report of the suite. A report joins with one entry.
 const QList<Report>& Reports()
 {
+    const auto str = [](const char* text) { return QString::fromUtf8(text); };
+    const auto billList = [&](const char* name, const BillListDirection& d, const char* type) {
+        return Report{str(name),
+                      {str("type"), str("partner"), str("keyword")},
+                      {{str("3,0"), {{str("type"), str(type)}}},
+                       {str("4,11,0"), {{str("partner"), str("商贸")}}},
+                       {ReportDbGenerator::AllAccounts(), {{str("keyword"), str("1")}}},
+                       {str("12,13,14,0"), {{str("partner"), str("1")}, {str("keyword"), str("0")}}}},
+                      printColumns({str("billNo"), str("utype"), d.partnerName(), str("passName"), str("totalItemRow"),
+                                    str("totalAmount")}),
+                      [&d] { return std::make_unique<BillListWindow>(d); },
+                      20};
+    };
+    const auto detailList = [&](const char* name, const DetailDirection& d, const char* type, bool rebuilt) {
+        return Report{str(name),
+                      {str("goodsType"), str("billType"), str("partner"), str("goodsCode"), str("keyword")},
+                      {{str("3,0"), {{str("billType"), str(type)}}},
+                       {str("4,11,0"), {{str("goodsType"), str("饮料")}, {str("partner"), str("1")}}},
+                       {ReportDbGenerator::AllAccounts(), {{str("goodsCode"), str("A00")}}},
+                       {str("12,13,14,0"), {{str("keyword"), str("5")}}}},
+                      printColumns({str("billNo"), str("goodsCode"), str("unit"), str("qty"), str("totalQty"),
+                                    str("totalDefaultQty"), str("totalAmount"), str("locationCode")}),
+                      [&d] { return std::make_unique<DetailWindow>(d); },
+                      10,
+                      rebuilt};
+    };
+    const auto summary = [&](const char* name, const SumDirection& d, bool rebuilt) {
+        return Report{str(name),
+                      {str("type"), str("keyword"), str("partner")},
+                      {{str("3,0"), {{str("type"), str("饮料")}}},
+                       {str("4,11,0"), {{str("partner"), str("商贸")}, {str("zero"), str("1")}}},
+                       {ReportDbGenerator::AllAccounts(), {{str("keyword"), str("1")}, {str("partner"), str("1")}}},
+                       {str("12,13,14,0"), {{str("type"), str("日化")}, {str("zero"), str("1")}}}},
+                      printColumns({str("goodsCode"), str("unit"), d.qty, d.defaultQty, d.weight}),
+                      [&d] { return std::make_unique<SumWindow>(d); },
+                      20,
+                      rebuilt};
+    };
     static const QList<Report> reports = {
-        {QStringLiteral("ledger"),
-         {QStringLiteral("type"), QStringLiteral("keyword")},
-         {{QStringLiteral("3,0"), {{QStringLiteral("type"), QStringLiteral("饮料")}}},
-          {QStringLiteral("4,11,0"), {{QStringLiteral("keyword"), QStringLiteral("A0")}, {QStringLiteral("zero"), QStringLiteral("1")}}},
-          {ReportDbGenerator::AllAccounts(), {{QStringLiteral("keyword"), QStringLiteral("1")}}},
-          {QStringLiteral("12,13,14,0"), {{QStringLiteral("type"), QStringLiteral("日化")}, {QStringLiteral("zero"), QStringLiteral("1")}}}},
-         QStringLiteral("<c1 BindField=\"goodsCode\"/><c2 BindField=\"unit\"/><c3 BindField=\"totalImportQty\"/>"
-                        "<c4 BindField=\"totalExportQty\"/><c5 BindField=\"totalBlanceQty\"/><c6 BindField=\"totalBlanceWeight\"/>"),
-         [] { return std::make_unique<LedgerWindow>(); }},
+        {str("ledger"),
+         {str("type"), str("keyword")},
+         {{str("3,0"), {{str("type"), str("饮料")}}},
+          {str("4,11,0"), {{str("keyword"), str("A0")}, {str("zero"), str("1")}}},
+          {ReportDbGenerator::AllAccounts(), {{str("keyword"), str("1")}}},
+          {str("12,13,14,0"), {{str("type"), str("日化")}, {str("zero"), str("1")}}}},
+         printColumns(kLedgerFields),
+         [] { return std::make_unique<LedgerWindow>(); },
+         50,
+         true},
+        billList("stock-in bill list", StockInBillList(), "调拨入库"),
+        billList("stock-out bill list", StockOutBillList(), "调拨出库"),
+        detailList("stock-in detail list", dal_rpt_rkDetail::Detail(), "调拨入库", true),
+        detailList("stock-out detail list", dal_rpt_ckDetail::Detail(), "调拨出库", false),
+        summary("stock-in summary", dal_rpt_sum::StockIn(), true),
+        summary("stock-out summary", dal_rpt_sum::StockOut(), false),
     };
     return reports;
 }
@@ -284,7 +624,7 @@ void writeTemplate(const QString& folder, const Report& report)
 
 // ---- the programs the suite starts ----------------------------------------------------------
 
-// A searching program: 50 rounds over the report's searches (every other one, from `first`);
+// A searching program: the report's rounds (50 for the ledger) over its searches (every other one, from `first`);
 // each round's list, export and print hold exactly the rows of its own search.
 int runSearcher(const QString& folder, const QString& name, int first)
 {
@@ -292,11 +632,16 @@ int runSearcher(const QString& folder, const QString& name, int first)
     const Report& report = *reportNamed(name);
     std::unique_ptr<ReportWindow> window = report.open();
     QHash<int, QStringList> expected;
-    for (int round = 0; round < 50; ++round) {
+    for (int round = 0; round < report.rounds; ++round) {
         const int k = (first + 2 * round) % int(report.searches.size());
         const Search& s = report.searches.at(k);
-        if (!expected.contains(k))
+        if (!expected.contains(k)) {
             expected.insert(k, sorted(window->Expected(s)));
+            if (expected[k].isEmpty()) {  // a search finding nothing would prove nothing
+                std::fprintf(stderr, "%s, search %d finds no row\n", qPrintable(name), k);
+                return 1;
+            }
+        }
         // a user reads the list a moment before turning its pages and again before the export,
         // so that the other program's searches fall between
         const QString error = window->Find(s);
@@ -548,6 +893,14 @@ class TstReportReliability : public QObject {
         for (const Report& r : Reports())
             QTest::newRow(qPrintable(r.name)) << r.name;
     }
+    // The ledger, a detail list and a summary: the reports rebuilt beside saves.
+    void rebuiltReports_data()
+    {
+        QTest::addColumn<QString>("report");
+        for (const Report& r : Reports())
+            if (r.rebuiltBesideSaves)
+                QTest::newRow(qPrintable(r.name)) << r.name;
+    }
 
 private slots:
     void initTestCase()
@@ -579,7 +932,7 @@ private slots:
 
     // One program saves bills without pause while another rebuilds the report in a loop: no save
     // and no rebuild fails, and no save ever waits for the file (its busy handler is never called).
-    void savesBesideRebuilds_data() { reports_data(); }
+    void savesBesideRebuilds_data() { rebuiltReports_data(); }
     void savesBesideRebuilds()
     {
         QFETCH(QString, report);
@@ -604,7 +957,11 @@ private slots:
     // A program killed at random moments of its rebuilds and bill saves, 50 times: the file stays
     // sound, every bill is there whole or not at all, and the next search shows what a search on
     // an untouched copy of the file shows.
-    void killedInTheMiddle_data() { reports_data(); }
+    void killedInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("ledger") << QStringLiteral("ledger");
+    }
     void killedInTheMiddle()
     {
         QFETCH(QString, report);
@@ -681,7 +1038,7 @@ private slots:
         std::unique_ptr<ReportWindow> window = reportNamed(report)->open();
         for (const QString& accounts : {ReportDbGenerator::AllAccounts(), QStringLiteral("4,12,0")}) {
             const QStringList fast = window->FastCells(accounts);
-            QVERIFY(fast.size() > 900);
+            QVERIFY(fast.size() > 300);
             QCOMPARE(fast, window->LiteralCells(accounts));
         }
     }

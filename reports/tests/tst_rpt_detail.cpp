@@ -1,6 +1,7 @@
 // The detail lists' data on a copy of the shipped database, both directions on one fixture: the
 // values of a line, the filters of the screen, the orders, the export's columns, and the rebuild
 // against its plain form (correlated sub-selects, a separate zero update).
+#include "DetailLiteral.h"
 #include "ReportConnection.h"
 #include "TestSupport.h"
 #include "VbFormat.h"
@@ -351,39 +352,14 @@ private slots:
             if (dir == QLatin1String("ck"))
                 fresh();  // a fresh file for the other direction
             fixture(dir);
-            const bool out = dir == QLatin1String("ck");
             const auto dal = makeDal(dir);
             const ConditionList head = dal_rpt_detail::HeadConditions(QDate(2024, 3, 1), QDate(), kAllAccounts, true, true);
             QVERIFY(dal->RebuildRows(head).isResult);
             const std::shared_ptr<ReportConnection> c = dal->Connection();
             const QString table = dal->Direction().table.table;
-            c->Execute(QStringLiteral("create temp table plain as select * from %1 where 0").arg(table));
-            const QString partner = partnerName(dir);
-            const QString partnerId = out ? QStringLiteral("customerId") : QStringLiteral("supplierId");
-            const QString price = out ? QStringLiteral("salePrice") : QStringLiteral("inPrice");
-            const ConditionSql cond = sqlHelper::GetConditionSql(head);
-            c->Execute(QStringLiteral(
-                           "insert into plain( %1) SELECT a.id, a.headId, b.accountId,"
-                           " (SELECT uname FROM tb_dictionary WHERE id = b.accountId), b.ispass,"
-                           " Iif(b.ispass = 0, '未审核', '已审核'), b.billNo, b.ubillNo, b.utypeId,"
-                           " (SELECT uname FROM tb_dictionary WHERE id = b.utypeId), b.%2, b.%3, b.[userId], a.rowNo,"
-                           " a.goodsTypeId, a.goodsTypeName, a.goodsId, a.goodsCode, a.goodsDetailCode, a.goodsName,"
-                           " (select pinyin from tb_goods_head where id=a.goodsId), a.goodsDesc, a.unit,"
-                           " vbformat(a.inPrice, '#0.0##'), %4 a.packQty, a.weight, a.qty, ( a.packQty * a.qty ),"
-                           " vbformat(( a.packQty * a.qty ) / (SELECT packQty FROM tb_goods_detail WHERE isDefault = 1"
-                           " AND headId = a.goodsId), '#0.0##'), ( a.weight * a.qty ), vbformat(( a.%5 * a.qty ), '#0.0##'),"
-                           " a.[locationId], (SELECT locationCode FROM tb_location WHERE id = a.locationId), a.lotNo,"
-                           " a.remark, b.creator, vbformat(b.createTime,'yyyy-MM-dd')"
-                           " FROM tb_%6_detail AS a LEFT JOIN tb_%6_head AS b ON a.headId = b.id where 1=1 ")
-                               .arg(dal->Direction().table.fullColumns, partnerId, partner,
-                                    out ? QStringLiteral("vbformat(a.salePrice, '#0.0##'),") : QString(), price, dir)
-                           + cond.sql,
-                       cond.params);
-            c->Execute(QStringLiteral("UPDATE plain SET totalQty =iif(val(totalQty)=0,0,totalQty),"
-                                      " totalDefaultQty =iif(val(totalDefaultQty)=0,0,totalDefaultQty),"
-                                      " totalWeight =iif(val(totalWeight)=0,0,totalWeight),"
-                                      " totalAmount =iif(val(totalAmount)=0,0,totalAmount)"));
-            const QStringList plain = typedCells(*c->Execute(QStringLiteral("select * from plain order by id")));
+            ReportConnection mine;
+            const QStringList plain =
+                typedCells(*DetailLiteral::Rows(mine, dal->Direction(), sqlHelper::GetConditionSql(head)));
             QCOMPARE(plain.size(), 8);
             QCOMPARE(typedCells(*c->Execute(QStringLiteral("select * from %1 order by id").arg(table))), plain);
         }

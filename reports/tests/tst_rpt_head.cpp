@@ -1,6 +1,8 @@
 // The bill lists' data on a copy of the shipped database, both directions: the rebuilt rows, the
 // filters of the screen's boxes, the list's order, the export's columns, and the rebuild against the
 // plain per-bill sub-selects it replaces.
+#include "HeadLiteral.h"
+#include "ReportConnection.h"
 #include "TestSupport.h"
 #include "VbFormat.h"
 #include "dal_rpt_head.h"
@@ -129,29 +131,6 @@ m_PageInfor sortBy(const QString& field, bool desc)
 
 const QDate kMarch1(2024, 3, 1);
 const QDate kMarch31(2024, 3, 31);
-
-// The per-bill sub-selects of the plain form, into the shipped table on the shared connection.
-void literalRebuild(const Side& s, const QString& columns)
-{
-    const QString table = QStringLiteral("temp_rpt_%1Head").arg(s.dir);
-    exec(QStringLiteral("delete from ") + table);
-    exec(QStringLiteral(
-             "insert into %1( %2) SELECT a.id, a.accountId,"
-             " (SELECT uname FROM tb_dictionary WHERE id = a.accountId) AS accountName,"
-             " a.billNo, a.ubillNo, a.utypeId, (SELECT uname FROM tb_dictionary WHERE id = a.utypeId) AS utype,"
-             " a.%3Id, a.ispass, iif(a.ispass = 0, '未审核', '已审核') AS passName, a.%3Name, a.remark, a.creator,"
-             " substr(a.createTime, 1, 10) AS createTime, a.updateLastUser, a.updateLastTime, a.userId,"
-             " (SELECT '1单'||COUNT(*)||'项' FROM tb_%4_detail WHERE headid = a.id) AS totalItemRow,"
-             " (SELECT COUNT(*) FROM tb_%4_detail WHERE headid = a.id) AS rowsCount,"
-             " (SELECT SUM(qty) FROM tb_%4_detail WHERE headid = a.id) AS totalQty,"
-             " vbformat((SELECT SUM(qty * %5) FROM tb_%4_detail WHERE headid = a.id), '#0.0#') AS totalAmount"
-             " FROM tb_%4_head AS a where 1=1 ")
-             .arg(table, columns, s.dir == QLatin1String("rk") ? QStringLiteral("supplier") : QStringLiteral("customer"),
-                  s.dir, s.price));
-    exec(QStringLiteral("UPDATE %1 SET totalAmount = CASE WHEN totalAmount IS NOT NULL AND val(totalAmount) = 0 THEN 0"
-                        " ELSE totalAmount END")
-             .arg(table));
-}
 
 }  // namespace
 
@@ -387,10 +366,8 @@ private slots:
         const m_PageInfor byId = sortBy(QStringLiteral("id"), false);
         const RecordsetPtr fast = dal->GetDataTable(ConditionSql(), &byId, false);
         QCOMPARE(fast->RecordCount(), 119);
-        literalRebuild(s, dal->Direction().report.fullColumns);
-        const RecordsetPtr plain = sqlHelper::ExecuteSql(QStringLiteral("select %1 from temp_rpt_%2Head order by id")
-                                                             .arg(dal->Direction().report.fullColumns, dir));
-        QCOMPARE(allCells(fast), allCells(plain));
+        ReportConnection mine;
+        QCOMPARE(allCells(fast), allCells(HeadLiteral::Rows(mine, dal->Direction())));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "ReportConnection.h"
 #include "ReportFixture.h"
 #include "ReportPrint.h"
+#include "SumLiteral.h"
 #include "TestSupport.h"
 #include "dal_rpt_sum.h"
 #include "m_SysVar.h"
@@ -81,50 +82,11 @@ QStringList allRows(dal_rpt_sum& dal)
     return rows;
 }
 
-// The summary as one statement of three correlated sums per default-unit row, the account list and
-// the sum conditions written in place, after the zero update: the reference of the one-pass rebuild.
+// The correlated form, after the zero test: the reference of the one-pass rebuild.
 QStringList correlatedRows(const SumDirection& d, const QString& accounts, const ConditionList& sums)
 {
-    const QString D = QLatin1String(d.bills.detailTable);
-    const QString H = QLatin1String(d.bills.headTable);
-    const ConditionSql c = sqlHelper::GetConditionSql(sums, QStringLiteral("@sum"));
-    const QString from = QStringLiteral("               FROM   %1"
-                                        "                      LEFT JOIN %2"
-                                        "                        ON %1.headid = %2.id")
-                             .arg(D, H);
-    const QString tail = QStringLiteral("                      AND %1.ispass = 1"
-                                        "                      AND %1.accountId IN ( %2 )%3)")
-                             .arg(H, accounts, c.sql);
-    const QString sql =
-        QStringLiteral("SELECT b.id,"
-                       "       b.goodsTypeId,"
-                       "       (SELECT uname"
-                       "        FROM   tb_dictionary"
-                       "        WHERE  id = b.goodsTypeId)                                            AS goodsTypeName,"
-                       "       b.goodsCode,"
-                       "       b.goodsName,"
-                       "       b.goodsDesc,"
-                       "       b.pinyin,"
-                       "       b.upqty,"
-                       "       b.downqty,"
-                       "       b.status,"
-                       "       a.isDefault,"
-                       "       a.unit,")
-        + QStringLiteral("       vbformat((SELECT SUM(( %1.qty * %1.packQty ))").arg(D) + from
-        + QStringLiteral("               WHERE  %1.goodsId = b.id").arg(D) + tail + QStringLiteral(", '#0.0##') AS q,")
-        + QStringLiteral("       vbformat((SELECT SUM(( %1.qty * %1.packQty ) / a.packQty)").arg(D) + from
-        + QStringLiteral("               WHERE  goodsId = b.id") + tail + QStringLiteral(", '#0.0##') AS dq,")
-        + QStringLiteral("       vbformat((SELECT SUM(( %1.qty * %1.weight ))").arg(D) + from
-        + QStringLiteral("               WHERE  goodsId = b.id") + tail + QStringLiteral(", '#0.0#')  AS w")
-        + QStringLiteral(" FROM   tb_goods_detail AS a"
-                         "       LEFT JOIN tb_goods_head AS b"
-                         "         ON a.headId = b.id"
-                         " WHERE  a.isDefault = 1");
-    const QString zeroed = QStringLiteral("select id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,"
-                                          "downqty,status,isDefault,unit,iif(val(q)=0,0,q),iif(val(dq)=0,0,dq),"
-                                          "iif(val(w)=0,0,w) from (")
-                           + sql + QLatin1Char(')');
-    QStringList rows = allCells(*sqlHelper::ExecuteSql(zeroed, c.params));
+    ReportConnection mine;
+    QStringList rows = allCells(*SumLiteral::Rows(mine, d, accounts, sqlHelper::GetConditionSql(sums, QStringLiteral("@sum"))));
     rows.sort();
     return rows;
 }
