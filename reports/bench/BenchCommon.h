@@ -4,6 +4,8 @@
 // give their lines to report_bench's table.
 #include "ReportDbGenerator.h"
 
+#include "KeyedRecordset.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -126,6 +128,34 @@ inline Line Ratio(const char* measure, double goal, const std::function<void()>&
         r.push_back(b);
     }
     return Line{measure, median(w), median(r), goal};
+}
+
+constexpr int kPageReads = 200;  // page reads per sample
+constexpr int kPageSize = 20;    // the report frame's first page size
+
+// The page turns of a search's result: the next, the middle and the last page against the first,
+// each page read by its keys (never by walking the result), kPageReads reads per sample.
+inline void PageTurnLines(const std::string& report, KeyedRecordset& pages, std::vector<Line>& lines)
+{
+    pages.SetPageSize(kPageSize);
+    const auto readPage = [&pages](int page) {
+        return [&pages, page] {
+            for (int k = 0; k < kPageReads; ++k)
+                pages.SetAbsolutePage(page);
+        };
+    };
+    const int last = pages.PageCount();
+    const struct {
+        const char* which;
+        int page;
+    } turns[] = {{"next", 2}, {"middle", std::max(1, last / 2)}, {"last", last}};
+    for (const auto& turn : turns) {
+        const std::string measure = report + " page turn: " + turn.which + " / first page";
+        Line line = Ratio(measure.c_str(), 1.2, readPage(turn.page), readPage(1));
+        line.time /= kPageReads;
+        line.reference /= kPageReads;
+        lines.push_back(line);
+    }
 }
 
 // Each report's lines, from its bench_<report>.cpp, on the measured file at `path` (the data

@@ -94,8 +94,6 @@ Line refill(const Side& s, const QString& dbPath, dal_rpt_detail& dal)
 
 namespace {
 
-constexpr int kPageReads = 200;  // page reads per sample
-constexpr int kPageSize = 20;    // the report frame's first page size
 
 const ConditionList& allRows()
 {
@@ -132,28 +130,7 @@ void pagesAndMemory(dal_rpt_detail& dal, std::vector<Line>& lines, int& failures
     std::printf("stock-in detail search: %d rows; resident %.1f MB before, %.1f MB after\n", held.recordCount,
                 before / 1048576.0, after / 1048576.0);
 
-    // Each page read by its keys, never by walking the result.
-    KeyedRecordset& pages = *held.recordSet;
-    pages.SetPageSize(kPageSize);
-    const auto readPage = [&pages](int page) {
-        return [&pages, page] {
-            for (int k = 0; k < kPageReads; ++k)
-                pages.SetAbsolutePage(page);
-        };
-    };
-    const int last = pages.PageCount();
-    const struct {
-        const char* measure;
-        int page;
-    } turns[] = {{"stock-in detail page turn: next / first page", 2},
-                 {"stock-in detail page turn: middle / first page", std::max(1, last / 2)},
-                 {"stock-in detail page turn: last / first page", last}};
-    for (const auto& turn : turns) {
-        Line line = Ratio(turn.measure, 1.2, readPage(turn.page), readPage(1));
-        line.time /= kPageReads;
-        line.reference /= kPageReads;
-        lines.push_back(line);
-    }
+    PageTurnLines("stock-in detail", *held.recordSet, lines);
 
     // The export as the frame writes it: the private rows streamed into the constant-memory workbook.
     const long rssBefore = statusKb("VmRSS:");

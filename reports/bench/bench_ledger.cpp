@@ -11,8 +11,6 @@ namespace Bench {
 
 namespace {
 constexpr int kLookups = 200;    // one-item reads per sample
-constexpr int kPageReads = 200;  // page reads per sample
-constexpr int kPageSize = 20;    // the report frame's first page size
 }  // namespace
 
 // The stock ledger: the rebuild over all accounts against the two bare GROUP BY sums over
@@ -85,27 +83,7 @@ void LedgerLines(const QString& path, std::vector<Line>& lines, int& failures)
         ++failures;
         return;
     }
-    KeyedRecordset& pages = *result.recordSet;
-    pages.SetPageSize(kPageSize);
-    const auto readPage = [&](int page) {
-        return [&pages, page] {
-            for (int k = 0; k < kPageReads; ++k)
-                pages.SetAbsolutePage(page);
-        };
-    };
-    const int last = pages.PageCount();
-    const struct {
-        const char* measure;
-        int page;
-    } turns[] = {{"ledger page turn: next / first page", 2},
-                 {"ledger page turn: middle / first page", std::max(1, last / 2)},
-                 {"ledger page turn: last / first page", last}};
-    for (const auto& turn : turns) {
-        Line line = Ratio(turn.measure, 1.2, readPage(turn.page), readPage(1));
-        line.time /= kPageReads;
-        line.reference /= kPageReads;
-        lines.push_back(line);
-    }
+    PageTurnLines("ledger", *result.recordSet, lines);
 
     lines.push_back(Time("ledger full search", [&] {
         if (!dal.GetListForCondition({}, kAccounts, sort, QString(), QString()).recordSet)

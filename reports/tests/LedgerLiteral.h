@@ -5,6 +5,7 @@
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ReportConnection.h"
+#include "ReportFixture.h"
 #include "VbFormat.h"
 #include "dal_rpt_stock.h"
 
@@ -14,17 +15,7 @@
 namespace LedgerLiteral {
 
 // Every cell of every row as text, row by row, cells joined by '|'.
-inline QStringList AllCells(const Recordset& rs)
-{
-    QStringList out;
-    for (int r = 0; r < rs.RecordCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            row << VbFormat::ValueText(rs.Value(r, c));
-        out << row.join(QLatin1Char('|'));
-    }
-    return out;
-}
+inline QStringList AllCells(const Recordset& rs) { return ReportFixture::allCells(rs); }
 
 // The ledger rows of the account list by the original statement, every column, ordered by id
 // and then as the units were stored. `mine` gets a private temp_rpt_stock of its own.
