@@ -113,3 +113,44 @@ void dal_dictionary::Update(const m_dictionary& obj_Model)
                                 {QStringLiteral("@remark"), obj_Model.remark},
                                 {QStringLiteral("@isstart"), obj_Model.isstart}});
 }
+
+namespace {
+
+// One count query of a guard: its message shows when the count is above 0.
+void addGuard(KeyValue& guards, const char* message, const char* fromWhere, const char* param, int id)
+{
+    sqlHelper::AddReferenceGuard(guards, QString::fromUtf8(message), QString::fromUtf8(fromWhere),
+                                 {{QString::fromLatin1(param), id}});
+}
+
+}  // namespace
+
+KeyValue dal_dictionary::DeleteGuards(int int_Id)
+{
+    const int id = int_Id;
+    KeyValue guards;
+    addGuard(guards, "当前项目为系统默认项目,不能删除!", " from tb_dictionary where isSystemSet=1  and id=@Id", "@Id", id);
+    addGuard(guards, "当前项目存在子项目,不能删除!", " from tb_dictionary where parentId=@Id", "@Id", id);
+    addGuard(guards, "当前账目标识在入库表已经建账,不能删除!", " from tb_rk_head where accountId=@accountId",
+             "@accountId", id);
+    addGuard(guards, "当前入库类别在入库表已经建账,不能删除!", " from tb_rk_head where utypeId=@utypeId", "@utypeId", id);
+    addGuard(guards, "当前出库类别在出库表已经建账,不能删除!", " from tb_ck_head where utypeId=@utypeId", "@utypeId", id);
+    addGuard(guards, "当前账目标识在出库表已经建账,不能删除!", " from tb_ck_head where accountId=@accountId",
+             "@accountId", id);
+    addGuard(guards, "当前货品类别在货品信息表已经建账,不能删除!", " from tb_goods_head where goodsTypeId=@goodsTypeId",
+             "@goodsTypeId", id);
+    addGuard(guards, "当前部门在用户信息表已经建账,不能删除!", " from tb_user where dictionaryId=@dictionaryId",
+             "@dictionaryId", id);
+    // An account type that a department's rights grant stays until the rights editor takes it
+    // away: deleting it would leave those rights pointing at nothing.
+    addGuard(guards, "当前账目标识在部门权限表已经建账,不能删除!", " from tb_account_fun where accountId=@accountId",
+             "@accountId", id);
+    return guards;
+}
+
+KeyValue dal_dictionary::UpdateGuards(int int_Id)
+{
+    KeyValue guards;
+    addGuard(guards, "当前项目为系统默认项目,不能修改!", " from tb_dictionary where isSystemSet=1  and id=@Id", "@Id", int_Id);
+    return guards;
+}

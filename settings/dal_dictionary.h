@@ -1,6 +1,7 @@
 #pragma once
 // Data access of the data dictionary: writes tb_dictionary, reads v_dictionary. Every value is
 // bound; kinds and names are compared without regard to letter case.
+#include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
@@ -32,6 +33,14 @@ public:
     // select list ("select id,0,uname,..."), or blank for ItemColumns(). str_condition holds the
     // conditions as text.
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+
+    // The guards of a delete, each a count query with its refusal, in the order they are asked:
+    // a system item, an item with children, and an item some bill, goods item, user or department
+    // right refers to (every guard runs for every item, whatever its kind: ids are unique over the
+    // whole table).
+    static KeyValue DeleteGuards(int int_Id);
+    // The guard of a change: a system item is never changed.
+    static KeyValue UpdateGuards(int int_Id);
 
     // Deletes the item and, in the same transaction, every function, location and account right
     // whose departmentId is its id (rows exist only when the item is a department).

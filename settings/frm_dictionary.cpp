@@ -51,13 +51,6 @@ using DictionaryTree::NodeKey;
 
 bool isRoot(const QTreeWidgetItem* node) { return node && !node->parent() && TreeNodes::Key(node) == NodeKey(0); }
 
-// One count query of a guard: its message shows when the count is above 0.
-void addGuard(KeyValue& guards, const char* message, const char* fromWhere, const char* param, int id)
-{
-    sqlHelper::AddReferenceGuard(guards, QString::fromUtf8(message), QString::fromUtf8(fromWhere),
-                                 {{QString::fromLatin1(param), id}});
-}
-
 }  // namespace
 
 frm_dictionary::frm_dictionary(QWidget* parent) : QWidget(parent)
@@ -358,9 +351,7 @@ void frm_dictionary::save_Dictionary()
         if (!MsgBox::AskYesNo(QStringLiteral("确认保存当前项目!"), kCaption))
             return;
 
-        KeyValue system;
-        addGuard(system, "当前项目为系统默认项目,不能修改!", " from tb_dictionary where isSystemSet=1  and id=@Id", "@Id", id);
-        const RefCheckResult systemCheck = sqlHelper::CheckReference(system);
+        const RefCheckResult systemCheck = sqlHelper::CheckReference(dal_dictionary::UpdateGuards(id));
         if (!systemCheck.isResult) {
             MsgBox::Warn(systemCheck.str_MsgBox, kCaption);
             return;
@@ -404,24 +395,7 @@ void frm_dictionary::delete_Dictionary()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前项目?"), kCaption))
             return;
         const int id = int(VbFormat::Val(txt_id->text()));
-        // Every guard runs for every item, whatever its type: ids are unique over the whole table.
-        KeyValue guards;
-        addGuard(guards, "当前项目为系统默认项目,不能删除!", " from tb_dictionary where isSystemSet=1  and id=@Id", "@Id", id);
-        addGuard(guards, "当前项目存在子项目,不能删除!", " from tb_dictionary where parentId=@Id", "@Id", id);
-        addGuard(guards, "当前账目标识在入库表已经建账,不能删除!", " from tb_rk_head where accountId=@accountId",
-                 "@accountId", id);
-        addGuard(guards, "当前入库类别在入库表已经建账,不能删除!", " from tb_rk_head where utypeId=@utypeId", "@utypeId", id);
-        addGuard(guards, "当前出库类别在出库表已经建账,不能删除!", " from tb_ck_head where utypeId=@utypeId", "@utypeId", id);
-        addGuard(guards, "当前账目标识在出库表已经建账,不能删除!", " from tb_ck_head where accountId=@accountId",
-                 "@accountId", id);
-        addGuard(guards, "当前货品类别在货品信息表已经建账,不能删除!", " from tb_goods_head where goodsTypeId=@goodsTypeId",
-                 "@goodsTypeId", id);
-        addGuard(guards, "当前部门在用户信息表已经建账,不能删除!", " from tb_user where dictionaryId=@dictionaryId",
-                 "@dictionaryId", id);
-        // An account type that a department's rights grant stays until the rights editor takes
-        // it away: deleting it would leave those rights pointing at nothing.
-        addGuard(guards, "当前账目标识在部门权限表已经建账,不能删除!", " from tb_account_fun where accountId=@accountId",
-                 "@accountId", id);
+        const KeyValue guards = dal_dictionary::DeleteGuards(id);
         if (!ScreenParts::DeleteGuarded(guards, [&] { return m_dal.Delete(id); }, kCaption, kCaption))
             return;
         tv_DeleteNode(id, tv_dictionary);
