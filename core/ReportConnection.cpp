@@ -97,19 +97,7 @@ public:
 
     void bind(int index, const SqlValue& value, const QString& name)
     {
-        int rc = SQLITE_OK;
-        switch (value.kind()) {
-        case SqlValue::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.toInt()); break;
-        case SqlValue::Kind::Real: rc = sqlite3_bind_double(m_stmt, index, value.toReal()); break;
-        case SqlValue::Kind::Text: {
-            const QByteArray t = value.toText().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case SqlValue::Kind::Null: throw DbError(QStringLiteral("Invalid use of Null (%1)").arg(name));
-        case SqlValue::Kind::IdList: throw DbError(QStringLiteral("id list outside an in-list (%1)").arg(name));
-        case SqlValue::Kind::Drawn: throw DbError(QStringLiteral("a drawn value needs a write batch (%1)").arg(name));
-        }
+        const int rc = sqlHelper::Engine::BindPlain(m_stmt, index, value, name);
         if (rc != SQLITE_OK)
             throw DbError(engineText(m_db));
     }

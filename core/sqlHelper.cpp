@@ -1,4 +1,5 @@
 #include "sqlHelper.h"
+#include "sqlHelper_engine.h"
 
 #include "Cp936.h"
 #include "Ini.h"
@@ -404,25 +405,12 @@ private:
 
     void bindValue(int index, const SqlValue& value, TxContext* tx, const QString& name)
     {
-        int rc = SQLITE_OK;
-        switch (value.kind()) {
-        case SqlValue::Kind::Null: throw DbError(QStringLiteral("Invalid use of Null (%1)").arg(name));
-        case SqlValue::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.toInt()); break;
-        case SqlValue::Kind::Real: rc = sqlite3_bind_double(m_stmt, index, value.toReal()); break;
-        case SqlValue::Kind::Text: {
-            const QByteArray t = value.toText().toUtf8();
-            rc = sqlite3_bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case SqlValue::Kind::IdList: throw DbError(QStringLiteral("id list outside an in-list (%1)").arg(name));
-        case SqlValue::Kind::Drawn: {
-            if (!tx)
-                throw DbError(QStringLiteral("a drawn value needs a write batch (%1)").arg(name));
+        if (value.kind() == SqlValue::Kind::Drawn && tx) {
             const QVariant drawn = value.drawFunction()(*tx);
             bindValue(index, SqlValue::FromVariant(drawn), tx, name);
             return;
         }
-        }
+        const int rc = sqlHelper::Engine::BindPlain(m_stmt, index, value, name);
         if (rc != SQLITE_OK)
             throw DbError(engineText(m_db));
     }
@@ -1102,4 +1090,20 @@ QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QStri
 namespace sqlHelper::Engine {
 void RegisterFunctions(sqlite3* db) { registerFunctions(db); }
 void ExpandIdLists(QString* sql, Params* params) { expandIdLists(sql, params); }
+
+int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QString& name)
+{
+    switch (value.kind()) {
+    case SqlValue::Kind::Integer: return sqlite3_bind_int64(stmt, index, value.toInt());
+    case SqlValue::Kind::Real: return sqlite3_bind_double(stmt, index, value.toReal());
+    case SqlValue::Kind::Text: {
+        const QByteArray t = value.toText().toUtf8();
+        return sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    case SqlValue::Kind::Null: throw DbError(QStringLiteral("Invalid use of Null (%1)").arg(name));
+    case SqlValue::Kind::IdList: throw DbError(QStringLiteral("id list outside an in-list (%1)").arg(name));
+    case SqlValue::Kind::Drawn: throw DbError(QStringLiteral("a drawn value needs a write batch (%1)").arg(name));
+    }
+    return SQLITE_MISUSE;
+}
 }  // namespace sqlHelper::Engine

@@ -7,6 +7,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sqlHelper::Engine {
 
@@ -14,5 +15,9 @@ namespace sqlHelper::Engine {
 void RegisterFunctions(sqlite3* db);
 // "@ids" -> "@ids__0,@ids__1", each id bound on its own; an empty list reads NULL.
 void ExpandIdLists(QString* sql, Params* params);
+// Binds an integer, a real or a text at the index and returns the engine's code; a Null, an id
+// list (expand it first) or a drawn value (drawn inside its write batch) throws DbError naming the
+// parameter.
+int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QString& name);
 
 }  // namespace sqlHelper::Engine
