@@ -12,17 +12,23 @@
 
 namespace BillFill {
 
-namespace {
-
-constexpr qint64 kMaxRow = 1048576;
-
-QDomElement required(const QDomDocument& doc, const QString& path)
+QDomElement Required(const QDomDocument& doc, const QString& path)
 {
     const QDomElement e = ProcessFuntion::SelectSingleElement(doc, path);
     if (e.isNull())
         throw PrintError(QStringLiteral("缺少节点: ") + path);
     return e;
 }
+
+int SheetRow(qint64 row, const QString& what)
+{
+    constexpr qint64 kMaxRow = 1048576;  // the rows of a sheet
+    if (row < 1 || row > kMaxRow)
+        throw PrintError(QStringLiteral("行号超出工作表的范围: ") + what + QStringLiteral(" = ") + QString::number(row));
+    return int(row);
+}
+
+namespace {
 
 qint64 whole(const QString& text, const QString& what) { return Develop_Tool::WholeNumber(text, what); }
 
@@ -47,14 +53,6 @@ int sixteenBits(qint64 v, const QString& what)
     if (v < -32768 || v > 32767)
         throw PrintError(QStringLiteral("溢出: ") + what + QStringLiteral(" = ") + QString::number(v));
     return int(v);
-}
-
-// A row number the sheet can hold, or PrintError naming what reached beyond it.
-int sheetRow(qint64 row, const QString& what)
-{
-    if (row < 1 || row > kMaxRow)
-        throw PrintError(QStringLiteral("行号超出工作表的范围: ") + what + QStringLiteral(" = ") + QString::number(row));
-    return int(row);
 }
 
 QString bindRange(const QDomElement& e)
@@ -93,9 +91,9 @@ Settings ReadSettings(const QDomDocument& doc)
 {
     Settings s;
     s.n = CountRecords(doc);
-    required(doc, QStringLiteral("Content/DataDetail/DataCols"));
+    Required(doc, QStringLiteral("Content/DataDetail/DataCols"));
     const QString pc = QStringLiteral("Content/PrintConfig");
-    const QDomElement config = required(doc, pc);
+    const QDomElement config = Required(doc, pc);
     s.templateRowCount = requiredWhole(config, pc, QStringLiteral("templateRowCount"));
     s.templateRowBegin = requiredWhole(config, pc, QStringLiteral("templateRowBegin"));
     s.templateRowEnd = requiredWhole(config, pc, QStringLiteral("templateRowEnd"));
@@ -157,9 +155,9 @@ void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, con
     if (layout == QLatin1String("pagefooter")) {
         for (qint64 p = 1; p < pages; ++p) {
             const qint64 to = s.templateRowBegin + p * s.templateRowCount;
-            sheetRow(to + (s.templateRowEnd - s.templateRowBegin), QStringLiteral("templateRowBegin + p × templateRowCount"));
-            sheet.CopyRows(sheetRow(s.templateRowBegin, QStringLiteral("templateRowBegin")),
-                           sheetRow(s.templateRowEnd, QStringLiteral("templateRowEnd")), sheetRow(to, QStringLiteral("page block")), true);
+            SheetRow(to + (s.templateRowEnd - s.templateRowBegin), QStringLiteral("templateRowBegin + p × templateRowCount"));
+            sheet.CopyRows(SheetRow(s.templateRowBegin, QStringLiteral("templateRowBegin")),
+                           SheetRow(s.templateRowEnd, QStringLiteral("templateRowEnd")), SheetRow(to, QStringLiteral("page block")), true);
         }
     } else if (reportFooter && n > 1 && n > s.minDetailRowCount) {
         const qint64 k = sixteenBits(s.rowSpace + s.templateRowBegin - 1, QStringLiteral("K"));
@@ -172,7 +170,7 @@ void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, con
             b = (n - 1) * s.rowSpace + k;
         }
         if (b >= a) {
-            sheet.InsertRows(sheetRow(a, QStringLiteral("insert")), sheetRow(b, QStringLiteral("insert")));
+            sheet.InsertRows(SheetRow(a, QStringLiteral("insert")), SheetRow(b, QStringLiteral("insert")));
             insertedAt = a;
             inserted = b - a + 1;
         }
@@ -189,9 +187,9 @@ void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, con
             if (i < s.minDetailRowCount)
                 continue;
             const qint64 at = s.templateRowBegin + i * s.rowSpace;
-            sheetRow(at + (to - from), QStringLiteral("record rows"));
-            sheet.CopyRows(sheetRow(from, QStringLiteral("templateDetailRowRange")), sheetRow(to, QStringLiteral("templateDetailRowRange")),
-                           sheetRow(at, QStringLiteral("record rows")), false);
+            SheetRow(at + (to - from), QStringLiteral("record rows"));
+            sheet.CopyRows(SheetRow(from, QStringLiteral("templateDetailRowRange")), SheetRow(to, QStringLiteral("templateDetailRowRange")),
+                           SheetRow(at, QStringLiteral("record rows")), false);
             if (s.isClearTemplateRange)
                 sheet.ClearContents(int(at), int(at + (to - from)));
         }
@@ -215,7 +213,7 @@ void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, con
         } else if (pages > 1) {
             target = r + (pages - 1) * s.templateRowCount;
         }
-        WriteCell(sheet, col + QString::number(sheetRow(target, e.tagName())), e.text());
+        WriteCell(sheet, col + QString::number(SheetRow(target, e.tagName())), e.text());
     }
 
     // Details.
@@ -225,13 +223,13 @@ void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, con
     for (QDomElement row = record.firstChildElement(QStringLiteral("DataRow")); !row.isNull();
          row = row.nextSiblingElement(QStringLiteral("DataRow"))) {
         ++counter;
-        const qint32 at = qint32(sheetRow(current, QStringLiteral("detail row")));
+        const qint32 at = qint32(SheetRow(current, QStringLiteral("detail row")));
         for (QDomElement f = row.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
             const DataRowValue v = Develop_Tool::GetDataRowValue(doc, f, at, QStringLiteral("DataDetail"));
             WriteCell(sheet, v.colName + QString::number(v.row), v.value);
         }
         if (!s.blankColFlg.trimmed().isEmpty() && n % s.pageSize != 0 && counter == n)
-            WriteCell(sheet, s.blankColFlg + QString::number(sheetRow(current + 1, QStringLiteral("blankColFlg"))),
+            WriteCell(sheet, s.blankColFlg + QString::number(SheetRow(current + 1, QStringLiteral("blankColFlg"))),
                       s.blankColFlgContent);
         if (!reportFooter && counter % s.pageSize == 0)
             current = s.templateRowBegin + (counter / s.pageSize) * s.templateRowCount;

@@ -27,6 +27,11 @@ struct Settings {
     bool isClearTemplateRange = true;
 };
 
+// The element at the path, or PrintError "缺少节点: " + the path.
+QDomElement Required(const QDomDocument& doc, const QString& path);
+// A row number the sheet can hold, or PrintError naming what reached beyond it.
+int SheetRow(qint64 row, const QString& what);
+
 // The detail records of the document (Content/DataDetail/DataRecord/DataRow).
 int CountRecords(const QDomDocument& doc);
 

@@ -11,16 +11,6 @@ namespace GroupFill {
 
 namespace {
 
-constexpr qint64 kMaxRow = 1048576;
-
-QDomElement required(const QDomDocument& doc, const QString& path)
-{
-    const QDomElement e = ProcessFuntion::SelectSingleElement(doc, path);
-    if (e.isNull())
-        throw PrintError(QStringLiteral("缺少节点: ") + path);
-    return e;
-}
-
 QString requiredText(const QDomElement& parent, const QString& path, const QString& name)
 {
     const QDomElement e = parent.firstChildElement(name);
@@ -34,16 +24,9 @@ qint64 requiredWhole(const QDomElement& parent, const QString& path, const QStri
     return Develop_Tool::WholeNumber(requiredText(parent, path, name), name);
 }
 
-int sheetRow(qint64 row, const QString& what)
-{
-    if (row < 1 || row > kMaxRow)
-        throw PrintError(QStringLiteral("行号超出工作表的范围: ") + what + QStringLiteral(" = ") + QString::number(row));
-    return int(row);
-}
-
 QDomElement groupRecord(const QDomDocument& doc)
 {
-    return required(doc, QStringLiteral("Content/DataGroupHead/DataRecord"));
+    return BillFill::Required(doc, QStringLiteral("Content/DataGroupHead/DataRecord"));
 }
 
 }  // namespace
@@ -64,9 +47,9 @@ Settings ReadSettings(const QDomDocument& doc)
 {
     Settings s;
     s.n = BillFill::CountRecords(doc);
-    required(doc, QStringLiteral("Content/DataDetail/DataCols"));
+    BillFill::Required(doc, QStringLiteral("Content/DataDetail/DataCols"));
     const QString pc = QStringLiteral("Content/PrintConfig");
-    const QDomElement config = required(doc, pc);
+    const QDomElement config = BillFill::Required(doc, pc);
     s.templateRowCount = requiredWhole(config, pc, QStringLiteral("templateRowCount"));
     s.templateRowBegin = requiredWhole(config, pc, QStringLiteral("templateRowBegin"));
     s.templateRowEnd = requiredWhole(config, pc, QStringLiteral("templateRowEnd"));
@@ -119,12 +102,12 @@ Placement Place(const QDomDocument& doc, const Settings& s)
         pages << (c / s.pageSize + (c % s.pageSize ? 1 : 0));
         total += pages.last();
     }
-    sheetRow(s.templateRowBegin, QStringLiteral("templateRowBegin"));
-    sheetRow(s.templateRowEnd, QStringLiteral("templateRowEnd"));
+    BillFill::SheetRow(s.templateRowBegin, QStringLiteral("templateRowBegin"));
+    BillFill::SheetRow(s.templateRowEnd, QStringLiteral("templateRowEnd"));
     for (qint64 b = 1; b < total; ++b) {
         const qint64 to = s.templateRowBegin + b * s.templateRowCount;
-        sheetRow(to + (s.templateRowEnd - s.templateRowBegin), QStringLiteral("page block"));
-        p.blockCopies << sheetRow(to, QStringLiteral("page block"));
+        BillFill::SheetRow(to + (s.templateRowEnd - s.templateRowBegin), QStringLiteral("page block"));
+        p.blockCopies << BillFill::SheetRow(to, QStringLiteral("page block"));
     }
 
     // Heads: each group on every page of its own, its last-page fields on its last page only.
@@ -135,14 +118,14 @@ Placement Place(const QDomDocument& doc, const Settings& s)
     for (QDomElement g = groups.firstChildElement(); !g.isNull(); g = g.nextSiblingElement(), ++gi) {
         firstBlock << block;
         for (qint64 q = 1; q <= pages[gi]; ++q, ++block) {
-            const qint32 at = qint32(sheetRow(s.templateRowBegin + block * s.templateRowCount, QStringLiteral("group head")));
+            const qint32 at = qint32(BillFill::SheetRow(s.templateRowBegin + block * s.templateRowCount, QStringLiteral("group head")));
             for (QDomElement f = g.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
                 const DataRowValue v = Develop_Tool::GetDataRowValue(doc, f, at, QStringLiteral("DataGroupHead"));
                 if (v.colName == QLatin1String("-"))
                     continue;
                 if (v.FillType.compare(QLatin1String("LastPage"), Qt::CaseInsensitive) == 0 && q != pages[gi])
                     continue;
-                p.writes.append({sheetRow(v.row, f.tagName()), v.colName, v.value});
+                p.writes.append({BillFill::SheetRow(v.row, f.tagName()), v.colName, v.value});
             }
         }
     }
@@ -155,16 +138,16 @@ Placement Place(const QDomDocument& doc, const Settings& s)
         qint64 current = 0;
         for (qint64 k = 1; k <= size && !row.isNull(); ++k, row = row.nextSiblingElement(QStringLiteral("DataRow"))) {
             current = s.rowBegin + (firstBlock[g] + (k - 1) / s.pageSize) * s.templateRowCount + (k - 1) % s.pageSize;
-            const qint32 at = qint32(sheetRow(current, QStringLiteral("detail row")));
+            const qint32 at = qint32(BillFill::SheetRow(current, QStringLiteral("detail row")));
             for (QDomElement f = row.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
                 const DataRowValue v = Develop_Tool::GetDataRowValue(doc, f, at, QStringLiteral("DataDetail"));
                 if (v.colName == QLatin1String("-"))
                     continue;
-                p.writes.append({sheetRow(v.row, f.tagName()), v.colName, v.value});
+                p.writes.append({BillFill::SheetRow(v.row, f.tagName()), v.colName, v.value});
             }
         }
         if (!s.blankColFlg.trimmed().isEmpty() && size % s.pageSize != 0)
-            p.writes.append({sheetRow(current + 1, QStringLiteral("blankColFlg")), s.blankColFlg, s.blankColFlgContent});
+            p.writes.append({BillFill::SheetRow(current + 1, QStringLiteral("blankColFlg")), s.blankColFlg, s.blankColFlgContent});
     }
     return p;
 }
