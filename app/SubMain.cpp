@@ -6,6 +6,7 @@
 #include "FrmHelpLD.h"
 #include "FrmLockSystem.h"
 #include "FrmShowMin.h"
+#include "MainPictures.h"
 #include "MsgBox.h"
 #include "ScreenRegistry.h"
 #include "MsgBoxUi.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFont>
 #include <QIcon>
 #include <QUrl>
 #include <QThread>
@@ -140,8 +142,17 @@ int Main(int argc, char** argv)
 {
     // OpenGL context sharing is not asked for here: it would cost every start a renderer, and its
     // one user, the browser window, sets it up when first opened (frmBrowserLoader).
-    const FontConfigPreload fonts;  // the fonts' configuration is read beside the rest of the start
+    FontConfigPreload fonts;  // the fonts' configuration is read beside the rest of the start
     QApplication app(argc, argv);
+    // The program's texts are Chinese: all of them are drawn in the desktop's Chinese face, as a
+    // Chinese desktop draws its programs, rather than a Latin face that borrows every Chinese
+    // character from a second one (which the first text would also have to look for and load).
+    if (const std::string& chinese = fonts.ChineseFamily(); !chinese.empty()) {
+        QFont font = QApplication::font();
+        font.setFamily(QString::fromStdString(chinese));
+        QApplication::setFont(font);
+    }
+    QApplication::setStyle(new MainPictures::Style);
     StartupProbe::InstallIfAsked();
     QApplication::setApplicationName(QStringLiteral("Mostrel"));
     QtLanguage::InstallChinese();

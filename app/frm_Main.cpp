@@ -4,6 +4,7 @@
 #include "FrmHelpLD.h"
 #include "GetvalueFunction.h"
 #include "MainEntries.h"
+#include "MainPictures.h"
 #include "ScreenRegistry.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
@@ -44,25 +45,6 @@ constexpr int twips(int t) { return t / kTwipsPerPixel; }
 
 const char* const kVersion = "Version 1.0 [ Building: 20080925 Update:20120803]";
 
-// The pictures of the toolbar, by the keys of its image list.
-QStyle::StandardPixmap ImageList1(const QString& key)
-{
-    static const QHash<QString, QStyle::StandardPixmap> pictures = {
-        {QStringLiteral("customer"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("house"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("report"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("web"), QStyle::SP_DriveNetIcon},
-        {QStringLiteral("calendar"), QStyle::SP_FileDialogInfoView},
-        {QStringLiteral("basic"), QStyle::SP_DirIcon},
-        {QStringLiteral("docset"), QStyle::SP_FileIcon},
-        {QStringLiteral("sysset"), QStyle::SP_ComputerIcon},
-        {QStringLiteral("funLimited"), QStyle::SP_BrowserReload},
-        {QStringLiteral("help"), QStyle::SP_DialogHelpButton},
-        {QStringLiteral("back"), QStyle::SP_DialogCloseButton},
-    };
-    return pictures.value(key, QStyle::SP_FileIcon);
-}
-
 }  // namespace
 
 frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
@@ -85,7 +67,7 @@ frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
     }
 
     setWindowTitle(mod_public::ProductTitle());
-    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(MainPictures::Icon("window"));
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -159,29 +141,14 @@ void frm_Main::buildToolbar()
     strip->addWidget(u_toolbar);
     setMenuWidget(pic_toolbar);
 
-    // Each picture is read once (the window's own icon is the computer's), and a hidden button's
-    // only when the button is first shown.
-    QHash<int, QIcon> pictures = {{QStyle::SP_ComputerIcon, windowIcon()}};
     for (const MainEntries::Entry& e : MainEntries::ToolbarButtons()) {
         if (e.action == MainEntries::Action::Separator) {
             u_toolbar->addSeparator();
             continue;
         }
-        const QStyle::StandardPixmap image = ImageList1(QString::fromLatin1(e.image));
-        QAction* button = u_toolbar->addAction(QString::fromUtf8(e.caption));
+        QAction* button = u_toolbar->addAction(MainPictures::Icon(e.image), QString::fromUtf8(e.caption));
         button->setObjectName(QString::fromLatin1(e.key));
         button->setVisible(e.visible);
-        if (e.visible) {
-            auto read = pictures.find(image);
-            if (read == pictures.end())
-                read = pictures.insert(image, style()->standardIcon(image));
-            button->setIcon(*read);
-        } else {
-            connect(button, &QAction::visibleChanged, this, [this, button, image] {
-                if (button->isVisible() && button->icon().isNull())
-                    button->setIcon(style()->standardIcon(image));
-            });
-        }
         const QString key = QString::fromLatin1(e.key);
         connect(button, &QAction::triggered, this, [this, key] { RunEntry(key); });
     }

@@ -1,5 +1,6 @@
 // Start-up, login and the main window on a copy of the shipped database.
 #include "GetvalueFunction.h"
+#include "MainPictures.h"
 #include "MainEntries.h"
 #include "ScreenRegistry.h"
 #include "ProcessFuntion.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorSpace>
 #include <QInputMethodEvent>
 #include <QDialog>
 #include <QEventLoop>
@@ -36,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <functional>
 #include <memory>
@@ -69,6 +72,14 @@ void grant(int departmentId, const QStringList& codes)
 }
 
 // A screen that counts how often its data were loaded.
+// A picture's pixels as drawn at `size`, whatever format and colour space tag it was read with.
+QImage pixels(const QIcon& icon, int size)
+{
+    QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setColorSpace(QColorSpace());
+    return image;
+}
+
 class FakeReport : public QWidget {
 public:
     explicit FakeReport(QWidget* parent) : QWidget(parent) { setWindowTitle(QStringLiteral("库存总账")); }
@@ -268,16 +279,34 @@ private slots:
             if (a->isVisible() && !a->isSeparator())
                 shown << a->text();
         QCOMPARE(shown, QStringList({"往来单位", "仓库管理", "报表分析", "日程管理", "基础档案", "系统管理", "帮助", "退出系统"}));
-        // every shown button has its picture; a hidden one gets its own once it is shown
+        // every button has its picture, a hidden one too for when it is shown: Qt's own, as Qt
+        // draws it at the toolbar's size
         for (QAction* a : w->findChild<QToolBar*>("u_toolbar")->actions())
-            if (a->isVisible() && !a->isSeparator())
+            if (!a->isSeparator())
                 QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
-        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(pixels(w->windowIcon(), 16), pixels(w->style()->standardIcon(QStyle::SP_ComputerIcon), 16));
         auto* refresh = w->findChild<QAction*>("menu_funRefresh");
         QVERIFY(refresh && !refresh->isVisible());
         refresh->setVisible(true);
-        QCOMPARE(refresh->icon().pixmap(24).toImage(),
-                 w->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(24).toImage());
+        QCOMPARE(pixels(refresh->icon(), 24), pixels(w->style()->standardIcon(QStyle::SP_BrowserReload), 24));
+    }
+
+    // The program's style gives a toolbar's overflow arrows as the desktop's style draws them.
+    void styleGivesTheOverflowArrows()
+    {
+        const std::unique_ptr<QStyle> own(QStyleFactory::create(QStringLiteral("Fusion")));
+        MainPictures::Style style(QStyleFactory::create(QStringLiteral("Fusion")));
+        for (const QStyle::StandardPixmap arrow :
+             {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+            for (const int size : {16, 32}) {
+                const QImage drawn = pixels(style.standardIcon(arrow), size);
+                QVERIFY(!drawn.isNull());
+                QCOMPARE(drawn, pixels(own->standardIcon(arrow), size));
+            }
+        }
+        // a picture the program does not draw itself is the style's own
+        QCOMPARE(pixels(style.standardIcon(QStyle::SP_DialogOkButton), 16),
+                 pixels(own->standardIcon(QStyle::SP_DialogOkButton), 16));
     }
 
     void cancelAtLoginAsksFirst()
