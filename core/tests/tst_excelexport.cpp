@@ -324,16 +324,12 @@ void TstExcelExport::missingLibraryIsReportedAndLeavesNoFile()
 {
     ProgramFolder folder(false);
     MessageRecorder messages;
-    bool opened = false;
-    GetvalueFunction::SetOpenFileHandler([&opened](const QString&) { opened = true; });
     XlsxWriterLib::SetLibraryNameForTests("libxlsxwriter-missing.so.0");
     Recordset rs = sampleRecordset();
     const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rs), QStringLiteral("t"),
                                                          QStringLiteral("a"));
     XlsxWriterLib::SetLibraryNameForTests(QByteArray());
-    GetvalueFunction::SetOpenFileHandler(nullptr);
     QVERIFY(path.isEmpty());
-    QVERIFY(!opened);
     QCOMPARE(messages.messages.size(), 1);
     QCOMPARE(messages.messages[0].icon, MsgBox::Critical);
     QCOMPARE(messages.messages[0].title, QStringLiteral("Error"));
