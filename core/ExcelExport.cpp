@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 #include "PrintHandoff.h"
 #include "ProcessFuntion.h"
+#include "XlsxWriterLib.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <xlsxwriter.h>
 
 namespace GetvalueFunction {
 
@@ -25,12 +25,6 @@ OpenFileHandler& openHandler()
 struct ExportFailed {
     QString description;
 };
-
-void check(lxw_error err)
-{
-    if (err != LXW_NO_ERROR)
-        throw ExportFailed{QString::fromUtf8(lxw_strerror(err))};
-}
 
 // A free name in the folder, taken at once (the file is created empty) so that a second export
 // within the same second, of this or another program, gets the next one.
@@ -59,54 +53,61 @@ class Writer {
 public:
     // In constant-memory mode each row goes to a temporary file as soon as the next one starts, and
     // texts are written in their cells rather than in a shared table: the rows are never held.
-    Writer(const QString& path, bool constantMemory)
+    Writer(const XlsxWriterLib::Functions& lib, const QString& path, bool constantMemory) : m_lib(lib)
     {
         lxw_workbook_options options{};
         options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
-        m_wb = workbook_new_opt(path.toUtf8().constData(), &options);
+        m_wb = m_lib.workbook_new_opt(path.toUtf8().constData(), &options);
         if (!m_wb)
             throw ExportFailed{QStringLiteral("无法创建工作簿: ") + path};
-        m_ws = workbook_add_worksheet(m_wb, nullptr);
-        m_text = workbook_add_format(m_wb);
-        format_set_font_size(m_text, 10);
+        m_ws = m_lib.workbook_add_worksheet(m_wb, nullptr);
+        m_text = m_lib.workbook_add_format(m_wb);
+        m_lib.format_set_font_size(m_text, 10);
         // Every cell of the sheet in size 10, the empty ones too.
-        check(worksheet_set_column(m_ws, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, m_text));
+        check(m_lib.worksheet_set_column(m_ws, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, m_text));
     }
     ~Writer()
     {
         if (m_wb)
-            workbook_close(m_wb);
+            m_lib.workbook_close(m_wb);
     }
     void write(int row, int col, const QString& text)
     {
         double number = 0;
         int decimals = 0;
         if (readNumber(text, &number, &decimals)) {
-            check(worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(col), number, numberFormat(decimals)));
+            check(m_lib.worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(col), number, numberFormat(decimals)));
             return;
         }
-        check(worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), m_text));
+        check(m_lib.worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), m_text));
     }
     void close()
     {
         lxw_workbook* wb = m_wb;
         m_wb = nullptr;
-        check(workbook_close(wb));
+        check(m_lib.workbook_close(wb));
     }
 
 private:
+    void check(lxw_error err) const
+    {
+        if (err != LXW_NO_ERROR)
+            throw ExportFailed{QString::fromUtf8(m_lib.lxw_strerror(err))};
+    }
+
     lxw_format* numberFormat(int decimals)
     {
         lxw_format*& f = m_numbers[decimals];
         if (!f) {
-            f = workbook_add_format(m_wb);
-            format_set_font_size(f, 10);
+            f = m_lib.workbook_add_format(m_wb);
+            m_lib.format_set_font_size(f, 10);
             const QByteArray pattern = decimals == 0 ? QByteArray("0") : "0." + QByteArray(decimals, '0');
-            format_set_num_format(f, pattern.constData());
+            m_lib.format_set_num_format(f, pattern.constData());
         }
         return f;
     }
 
+    const XlsxWriterLib::Functions& m_lib;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     lxw_format* m_text = nullptr;
@@ -149,11 +150,16 @@ QString writeWorkbook(bool constantMemory, const QString& title, const QString& 
     QString path;
     int count = 0;
     try {
+        // The library is loaded here, at the first export; without it the export fails before any
+        // file is made.
+        const XlsxWriterLib::Library& lib = XlsxWriterLib::Get();
+        if (!lib.loaded())
+            throw ExportFailed{lib.error};
         const QString folder = ProcessFuntion::GenerateXlsFolder();
         if (!QDir().mkpath(folder))
             throw ExportFailed{QStringLiteral("无法创建文件夹: ") + folder};
         path = reserveName(folder, ProcessFuntion::FileTimeStamp(QDateTime::currentDateTime()));
-        Writer writer(path, constantMemory);
+        Writer writer(lib.functions, path, constantMemory);
         writer.write(0, 0, title);
         const QStringList parts = captions.split(QLatin1Char(','));
         for (int k = 0; k < parts.size(); ++k)

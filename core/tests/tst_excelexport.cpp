@@ -5,6 +5,7 @@
 #include "PrintHandoffBase.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
+#include "XlsxWriterLib.h"
 #include "XlsxCells.h"
 
 #include <QDateTime>
@@ -84,6 +85,7 @@ private slots:
     void failureIsReportedAndLeavesNoFile();
     void streamedExportWritesTheSameWorkbook();
     void streamedExportWithoutRowsOrWithAFailingSource();
+    void missingLibraryIsReportedAndLeavesNoFile();
 };
 
 void TstExcelExport::recordsetToArray()
@@ -314,6 +316,26 @@ void TstExcelExport::streamedExportWithoutRowsOrWithAFailingSource()
     QVERIFY(thrown);
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(filesIn(xls).size(), 0);
+}
+
+// libxlsxwriter is loaded at the first export: when it cannot be, the user is told why and the
+// export makes no file.
+void TstExcelExport::missingLibraryIsReportedAndLeavesNoFile()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    XlsxWriterLib::SetLibraryNameForTests("libxlsxwriter-missing.so.0");
+    Recordset rs = sampleRecordset();
+    const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rs), QStringLiteral("t"),
+                                                         QStringLiteral("a"));
+    XlsxWriterLib::SetLibraryNameForTests(QByteArray());
+    QVERIFY(path.isEmpty());
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].icon, MsgBox::Critical);
+    QCOMPARE(messages.messages[0].title, QStringLiteral("Error"));
+    QVERIFY2(messages.lastText().startsWith(QStringLiteral("无法加载导出 Excel 所需的库: ")), qPrintable(messages.lastText()));
+    QVERIFY2(messages.lastText().contains(QStringLiteral("libxlsxwriter-missing.so.0")), qPrintable(messages.lastText()));
+    QCOMPARE(filesIn(folder.path() + QStringLiteral("qvPrint/generateXls")).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstExcelExport)
