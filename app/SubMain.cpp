@@ -20,11 +20,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDBusConnection>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QUrl>
 #include <QThread>
 #include <memory>
+#include <thread>
 
 // Each room that has screens offers "<Room>Screens.h" with `<Room>Screens::Register()`.
 #if __has_include("SettingsScreens.h")
@@ -59,6 +62,21 @@ const QString kUnusableDatabase = QStringLiteral("数据库文件无法使用,�
 namespace {
 bool g_ending = false;
 int g_exitCode = 0;
+
+// Qt's accessibility support connects to the desktop's session bus when a window first changes a
+// text, and the program waits for that connection there; where no bus runs, the bus library first
+// tries to launch one, which takes as long as the rest of the main window. The connection is made
+// ahead on a thread of its own while the program goes on; Qt's support then finds it made.
+class SessionBusAhead {
+public:
+    SessionBusAhead() : m_thread([] { QDBusConnection::sessionBus(); }) {}
+    ~SessionBusAhead() { m_thread.join(); }
+    SessionBusAhead(const SessionBusAhead&) = delete;
+    SessionBusAhead& operator=(const SessionBusAhead&) = delete;
+
+private:
+    std::thread m_thread;
+};
 }  // namespace
 
 void RegisterScreens()
@@ -93,7 +111,7 @@ frm_Main* Start()
     ClearEnding();
     // A missing database file ends the program here, before any window. The file is then
     // checked and opened, and the engine reads its tables, on a thread of their own while the
-    // main window is built (hidden until its login).
+    // main window is built (hidden until its login); the program's start has begun that already.
     sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
     auto main = std::make_unique<frm_Main>();
     if (g_ending)
@@ -144,13 +162,20 @@ int Main(int argc, char** argv)
     // one user, the browser window, sets it up when first opened (frmBrowserLoader).
     FontConfigPreload fonts;  // the fonts' configuration is read beside the rest of the start
     QApplication app(argc, argv);
+    // From here on the database file is checked and opened, and the engine reads its tables, on a
+    // thread of their own (a missing file ends the program here, before any window).
+    sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
+    const SessionBusAhead bus;
     // The program's texts are Chinese: all of them are drawn in the desktop's Chinese face, as a
     // Chinese desktop draws its programs, rather than a Latin face that borrows every Chinese
     // character from a second one (which the first text would also have to look for and load).
+    // The face is loaded here, while the bus connection is being made, rather than at the main
+    // window's first text.
     if (const std::string& chinese = fonts.ChineseFamily(); !chinese.empty()) {
         QFont font = QApplication::font();
         font.setFamily(QString::fromStdString(chinese));
         QApplication::setFont(font);
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("当前用户"));
     }
     QApplication::setStyle(new MainPictures::Style);
     StartupProbe::InstallIfAsked();
