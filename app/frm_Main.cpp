@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,6 +46,30 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int twips(int t) { return t / kTwipsPerPixel; }
 
 const char* const kVersion = "Version 1.0 [ Building: 20080925 Update:20120803]";
+
+// Calls `exposed` when the window is first shown on the display (after Qt has drawn it there).
+class ExposeWatch : public QObject {
+public:
+    ExposeWatch(QWindow* window, std::function<void()> exposed) : m_window(window), m_exposed(std::move(exposed))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose)
+            QTimer::singleShot(0, this, [this] {
+                if (m_window->isExposed())
+                    m_exposed();
+            });
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+    std::function<void()> m_exposed;
+};
 
 }  // namespace
 
@@ -188,12 +214,26 @@ bool frm_Main::Load()
     if (SubMain::IsEnding())
         return false;
     showMaximized();  // visible behind the login
+    waitUntilDrawn();
     frmLogin login(this);
     login.exec();
     if (SubMain::IsEnding() || !login.LoginSucceeded)
         return false;
     SetUserPanel(login.txtUserName->text());
     return true;
+}
+
+void frm_Main::waitUntilDrawn()
+{
+    // The window is drawn when the display first shows it; a second or so at most, in case the
+    // display never does (the login comes all the same). The user's input waits for the login.
+    QWindow* window = windowHandle();
+    if (!window || window->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWatch watch(window, [&loop] { loop.quit(); });
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void frm_Main::SetUserPanel(const QString& userName)

@@ -57,6 +57,7 @@ private:
     void buildToolbar();
     void buildMenus();
     void buildStatusBar();
+    void waitUntilDrawn();  // until the display shows the window, drawn
     void popupBelowButton(const QString& buttonKey, const QString& menuName);
     void runDialog(const QString& key);
     void showAbout();

@@ -256,10 +256,12 @@ private slots:
     void startShowsMainWindowAfterLogin()
     {
         MessageRecorder msgs;
-        OnNextModal([](QWidget* modal) {
+        bool drawnBeforeLogin = false;
+        OnNextModal([&drawnBeforeLogin](QWidget* modal) {
             auto* login = qobject_cast<frmLogin*>(modal);
             QVERIFY(login);
             QVERIFY(modal->parentWidget() && modal->parentWidget()->isVisible());  // behind the login
+            drawnBeforeLogin = modal->parentWidget()->windowHandle()->isExposed();
             login->txtUserName->setText(QStringLiteral("admin"));
             login->txtPassword->setText(QStringLiteral("846"));
             login->cmdOK->setFocus();
@@ -268,6 +270,7 @@ private slots:
         std::unique_ptr<frm_Main> w(SubMain::Start());
         QVERIFY(w);
         QVERIFY(w->isVisible());
+        QVERIFY(drawnBeforeLogin);  // the main window is on the display when the login opens
         QVERIFY(msgs.messages.isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("Lindaro仓库管理系统"));
         QCOMPARE(w->findChild<QLabel*>("cur_userinfor")->text(), QStringLiteral("当前用户:admin"));
