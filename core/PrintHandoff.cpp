@@ -45,16 +45,16 @@ QString TemplateXmlPath(const QString& templateName)
     return TemplateXmlFolder() + templateName + QStringLiteral(".xml");
 }
 
-QDomDocument LoadTemplateXml(const QString& templateName)
+XmlElement LoadTemplateXml(const QString& templateName)
 {
     const QString path = TemplateXmlPath(templateName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw PrintError(QStringLiteral("打印模板不存在: ") + path);
-    QDomDocument doc;
+    XmlElement doc;
     QString error;
-    int line = 0;
-    if (!doc.setContent(&file, &error, &line))
+    qint64 line = 0;
+    if (!XmlTree::Read(&file, &doc, &error, &line))
         throw PrintError(QStringLiteral("打印模板格式错误: ") + path + QStringLiteral(" (") + QString::number(line)
                          + QStringLiteral(": ") + error + QLatin1Char(')'));
     return doc;
@@ -79,10 +79,10 @@ DataRecordNode BuildDataRecord(const Recordset& source, const QString& templateN
     if (source.RecordCount() == 0)
         return DataRecordNode();
 
-    QDomDocument doc = LoadTemplateXml(templateName);
+    const XmlElement doc = LoadTemplateXml(templateName);
     const QString colsPath = QStringLiteral("Content/") + section + QStringLiteral("/DataCols");
-    const QDomElement cols = SelectSingleElement(doc, colsPath);
-    if (cols.isNull())
+    const XmlElement* cols = SelectSingleElement(doc, colsPath);
+    if (!cols)
         throw PrintError(QStringLiteral("打印模板缺少节点 ") + colsPath + QStringLiteral(": ") + TemplateXmlPath(templateName));
 
     struct Field {
@@ -91,20 +91,22 @@ DataRecordNode BuildDataRecord(const Recordset& source, const QString& templateN
         bool money;
     };
     QList<Field> fields;
-    for (QDomElement child = cols.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        QString bind = child.attribute(QStringLiteral("BindField"));
+    for (const XmlElement& child : cols->children) {
+        QString bind = child.Attribute(QStringLiteral("BindField"));
         const bool money = bind.contains(kMoneyMarker);
         bind.remove(kMoneyMarker);
         const int column = source.FieldIndex(bind);
         if (column < 0)
             throw PrintError(QStringLiteral("打印数据中没有字段 ") + bind + QStringLiteral(" (") + templateName
-                             + QLatin1Char('/') + section + QLatin1Char('/') + child.tagName() + QLatin1Char(')'));
-        fields.append({child.tagName(), column, money});
+                             + QLatin1Char('/') + section + QLatin1Char('/') + child.name + QLatin1Char(')'));
+        fields.append({child.name, column, money});
     }
 
-    QDomElement record = doc.createElement(QStringLiteral("DataRecord"));
+    XmlElement record(QStringLiteral("DataRecord"));
+    record.children.reserve(source.RecordCount());
     for (int row = 0; row < source.RecordCount(); ++row) {
-        QDomElement dataRow = doc.createElement(QStringLiteral("DataRow"));
+        XmlElement dataRow(QStringLiteral("DataRow"));
+        dataRow.children.reserve(fields.size());
         for (const Field& f : fields) {
             const QVariant value = source.Value(row, f.column);
             QString text;
@@ -112,14 +114,13 @@ DataRecordNode BuildDataRecord(const Recordset& source, const QString& templateN
                 text = CMoney::ToChineseMoney(VbFormat::Format(value, QStringLiteral("#0.0#")));
             else if (!IsBlank(value))
                 text = FieldText(value);
-            QDomElement e = doc.createElement(f.name);
-            if (!text.isEmpty())
-                e.appendChild(doc.createTextNode(xmlSafe(text)));
-            dataRow.appendChild(e);
+            XmlElement e(f.name);
+            e.text = xmlSafe(text);
+            dataRow.children.append(std::move(e));
         }
-        record.appendChild(dataRow);
+        record.children.append(std::move(dataRow));
     }
-    return DataRecordNode(doc, record);
+    return DataRecordNode(record);
 }
 
 QString CreatePrintXml(const QString& templateName, const PrintNodes& nodes)
@@ -129,24 +130,23 @@ QString CreatePrintXml(const QString& templateName, const PrintNodes& nodes)
         throw PrintError(QStringLiteral("无法创建文件夹: ") + folder);
     DeleteOldFiles(folder, QStringLiteral("*.xml"), 1);
 
-    const QDomDocument tpl = LoadTemplateXml(templateName);
-    const QDomElement content = SelectSingleElement(tpl, QStringLiteral("Content"));
-    if (content.isNull())
+    const XmlElement tpl = LoadTemplateXml(templateName);
+    const XmlElement* content = SelectSingleElement(tpl, QStringLiteral("Content"));
+    if (!content)
         throw PrintError(QStringLiteral("打印模板缺少节点 Content: ") + TemplateXmlPath(templateName));
 
-    QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version='1.0' encoding='utf-8'")));
-    doc.appendChild(doc.importNode(content, true));
+    // The data file holds the template's Content only (its comments and declaration stay behind);
+    // XmlTree::Write puts the declaration <?xml version='1.0' encoding='utf-8'?> before it.
+    XmlElement doc;
+    doc.children.append(*content);
 
     for (const auto& item : nodes.Items()) {
-        const QDomElement old = SelectSingleElement(doc, item.first);
-        if (old.isNull())
+        const XmlPlace old = FindSingleElement(doc, item.first);
+        if (!old.parent)
             throw PrintError(QStringLiteral("打印模板缺少节点 ") + item.first + QStringLiteral(": ")
                              + TemplateXmlPath(templateName));
-        QDomNode parent = old.parentNode();
-        parent.removeChild(old);
-        parent.appendChild(doc.importNode(item.second.Element(), true));
+        old.parent->children.removeAt(old.index);
+        old.parent->children.append(item.second.Element());
     }
 
     // Names are written in lower case: qvPrint reads the name back lower-cased from its command.
@@ -156,7 +156,7 @@ QString CreatePrintXml(const QString& templateName, const PrintNodes& nodes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw PrintError(QStringLiteral("无法写入打印数据文件: ") + folder + name + QStringLiteral(" (")
                          + file.errorString() + QLatin1Char(')'));
-    const QByteArray bytes = doc.toByteArray(1);
+    const QByteArray bytes = XmlTree::Write(doc);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.remove();

@@ -15,25 +15,24 @@
 #include "PrintHandoffBase.h"
 #include "Recordset.h"
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "XmlTree.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 
-// A DataRecord element together with the document that owns it (a DOM element must not outlive
-// its document). A default-made node is "no node": the source had no row.
+// A DataRecord element with its DataRow children (a tree of its own, cheap to copy). A
+// default-made node is "no node": the source had no row.
 class DataRecordNode {
 public:
     DataRecordNode() = default;
-    DataRecordNode(const QDomDocument& owner, const QDomElement& element) : m_owner(owner), m_element(element) {}
-    bool IsNothing() const { return m_element.isNull(); }
-    const QDomElement& Element() const { return m_element; }
+    explicit DataRecordNode(const XmlElement& element) : m_element(element) {}
+    bool IsNothing() const { return m_element.name.isEmpty(); }
+    const XmlElement& Element() const { return m_element; }
 
 private:
-    QDomDocument m_owner;
-    QDomElement m_element;
+    XmlElement m_element;
 };
 
 // The elements a screen hands to CreatePrintXml: template paths to DataRecord nodes, kept in the
@@ -54,9 +53,9 @@ namespace ProcessFuntion {
 // The template file of a bill code: AppFolder + "qvPrint/templeteXml/" + code + ".xml".
 QString TemplateXmlPath(const QString& templateName);
 
-// The template loaded into a document of its own; throws PrintError when the file is missing or
-// is no XML document.
-QDomDocument LoadTemplateXml(const QString& templateName);
+// The template loaded as its document node (XmlTree::Read); throws PrintError when the file is
+// missing or is no XML document.
+XmlElement LoadTemplateXml(const QString& templateName);
 
 // The text of a field value in a data row or an export: empty for Null; numbers in plain decimal
 // form with a full stop (at most 15 significant digits); texts as stored, untrimmed.

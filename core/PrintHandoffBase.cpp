@@ -51,25 +51,45 @@ void DeleteOldFiles(const QString& folder, const QString& pattern, int days, con
 }
 
 namespace {
-void findFirst(const QDomNode& from, const QStringList& steps, int depth, QDomElement* found)
+struct Match {
+    const XmlElement* parent = nullptr;
+    qsizetype index = -1;
+};
+
+// Depth first over the children of each step's name, so that the first match in document order wins.
+Match findFirst(const XmlElement& from, const QStringList& steps, int depth)
 {
-    for (QDomElement e = from.firstChildElement(steps[depth]); !e.isNull() && found->isNull();
-         e = e.nextSiblingElement(steps[depth])) {
+    for (qsizetype i = 0; i < from.children.size(); ++i) {
+        const XmlElement& e = from.children[i];
+        if (e.name != steps[depth])
+            continue;
         if (depth + 1 == steps.size())
-            *found = e;
-        else
-            findFirst(e, steps, depth + 1, found);
+            return {&from, i};
+        const Match below = findFirst(e, steps, depth + 1);
+        if (below.parent)
+            return below;
     }
+    return {};
+}
+
+Match findPath(const XmlElement& from, const QString& path)
+{
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return steps.isEmpty() ? Match() : findFirst(from, steps, 0);
 }
 }  // namespace
 
-QDomElement SelectSingleElement(const QDomNode& from, const QString& path)
+const XmlElement* SelectSingleElement(const XmlElement& from, const QString& path)
 {
-    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QDomElement found;
-    if (!steps.isEmpty() && !from.isNull())
-        findFirst(from, steps, 0, &found);
-    return found;
+    const Match match = findPath(from, path);
+    return match.parent ? &match.parent->children.at(match.index) : nullptr;
+}
+
+XmlPlace FindSingleElement(XmlElement& from, const QString& path)
+{
+    // The parent lies inside `from`, which the caller may change.
+    const Match match = findPath(from, path);
+    return {const_cast<XmlElement*>(match.parent), match.index};
 }
 
 }  // namespace ProcessFuntion

@@ -2,10 +2,11 @@
 // What Mostrel and qvPrint share of the print hand-off, without database or widgets: the folders
 // below the program folder, the reading of the print command by key, the path lookup in the XML
 // documents and the purge of files of earlier days. qvPrint links this code as it stands, so that
-// both programs agree on every name.
+// both programs agree on every name. The path lookup in QDom documents, which only qvPrint uses, is
+// in PrintHandoffDom.h: Mostrel starts without the Qt XML library.
+#include "XmlTree.h"
+
 #include <QDate>
-#include <QDomElement>
-#include <QDomNode>
 #include <QString>
 #include <stdexcept>
 
@@ -48,8 +49,18 @@ void DeleteOldFiles(const QString& folder, const QString& pattern, int days);
 void DeleteOldFiles(const QString& folder, const QString& pattern, int days, const QDate& today);
 
 // The first element, in document order, at the relative path ("Content/DataDetail/DataRecord")
-// below the node; a null element when there is none.
-QDomElement SelectSingleElement(const QDomNode& from, const QString& path);
+// below the node; null when there is none. The first child of the first step's name that holds the
+// rest of the path wins, not merely the first child of that name. PrintHandoffDom.h has the same
+// lookup for QDom documents.
+const XmlElement* SelectSingleElement(const XmlElement& from, const QString& path);
+
+// The place of that same element: its parent and its index among the parent's children, so that
+// the caller may replace it. A null parent when there is none.
+struct XmlPlace {
+    XmlElement* parent = nullptr;
+    qsizetype index = -1;
+};
+XmlPlace FindSingleElement(XmlElement& from, const QString& path);
 
 }  // namespace ProcessFuntion
 

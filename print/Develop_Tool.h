@@ -2,7 +2,7 @@
 // qvPrint's reading of its data: the data file the command names, loaded from the folder that
 // "File_Url.xml" gives, and the two readers the windows use on it. The reading of the command by
 // key (Develop_Tool::GetCommandValue) is shared with Mostrel (PrintHandoffBase.h).
-#include "PrintHandoffBase.h"
+#include "PrintHandoffDom.h"
 
 #include <QDomDocument>
 #include <QDomElement>

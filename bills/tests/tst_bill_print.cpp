@@ -5,6 +5,7 @@
 #include "BillPrint.h"
 #include "CMoney.h"
 #include "PrintHandoff.h"
+#include "PrintHandoffDom.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "dal_ck_head.h"
@@ -233,12 +234,13 @@ int runBuilder(const QString& folder, int first, int last)
                     {m_condition(QStringLiteral("id"), QStringLiteral("="), id)}, QStringLiteral("qv_import_bill"));
                 const DataRecordNode detail = rows.GetDetailRowNode(
                     {m_condition(QStringLiteral("headId"), QStringLiteral("="), id)}, QStringLiteral("qv_import_bill"));
-                const QDomElement headRow = head.IsNothing() ? QDomElement() : head.Element().firstChildElement();
+                const QDomDocument headRecord = head.IsNothing() ? QDomDocument() : DomOf(head.Element());
+                const QDomElement headRow = headRecord.documentElement().firstChildElement();
                 const QString ubillNo = headRow.firstChildElement(QStringLiteral("ubillNo")).text();
                 QStringList codes;
-                if (!detail.IsNothing())
-                    for (QDomElement r = detail.Element().firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
-                        codes << r.firstChildElement(QStringLiteral("goodsCode")).text();
+                const QDomDocument detailRecord = detail.IsNothing() ? QDomDocument() : DomOf(detail.Element());
+                for (QDomElement r = detailRecord.documentElement().firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+                    codes << r.firstChildElement(QStringLiteral("goodsCode")).text();
                 QStringList expected;
                 for (int k = 1; k <= codes.size(); ++k)
                     expected << ubillNo + QStringLiteral("-") + QString::number(k);

@@ -2,6 +2,7 @@
 // command read by key, the purge of earlier days' files and the start of the print program.
 #include "CMoney.h"
 #include "PrintHandoff.h"
+#include "PrintHandoffDom.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "sqlHelper.h"
@@ -69,6 +70,25 @@ QList<QDomElement> elementsNamed(const QDomElement& e, const QString& name)
     return list;
 }
 
+// The element as a reader sees it: name, attributes (sorted: their order carries no meaning),
+// texts (CDATA included) and child elements in order; comments left out.
+QString canonical(const QDomElement& e)
+{
+    QStringList attributes;
+    const QDomNamedNodeMap map = e.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes << map.item(i).toAttr().name() + QLatin1Char('=') + map.item(i).toAttr().value();
+    attributes.sort();
+    QString text = QLatin1Char('<') + e.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) + QLatin1Char('>');
+    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement())
+            text += canonical(n.toElement());
+        else if (n.isText())
+            text += n.toText().data();
+    }
+    return text + QStringLiteral("</") + e.tagName() + QLatin1Char('>');
+}
+
 QDomDocument loadXml(const QString& path)
 {
     QFile f(path);
@@ -95,6 +115,7 @@ private slots:
     void noSourceRowGivesNoNode();
     void failuresAreReported();
     void placeholderBeforeParamsEndsLast();
+    void dataFileKeepsTheTemplateAsQDomReadsIt();
     void twoPrintsInOneSecondWriteTwoFiles();
     void purgeDeletesOnlyEarlierDaysFilesOfTheSystem();
     void printProgramGetsTheCommandAsOneArgument();
@@ -195,7 +216,8 @@ void TstPrintHandoff::shippedTemplatesHoldWhatThePrintProgramReads()
         const RecordsetPtr rs = sqlHelper::ExecuteSql(QStringLiteral("select * from ") + s.table);
         const DataRecordNode node = ProcessFuntion::BuildDataRecord(*rs, code, s.name);
         QVERIFY(!node.IsNothing());
-        QCOMPARE(childNames(node.Element().firstChildElement(QStringLiteral("DataRow"))), childNames(cols));
+        const QDomDocument record = DomOf(node.Element());
+        QCOMPARE(childNames(record.documentElement().firstChildElement(QStringLiteral("DataRow"))), childNames(cols));
     }
 }
 
@@ -327,8 +349,9 @@ void TstPrintHandoff::dataRowRule()
     const Recordset rs({QStringLiteral("id"), column}, {{1, value}});
     const DataRecordNode node = ProcessFuntion::BuildDataRecord(rs, QStringLiteral("t_rule"), QStringLiteral("DataDetail"));
     QVERIFY(!node.IsNothing());
-    QCOMPARE(node.Element().tagName(), QStringLiteral("DataRecord"));
-    const QDomElement row = node.Element().firstChildElement(QStringLiteral("DataRow"));
+    const QDomDocument record = DomOf(node.Element());
+    QCOMPARE(record.documentElement().tagName(), QStringLiteral("DataRecord"));
+    const QDomElement row = record.documentElement().firstChildElement(QStringLiteral("DataRow"));
     QCOMPARE(childNames(row), QStringList({"f", "g"}));
     QCOMPARE(row.firstChildElement(QStringLiteral("f")).text(), text);
     QCOMPARE(row.firstChildElement(QStringLiteral("g")).text(), text);
@@ -386,6 +409,45 @@ void TstPrintHandoff::placeholderBeforeParamsEndsLast()
                                              QStringLiteral("DataRow"));
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1].firstChildElement(QStringLiteral("code")).text(), QStringLiteral("G2"));
+}
+
+void TstPrintHandoff::dataFileKeepsTheTemplateAsQDomReadsIt()
+{
+    // Attributes with characters to escape, a text with a carriage return, CDATA and a comment, a
+    // text of blanks only, and a first DataDetail without the path's end: the data file read by
+    // QDom equals QDom's own reading of the template with the placeholder replaced, the node found
+    // by QDom's path lookup.
+    ProgramFolder folder(false);
+    QVERIFY(QDir().mkpath(folder.path() + QStringLiteral("qvPrint/templeteXml")));
+    const QByteArray tpl =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Content>\n"
+        " <PrintConfig title=\"A &amp; B &lt;1&gt; &quot;q&quot; 'x'\" z=\"1\" a=\"2\">\n"
+        "  <note>line1&#13;\nline2 &amp; <![CDATA[<raw>]]></note><!-- left out -->\n"
+        "  <blank>   </blank><empty/>\n"
+        " </PrintConfig>\n"
+        " <DataDetail><params><pageSize>5</pageSize></params></DataDetail>\n"
+        " <DataDetail><DataRecord/><DataCols><code BindField=\"goodsCode\" colName=\"A\"/></DataCols></DataDetail>\n"
+        "</Content>\n";
+    writeFile(folder.path() + QStringLiteral("qvPrint/templeteXml/t_tree.xml"), tpl);
+    const Recordset rs({QStringLiteral("goodsCode")}, {{QStringLiteral("G1")}, {QStringLiteral("A&<B>\"'")}});
+    const DataRecordNode node = ProcessFuntion::BuildDataRecord(rs, QStringLiteral("t_tree"), QStringLiteral("DataDetail"));
+    PrintNodes nodes;
+    nodes.AddItem(QStringLiteral("Content/DataDetail/DataRecord"), node);
+    const QString name = ProcessFuntion::CreatePrintXml(QStringLiteral("t_tree"), nodes);
+
+    QDomDocument expected;
+    QVERIFY(expected.setContent(tpl));
+    QDomElement old = ProcessFuntion::SelectSingleElement(expected, QStringLiteral("Content/DataDetail/DataRecord"));
+    QDomNode parent = old.parentNode();
+    parent.removeChild(old);
+    parent.appendChild(expected.importNode(DomOf(node.Element()).documentElement(), true));
+
+    const QDomDocument written = loadXml(folder.path() + QStringLiteral("qvPrint/generateXml/") + name);
+    QCOMPARE(canonical(written.documentElement()), canonical(expected.documentElement()));
+    QCOMPARE(ProcessFuntion::SelectSingleElement(written, QStringLiteral("Content/PrintConfig/note")).text(),
+             QStringLiteral("line1\r\nline2 & <raw>"));
+    QCOMPARE(ProcessFuntion::SelectSingleElement(written, QStringLiteral("Content/DataDetail/DataRecord")).lastChildElement().text(),
+             QStringLiteral("A&<B>\"'"));
 }
 
 void TstPrintHandoff::twoPrintsInOneSecondWriteTwoFiles()

@@ -124,7 +124,8 @@ QStringList nodeRows(const DataRecordNode& node)
     QStringList rows;
     if (node.IsNothing())
         return rows;
-    for (QDomElement row = node.Element().firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
+    const QDomDocument record = DomOf(node.Element());
+    for (QDomElement row = record.documentElement().firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
         QStringList cells;
         for (QDomElement c = row.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
             cells << c.text();

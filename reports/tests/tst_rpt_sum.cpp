@@ -319,7 +319,8 @@ private slots:
         const DataRecordNode node = dal.GetDetailRowNode(kAccounts, sums, r.condition, &sort, templateName);
         QVERIFY(!node.IsNothing());
         QStringList rows;
-        for (QDomElement row = node.Element().firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
+        const QDomDocument record = DomOf(node.Element());
+        for (QDomElement row = record.documentElement().firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
             QStringList cells;
             for (QDomElement c = row.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
                 cells << c.text();

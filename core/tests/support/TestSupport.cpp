@@ -7,6 +7,7 @@
 #include "sqlHelper.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <sqlite3.h>
 #include <QFile>
 #include <QProcess>
@@ -93,6 +94,27 @@ bool OtherProgramCanWrite(const QString& path)
     }
     sqlite3_close(db);
     return canWrite;
+}
+
+namespace {
+QDomElement domElement(QDomDocument& dom, const XmlElement& element)
+{
+    QDomElement e = dom.createElement(element.name);
+    for (const auto& attribute : element.attributes)
+        e.setAttribute(attribute.first, attribute.second);
+    if (!element.text.isEmpty())
+        e.appendChild(dom.createTextNode(element.text));
+    for (const XmlElement& child : element.children)
+        e.appendChild(domElement(dom, child));
+    return e;
+}
+}  // namespace
+
+QDomDocument DomOf(const XmlElement& element)
+{
+    QDomDocument dom;
+    dom.appendChild(domElement(dom, element));
+    return dom;
 }
 
 QString BuiltProgramDir()

@@ -3,8 +3,10 @@
 // database, a message service that records and answers, and an ending that does not end the test.
 #include "MsgBox.h"
 #include "SqlValue.h"
+#include "XmlTree.h"
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,6 +94,10 @@ bool OtherProgramCanWrite(const QString& path);
 
 // The build's program folder (Mostrel, zdx.db, qvPrint/ ...).
 QString BuiltProgramDir();
+
+// An element of Mostrel's own tree (a DataRecord, say) copied into a QDom document as its root,
+// texts as they are (white space included), for the tests that read a node before it is written.
+QDomDocument DomOf(const XmlElement& element);
 // The source tree.
 QString SourceDir();
 

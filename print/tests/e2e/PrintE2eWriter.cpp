@@ -14,12 +14,15 @@
 namespace {
 
 // The source columns of a section: the BindFields of its DataCols, the words marker removed.
-QStringList sourceColumns(const QDomDocument& doc, const QString& section)
+QStringList sourceColumns(const XmlElement& doc, const QString& section)
 {
     QStringList columns;
-    const QDomElement cols = doc.documentElement().firstChildElement(section).firstChildElement(QStringLiteral("DataCols"));
-    for (QDomElement c = cols.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-        QString field = c.attribute(QStringLiteral("BindField"));
+    const XmlElement* cols =
+        ProcessFuntion::SelectSingleElement(doc, QStringLiteral("Content/") + section + QStringLiteral("/DataCols"));
+    if (!cols)
+        return columns;
+    for (const XmlElement& c : cols->children) {
+        QString field = c.Attribute(QStringLiteral("BindField"));
         field.remove(QStringLiteral("$CMoneyToWord$:"));
         if (!columns.contains(field))
             columns << field;
@@ -46,7 +49,7 @@ int main(int argc, char** argv)
     const int rows = args[3].toInt();
     ProcessFuntion::SetAppFolder(args[1]);
     try {
-        const QDomDocument doc = ProcessFuntion::LoadTemplateXml(code);
+        const XmlElement doc = ProcessFuntion::LoadTemplateXml(code);
         PrintNodes nodes;
         const QStringList headColumns = sourceColumns(doc, QStringLiteral("DataGroupHead"));
         if (!headColumns.isEmpty()) {
