@@ -112,7 +112,8 @@ frm_Main* Start()
     // A missing database file ends the program here, before any window. The file is then
     // checked and opened, and the engine reads its tables, on a thread of their own while the
     // main window is built (hidden until its login); the program's start has begun that already.
-    sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
+    if (!sqlHelper::OpenBegun())
+        sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
     auto main = std::make_unique<frm_Main>();
     if (g_ending)
         return nullptr;  // a second copy of the program: the window said so

@@ -738,6 +738,8 @@ void BeginOpenConnection(const QString& path)
     });
 }
 
+bool OpenBegun() { return g_ahead.valid(); }
+
 void CloseConnection()
 {
     g_isOpen = false;

@@ -54,6 +54,8 @@ void OpenConnection();
 // nothing while a connection is open or kept. Until that OpenConnection nothing else of this
 // layer may run.
 void BeginOpenConnection(const QString& path);
+// True from BeginOpenConnection until the next OpenConnection or CloseConnection takes its handle.
+bool OpenBegun();
 void CloseConnection();
 bool IsConnectionOpen();
 
