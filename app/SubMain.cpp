@@ -163,8 +163,18 @@ int Main(int argc, char** argv)
     // one user, the browser window, sets it up when first opened (frmBrowserLoader).
     FontConfigPreload fonts;  // the fonts' configuration is read beside the rest of the start
     QApplication app(argc, argv);
+    QApplication::setStyle(new MainPictures::Style);
+    StartupProbe::InstallIfAsked();
+    QApplication::setApplicationName(QStringLiteral("Mostrel"));
+    QtLanguage::InstallChinese();
+    // The program's pictures are Qt's own, the same on every desktop: no icon theme is searched
+    // on disk for them.
+    QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-theme")});
+    QIcon::setFallbackSearchPaths({QStringLiteral(":/no-icon-theme")});
+    MsgBoxUi::Install();
     // From here on the database file is checked and opened, and the engine reads its tables, on a
-    // thread of their own (a missing file ends the program here, before any window).
+    // thread of their own (a missing file ends the program here, with its message, before any
+    // other window).
     sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
     const SessionBusAhead bus;
     // The program's texts are Chinese: all of them are drawn in the desktop's Chinese face, as a
@@ -178,15 +188,6 @@ int Main(int argc, char** argv)
         QApplication::setFont(font);
         QFontMetrics(font).horizontalAdvance(QStringLiteral("当前用户"));
     }
-    QApplication::setStyle(new MainPictures::Style);
-    StartupProbe::InstallIfAsked();
-    QApplication::setApplicationName(QStringLiteral("Mostrel"));
-    QtLanguage::InstallChinese();
-    // The program's pictures are Qt's own, the same on every desktop: no icon theme is searched
-    // on disk for them.
-    QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-theme")});
-    QIcon::setFallbackSearchPaths({QStringLiteral(":/no-icon-theme")});
-    MsgBoxUi::Install();
     SingleLineBoxes::Install();
     // a finished Excel export opens in the desktop's program for workbooks
     GetvalueFunction::SetOpenFileHandler(

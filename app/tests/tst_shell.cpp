@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QStyle>
@@ -510,6 +511,36 @@ private slots:
         }
         QCOMPARE(login.txtUserName->text(), kept);
         QCOMPARE(login.txtUserName->cursorPosition(), int(kept.size()));
+    }
+
+    // The built program, started in a folder without a database, shows its warning as a window
+    // (the message service is up before the database is looked for) and opens no other.
+    void builtMostrelWithoutDatabaseShowsItsWarning()
+    {
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        const QString program = empty.filePath("Mostrel");
+        QVERIFY(QFile::copy(BuiltProgramDir() + "Mostrel", program));
+        QProcess mostrel;
+        mostrel.setProgram(program);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LINDARO_STARTUP_PROBE", "1");  // each window names itself on stderr when shown
+        mostrel.setProcessEnvironment(env);
+        mostrel.start();
+        QVERIFY(mostrel.waitForStarted());
+        QByteArray said;
+        // until a window shows, or the program ends (as it would, with its text only on stderr, if
+        // the message came before the message service)
+        QTRY_VERIFY_WITH_TIMEOUT((said += mostrel.readAllStandardError()).contains("LINDARO_STARTUP_PROBE window=")
+                                     || mostrel.state() == QProcess::NotRunning,
+                                 20000);
+        said += mostrel.readAllStandardError();
+        QVERIFY2(said.contains("window=QMessageBox"), said.constData());
+        QVERIFY2(!said.contains("window=frm_Main"), said.constData());
+        QCOMPARE(mostrel.state(), QProcess::Running);  // waiting for the user to read it
+        mostrel.kill();
+        mostrel.waitForFinished();
     }
 
     void secondMostrelRefusesToStart()
