@@ -51,21 +51,24 @@ bool Read(QIODevice* device, XmlElement* document, QString* error, qint64* line)
     return true;
 }
 
-namespace {
-void writeElement(QXmlStreamWriter& writer, const XmlElement& element)
+void WriteText(QXmlStreamWriter& writer, const QString& text)
 {
-    writer.writeStartElement(element.name);
-    for (const auto& attribute : element.attributes)
-        writer.writeAttribute(attribute.first, attribute.second);
-    // The writer escapes &, < and > but leaves a carriage return raw, which a reader would turn
-    // into a line feed: it goes as a character reference, so the text reads back unchanged.
-    const QStringList pieces = element.text.split(QLatin1Char('\r'));
+    const QStringList pieces = text.split(QLatin1Char('\r'));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0)
             writer.writeEntityReference(QStringLiteral("#13"));
         if (!pieces[i].isEmpty())
             writer.writeCharacters(pieces[i]);
     }
+}
+
+namespace {
+void writeElement(QXmlStreamWriter& writer, const XmlElement& element)
+{
+    writer.writeStartElement(element.name);
+    for (const auto& attribute : element.attributes)
+        writer.writeAttribute(attribute.first, attribute.second);
+    WriteText(writer, element.text);
     for (const XmlElement& child : element.children)
         writeElement(writer, child);
     writer.writeEndElement();

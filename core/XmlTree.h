@@ -12,6 +12,7 @@
 #include <QString>
 
 class QIODevice;
+class QXmlStreamWriter;
 
 class XmlElement {
 public:
@@ -32,6 +33,11 @@ namespace XmlTree {
 // Reads a whole XML document into its document node: an element without name whose only child is
 // the root element. On an error returns false with the reader's text and line.
 bool Read(QIODevice* device, XmlElement* document, QString* error, qint64* line);
+
+// Writes `text` as an element's characters. The writer escapes &, < and > but leaves a carriage
+// return raw, which a reader would turn into a line feed: it goes as a character reference, so the
+// text reads back unchanged.
+void WriteText(QXmlStreamWriter& writer, const QString& text);
 
 // The document node written as a file: the declaration <?xml version='1.0' encoding='utf-8'?>,
 // then its child elements, indented by one space a level.

@@ -1,5 +1,7 @@
 #include "WorkbookEditor.h"
 
+#include "XmlTree.h"
+
 #include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
@@ -115,17 +117,9 @@ void readChildren(QXmlStreamReader& r, XNode& into)
 void writeNode(QXmlStreamWriter& w, const XNode& n)
 {
     switch (n.kind) {
-    case XNode::Text: {
-        // A carriage return must stay one: written bare, a reader would turn it into a line feed.
-        const QStringList pieces = n.text.split(QLatin1Char('\r'));
-        for (int i = 0; i < pieces.size(); ++i) {
-            if (i > 0)
-                w.writeEntityReference(QStringLiteral("#13"));
-            if (!pieces[i].isEmpty())
-                w.writeCharacters(pieces[i]);
-        }
+    case XNode::Text:
+        XmlTree::WriteText(w, n.text);  // a carriage return stays one
         return;
-    }
     case XNode::Comment: w.writeComment(n.text); return;
     case XNode::Raw: return;
     case XNode::Element: break;
