@@ -1,6 +1,9 @@
 #include "DayPicture.h"
 
+#include <QPair>
 #include <QStringList>
+
+#include <cmath>
 
 namespace DayPicture {
 
@@ -10,6 +13,26 @@ constexpr int kLastSlot = 56;       // eight columns of seven
 constexpr int kColumnGap = 40;
 constexpr int kBarWidth = 80;
 }  // namespace
+
+namespace {
+// One side of a box, twips to pixels: the first pixel and how many.
+QPair<int, int> pixelSpan(int from, int to)
+{
+    int first = qRound(from / 15.0);
+    const int end = qRound(to / 15.0);
+    if (end > first)
+        return {first, end - first};
+    first = int(std::floor((from + to) / 30.0));
+    return {first, 1};
+}
+}  // namespace
+
+QRect PixelRect(const Box& box)
+{
+    const QPair<int, int> x = pixelSpan(box.left, box.right);
+    const QPair<int, int> y = pixelSpan(box.top, box.bottom);
+    return QRect(x.first, y.first, x.second, y.second);
+}
 
 qint64 FlagColor(const QString& flag, qint64 previous)
 {

@@ -5,6 +5,7 @@
 // colours are Windows values (BGR, red the low byte). The calendar paints what this composes.
 #include <QDate>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -44,5 +45,10 @@ qint64 FlagColor(const QString& flag, qint64 previous);
 
 // The picture of a day from its flags joined by "^" (an empty text: no bar).
 Picture Compose(const QString& flags, const QDate& day);
+
+// The pixels a box fills (15 twips make one pixel): its edges rounded to the nearest pixel; a side
+// shorter than that, as the overflow marks are, gets the one pixel holding its middle, so that
+// every box shows.
+QRect PixelRect(const Box& box);
 
 }  // namespace DayPicture

@@ -348,9 +348,8 @@ void FrmCalendar::setPicBox(const QString& flags, const QString& day)
     QPixmap surface(VbUi::Px(DayPicture::kWidth), VbUi::Px(DayPicture::kHeight));
     surface.fill(VbUi::Color(picture.background));
     QPainter p(&surface);
-    p.scale(1.0 / 15.0, 1.0 / 15.0);  // drawn in twips
     for (const DayPicture::Box& b : picture.boxes)
-        p.fillRect(QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top), VbUi::Color(b.color));
+        p.fillRect(DayPicture::PixelRect(b), VbUi::Color(b.color));
     p.end();
     PicBox->setPixmap(surface);
 }

@@ -105,10 +105,17 @@ void frmEvents::limitContent()
     const QString text = txt_content->toPlainText();
     if (text.size() <= kMaxContent)
         return;
+    // The limit counts characters: a character outside the basic plane (an emoji) is two UTF-16
+    // units and counts once, and is kept or dropped whole.
+    int end = 0;
+    for (int count = 0; count < kMaxContent && end < text.size(); ++count)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    if (end >= text.size())
+        return;
     const int position = txt_content->textCursor().position();
-    txt_content->setPlainText(text.left(kMaxContent));
+    txt_content->setPlainText(text.left(end));
     QTextCursor cursor = txt_content->textCursor();
-    cursor.setPosition(qMin(position, kMaxContent));
+    cursor.setPosition(qMin(position, end));
     txt_content->setTextCursor(cursor);
 }
 

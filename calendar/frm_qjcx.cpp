@@ -120,10 +120,6 @@ frm_qjcx::frm_qjcx(QWidget* parent) : QDialog(parent)
 
     Pic_PagerBottom = new QWidget(this);
     Pic_PagerBottom->setObjectName(QStringLiteral("Pic_PagerBottom"));
-    QPalette blue = Pic_PagerBottom->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        blue.setColor(role, QColor(0, 0, 192));
-    Pic_PagerBottom->setPalette(blue);
     CheckAll = new QCheckBox(QStringLiteral("全选"), Pic_PagerBottom);
     CheckAll->setObjectName(QStringLiteral("CheckAll"));
     place(CheckAll, 120, 120, 735, 255);
@@ -158,6 +154,16 @@ frm_qjcx::frm_qjcx(QWidget* parent) : QDialog(parent)
     place(btn_PrevPage, 5660, 100, 700, 300);
     place(btn_NextPage, 6370, 100, 700, 300);
     place(btn_LastPage, 7080, 100, 700, 300);
+    // The panel's texts are blue; its four page buttons keep the standard colours, so that a
+    // disabled one looks disabled.
+    for (QWidget* w : Pic_PagerBottom->findChildren<QWidget*>()) {
+        if (qobject_cast<QPushButton*>(w) || w == Pic_PagerInnerBox)
+            continue;
+        QPalette blue = w->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            blue.setColor(role, QColor(0, 0, 192));
+        w->setPalette(blue);
+    }
 
     menu_pop = new QMenu(this);
     menu_pop->setObjectName(QStringLiteral("menu_pop"));
@@ -439,7 +445,9 @@ void frm_qjcx::resizeEvent(QResizeEvent* e)
     const int bottomHeight = 550;
     Pic_PagerBottom->setGeometry(0, VbUi::Px(height - bottomHeight), this->width(), VbUi::Px(bottomHeight));
     const int top = VbUi::Twips(dt_time->geometry().bottom() + 1) + 20;
+    // Down to the top of the bottom panel: the window's height here is its inner height, without
+    // the caption and borders that the outer height holds.
     listview_List->setGeometry(VbUi::Px(30), VbUi::Px(top), qMax(0, VbUi::Px(width - 150)),
-                               qMax(0, VbUi::Px(height - top - bottomHeight - 530)));
+                               qMax(0, Pic_PagerBottom->y() - VbUi::Px(top)));
     Pic_PagerInnerBox->move(qMax(0, VbUi::Px(width - 7815 - 200)), 0);
 }

@@ -30,16 +30,11 @@ struct ExportFailed {
 // within the same second, of this or another program, gets the next one.
 QString reserveName(const QString& folder, const QString& stamp)
 {
-    for (int n = 1; n < 1000; ++n) {
-        const QString path = folder + stamp + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n))
-                             + QStringLiteral(".xlsx");
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return path;
-        if (!QFileInfo::exists(path))
-            throw ExportFailed{file.errorString() + QStringLiteral(": ") + path};
+    try {
+        return ProcessFuntion::ClaimNewFile(folder, stamp, QStringLiteral(".xlsx"));
+    } catch (const PrintError& e) {
+        throw ExportFailed{e.description()};
     }
-    throw ExportFailed{QStringLiteral("无可用的文件名: ") + folder + stamp};
 }
 
 // Texts that read as plain decimal numbers go in as numbers, shown with as many decimals as the

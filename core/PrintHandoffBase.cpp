@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace ProcessFuntion {
@@ -17,6 +18,20 @@ QString GenerateXlsFolder() { return PrintProgramFolder() + QStringLiteral("gene
 QString FileTimeStamp(const QDateTime& moment)
 {
     return VbFormat::FormatDate(moment, QStringLiteral("yyyyMMdd-HHMMSS"));
+}
+
+QString ClaimNewFile(const QString& folder, const QString& stem, const QString& extension)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = folder + stem + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n)) + extension;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        // Anything but a name already taken is a folder that cannot be written.
+        if (!QFileInfo::exists(path))
+            throw PrintError(file.errorString() + QStringLiteral(": ") + path);
+    }
+    throw PrintError(QStringLiteral("无可用的文件名: ") + folder + stem);
 }
 
 bool IsGeneratedFileName(const QString& name)

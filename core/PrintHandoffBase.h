@@ -34,6 +34,13 @@ QString GenerateXlsFolder();    // "qvPrint/generateXls/": the filled workbooks 
 // The time stamp that names data files and workbooks: "yyyyMMdd-HHMMSS" (hour 00-23).
 QString FileTimeStamp(const QDateTime& moment);
 
+// Claims a new file name in the folder: creates the empty file `stem` + `extension` exclusively,
+// or `stem` + "-2", "-3" ... + `extension` when the name is taken, and returns its path. Creating
+// is the claim, so two programs naming a file in the same second never share one. The caller
+// writes the file (a rename over it, as QSaveFile does, keeps the name) or removes it on failure.
+// A folder that cannot be written throws PrintError.
+QString ClaimNewFile(const QString& folder, const QString& stem, const QString& extension);
+
 // True when the name is one the system writes into its output folders, and so one that the purge
 // may delete: the time stamp "yyyyMMdd-HHMMSS", then either the 32 lower-case hexadecimal digits
 // of a GUID (print data files) or nothing or "-" and a number (workbooks written within one

@@ -122,6 +122,14 @@ Settings ReadSettings(const QDomDocument& doc)
     return s;
 }
 
+void CheckPageSize(qint64 pageSize)
+{
+    if (pageSize == 0)
+        throw PrintError(QStringLiteral("除数为零: pageSize = 0"));
+    if (pageSize < 0)
+        throw PrintError(QStringLiteral("pageSize 无效: ") + QString::number(pageSize));
+}
+
 void WriteCell(WorkbookEditor& sheet, const QString& address, const QString& text)
 {
     QString value = text;
@@ -145,8 +153,7 @@ void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, con
 
     qint64 pages = 0;
     if (n >= 1) {
-        if (s.pageSize == 0)
-            throw PrintError(QStringLiteral("除数为零: pageSize = 0"));
+        CheckPageSize(s.pageSize);
         pages = n / s.pageSize + (n % s.pageSize != 0 ? 1 : 0);
     }
     const QString layout = s.printType.toLower();
@@ -246,13 +253,7 @@ QString OutputPath(const QDateTime& moment)
 {
     const QString folder = ProcessFuntion::AppFolder() + QStringLiteral("generateXls/");
     QDir().mkpath(folder);
-    const QString stamp = VbFormat::FormatDate(moment, QStringLiteral("yyyyMMdd-HHMMSS"));
-    for (int i = 1; i < 1000; ++i) {
-        const QString path = folder + stamp + (i == 1 ? QString() : QStringLiteral("-") + QString::number(i)) + QStringLiteral(".xlsx");
-        if (!QFileInfo::exists(path))
-            return path;
-    }
-    throw PrintError(QStringLiteral("无可用的文件名: ") + folder + stamp);
+    return ProcessFuntion::ClaimNewFile(folder, ProcessFuntion::FileTimeStamp(moment), QStringLiteral(".xlsx"));
 }
 
 }  // namespace BillFill

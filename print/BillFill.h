@@ -39,6 +39,10 @@ int CountRecords(const QDomDocument& doc);
 // 16-bit setting beyond its range throws PrintError naming it.
 Settings ReadSettings(const QDomDocument& doc);
 
+// The page size that the fill divides by: 0 throws PrintError "除数为零: pageSize = 0", a negative
+// one "pageSize 无效: " and the number.
+void CheckPageSize(qint64 pageSize);
+
 // A setting's flag: "true"/"false" in any case, or a number (0 false); else PrintError.
 bool ReadFlag(const QString& text, const QString& what);
 
@@ -50,8 +54,9 @@ void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, con
 // a number, any other text as text; the cell keeps its style.
 void WriteCell(WorkbookEditor& sheet, const QString& address, const QString& text);
 
-// "generateXls/yyyyMMdd-HHMMSS.xlsx" of the moment, or "-2", "-3" ... when a fill of the same
-// second has taken the name.
+// Claims "generateXls/yyyyMMdd-HHMMSS.xlsx" of the moment, or "-2", "-3" ... when a fill of the
+// same second, in this or another qvPrint, has taken the name: the file is created empty at once,
+// and the caller saves the workbook over it or removes it.
 QString OutputPath(const QDateTime& moment);
 
 }  // namespace BillFill

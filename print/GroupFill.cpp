@@ -59,10 +59,7 @@ Settings ReadSettings(const QDomDocument& doc)
     const QString pp = QStringLiteral("Content/DataDetail/params");
     const QDomElement params = ProcessFuntion::SelectSingleElement(doc, pp);
     s.pageSize = requiredWhole(params, pp, QStringLiteral("pageSize"));
-    if (s.pageSize == 0)
-        throw PrintError(QStringLiteral("除数为零: pageSize = 0"));
-    if (s.pageSize < 0)
-        throw PrintError(QStringLiteral("pageSize 无效: ") + QString::number(s.pageSize));
+    BillFill::CheckPageSize(s.pageSize);
 
     // The groups, before anything is written.
     const QDomElement groups = groupRecord(doc);

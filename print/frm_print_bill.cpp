@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,7 +182,12 @@ void frm_print_bill::RunFill(const std::function<SheetWriter()>& prepare)
         QCoreApplication::processEvents();
         write(sheet);
         workbook = BillFill::OutputPath(QDateTime::currentDateTime());
-        sheet.Save(workbook);
+        try {
+            sheet.Save(workbook);
+        } catch (...) {
+            QFile::remove(workbook);  // the name was claimed empty
+            throw;
+        }
         // Earlier days' workbooks go once this one is complete.
         ProcessFuntion::DeleteOldFiles(ProcessFuntion::AppFolder() + QStringLiteral("generateXls/"), QStringLiteral("*.xlsx"), 1);
     } catch (const PrintError& e) {
@@ -294,6 +300,15 @@ void frm_print_bill::closeEvent(QCloseEvent* event)
 {
     endProgram();
     QDialog::closeEvent(event);
+}
+
+void frm_print_bill::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 frm_print_bill_Group::frm_print_bill_Group(QWidget* parent) : frm_print_bill(true, parent) {}

@@ -43,6 +43,8 @@ protected:
     // Which window this is: the caption and the fill differ.
     frm_print_bill(bool grouped, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
+    // Esc does nothing: the window closes only by "取消关闭", its close box or a completed fill.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Steps 1 to 3 of a fill: the button shows "正在执行...", the data file is loaded when the
     // window holds none. False when the run stops there (the status line says why).

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -195,14 +196,25 @@ void frm_print_dialog::BrowseButton_Click()
             return;
         }
     }
-    const QString file = ProcessFuntion::AppFolder()
-                         + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(100), 3, 10, QLatin1Char('0'))
-                         + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
-                         + QStringLiteral(".xml");
+    // The name is claimed at once: a second copy of the same second and number gets "-2" and
+    // never overwrites one another qvPrint is showing.
+    QString file;
+    try {
+        file = ProcessFuntion::ClaimNewFile(
+            ProcessFuntion::AppFolder(),
+            QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(100), 3, 10, QLatin1Char('0')) + QLatin1Char('_')
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
+            QStringLiteral(".xml"));
+    } catch (const PrintError& e) {
+        MsgBox::Show(e.description(), MsgBox::Critical, MsgBox::Ok, kCaption);
+        restore();
+        return;
+    }
     QSaveFile out(file);
     const QByteArray bytes = xmlDoc.toByteArray(1);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         MsgBox::Show(out.errorString() + QStringLiteral(": ") + file, MsgBox::Critical, MsgBox::Ok, kCaption);
+        QFile::remove(file);
         restore();
         return;
     }

@@ -3,31 +3,40 @@
 #include "ProcessFuntion.h"
 #include "VbFormat.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace GoodsUnits {
 
+QList<Stored> StoredOf(const QList<Row>& rows)
+{
+    QList<Stored> out(rows.size());
+    QSet<int> seenIds;
+    // From the bottom up: the first row met with an id, kept or not, is the stored unit.
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        const int id = int(VbFormat::Val(rows[i].id));
+        if (id > 0 && !seenIds.contains(id)) {
+            seenIds.insert(id);
+            out[i] = Stored{id, int(VbFormat::Val(rows[i].isDefault))};
+        }
+    }
+    return out;
+}
+
 Set Prepare(int headId, const QList<Row>& rows)
 {
     Set out;
-    QSet<int> seenIds;
     bool hasDefault = false;
-    for (const Row& row : rows) {
-        int id = int(VbFormat::Val(row.id));
-        int isDefault = int(VbFormat::Val(row.isDefault));
-        // A copy of a stored row carries that row's id and mark; only the first row with the id,
-        // kept or not, is the stored unit.
-        if (id > 0 && seenIds.contains(id)) {
-            id = 0;
-            isDefault = 0;
-        }
-        if (id > 0)
-            seenIds.insert(id);
+    const QList<Stored> stored = StoredOf(rows);
+    // The codes each stored id has handed to the duplicate test, compared as the test compares them.
+    QHash<int, QSet<QString>> handed;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
         if (ProcessFuntion::IsBlank(row.unit) || !(VbFormat::Val(row.packQty) > 0))
             continue;
         m_goods_detail m;
         m.headId = headId;
-        m.isDefault = isDefault;
+        m.isDefault = stored[i].isDefault;
         m.rowNo = int(VbFormat::Val(row.rowNo));
         m.goodsDetailCode = row.barCode;
         m.unit = row.unit;
@@ -36,13 +45,21 @@ Set Prepare(int headId, const QList<Row>& rows)
         m.inPrice = VbFormat::Val(row.inPrice);
         m.salePrice = VbFormat::Val(row.salePrice);
         out.units << m;
-        if (isDefault == 1)
+        if (m.isDefault == 1)
             hasDefault = true;
-        if (!ProcessFuntion::IsBlank(row.barCode)) {
-            if (id > 0)
-                out.storedPairs << qMakePair(QString::number(id), row.barCode);
-            else
-                out.candidates << row.barCode;
+        if (ProcessFuntion::IsBlank(row.barCode))
+            continue;
+        // The stored unit and its copies each hand their code with the stored id: the test passes
+        // only the one code still stored under that id, so whichever of them keeps it, the others
+        // are tested as new. A code that one of them has handed already goes as a candidate, so a
+        // copy left unchanged is counted against the stored code.
+        const int id = int(VbFormat::Val(row.id));
+        const QString code = row.barCode.trimmed().toCaseFolded();
+        if (id > 0 && !handed[id].contains(code)) {
+            handed[id].insert(code);
+            out.storedPairs << qMakePair(QString::number(id), row.barCode);
+        } else {
+            out.candidates << row.barCode;
         }
     }
     if (out.units.size() > kMaxUnits)

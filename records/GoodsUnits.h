@@ -21,16 +21,26 @@ enum class Verdict { Ok, TooMany, NoDefault };
 struct Set {
     Verdict verdict = Verdict::Ok;
     QList<m_goods_detail> units;                 // the kept rows, in grid order
-    QStringList candidates;                      // bar codes of rows without a stored id
-    QList<QPair<QString, QString>> storedPairs;  // (stored id, bar code) of kept stored rows
+    QStringList candidates;                      // bar codes tested as new
+    QList<QPair<QString, QString>> storedPairs;  // (stored id, bar code) of kept rows carrying an id
 };
 
 constexpr int kMaxUnits = 30;
 
+// What a grid row stands for in the database: a stored unit's id and default mark, or 0 and 0 for
+// a row added on screen. Ctrl+I inserts its copy above the row it copies, hidden id and mark
+// included; a copy is a new row, so of the rows carrying one id only the lowest is the stored unit.
+struct Stored {
+    int id = 0;
+    int isDefault = 0;
+};
+QList<Stored> StoredOf(const QList<Row>& rows);
+
 // A row is kept when its unit is not blank and its pack quantity reads above 0; other rows are
-// dropped without a word. A row whose id repeats an earlier row's id, kept or not (a copy made in
-// the grid), is a new row: no id, no default mark. More than kMaxUnits kept rows, or no kept row carrying
-// the default mark, refuse the set.
+// dropped without a word. Only the stored unit (StoredOf) keeps the default mark, never a copy of
+// it. The bar codes go to the duplicate test so that a copy may take a new code, or the stored unit
+// may while its copy keeps the old one, but one code is never stored twice. More than kMaxUnits
+// kept rows, or no kept row carrying the default mark, refuse the set.
 Set Prepare(int headId, const QList<Row>& rows);
 
 }  // namespace GoodsUnits

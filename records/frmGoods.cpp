@@ -652,6 +652,21 @@ int frmGoods::unitHeadId(const char* unsaved)
     return GetvalueFunction::HasFunction(FunCode.goodsInfor_update(), true) ? headId : 0;
 }
 
+QList<GoodsUnits::Row> frmGoods::unitRows() const
+{
+    QList<GoodsUnits::Row> rows;
+    const VSFlexGrid* g = vsflg_Detail;
+    for (int r = 1; r < g->Rows(); ++r)
+        rows << GoodsUnits::Row{g->TextMatrix(r, col_detail_rowNo),      g->TextMatrix(r, col_detail_id),
+                                g->TextMatrix(r, col_detail_isDefault),  g->TextMatrix(r, col_detail_goodsDetailCode),
+                                g->TextMatrix(r, col_detail_unit),       g->TextMatrix(r, col_detail_packQty),
+                                g->TextMatrix(r, col_detail_weight),     g->TextMatrix(r, col_detail_inPrice),
+                                g->TextMatrix(r, col_detail_salePrice)};
+    return rows;
+}
+
+GoodsUnits::Stored frmGoods::storedUnitOf(int row) const { return GoodsUnits::StoredOf(unitRows()).value(row - 1); }
+
 void frmGoods::warnFailure(const std::exception& e)
 {
     const auto* db = dynamic_cast<const DbError*>(&e);
@@ -666,11 +681,13 @@ void frmGoods::btn_DetailDelete_Click()
         const int row = vsflg_Detail->Row();
         if (row < 1 || row >= vsflg_Detail->Rows())
             return;
-        if (VbFormat::Val(vsflg_Detail->TextMatrix(row, col_detail_isDefault)) == 1) {
+        // A copy made with Ctrl+I is a new row: it leaves the grid only.
+        const GoodsUnits::Stored unit = storedUnitOf(row);
+        if (unit.isDefault == 1) {
             MsgBox::Warn(QStringLiteral("默认包装单位,不能删除!"), kCaption);
             return;
         }
-        const int id = int(VbFormat::Val(vsflg_Detail->TextMatrix(row, col_detail_id)));
+        const int id = unit.id;
         if (id > 0) {
             // A delete the database refuses keeps the row: the unit is still stored.
             const m_DBresult result = dal_goods_detail().Delete(id);
@@ -695,7 +712,7 @@ void frmGoods::btn_setDefault_Click()
         const int row = vsflg_Detail->Row();
         if (row < 1 || row >= vsflg_Detail->Rows())
             return;
-        const int id = int(VbFormat::Val(vsflg_Detail->TextMatrix(row, col_detail_id)));
+        const int id = storedUnitOf(row).id;
         if (!(id > 0)) {
             MsgBox::Warn(QStringLiteral("请先保存该包装单位后,才能设置默认单位!"), kCaption);
             return;
@@ -720,22 +737,14 @@ void frmGoods::btn_DetailSave_Click()
             return;
         if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前货品包装单位?"), kCaption))
             return;
-        QList<GoodsUnits::Row> rows;
-        const VSFlexGrid* g = vsflg_Detail;
-        for (int r = 1; r < g->Rows(); ++r)
-            rows << GoodsUnits::Row{g->TextMatrix(r, col_detail_rowNo),      g->TextMatrix(r, col_detail_id),
-                                    g->TextMatrix(r, col_detail_isDefault),  g->TextMatrix(r, col_detail_goodsDetailCode),
-                                    g->TextMatrix(r, col_detail_unit),       g->TextMatrix(r, col_detail_packQty),
-                                    g->TextMatrix(r, col_detail_weight),     g->TextMatrix(r, col_detail_inPrice),
-                                    g->TextMatrix(r, col_detail_salePrice)};
-        const GoodsUnits::Set set = GoodsUnits::Prepare(headId, rows);
+        const GoodsUnits::Set set = GoodsUnits::Prepare(headId, unitRows());
         if (set.verdict == GoodsUnits::Verdict::TooMany) {
             MsgBox::Warn(QStringLiteral("最多只能保存30个包装单位,请适当调整到30个包装单位!"), kCaption);
             return;
         }
         // A goods item keeps exactly one default unit: a set without it would lose it.
         if (set.verdict == GoodsUnits::Verdict::NoDefault) {
-            MsgBox::Warn(QStringLiteral("默认包装单位,不能删除!"), kCaption);
+            MsgBox::Warn(QStringLiteral("必须保留一个默认包装单位!"), kCaption);
             return;
         }
         const m_DBresult check = check_GoodsCode(set.candidates, set.storedPairs);

@@ -1,6 +1,7 @@
 #pragma once
 // The goods screen "货品信息": the goods list narrowed by the goods category tree and a keyword,
 // sorted by a header click and exported; the editor panel under the list.
+#include "GoodsUnits.h"
 #include "frmRecordList.h"
 
 #include "m_goods_detail.h"
@@ -98,6 +99,9 @@ private:
     // The unit buttons begin alike: the goods item must be stored (else `unsaved` is said) and the
     // user must hold the right to change it. The goods item's id, or 0 where the button stops.
     int unitHeadId(const char* unsaved);
+    // The unit grid's data rows as typed, and what the row `row` stands for in the database.
+    QList<GoodsUnits::Row> unitRows() const;
+    GoodsUnits::Stored storedUnitOf(int row) const;
     // The unit buttons' failure: the engine's text for a database error, else the exception's.
     static void warnFailure(const std::exception& e);
 

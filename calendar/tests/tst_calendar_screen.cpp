@@ -392,6 +392,48 @@ private slots:
         QCOMPARE(daysWithPictures(cal), QList<int>({1}));
     }
 
+    // A day with more notes than slots: 55 bars, and in the 56th slot the twelve overflow marks,
+    // each showing at least one pixel in the mark colour where it lies. 56 notes show no mark.
+    void overflowMarksShow_data()
+    {
+        QTest::addColumn<int>("notes");
+        QTest::newRow("57 notes") << 57;
+        QTest::newRow("56 notes") << 56;
+    }
+    void overflowMarksShow()
+    {
+        QFETCH(int, notes);
+        for (int i = 0; i < notes; ++i)
+            addNote(QStringLiteral("2024-03-05 10:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+        FrmCalendar cal;
+        showMonth(cal, 2024, 3);
+        const QImage image = picture(cal, 5).toImage();
+        QVERIFY(!image.isNull());
+        const QColor green(0, 128, 0), mark(192, 64, 0);
+        int bars = 0;
+        for (int column = 0; column < 8; ++column)
+            for (int slot = 0; slot < 7; ++slot)
+                if (pixel(picture(cal, 5), 80 + 120 * column, 70 + 100 * slot) == green)
+                    ++bars;
+        QCOMPARE(bars, notes > 56 ? 55 : 56);
+        int marked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == mark)
+                    ++marked;
+        if (notes <= 56) {
+            QCOMPARE(marked, 0);
+            return;
+        }
+        // Each mark is 10 twips wide and 5 to 8 high, in the eighth column's seventh slot.
+        for (int group = 0; group < 4; ++group)
+            for (const auto& [top, bottom] : {std::pair{644, 652}, std::pair{670, 675}, std::pair{705, 713}}) {
+                const int x = 880 + 30 * group;
+                QCOMPARE(image.pixelColor((2 * x + 10) / 30, (top + bottom) / 30), mark);
+            }
+        QCOMPARE(marked, 12);
+    }
+
     void missingIconFileStillMarksTheDay()
     {
         QVERIFY(QFile::remove(folder->path() + QStringLiteral("Ico/flg.ico")));

@@ -156,6 +156,36 @@ private slots:
         QCOMPARE(m.isstart, false);
     }
 
+    // The 500-character limit counts characters: an emoji (two UTF-16 units) counts once and is
+    // kept or dropped whole, never cut in half, and the note is stored as the box shows it.
+    void limitCountsCharacters_data()
+    {
+        const QString emoji = QStringLiteral("😀");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("an emoji as the 500th character")
+            << QString(499, QLatin1Char('a')) << emoji + QStringLiteral("b") << QString(499, QLatin1Char('a')) + emoji;
+        QTest::newRow("an emoji as the 501st character")
+            << QString(500, QLatin1Char('a')) << emoji << QString(500, QLatin1Char('a'));
+        QTest::newRow("500 emoji") << QString() << emoji.repeated(500) << emoji.repeated(500);
+        QTest::newRow("501 emoji") << QStringLiteral("x") << emoji.repeated(500) << QStringLiteral("x") + emoji.repeated(499);
+    }
+    void limitCountsCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        frmEvents ed;
+        ed.show();
+        QTest::keyClicks(ed.txt_content, typed);
+        ed.txt_content->insertPlainText(pasted);
+        QCOMPARE(ed.txt_content->toPlainText(), kept);
+        MessageRecorder msgs;
+        ed.btn_Save->click();
+        QCOMPARE(dal_events().GetModel(1).eventContent, kept);
+    }
+
     void changedNoteKeepsItsCreator()
     {
         addNote(QStringLiteral("2024-03-05 09:05:00"), QStringLiteral("旧的"), QStringLiteral("重要"));
@@ -545,7 +575,44 @@ private slots:
         QCOMPARE(list.listview_List->width(), 900 - 10);
         QCOMPARE(list.Pic_PagerBottom->geometry().bottom(), 599);
         QCOMPARE(list.Pic_PagerInnerBox->x(), 900 - 521 - 13);
-        QCOMPARE(list.lab_recordCount->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+        // The list reaches down to the bottom panel, at any size.
+        for (const QSize size : {QSize(900, 600), QSize(659, 412), QSize(1200, 833)}) {
+            list.resize(size);
+            QCOMPARE(list.listview_List->geometry().bottom() + 1, list.Pic_PagerBottom->geometry().top());
+            QCOMPARE(list.Pic_PagerBottom->geometry().bottom(), size.height() - 1);
+        }
+    }
+
+    // Blue are the bottom panel's texts: the check box, the labels, the page-size list and the
+    // page boxes. The four page buttons keep the standard colours, so a disabled one looks it.
+    void bottomPanelColours()
+    {
+        frm_qjcx list;
+        list.show();
+        const QColor blue(0, 0, 192);
+        QCOMPARE(list.CheckAll->palette().color(QPalette::WindowText), blue);
+        QCOMPARE(list.lab_recordCount->palette().color(QPalette::WindowText), blue);
+        QCOMPARE(list.comb_pageSize->palette().color(QPalette::ButtonText), blue);
+        QCOMPARE(list.comb_pageSize->palette().color(QPalette::Text), blue);
+        QCOMPARE(list.txt_PageIndex->palette().color(QPalette::Text), blue);
+        QCOMPARE(list.txt_MaxPageIndex->palette().color(QPalette::Disabled, QPalette::Text), blue);
+        int labels = 0;
+        for (QLabel* label : list.Pic_PagerBottom->findChildren<QLabel*>()) {
+            QCOMPARE(label->palette().color(QPalette::WindowText), blue);
+            ++labels;
+        }
+        QCOMPARE(labels, 3);  // 记录数, 显示:, /
+        const QPalette standard = QApplication::palette(list.btn_FirstPage);
+        for (QPushButton* b : {list.btn_FirstPage, list.btn_PrevPage, list.btn_NextPage, list.btn_LastPage})
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                QCOMPARE(b->palette().color(group, QPalette::ButtonText), standard.color(group, QPalette::ButtonText));
+                QVERIFY(b->palette().color(group, QPalette::ButtonText) != blue);
+            }
+        // On the first page of none, 首页 and 上一页 are disabled and drawn so.
+        list.SetPager(1, 0);
+        QVERIFY(!list.btn_FirstPage->isEnabled());
+        QCOMPARE(list.btn_FirstPage->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                 standard.color(QPalette::Disabled, QPalette::ButtonText));
     }
 
     void searchMatchingNothing()

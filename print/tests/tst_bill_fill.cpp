@@ -9,11 +9,14 @@
 #include "WorkbookEditor.h"
 #include "frm_print_bill.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTextStream>
+#include <QThread>
 
 using namespace PrintTests;
 
@@ -31,6 +34,7 @@ struct Data {
     QString lockFlg = QStringLiteral("false");
     QString cols = QStringLiteral("<code colName=\"A\"/><qty colName=\"F\"/>");
     QString config = QStringLiteral("<templateRowCount>30</templateRowCount>");
+    QString title = QStringLiteral("标题");
     QByteArray build() const
     {
         QString rows;
@@ -40,8 +44,8 @@ struct Data {
                 + QStringLiteral("<templateRowBegin>8</templateRowBegin><templateRowEnd>37</templateRowEnd>"
                                  "<blankColFlg>A</blankColFlg><blankColFlgContent>以下空白</blankColFlgContent><lockFlg>")
                 + lockFlg + QStringLiteral("</lockFlg><printType>") + printType + QStringLiteral("</printType>") + extraConfig
-                + QStringLiteral("</PrintConfig><PageHead><DataBind><title BindRange=\"A1\">标题</title></DataBind></PageHead>"
-                                 "<BillParams>")
+                + QStringLiteral("</PrintConfig><PageHead><DataBind><title BindRange=\"A1\">")
+                + title + QStringLiteral("</title></DataBind></PageHead><BillParams>")
                 + billParams + QStringLiteral("</BillParams><DataDetail><params><pageSize>") + pageSize
                 + QStringLiteral("</pageSize>") + (rowSpace.isEmpty() ? QString() : QStringLiteral("<rowSpace>") + rowSpace + QStringLiteral("</rowSpace>"))
                 + QStringLiteral("</params><DataCols>") + cols + QStringLiteral("</DataCols><DataRecord>") + rows
@@ -92,6 +96,44 @@ QMap<QString, QByteArray> folderState(const QString& folder)
     for (const QString& f : QDir(folder).entryList(QDir::Files))
         state.insert(f, ReadFile(folder + f));
     return state;
+}
+
+// A qvPrint of its own, for the runs of two programs at once: waits until the moment given (ms
+// since the epoch), then fills `count` bills one after the other in the folder, each from a data
+// file of its own whose title is the tag and the bill's number, and answers No to "是否直接打印?".
+// Writes a line "title<TAB>workbook" for each bill shown.
+int runFiller(const QString& folder, const QString& tag, int count, qint64 start)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    MsgBox::SetHandler([](const QString&, MsgBox::Icon, MsgBox::Buttons buttons, const QString&) {
+        return buttons == MsgBox::Ok ? int(MsgBox::AnsOk) : int(MsgBox::AnsNo);
+    });
+    PrintLauncher::SetEndHandler([](int) {});
+    QStringList shown;
+    PrintRunner::SetHandlers({[](const QString&) { return QString(); }, [&shown](const QString& w) { shown << w; }});
+    QTextStream out(stdout);
+    QList<QByteArray> data;
+    for (int i = 0; i < count; ++i) {
+        Data d;
+        d.n = 3;
+        d.title = tag + QString::number(i);
+        data << d.build();
+    }
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::usleep(200);
+    for (int i = 0; i < count; ++i) {
+        const QString name = tag + QString::number(i) + QStringLiteral(".xml");
+        WriteFile(folder + QStringLiteral("generateXml/") + name, data[i]);
+        PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_fixture&FileName=") + name;
+        frm_print_bill w;
+        w.btn_Ok->click();
+        if (shown.size() != i + 1) {
+            qWarning("bill %d not shown: %s", i, qPrintable(w.lab_status->text()));
+            return 1;
+        }
+        out << tag << i << '\t' << shown.last() << '\n';
+    }
+    return 0;
 }
 
 }  // namespace
@@ -260,6 +302,11 @@ private slots:
                                              << "qv_fixture" << false << "缺少节点: Content/PrintConfig/templateRowCount";
         QTest::newRow("pageSize 0") << Data{25, "0", "", "PageFooter", "", d.billParams, "false", d.cols, d.config}.build()
                                     << "qv_fixture" << false << "除数为零: pageSize = 0";
+        QTest::newRow("pageSize negative") << Data{25, "-3", "", "PageFooter", "", d.billParams, "false", d.cols, d.config}.build()
+                                           << "qv_fixture" << false << "pageSize 无效: -3";
+        QTest::newRow("pageSize negative, report footer")
+            << Data{25, "-3", "", "ReportFooter", "", d.billParams, "false", d.cols, d.config}.build() << "qv_fixture" << false
+            << "pageSize 无效: -3";
         QTest::newRow("no FillType") << Data{25, "10", "", "PageFooter", "", "<x BindRange=\"A2\">v</x>", "false", d.cols, d.config}.build()
                                      << "qv_fixture" << false << "缺少属性 FillType: x";
         QTest::newRow("unmapped field") << Data{25, "10", "", "PageFooter", "", d.billParams, "false", "<code colName=\"A\"/>", d.config}.build()
@@ -377,16 +424,65 @@ private slots:
         PrintRunner::SetHandlers({});
     }
 
+    // A name is claimed the moment it is chosen: a fill of the same second that chooses before the
+    // first has saved gets the next name, and nothing is overwritten.
     void secondFillOfTheSameSecond()
     {
         PrintFolder folder;
         const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 9));
         const QString first = BillFill::OutputPath(moment);
         QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("20240305-140709.xlsx"));
-        WriteFile(first, "first");
+        QVERIFY(QFileInfo::exists(first));
         QCOMPARE(QFileInfo(BillFill::OutputPath(moment)).fileName(), QStringLiteral("20240305-140709-2.xlsx"));
+        WriteFile(first, "first");
+        QCOMPARE(QFileInfo(BillFill::OutputPath(moment)).fileName(), QStringLiteral("20240305-140709-3.xlsx"));
+        QCOMPARE(ReadFile(first), QByteArray("first"));
+    }
+
+    // Two qvPrint programs filling in the same second keep every workbook, each holding its own bill.
+    void twoProgramsInTheSameSecond()
+    {
+        PrintFolder folder;
+        QVERIFY(QFile::copy(fixture(), folder.path() + QStringLiteral("templeteXls/qv_fixture.xlsx")));
+        const int count = 8;
+        // Both start at the same moment, early in a second.
+        const qint64 start = (QDateTime::currentMSecsSinceEpoch() / 1000 + 3) * 1000 + 50;
+        QList<QProcess*> runs;
+        for (const char* tag : {"a", "b"}) {
+            auto* run = new QProcess(this);
+            run->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--fill"), folder.path(), QString::fromLatin1(tag), QString::number(count), QString::number(start)});
+            runs << run;
+        }
+        QMap<QString, QString> workbookOf;  // bill title -> the workbook shown for it
+        for (QProcess* run : runs) {
+            QVERIFY(run->waitForFinished(120000));
+            QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+            for (const QString& line : QString::fromUtf8(run->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                workbookOf.insert(line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1));
+        }
+        QCOMPARE(workbookOf.size(), 2 * count);
+        const QStringList saved = QDir(folder.path() + QStringLiteral("generateXls/")).entryList(QDir::Files);
+        QCOMPARE(saved.size(), 2 * count);
+        QStringList stamps;
+        for (auto it = workbookOf.cbegin(); it != workbookOf.cend(); ++it) {
+            WorkbookEditor e;
+            e.Open(it.value());
+            QCOMPARE(e.Value(QStringLiteral("A1")), it.key());
+            stamps << QFileInfo(it.value()).fileName().left(15);
+        }
+        // At least the first bills of the two came within one second.
+        QVERIFY(stamps.removeDuplicates() > 0);
     }
 };
 
-QTEST_MAIN(TstBillFill)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 6 && QByteArray(argv[1]) == "--fill")
+        return runFiller(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt(),
+                         QByteArray(argv[5]).toLongLong());
+    TstBillFill t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_bill_fill.moc"

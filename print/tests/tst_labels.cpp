@@ -331,6 +331,29 @@ private slots:
         QVERIFY(t.w->BrowseButton->isEnabled());
     }
 
+    // The copy's name is claimed, never overwritten: with every number of these seconds taken
+    // (another qvPrint's copies), the copy gets "-2" and the other copies stay as they were.
+    void browseNeverOverwritesACopy()
+    {
+        Window t(labelFile(2, QStringLiteral("1")));
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList taken;
+        for (int second = 0; second < 5; ++second)
+            for (int n = 0; n < 100; ++n) {
+                taken << QStringLiteral("%1_%2.xml").arg(n, 3, 10, QLatin1Char('0')).arg(now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss")));
+                WriteFile(t.folder.path() + taken.last(), "another's copy");
+            }
+        QTest::mouseClick(t.w->BrowseButton, Qt::LeftButton);
+        for (const QString& name : taken)
+            QCOMPARE(ReadFile(t.folder.path() + name), QByteArray("another's copy"));
+        QCOMPARE(t.launches.opened.size(), 1);
+        const QString copy = QFileInfo(t.launches.opened[0]).fileName();
+        QVERIFY2(QRegularExpression(QStringLiteral("^0[0-9]{2}_[0-9]{8}-[0-9]{6}-2\\.xml$")).match(copy).hasMatch(), qPrintable(copy));
+        QDomDocument saved;
+        QVERIFY(Develop_Tool::ParseXml(saved, ReadFile(t.launches.opened[0])));
+        QCOMPARE(LabelJobs::CountLabels(saved), 2);
+    }
+
     void cancelEndsTheProgram()
     {
         Window t(labelFile(1, QStringLiteral("1")));

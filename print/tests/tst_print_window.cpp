@@ -184,6 +184,26 @@ private slots:
             QCOMPARE(launches.endings, (QList<int>{0, 0}));
         }
     }
+
+    // Esc, from the window or any of its controls, neither closes the window nor ends the program.
+    void escapeDoesNothing()
+    {
+        LaunchRecorder launches;
+        frm_print_bill_Group group;
+        frm_print_bill bill;
+        for (frm_print_bill* w : {static_cast<frm_print_bill*>(&group), &bill}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            w->btn_DisplayURL->click();
+            for (QWidget* target : {static_cast<QWidget*>(w), static_cast<QWidget*>(w->btn_Ok), static_cast<QWidget*>(w->txt_URL)}) {
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key_Escape);
+                QVERIFY(w->isVisible());
+                QCOMPARE(w->result(), int(QDialog::Rejected));
+            }
+            QVERIFY(launches.endings.isEmpty());
+        }
+    }
 };
 
 QTEST_MAIN(TstPrintWindow)

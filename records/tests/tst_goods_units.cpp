@@ -6,6 +6,7 @@
 
 using GoodsUnits::Row;
 Q_DECLARE_METATYPE(QList<GoodsUnits::Row>)
+Q_DECLARE_METATYPE(QList<GoodsUnits::Stored>)
 using GoodsUnits::Verdict;
 
 namespace {
@@ -100,7 +101,7 @@ private slots:
         QTest::newRow("default row gone") << QList<Row>{row("2", "11", "0", "", "箱", "6")};
         QTest::newRow("default row dropped") << QList<Row>{row("1", "10", "1", "", "", "1"), row("2", "11", "0", "", "箱", "6")};
         QTest::newRow("every row dropped") << QList<Row>{row("1", "10", "1", "", "个", "0")};
-        QTest::newRow("only a copy of it left") << QList<Row>{row("1", "10", "1", "", "个", "0"), row("2", "10", "1", "", "个", "1")};
+        QTest::newRow("only a copy of it left") << QList<Row>{row("1", "10", "1", "", "个", "1"), row("2", "10", "1", "", "个", "0")};
     }
     void withoutTheDefaultUnit()
     {
@@ -108,15 +109,59 @@ private slots:
         QCOMPARE(GoodsUnits::Prepare(7, rows).verdict, Verdict::NoDefault);
     }
 
-    // A copy of a stored row made in the grid is a new row: its bar code is a candidate and it
-    // carries no default mark.
-    void copyOfAStoredRowIsNew()
+    // Ctrl+I inserts the copy above the row it copies, hidden id and mark included. The copy is a
+    // new row: the stored unit is the lowest row carrying the id, and only it keeps the default
+    // mark. Each of them hands its code with the id, so whichever keeps the stored code passes and
+    // the other is tested as new; a code repeated among them is tested as new.
+    void copyOfAStoredRow_data()
     {
-        const auto set = GoodsUnits::Prepare(7, {row("1", "10", "1", "B1", "个", "1"), row("2", "10", "1", "B1", "个", "1")});
-        QCOMPARE(set.verdict, Verdict::Ok);
-        QCOMPARE(set.units[1].isDefault, 0);
-        QCOMPARE(set.storedPairs, (QList<QPair<QString, QString>>{{"10", "B1"}}));
-        QCOMPARE(set.candidates, QStringList{QStringLiteral("B1")});
+        using Pairs = QList<QPair<QString, QString>>;
+        QTest::addColumn<QList<Row>>("rows");
+        QTest::addColumn<QList<int>>("marks");
+        QTest::addColumn<QList<GoodsUnits::Stored>>("stored");
+        QTest::addColumn<Pairs>("pairs");
+        QTest::addColumn<QStringList>("candidates");
+        const Row original = row("2", "10", "1", "B1", "个", "1");
+        QTest::newRow("copy unchanged") << QList<Row>{row("1", "10", "1", "B1", "个", "1"), original} << QList<int>{0, 1}
+                                        << QList<GoodsUnits::Stored>{{0, 0}, {10, 1}} << Pairs{{"10", "B1"}}
+                                        << QStringList{"B1"};
+        QTest::newRow("new code in the copy") << QList<Row>{row("1", "10", "1", "B2", "个", "1"), original} << QList<int>{0, 1}
+                                              << QList<GoodsUnits::Stored>{{0, 0}, {10, 1}}
+                                              << Pairs{{"10", "B2"}, {"10", "B1"}} << QStringList{};
+        QTest::newRow("new code in the stored row")
+            << QList<Row>{row("1", "10", "1", "B1", "个", "1"), row("2", "10", "1", "B2", "个", "1")} << QList<int>{0, 1}
+            << QList<GoodsUnits::Stored>{{0, 0}, {10, 1}} << Pairs{{"10", "B1"}, {"10", "B2"}} << QStringList{};
+        QTest::newRow("one new code in both")
+            << QList<Row>{row("1", "10", "1", "B2", "个", "1"), row("2", "10", "1", " b2", "个", "1")} << QList<int>{0, 1}
+            << QList<GoodsUnits::Stored>{{0, 0}, {10, 1}} << Pairs{{"10", "B2"}} << QStringList{" b2"};
+        QTest::newRow("a copy of the copy")
+            << QList<Row>{row("1", "11", "0", "C", "箱", "6"), row("2", "11", "0", "C", "箱", "6"), row("3", "11", "0", "C", "箱", "6"),
+                          original}
+            << QList<int>{0, 0, 0, 1} << QList<GoodsUnits::Stored>{{0, 0}, {0, 0}, {11, 0}, {10, 1}}
+            << Pairs{{"11", "C"}, {"10", "B1"}} << QStringList{"C", "C"};
+        QTest::newRow("the stored row dropped")
+            << QList<Row>{row("1", "10", "1", "B2", "个", "1"), row("2", "10", "1", "B1", "", "1"), row("3", "11", "0", "", "箱", "6")}
+            << QList<int>{0, 0} << QList<GoodsUnits::Stored>{{0, 0}, {10, 1}, {11, 0}} << Pairs{{"10", "B2"}} << QStringList{};
+    }
+    void copyOfAStoredRow()
+    {
+        QFETCH(QList<Row>, rows);
+        QFETCH(QList<int>, marks);
+        QFETCH(QList<GoodsUnits::Stored>, stored);
+        const auto set = GoodsUnits::Prepare(7, rows);
+        QList<int> kept;
+        for (const m_goods_detail& u : set.units)
+            kept << u.isDefault;
+        QCOMPARE(kept, marks);
+        QCOMPARE(set.verdict, marks.contains(1) ? Verdict::Ok : Verdict::NoDefault);
+        QList<GoodsUnits::Stored> got = GoodsUnits::StoredOf(rows);
+        QCOMPARE(got.size(), stored.size());
+        for (int i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].id, stored[i].id);
+            QCOMPARE(got[i].isDefault, stored[i].isDefault);
+        }
+        QTEST(set.storedPairs, "pairs");
+        QTEST(set.candidates, "candidates");
     }
 };
 

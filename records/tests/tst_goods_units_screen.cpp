@@ -59,6 +59,14 @@ void addUnit(int headId, int rowNo, const QString& unit, const QString& barCode)
     dal_goods_detail().Add(d);
 }
 
+// The goods item G1: its default unit 个 with the bar code B1, and 盒 with B2.
+int addGoodsWithTwoUnits()
+{
+    const int id = addGoods(QStringLiteral("G1"), QStringLiteral("B1"));
+    addUnit(id, 2, QStringLiteral("盒"), QStringLiteral("B2"));
+    return id;
+}
+
 // The stored units of the goods item: "rowNo unit code default" in rowNo order.
 QStringList storedUnits(int headId)
 {
@@ -222,8 +230,7 @@ private slots:
     // "默认" moves the mark: one default unit, shown first after the reload.
     void setDefault()
     {
-        const int id = addGoods(QStringLiteral("G1"), QStringLiteral("B1"));
-        addUnit(id, 2, QStringLiteral("盒"), QStringLiteral("B2"));
+        const int id = addGoodsWithTwoUnits();
         Screen s;
         s.load(id);
         VSFlexGrid* g = units(&s.form);
@@ -361,8 +368,62 @@ private slots:
         QTest::keyClick(g, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(g->Rows(), 2);
         click(&s.form, "btn_DetailSave");
-        QCOMPARE(messages->lastText(), QStringLiteral("默认包装单位,不能删除!"));
+        QCOMPARE(messages->lastText(), QStringLiteral("必须保留一个默认包装单位!"));
         QCOMPARE(storedUnits(id), before);
+    }
+
+    // Ctrl+I inserts the copy above the row it copies. A new code typed into either of the two
+    // rows is stored as the grid shows it, and the default mark stays on the row showing it.
+    void copyTakesANewCode_data()
+    {
+        QTest::addColumn<int>("copied");     // the row Ctrl+I copies
+        QTest::addColumn<int>("typedInto");  // the row given the new code afterwards
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("code in the copy") << 2 << 2 << QStringList{"1 个 B1 1", "2 盒 B9 0", "3 盒 B2 0"};
+        QTest::newRow("code in the stored row") << 2 << 3 << QStringList{"1 个 B1 1", "2 盒 B2 0", "3 盒 B9 0"};
+        QTest::newRow("default row, code in the copy") << 1 << 1 << QStringList{"1 个 B9 0", "2 个 B1 1", "3 盒 B2 0"};
+        QTest::newRow("default row, code in the stored row") << 1 << 2 << QStringList{"1 个 B1 0", "2 个 B9 1", "3 盒 B2 0"};
+    }
+    void copyTakesANewCode()
+    {
+        QFETCH(int, copied);
+        QFETCH(int, typedInto);
+        QFETCH(QStringList, stored);
+        const int id = addGoodsWithTwoUnits();
+        Screen s;
+        s.load(id);
+        VSFlexGrid* g = units(&s.form);
+        g->Select(copied, 5);
+        QTest::keyClick(g, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(g->Rows(), 4);
+        QCOMPARE(g->Row(), copied + 1);
+        typeCell(&s.form, typedInto, 5, QStringLiteral("B9"));
+        click(&s.form, "btn_DetailSave");
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(storedUnits(id), stored);
+        QCOMPARE(column(&s.form, 3), (QStringList{"1", "0", "0"}));
+    }
+
+    // The copy is a new row for "删除" and "默认" too: it leaves the grid only, the copy of the
+    // default row included, and cannot be made the default unit before it is saved.
+    void deleteAndDefaultOnACopy()
+    {
+        const int id = addGoodsWithTwoUnits();
+        Screen s;
+        s.load(id);
+        VSFlexGrid* g = units(&s.form);
+        const QStringList before = storedUnits(id);
+        for (int copied : {2, 1}) {
+            g->Select(copied, 5);
+            QTest::keyClick(g, Qt::Key_I, Qt::ControlModifier);
+            g->Select(copied, 5);
+            click(&s.form, "btn_setDefault");
+            QCOMPARE(messages->lastText(), QStringLiteral("请先保存该包装单位后,才能设置默认单位!"));
+            click(&s.form, "btn_DetailDelete");
+            QCOMPARE(messages->lastText(), QStringLiteral("删除成功!"));
+            QCOMPARE(g->Rows(), 3);
+            QCOMPARE(storedUnits(id), before);
+        }
     }
 
     // Without the right to change goods items the three buttons refuse and nothing changes.
