@@ -460,10 +460,8 @@ void frmReportFrame::Search()
         m_result = m_rptRecordSet();
         txt_condition_list->clear();
         ShowPager();
-        if (m_config.errorTitle.isEmpty())
-            MsgBox::Warn(e.description());
-        else
-            MsgBox::Warn(e.description(), m_config.errorTitle);
+        // A read after a good rebuild: the engine's text under the services' title.
+        MsgBox::Warn(e.description());
         return;
     }
     if (!m_result.str_MsgBox.isEmpty() || !m_result.recordSet) {
@@ -473,8 +471,9 @@ void frmReportFrame::Search()
         m_result = m_rptRecordSet();
         txt_condition_list->clear();
         ShowPager();
+        // A failed rebuild: the engine's text under the report's caption.
         if (!message.isEmpty())
-            MsgBox::Error(message, m_config.errorTitle.isEmpty() ? QStringLiteral("System") : m_config.errorTitle);
+            MsgBox::Error(message, m_config.caption);
         return;
     }
     m_hasResult = true;
@@ -546,6 +545,9 @@ void frmReportFrame::PageBoxEntered()
 
 void frmReportFrame::HeaderClick(int col)
 {
+    // A list without rows keeps its order and direction.
+    if (!m_hasResult || m_result.recordCount == 0)
+        return;
     const QString field = col >= 0 && col < m_config.colFields.size() ? m_config.colFields[col] : QString();
     if (ReportPager::HeaderSort(m_pageInfo, field))
         Search();
@@ -602,7 +604,8 @@ void frmReportFrame::PickPartner()
         txt_partner->setText(partner->uname);
 }
 
-QString frmReportFrame::Keyword() const { return txt_KeyWord->text().trimmed(); }
+QString frmReportFrame::Keyword() const { return KeywordAsTyped().trimmed(); }
+QString frmReportFrame::KeywordAsTyped() const { return txt_KeyWord->text(); }
 
 QString frmReportFrame::DateFrom() const
 {
@@ -614,7 +617,8 @@ QString frmReportFrame::DateTo() const
     return dt_createDateTo ? dt_createDateTo->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-QString frmReportFrame::PartnerText() const { return txt_partner ? txt_partner->text().trimmed() : QString(); }
+QString frmReportFrame::PartnerText() const { return PartnerAsTyped().trimmed(); }
+QString frmReportFrame::PartnerAsTyped() const { return txt_partner ? txt_partner->text() : QString(); }
 bool frmReportFrame::PassTicked() const { return check_pass && check_pass->isChecked(); }
 bool frmReportFrame::NoPassTicked() const { return check_nopass && check_nopass->isChecked(); }
 

@@ -57,9 +57,8 @@ class frmReportFrame;
 constexpr qint64 ReportRgb(int r, int g, int b) { return qint64(r) | (qint64(g) << 8) | (qint64(b) << 16); }
 
 struct ReportFrameConfig {
-    QString caption;  // the window's caption (also the title of the frame's warnings)
+    QString caption;  // the window's caption (also the title of the frame's warnings and of a failed rebuild)
     QString title;    // lab_title
-    QString errorTitle;  // the title of a failed search's database text (empty: "System")
 
     // ---- the frame's own filters, each switched on per report (filter line 1) ----
     bool dates = false;  // dt_createDateFrom "至" dt_createDateTo, yyyy-MM-dd; first of the month, today
@@ -156,9 +155,11 @@ public:
     const ConditionSql& LastCondition() const { return m_result.condition; }
     QString AccountIds() const;        // the account panel's Tag ("3,7,")
     QString Keyword() const;           // txt_KeyWord, trimmed
+    QString KeywordAsTyped() const;    // txt_KeyWord as it stands
     QString DateFrom() const;          // "yyyy-MM-dd"
     QString DateTo() const;
     QString PartnerText() const;       // the partner box, trimmed
+    QString PartnerAsTyped() const;    // the partner box as it stands
     bool PassTicked() const;           // check_pass
     bool NoPassTicked() const;         // check_nopass
     VSFlexGrid* Grid() const { return dg_List; }

@@ -251,11 +251,8 @@ m_rptRecordSet frm_rpt_detail::List(const m_PageInfor& sort)
         QDate::fromString(DateFrom(), QStringLiteral("yyyy-MM-dd")), QDate::fromString(DateTo(), QStringLiteral("yyyy-MM-dd")),
         AccountIds(), PassTicked(), NoPassTicked());
     // The list's values go in as typed; only the tests of whether a box is filled trim.
-    const auto* partner = findChild<QLineEdit*>(m_screen.partner.boxName);
-    const auto* keyword = findChild<QLineEdit*>(QStringLiteral("txt_KeyWord"));
     const ConditionList list = m_data->ListConditions(cobo_goodsTypeName->currentText(), cobo_billType->currentText(),
-                                                      partner ? partner->text() : QString(), txt_goodsCode->text(),
-                                                      keyword ? keyword->text() : QString());
+                                                      PartnerAsTyped(), txt_goodsCode->text(), KeywordAsTyped());
     return m_data->GetListForCondition(head, list, sort, m_screen.selectHead, QString());
 }
 

@@ -3,7 +3,6 @@
 #include "DictionaryTree.h"
 #include "MsgBox.h"
 #include "TreeNodes.h"
-#include "dal_goods_head.h"
 #include "sqlHelper.h"
 
 #include <QCheckBox>
@@ -42,7 +41,6 @@ ReportFrameConfig frm_rpt_sum::Config(const SumScreen& s, const std::shared_ptr<
     const SumDirection& d = s.direction();
     ReportFrameConfig c;
     c.caption = c.title = s.caption;
-    c.errorTitle = s.caption;
     c.dates = true;
     c.partner = s.partner;
 
@@ -126,7 +124,7 @@ frm_rpt_sum::frm_rpt_sum(const SumScreen& s, QWidget* parent)
     connect(close, &QPushButton::clicked, pic_Box_type, &QWidget::hide);
 
     try {
-        cobo_goodsTypeName->addItems(dal_goods_head().GetGoodsTypeNames());
+        cobo_goodsTypeName->addItems(ReportScratch::GoodsTypeNames());
         cobo_goodsTypeName->setCurrentIndex(-1);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
@@ -186,10 +184,10 @@ m_rptRecordSet frm_rpt_sum::SearchRows(dal_rpt_sum& dal, const m_PageInfor& sort
 {
     const SumDirection& d = m_direction;
     const ConditionList goods =
-        dal_rpt_sum::GoodsConditions(d, cobo_goodsTypeName->currentText(), Keyword(), Chk_ContainerZero->isChecked());
+        dal_rpt_sum::GoodsConditions(d, cobo_goodsTypeName->currentText(), KeywordAsTyped(), Chk_ContainerZero->isChecked());
     const QDate from = QDate::fromString(DateFrom(), Qt::ISODate);
     const QDate to = QDate::fromString(DateTo(), Qt::ISODate);
-    m_sumConditions = dal_rpt_sum::SumConditions(d, PartnerText(), txt_type->property("Tag").toString(), from, to);
+    m_sumConditions = dal_rpt_sum::SumConditions(d, PartnerAsTyped(), txt_type->property("Tag").toString(), from, to);
     const QString head = QStringLiteral("select 0,id,status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,"
                                         "unit,")
                          + d.qty + QLatin1Char(',') + d.weight + QLatin1Char(',') + d.defaultQty + QLatin1Char(' ');

@@ -11,6 +11,10 @@
 #include "XlsxCells.h"
 #include "dal_rpt_stock.h"
 #include "frmReportFrame.h"
+#include "frm_rpt_billHead.h"
+#include "frm_rpt_detail.h"
+#include "frm_rpt_stock.h"
+#include "frm_rpt_sum.h"
 #include "frm_select.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
@@ -164,6 +168,20 @@ std::unique_ptr<frmReportFrame> openConfigured(const std::function<void(ReportFr
     f->resize(1200, 700);
     f->show();
     return f;
+}
+
+// The report screens by number: 库存总账, 入库单据, 入库明细, 入库汇总, 出库单据, 出库明细, 出库汇总.
+std::unique_ptr<frmReportFrame> reportScreen(int number)
+{
+    switch (number) {
+    case 0: return std::make_unique<frm_rpt_stock>();
+    case 1: return std::make_unique<frm_rpt_rkHead>();
+    case 2: return std::make_unique<frm_rpt_rkDetail>();
+    case 3: return std::make_unique<frm_rpt_rkSum>();
+    case 4: return std::make_unique<frm_rpt_ckHead>();
+    case 5: return std::make_unique<frm_rpt_ckDetail>();
+    default: return std::make_unique<frm_rpt_ckSum>();
+    }
 }
 
 }  // namespace
@@ -373,6 +391,76 @@ private slots:
         QCOMPARE(g_lastState->searches, searches);
         QCOMPARE(column(f.get(), 6), (QStringList{"-4", "-3", "0", "4"}));
         QCOMPARE(f->PageInfo().str_orderBy, QStringLiteral("totalBlanceQty"));
+    }
+
+    // A header click on a list without rows (nothing found, or a failed search) neither flips the
+    // direction nor searches: the first click on a filled list still sorts ascending.
+    void headerClickOnAnEmptyList_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("nothing found") << false;
+        QTest::newRow("failed search") << true;
+    }
+    void headerClickOnAnEmptyList()
+    {
+        QFETCH(bool, failed);
+        addGoods(1, QStringLiteral("C1"), QStringLiteral("中"), 4);
+        addGoods(2, QStringLiteral("C2"), QStringLiteral("阿"), 3);
+        auto f = openLedger();
+        g_lastState->fail = failed;
+        Child<QLineEdit>(f.get(), "txt_KeyWord")->setText(failed ? QString() : QStringLiteral("nothing"));
+        f->LoadData();
+        QCOMPARE(countText(f.get()), QStringLiteral("记录数: 0 条"));
+        const int searches = g_lastState->searches;
+        headerClick(f.get(), 4);
+        headerClick(f.get(), 3);
+        QCOMPARE(g_lastState->searches, searches);
+        QCOMPARE(f->PageInfo().str_orderBy, QStringLiteral("goodsCode"));
+        QVERIFY(f->PageInfo().isDesc);
+
+        g_lastState->fail = false;
+        Child<QLineEdit>(f.get(), "txt_KeyWord")->clear();
+        click(f.get(), "btn_search");
+        QCOMPARE(column(f.get(), 3), (QStringList{"C2", "C1"}));
+        headerClick(f.get(), 3);
+        QCOMPARE(column(f.get(), 3), (QStringList{"C1", "C2"}));
+        QVERIFY(!f->PageInfo().isDesc);
+    }
+
+    // A failed rebuild shows the engine's text titled with the report's caption, on every report
+    // screen; the grid is left empty.
+    void failedRebuildTitledWithTheCaption_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("breaking");
+        const QString rk = QStringLiteral("alter table tb_rk_head rename column ispass to ispassGone");
+        const QString ck = QStringLiteral("alter table tb_ck_head rename column ispass to ispassGone");
+        QTest::newRow("库存总账") << 0 << "库存总账" << rk;
+        QTest::newRow("入库单据") << 1 << "入库单据" << rk;
+        QTest::newRow("入库明细") << 2 << "入库明细" << rk;
+        QTest::newRow("入库汇总") << 3 << "入库汇总" << rk;
+        QTest::newRow("出库单据") << 4 << "出库单据" << ck;
+        QTest::newRow("出库明细") << 5 << "出库明细" << ck;
+        QTest::newRow("出库汇总") << 6 << "出库汇总" << ck;
+    }
+    void failedRebuildTitledWithTheCaption()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, caption);
+        QFETCH(QString, breaking);
+        exec(breaking);
+        std::unique_ptr<frmReportFrame> f = reportScreen(screen);
+        f->resize(1200, 700);
+        f->show();
+        f->LoadData();
+        QCOMPARE(f->windowTitle(), caption);
+        QCOMPARE(messages->messages.size(), 1);
+        QVERIFY2(messages->lastText().contains(QStringLiteral("ispass")), qPrintable(messages->lastText()));
+        QCOMPARE(messages->messages.last().title, caption);
+        QCOMPARE(messages->messages.last().icon, MsgBox::Critical);
+        QCOMPARE(countText(f.get()), QStringLiteral("记录数: 0 条"));
+        QVERIFY(!f->HasResult());
     }
 
     void exportHoldsEveryRowInTheScreensOrder()
