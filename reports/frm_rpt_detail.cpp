@@ -74,8 +74,8 @@ const DetailScreen kStockOut{
     QStringLiteral("rpt_ck_detail_bill_export"),
     QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,货品类别,货品编码,货品名称,描述,单位,内装数,"
                    "重量,售价,数量,金额,小件数量,默认件数,重量小计,存放库位,批次号,备注,建单人,建单日期"),
-    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("operation"), QStringLiteral("print"),
-     QStringLiteral("op"), QStringLiteral("close")},
+    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("operation"), QStringLiteral("sp2"),
+     QStringLiteral("print"), QStringLiteral("op"), QStringLiteral("close")},
     true,
     QStringLiteral("select 0,id,passName,headId,accountName,billNo,ubillNo,utype,customerName,goodsTypeName,goodsCode,"
                    "goodsDetailCode,goodsName,goodsDesc,unit,packQty,weight,inPrice,salePrice,qty,totalAmount,totalQty,"
@@ -211,7 +211,6 @@ frm_rpt_detail::frm_rpt_detail(const DetailScreen& screen, std::shared_ptr<dal_r
     : frmReportFrame(config(screen, data), parent), m_screen(screen), m_data(std::move(data))
 {
     setObjectName(screen.out ? QStringLiteral("frm_rpt_ckDetail") : QStringLiteral("frm_rpt_rkDetail"));
-    RowMenu()->setObjectName(QStringLiteral("vs_pop"));
     // Line 1: the goods type first; line 2: the bill type before the accounts, the goods code
     // before the keyword.
     cobo_goodsTypeName = AddCombo(1, QStringLiteral("货品类别:"), QStringLiteral("cobo_goodsTypeName"), true,

@@ -10,6 +10,7 @@
 #include "VSFlexGrid.h"
 #include "XlsxCells.h"
 #include "dal_rpt_stock.h"
+#include "frmBill.h"
 #include "frmReportFrame.h"
 #include "frm_rpt_billHead.h"
 #include "frm_rpt_detail.h"
@@ -29,8 +30,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace TestSupport;
@@ -294,7 +297,9 @@ private slots:
         QVERIFY(Child<QPushButton>(f.get(), "btn_PrevPage")->isEnabled());
         QVERIFY(!Child<QPushButton>(f.get(), "btn_NextPage")->isEnabled());
         QVERIFY(!Child<QPushButton>(f.get(), "btn_LastPage")->isEnabled());
-        // Hidden check and id columns; only the check column editable is the grid's own affair.
+        // Hidden check and id columns, the check column never filled; only the check column
+        // editable is the grid's own affair.
+        QCOMPARE(column(f.get(), 1), QStringList(5, QString()));
         QVERIFY(grid(f.get())->ColHidden(1));
         QVERIFY(grid(f.get())->ColHidden(2));
         QVERIFY(messages->messages.isEmpty());
@@ -461,6 +466,85 @@ private slots:
         QCOMPARE(messages->messages.last().icon, MsgBox::Critical);
         QCOMPARE(countText(f.get()), QStringLiteral("记录数: 0 条"));
         QVERIFY(!f->HasResult());
+    }
+
+    // What each report screen shows: its toolbar buttons with one separator and a picture each
+    // (新增, 打印 and 关闭 those of the bill screens), the partner box before or after the dates,
+    // the approval labels green and red in bold 宋体 9, the account panel over the grid under its
+    // box, and the hidden check box 全选.
+    void screenLook_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<int>("partnerFirst");  // -1: no partner box
+        QTest::newRow("库存总账") << 0 << "导出 打印 | 关闭" << -1;
+        QTest::newRow("入库单据") << 1 << "导出 新增 | 关闭" << 1;
+        QTest::newRow("入库明细") << 2 << "导出 | 关闭" << 0;
+        QTest::newRow("入库汇总") << 3 << "导出 | 关闭" << 1;
+        QTest::newRow("出库单据") << 4 << "导出 新增 | 打印 操作 关闭" << 1;
+        QTest::newRow("出库明细") << 5 << "导出 新增 操作 | 打印 操作 关闭" << 0;
+        QTest::newRow("出库汇总") << 6 << "导出 | 打印 操作 关闭" << 1;
+    }
+    void screenLook()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, toolbar);
+        QFETCH(int, partnerFirst);
+        std::unique_ptr<frmReportFrame> f = reportScreen(screen);
+        f->resize(1200, 700);
+        f->show();
+        f->LoadData();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+
+        const auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+        const QHash<QString, QImage> pictures{
+            {QStringLiteral("export"), image(f->style()->standardIcon(QStyle::SP_DialogSaveButton))},
+            {QStringLiteral("addNew"), image(frmBill::ToolbarPicture(QStringLiteral("addnew")))},
+            {QStringLiteral("operation"), image(f->style()->standardIcon(QStyle::SP_FileDialogListView))},
+            {QStringLiteral("print"), image(frmBill::ToolbarPicture(QStringLiteral("print")))},
+            {QStringLiteral("op"), image(f->style()->standardIcon(QStyle::SP_FileDialogListView))},
+            {QStringLiteral("close"), image(frmBill::ToolbarPicture(QStringLiteral("back")))}};
+        QStringList shown;
+        for (QAction* action : Child<QToolBar>(f.get(), "utoolbar")->actions()) {
+            if (!action->isVisible())
+                continue;
+            shown << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            if (!action->isSeparator()) {
+                QVERIFY(!action->icon().isNull());
+                QCOMPARE(image(action->icon()), pictures.value(action->objectName()));
+            }
+        }
+        QCOMPARE(shown.join(QLatin1Char(' ')), toolbar);
+
+        const auto left = [&f](QWidget* w) { return w->mapTo(f.get(), QPoint()).x(); };
+        if (partnerFirst >= 0) {
+            QLineEdit* partner = screen < 4 ? Child<QLineEdit>(f.get(), "txt_supplierName")
+                                            : Child<QLineEdit>(f.get(), "txt_customerName");
+            QCOMPARE(left(partner) < left(Child<QDateEdit>(f.get(), "dt_createDateFrom")), partnerFirst == 1);
+        }
+        const QList<QPair<const char*, QColor>> states{{"lab_pass", QColor(0, 192, 0)}, {"lab_nopass", QColor(192, 0, 0)}};
+        for (const auto& state : states)
+            if (auto* label = f->findChild<QLabel*>(QLatin1String(state.first))) {
+                QCOMPARE(label->palette().color(QPalette::WindowText), state.second);
+                QCOMPARE(label->font().family(), QStringLiteral("宋体"));
+                QCOMPARE(label->font().pointSize(), 9);
+                QVERIFY(label->font().bold());
+            }
+
+        QWidget* box = Child<QWidget>(f.get(), "pic_Box");
+        QLineEdit* accounts = Child<QLineEdit>(f.get(), "txt_accountType");
+        const QPoint gridAt = grid(f.get())->mapTo(f.get(), QPoint());
+        click(f.get(), "btn_selectAccountType");
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->size(), QSize(296, 265));
+        QCOMPARE(box->mapTo(f.get(), QPoint()), accounts->mapTo(f.get(), QPoint(0, accounts->height())));
+        QCOMPARE(grid(f.get())->mapTo(f.get(), QPoint()), gridAt);
+        QVERIFY(box->geometry().intersects(QRect(gridAt, grid(f.get())->size())));
+
+        auto* all = Child<QCheckBox>(f.get(), "CheckAll");
+        QCOMPARE(all->text(), QStringLiteral("全选"));
+        QVERIFY(all->isHidden());
+        QVERIFY(messages->messages.isEmpty());
     }
 
     void exportHoldsEveryRowInTheScreensOrder()
