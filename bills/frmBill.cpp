@@ -183,29 +183,43 @@ frmBill::~frmBill() = default;
 
 // ---- building the window ------------------------------------------------------------------------
 
+namespace {
+
+// The toolbar's buttons: key, caption, picture key and the picture drawn for it.
+struct ToolButton {
+    const char* key;
+    const char* caption;
+    const char* image;
+    QStyle::StandardPixmap icon;
+};
+const ToolButton kToolButtons[] = {
+    {"add", "新增", "addnew", QStyle::SP_FileIcon},
+    {"save", "保存", "save", QStyle::SP_DialogSaveButton},
+    {"delete", "删除", "delete", QStyle::SP_TrashIcon},
+    {"pass", "审核", "pass", QStyle::SP_DialogApplyButton},
+    {"sp2", "-", "", QStyle::SP_CustomBase},
+    {"print", "打印", "print", QStyle::SP_FileDialogDetailedView},
+    {"seachBill", "查单", "sheet", QStyle::SP_FileDialogContentsView},
+    {"refresh", "刷新", "refresh", QStyle::SP_BrowserReload},
+    {"close", "关闭", "back", QStyle::SP_DialogCloseButton},
+};
+
+}  // namespace
+
+QIcon frmBill::ToolbarPicture(const QString& image)
+{
+    for (const ToolButton& b : kToolButtons)
+        if (b.icon != QStyle::SP_CustomBase && image == QLatin1String(b.image))
+            return QApplication::style()->standardIcon(b.icon);
+    return QIcon();
+}
+
 void frmBill::buildToolbar()
 {
     using ScreenParts::AddToolButton;
     utoolbar = ScreenParts::NewToolbar(this);
     utoolbar->setObjectName(QStringLiteral("utoolbar"));
-    struct Button {
-        const char* key;
-        const char* caption;
-        const char* image;
-        QStyle::StandardPixmap icon;
-    };
-    const Button buttons[] = {
-        {"add", "新增", "addnew", QStyle::SP_FileIcon},
-        {"save", "保存", "save", QStyle::SP_DialogSaveButton},
-        {"delete", "删除", "delete", QStyle::SP_TrashIcon},
-        {"pass", "审核", "pass", QStyle::SP_DialogApplyButton},
-        {"sp2", "-", "", QStyle::SP_CustomBase},
-        {"print", "打印", "print", QStyle::SP_FileDialogDetailedView},
-        {"seachBill", "查单", "sheet", QStyle::SP_FileDialogContentsView},
-        {"refresh", "刷新", "refresh", QStyle::SP_BrowserReload},
-        {"close", "关闭", "back", QStyle::SP_DialogCloseButton},
-    };
-    for (const Button& b : buttons) {
+    for (const ToolButton& b : kToolButtons) {
         QAction* action = nullptr;
         if (b.icon == QStyle::SP_CustomBase) {
             action = utoolbar->addSeparator();

@@ -13,6 +13,7 @@
 #include "m_goods_detail.h"
 #include "m_location.h"
 
+#include <QIcon>
 #include <QList>
 #include <QWidget>
 #include <memory>
@@ -72,6 +73,11 @@ public:
     ~frmBill() override;
 
     const BillScreenKind& kind() const { return m_kind; }
+
+    // The picture of the toolbar's picture key ("addnew", "save", "delete", "pass", "print",
+    // "sheet", "refresh", "back"), as the bill screens show it; other screens whose buttons do the
+    // same take theirs from here. An unknown key gives an empty icon.
+    static QIcon ToolbarPicture(const QString& image);
     const DgCol& dgCol() const { return m_col; }
 
     // Sets the column map of the direction.

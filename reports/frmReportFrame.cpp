@@ -7,16 +7,21 @@
 #include "ProcessFuntion.h"
 #include "ProcessFuntionUi.h"
 #include "ReportPager.h"
+#include "ScreenParts.h"
 #include "VSFlexGrid.h"
+#include "VbUi.h"
+#include "frmBill.h"
 #include "frmPartnerPick.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -25,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -39,6 +45,33 @@ const QString kLoadAccountType = QStringLiteral(
 // The pager's texts in blue, its labels in dark grey.
 const QString kPagerText = QStringLiteral("color: rgb(0,0,192);");
 const QString kLabelText = QStringLiteral("color: rgb(64,64,64);");
+
+using VbUi::Px;
+
+// The toolbar of every report, left to right: key, caption and picture key (a separator has no
+// caption); which of them a report shows is its own.
+struct ToolButton {
+    const char* key;
+    const char* caption;
+    const char* image;
+};
+const ToolButton kToolButtons[] = {
+    {"export", "导出", "excel"}, {"addNew", "新增", "addnew"}, {"operation", "操作", "test"},
+    {"sp2", nullptr, nullptr},   {"print", "打印", "print"},   {"", nullptr, nullptr},
+    {"op", "操作", "test"},      {"close", "关闭", "back"},
+};
+
+// ImageList1: the picture of a picture key. 新增, 打印 and 关闭 do what the bill screens' buttons of
+// the same picture key do, and show the bill screens' pictures; 导出 shows the picture of the goods
+// and partner lists' 导出; 操作 (the row actions) a list.
+QIcon toolPicture(const char* image)
+{
+    if (qstrcmp(image, "excel") == 0)
+        return QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton);
+    if (qstrcmp(image, "test") == 0)
+        return QApplication::style()->standardIcon(QStyle::SP_FileDialogListView);
+    return frmBill::ToolbarPicture(QLatin1String(image));
+}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
@@ -64,15 +97,21 @@ QPixmap picture(QHash<QString, QPixmap>& cache, const QString& file)
     return *it;
 }
 
-// A state box with its coloured label; a click on the label toggles the box.
+// A state box with its label in its colour, 宋体 9 point bold; a click on the label toggles the box.
 QCheckBox* stateBox(QWidget* parent, QHBoxLayout* layout, const char* boxName, const char* labelName,
-                    const QString& text, const QString& colour)
+                    const QString& text, const QColor& colour)
 {
     auto* box = new QCheckBox(parent);
     box->setObjectName(QLatin1String(boxName));
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(labelName));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSize(9);
+    font.setBold(true);
+    l->setFont(font);
     l->setProperty("toggles", QVariant::fromValue<QObject*>(box));
     layout->addWidget(box);
     layout->addWidget(l);
@@ -97,31 +136,21 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     m_pageInfo.int_PageSize = 20;
 
     auto* outer = new QVBoxLayout(this);
-    m_outer = outer;
     outer->setContentsMargins(0, 0, 0, 0);
 
-    utoolbar = new QToolBar(this);
-    utoolbar->setObjectName(QStringLiteral("utoolbar"));
-    const QList<QPair<QString, QString>> keys{{QStringLiteral("export"), QStringLiteral("导出")},
-                                              {QStringLiteral("addNew"), QStringLiteral("新增")},
-                                              {QStringLiteral("operation"), QStringLiteral("操作")},
-                                              {QStringLiteral("sp2"), QString()},
-                                              {QStringLiteral("print"), QStringLiteral("打印")},
-                                              {QString(), QString()},
-                                              {QStringLiteral("op"), QStringLiteral("操作")},
-                                              {QStringLiteral("close"), QStringLiteral("关闭")}};
-    for (const auto& key : keys) {
-        QAction* action = key.second.isEmpty() ? utoolbar->addSeparator() : utoolbar->addAction(key.second);
-        if (!key.first.isEmpty())
-            action->setObjectName(key.first);
-        if (key.second.isEmpty())
+    utoolbar = ScreenParts::NewToolbar(this);
+    for (const ToolButton& button : kToolButtons) {
+        const QString key = QLatin1String(button.key);
+        if (!button.caption) {
+            QAction* separator = utoolbar->addSeparator();
+            separator->setObjectName(key);
+            separator->setVisible(m_config.shownKeys.contains(QStringLiteral("sp2")) == !key.isEmpty());
             continue;
-        action->setVisible(m_config.shownKeys.contains(key.first));
-        const QString file = m_config.keyPictures.value(key.first);
-        if (!file.isEmpty())
-            action->setIcon(QIcon(picture(m_pictures, file)));
-        const QString name = key.first;
-        connect(action, &QAction::triggered, this, [this, name] { ToolbarKey(name); });
+        }
+        QAction* action = utoolbar->addAction(toolPicture(button.image), QString::fromUtf8(button.caption));
+        action->setObjectName(key);
+        action->setVisible(m_config.shownKeys.contains(key));
+        connect(action, &QAction::triggered, this, [this, key] { ToolbarKey(key); });
     }
     outer->addWidget(utoolbar);
 
@@ -145,6 +174,21 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     // the accounts, the keyword and the search.
     m_line1 = new QHBoxLayout;
     titleLayout->addLayout(m_line1);
+    const auto addPartner = [this] {
+        if (m_config.partner.kind.isEmpty())
+            return;
+        m_line1->addWidget(label(pic_title, m_config.partner.label, "lab_partner"));
+        txt_partner = new QLineEdit(pic_title);
+        txt_partner->setObjectName(m_config.partner.boxName);
+        txt_partner->setMaxLength(30);
+        m_line1->addWidget(txt_partner);
+        auto* pick = new QPushButton(QStringLiteral("..."), pic_title);
+        pick->setObjectName(m_config.partner.buttonName);
+        m_line1->addWidget(pick);
+        connect(pick, &QPushButton::clicked, this, &frmReportFrame::PickPartner);
+    };
+    if (m_config.partnerFirst)
+        addPartner();
     if (m_config.dates) {
         m_line1->addWidget(label(pic_title, QStringLiteral("建单日期:"), "lab_createDate"));
         dt_createDateFrom = new QDateEdit(QDate::currentDate().addDays(1 - QDate::currentDate().day()), pic_title);
@@ -159,23 +203,14 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
         m_line1->addWidget(label(pic_title, QStringLiteral("至")));
         m_line1->addWidget(dt_createDateTo);
     }
-    if (!m_config.partner.kind.isEmpty()) {
-        m_line1->addWidget(label(pic_title, m_config.partner.label, "lab_partner"));
-        txt_partner = new QLineEdit(pic_title);
-        txt_partner->setObjectName(m_config.partner.boxName);
-        txt_partner->setMaxLength(30);
-        m_line1->addWidget(txt_partner);
-        auto* pick = new QPushButton(QStringLiteral("..."), pic_title);
-        pick->setObjectName(m_config.partner.buttonName);
-        m_line1->addWidget(pick);
-        connect(pick, &QPushButton::clicked, this, &frmReportFrame::PickPartner);
-    }
+    if (!m_config.partnerFirst)
+        addPartner();
     if (m_config.states) {
         m_line1->addWidget(label(pic_title, QStringLiteral("审核状态:"), "lab_state"));
-        check_pass = stateBox(pic_title, m_line1, "check_pass", "lab_pass", QStringLiteral("已审核"),
-                              QStringLiteral("green"));
-        check_nopass = stateBox(pic_title, m_line1, "check_nopass", "lab_nopass", QStringLiteral("未审核"),
-                                QStringLiteral("red"));
+        // &H0000C000& and &H000000C0&
+        check_pass = stateBox(pic_title, m_line1, "check_pass", "lab_pass", QStringLiteral("已审核"), QColor(0, 192, 0));
+        check_nopass =
+            stateBox(pic_title, m_line1, "check_nopass", "lab_nopass", QStringLiteral("未审核"), QColor(192, 0, 0));
         for (const char* name : {"lab_pass", "lab_nopass"})
             pic_title->findChild<QLabel*>(QLatin1String(name))->installEventFilter(this);
     }
@@ -202,9 +237,11 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     filters->addStretch();
     outer->addWidget(pic_title);
 
-    // The account panel: opened by "...", hidden by 确定, 取消 and "X".
-    pic_Box = new QWidget(this);
+    // The account panel: a box of its own over the window, placed under the account box by "...",
+    // hidden by 确定, 取消 and "X".
+    pic_Box = new QFrame(this);
     pic_Box->setObjectName(QStringLiteral("pic_Box"));
+    pic_Box->setFixedSize(Px(4440), Px(3975));
     auto* boxLayout = new QVBoxLayout(pic_Box);
     auto* boxHead = new QHBoxLayout;
     boxHead->addWidget(new QLabel(QStringLiteral("请选中账目标识:"), pic_Box));
@@ -223,8 +260,7 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     for (QPushButton* b : {btnAll, btnNone, btnOk, btnCancel})
         boxButtons->addWidget(b);
     boxLayout->addLayout(boxButtons);
-    pic_Box->hide();
-    outer->addWidget(pic_Box);
+    AddPanel(pic_Box);
 
     pic_content = new QWidget(this);
     pic_content->setObjectName(QStringLiteral("pic_content"));
@@ -270,7 +306,8 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     btn_LastPage = button(Pic_PagerInnerBox, "btn_LastPage", QStringLiteral("尾页"));
     for (QPushButton* b : {btn_FirstPage, btn_PrevPage, btn_NextPage, btn_LastPage})
         pager->addWidget(b);
-    QPushButton* CheckAll = button(Pic_PagerInnerBox, "CheckAll", QString());
+    auto* CheckAll = new QCheckBox(QStringLiteral("全选"), Pic_PagerInnerBox);
+    CheckAll->setObjectName(QStringLiteral("CheckAll"));
     CheckAll->hide();
     outer->addWidget(Pic_PagerBottom);
 
@@ -278,7 +315,7 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     txt_condition_list->setObjectName(QStringLiteral("txt_condition_list"));
     txt_condition_list->hide();
 
-    connect(btn_selectAccountType, &QPushButton::clicked, pic_Box, &QWidget::show);
+    connect(btn_selectAccountType, &QPushButton::clicked, this, [this] { ShowPanelUnder(pic_Box, txt_accountType); });
     connect(lb_close, &QPushButton::clicked, pic_Box, &QWidget::hide);
     connect(btnCancel, &QPushButton::clicked, pic_Box, &QWidget::hide);
     connect(btnAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
@@ -307,9 +344,9 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     dg_List->SetEditable(flexEDKbdMouse);
     connect(dg_List, &VSFlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != 1; });
 
-    // The row menu and the grid's row actions.
-    m_rowMenu = new QMenu(this);
-    m_rowMenu->setObjectName(QStringLiteral("menu_row"));
+    // The row menu (a hidden menu captioned "vs_pop") and the grid's row actions.
+    m_rowMenu = new QMenu(QStringLiteral("vs_pop"), this);
+    m_rowMenu->setObjectName(QStringLiteral("vs_pop_menu"));
     for (const auto& entry : std::as_const(m_config.rowMenu)) {
         QAction* action = m_rowMenu->addAction(entry.second);
         action->setObjectName(entry.first);
@@ -450,7 +487,7 @@ void frmReportFrame::Search()
         m_hasResult = false;
         ShowPager();
         MsgBox::Warn(QStringLiteral("请选中账目标识!"), m_config.caption);
-        pic_Box->show();
+        ShowPanelUnder(pic_Box, txt_accountType);
         return;
     }
     try {
@@ -460,10 +497,8 @@ void frmReportFrame::Search()
         m_result = m_rptRecordSet();
         txt_condition_list->clear();
         ShowPager();
-        if (m_config.errorTitle.isEmpty())
-            MsgBox::Warn(e.description());
-        else
-            MsgBox::Warn(e.description(), m_config.errorTitle);
+        // A read after a good rebuild: the engine's text under the services' title.
+        MsgBox::Warn(e.description());
         return;
     }
     if (!m_result.str_MsgBox.isEmpty() || !m_result.recordSet) {
@@ -473,8 +508,9 @@ void frmReportFrame::Search()
         m_result = m_rptRecordSet();
         txt_condition_list->clear();
         ShowPager();
+        // A failed rebuild: the engine's text under the report's caption.
         if (!message.isEmpty())
-            MsgBox::Error(message, m_config.errorTitle.isEmpty() ? QStringLiteral("System") : m_config.errorTitle);
+            MsgBox::Error(message, m_config.caption);
         return;
     }
     m_hasResult = true;
@@ -503,7 +539,6 @@ void frmReportFrame::FillPage(int page)
             const int row = dg_List->Rows();
             dg_List->SetRows(row + 1);
             dg_List->SetTextMatrix(row, 0, QString::number((m_page - 1) * m_pageInfo.int_PageSize + k));
-            dg_List->SetTextMatrix(row, 1, QStringLiteral("False"));
             dg_List->SetTextMatrix(row, 2, rs.Text(QStringLiteral("id")));
             for (int i = 0; i < m_config.pageFields.size() && 3 + i < dg_List->Cols(); ++i)
                 dg_List->SetTextMatrix(row, 3 + i, rs.Text(m_config.pageFields[i]));
@@ -546,6 +581,9 @@ void frmReportFrame::PageBoxEntered()
 
 void frmReportFrame::HeaderClick(int col)
 {
+    // A list without rows keeps its order and direction.
+    if (!m_hasResult || m_result.recordCount == 0)
+        return;
     const QString field = col >= 0 && col < m_config.colFields.size() ? m_config.colFields[col] : QString();
     if (ReportPager::HeaderSort(m_pageInfo, field))
         Search();
@@ -602,7 +640,8 @@ void frmReportFrame::PickPartner()
         txt_partner->setText(partner->uname);
 }
 
-QString frmReportFrame::Keyword() const { return txt_KeyWord->text().trimmed(); }
+QString frmReportFrame::Keyword() const { return KeywordAsTyped().trimmed(); }
+QString frmReportFrame::KeywordAsTyped() const { return txt_KeyWord->text(); }
 
 QString frmReportFrame::DateFrom() const
 {
@@ -614,7 +653,8 @@ QString frmReportFrame::DateTo() const
     return dt_createDateTo ? dt_createDateTo->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-QString frmReportFrame::PartnerText() const { return txt_partner ? txt_partner->text().trimmed() : QString(); }
+QString frmReportFrame::PartnerText() const { return PartnerAsTyped().trimmed(); }
+QString frmReportFrame::PartnerAsTyped() const { return txt_partner ? txt_partner->text() : QString(); }
 bool frmReportFrame::PassTicked() const { return check_pass && check_pass->isChecked(); }
 bool frmReportFrame::NoPassTicked() const { return check_nopass && check_nopass->isChecked(); }
 
@@ -697,11 +737,21 @@ QLineEdit* frmReportFrame::AddPickBox(int number, const QString& text, const QSt
     return box;
 }
 
-void frmReportFrame::AddPanel(QWidget* panel)
+void frmReportFrame::AddPanel(QFrame* panel)
 {
     panel->setParent(this);
+    panel->setFrameShape(QFrame::Box);
+    panel->setAutoFillBackground(true);
     panel->hide();
-    m_outer->insertWidget(m_outer->indexOf(pic_content), panel);
+}
+
+void frmReportFrame::ShowPanelUnder(QWidget* panel, QWidget* box)
+{
+    // Left with the box, its top at the box's bottom (the toolbar's height, the box's top in the
+    // filter panel and its height, in the window).
+    panel->move(box->mapTo(this, QPoint(0, box->height())));
+    panel->raise();
+    panel->show();
 }
 
 bool frmReportFrame::eventFilter(QObject* watched, QEvent* event)

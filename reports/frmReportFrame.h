@@ -41,6 +41,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -49,7 +50,6 @@ class QPushButton;
 class QTreeWidget;
 class QTextEdit;
 class QToolBar;
-class QVBoxLayout;
 class VSFlexGrid;
 class frmReportFrame;
 
@@ -57,9 +57,8 @@ class frmReportFrame;
 constexpr qint64 ReportRgb(int r, int g, int b) { return qint64(r) | (qint64(g) << 8) | (qint64(b) << 16); }
 
 struct ReportFrameConfig {
-    QString caption;  // the window's caption (also the title of the frame's warnings)
+    QString caption;  // the window's caption (also the title of the frame's warnings and of a failed rebuild)
     QString title;    // lab_title
-    QString errorTitle;  // the title of a failed search's database text (empty: "System")
 
     // ---- the frame's own filters, each switched on per report (filter line 1) ----
     bool dates = false;  // dt_createDateFrom "至" dt_createDateTo, yyyy-MM-dd; first of the month, today
@@ -70,6 +69,7 @@ struct ReportFrameConfig {
         QString buttonName;  // "btn_searchSupplier" / "btn_searchCustomer" ("...": the pick fills the box, no search)
     } partner;
     bool states = false;  // check_pass/lab_pass "已审核" (green), check_nopass/lab_nopass "未审核" (red)
+    bool partnerFirst = false;  // the partner box before the dates (else after them)
 
     // ---- the grid ----
     QString formatString;  // "序号|选中|id|...": column 1 (a hidden check) and 2 (the hidden id)
@@ -111,9 +111,10 @@ struct ReportFrameConfig {
     // controls and gives the keyed rows of the data class.
     std::function<m_rptRecordSet(frmReportFrame& frame, const m_PageInfor& sort)> search;
 
-    // ---- the toolbar: "export", "addNew", "operation", "sp2", "print", "op", "close" ----
+    // ---- the toolbar: "export", "addNew", "operation", separator "sp2", "print", a separator,
+    // "op", "close"; each button with its picture. A report shows one separator: "sp2" where it
+    // lists it among its shown keys, else the one before "op". ----
     QStringList shownKeys{QStringLiteral("export"), QStringLiteral("close")};
-    QHash<QString, QString> keyPictures;  // key -> picture in Ico/ on its button
     QString exportRight;                  // tested before the export (its message when missing)
     QString exportTitle;
     QString exportCaptions;
@@ -156,9 +157,11 @@ public:
     const ConditionSql& LastCondition() const { return m_result.condition; }
     QString AccountIds() const;        // the account panel's Tag ("3,7,")
     QString Keyword() const;           // txt_KeyWord, trimmed
+    QString KeywordAsTyped() const;    // txt_KeyWord as it stands
     QString DateFrom() const;          // "yyyy-MM-dd"
     QString DateTo() const;
     QString PartnerText() const;       // the partner box, trimmed
+    QString PartnerAsTyped() const;    // the partner box as it stands
     bool PassTicked() const;           // check_pass
     bool NoPassTicked() const;         // check_nopass
     VSFlexGrid* Grid() const { return dg_List; }
@@ -182,9 +185,10 @@ public:
     // A label, a line edit (maxLength 30) and its "..." button; the screen connects the button.
     QLineEdit* AddPickBox(int line, const QString& label, const QString& boxName, const QString& buttonName,
                           const QString& before = QString());
-    // A panel (a tree of choices and its buttons, the screen's own) placed under the filters like
-    // the account panel, hidden until the screen shows it.
-    void AddPanel(QWidget* panel);
+    // A panel (a tree of choices and its buttons, the screen's own, of its own size) that stands
+    // over the window like the account panel, hidden until the screen shows it under its box.
+    void AddPanel(QFrame* panel);
+    void ShowPanelUnder(QWidget* panel, QWidget* box);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -217,7 +221,6 @@ private:
     QLabel* lab_title;
     QHBoxLayout* m_line1;
     QHBoxLayout* m_line2;
-    QVBoxLayout* m_outer;
     QDateEdit* dt_createDateFrom = nullptr;
     QDateEdit* dt_createDateTo = nullptr;
     QLineEdit* txt_partner = nullptr;
@@ -227,7 +230,7 @@ private:
     QPushButton* btn_selectAccountType;
     QLineEdit* txt_KeyWord;
     QPushButton* btn_search;
-    QWidget* pic_Box;
+    QFrame* pic_Box;
     QTreeWidget* tv_accountType;
     QWidget* pic_content;
     VSFlexGrid* dg_List;

@@ -72,8 +72,8 @@ const BillListScreen kStockOutList{
     QStringLiteral("<出库类别  "),
     QStringLiteral("<客户名称         "),
     "rpt_ckbill",
-    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("print"), QStringLiteral("op"),
-     QStringLiteral("close")},
+    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("sp2"), QStringLiteral("print"),
+     QStringLiteral("op"), QStringLiteral("close")},
     QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,单据项目,单据金额,备注,建单人,建单日期"),
     &BillStore::StockOut,
     &BillWriter::StockOut,
@@ -89,6 +89,7 @@ ReportFrameConfig listConfig(const BillListScreen& s)
     c.caption = c.title = s.caption;
     c.dates = true;
     c.partner = s.partner;
+    c.partnerFirst = true;
     c.states = true;
 
     c.formatString = QStringList{QStringLiteral("^序号  "), QStringLiteral("^选中  "), QStringLiteral("^ID   "),
@@ -186,8 +187,6 @@ frm_rpt_billHead::frm_rpt_billHead(const BillListScreen& screen, QWidget* parent
         if (auto* box = findChild<QCheckBox*>(QLatin1String(name)))
             box->setChecked(true);
     cobo_billType = AddCombo(2, screen.typeLabel, screen.typeCombo, true, QStringLiteral("lab_accountType"));
-    RowMenu()->setObjectName(QStringLiteral("vs_pop_menu"));
-    RowMenu()->setTitle(QStringLiteral("vs_pop"));
     RowMenu()->insertSeparator(RowMenu()->findChild<QAction*>(QStringLiteral("menu_nopass")));
     LoadBillType();
 }

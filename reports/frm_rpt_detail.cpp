@@ -74,8 +74,8 @@ const DetailScreen kStockOut{
     QStringLiteral("rpt_ck_detail_bill_export"),
     QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,货品类别,货品编码,货品名称,描述,单位,内装数,"
                    "重量,售价,数量,金额,小件数量,默认件数,重量小计,存放库位,批次号,备注,建单人,建单日期"),
-    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("operation"), QStringLiteral("print"),
-     QStringLiteral("op"), QStringLiteral("close")},
+    {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("operation"), QStringLiteral("sp2"),
+     QStringLiteral("print"), QStringLiteral("op"), QStringLiteral("close")},
     true,
     QStringLiteral("select 0,id,passName,headId,accountName,billNo,ubillNo,utype,customerName,goodsTypeName,goodsCode,"
                    "goodsDetailCode,goodsName,goodsDesc,unit,packQty,weight,inPrice,salePrice,qty,totalAmount,totalQty,"
@@ -211,7 +211,6 @@ frm_rpt_detail::frm_rpt_detail(const DetailScreen& screen, std::shared_ptr<dal_r
     : frmReportFrame(config(screen, data), parent), m_screen(screen), m_data(std::move(data))
 {
     setObjectName(screen.out ? QStringLiteral("frm_rpt_ckDetail") : QStringLiteral("frm_rpt_rkDetail"));
-    RowMenu()->setObjectName(QStringLiteral("vs_pop"));
     // Line 1: the goods type first; line 2: the bill type before the accounts, the goods code
     // before the keyword.
     cobo_goodsTypeName = AddCombo(1, QStringLiteral("货品类别:"), QStringLiteral("cobo_goodsTypeName"), true,
@@ -251,11 +250,8 @@ m_rptRecordSet frm_rpt_detail::List(const m_PageInfor& sort)
         QDate::fromString(DateFrom(), QStringLiteral("yyyy-MM-dd")), QDate::fromString(DateTo(), QStringLiteral("yyyy-MM-dd")),
         AccountIds(), PassTicked(), NoPassTicked());
     // The list's values go in as typed; only the tests of whether a box is filled trim.
-    const auto* partner = findChild<QLineEdit*>(m_screen.partner.boxName);
-    const auto* keyword = findChild<QLineEdit*>(QStringLiteral("txt_KeyWord"));
     const ConditionList list = m_data->ListConditions(cobo_goodsTypeName->currentText(), cobo_billType->currentText(),
-                                                      partner ? partner->text() : QString(), txt_goodsCode->text(),
-                                                      keyword ? keyword->text() : QString());
+                                                      PartnerAsTyped(), txt_goodsCode->text(), KeywordAsTyped());
     return m_data->GetListForCondition(head, list, sort, m_screen.selectHead, QString());
 }
 

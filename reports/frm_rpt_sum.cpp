@@ -3,12 +3,13 @@
 #include "DictionaryTree.h"
 #include "MsgBox.h"
 #include "TreeNodes.h"
-#include "dal_goods_head.h"
+#include "VbUi.h"
 #include "sqlHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,9 +43,9 @@ ReportFrameConfig frm_rpt_sum::Config(const SumScreen& s, const std::shared_ptr<
     const SumDirection& d = s.direction();
     ReportFrameConfig c;
     c.caption = c.title = s.caption;
-    c.errorTitle = s.caption;
     c.dates = true;
     c.partner = s.partner;
+    c.partnerFirst = true;
 
     c.formatString = kFormat;
     c.headerRows = 2;
@@ -96,8 +97,9 @@ frm_rpt_sum::frm_rpt_sum(const SumScreen& s, QWidget* parent)
     txt_type->setProperty("Tag", QString());
 
     // The type panel: its tree, 清空, 取消 and "X".
-    pic_Box_type = new QWidget;
+    pic_Box_type = new QFrame;
     pic_Box_type->setObjectName(QStringLiteral("pic_Box_") + s.typeName);
+    pic_Box_type->setFixedSize(VbUi::Px(3075), VbUi::Px(3970));
     auto* panel = new QVBoxLayout(pic_Box_type);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(s.typeTitle, pic_Box_type));
@@ -126,7 +128,7 @@ frm_rpt_sum::frm_rpt_sum(const SumScreen& s, QWidget* parent)
     connect(close, &QPushButton::clicked, pic_Box_type, &QWidget::hide);
 
     try {
-        cobo_goodsTypeName->addItems(dal_goods_head().GetGoodsTypeNames());
+        cobo_goodsTypeName->addItems(ReportScratch::GoodsTypeNames());
         cobo_goodsTypeName->setCurrentIndex(-1);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
@@ -152,7 +154,7 @@ void frm_rpt_sum::LoadTypeTree()
     tv_type->show();
 }
 
-void frm_rpt_sum::ShowTypePanel() { pic_Box_type->show(); }
+void frm_rpt_sum::ShowTypePanel() { ShowPanelUnder(pic_Box_type, txt_type); }
 
 // A click in the tree: the chosen type, or with no node selected no type and the panel left open.
 void frm_rpt_sum::TypeTreeClick()
@@ -186,10 +188,10 @@ m_rptRecordSet frm_rpt_sum::SearchRows(dal_rpt_sum& dal, const m_PageInfor& sort
 {
     const SumDirection& d = m_direction;
     const ConditionList goods =
-        dal_rpt_sum::GoodsConditions(d, cobo_goodsTypeName->currentText(), Keyword(), Chk_ContainerZero->isChecked());
+        dal_rpt_sum::GoodsConditions(d, cobo_goodsTypeName->currentText(), KeywordAsTyped(), Chk_ContainerZero->isChecked());
     const QDate from = QDate::fromString(DateFrom(), Qt::ISODate);
     const QDate to = QDate::fromString(DateTo(), Qt::ISODate);
-    m_sumConditions = dal_rpt_sum::SumConditions(d, PartnerText(), txt_type->property("Tag").toString(), from, to);
+    m_sumConditions = dal_rpt_sum::SumConditions(d, PartnerAsTyped(), txt_type->property("Tag").toString(), from, to);
     const QString head = QStringLiteral("select 0,id,status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,"
                                         "unit,")
                          + d.qty + QLatin1Char(',') + d.weight + QLatin1Char(',') + d.defaultQty + QLatin1Char(' ');
@@ -222,7 +224,7 @@ const SumScreen kStockOutScreen{
     QStringLiteral("txt_ExportType"),
     QStringLiteral("ExportType"),
     QStringLiteral("请选中出库类别:"),
-    {QStringLiteral("export"), QStringLiteral("print"), QStringLiteral("op"), QStringLiteral("close")},
+    {QStringLiteral("export"), QStringLiteral("sp2"), QStringLiteral("print"), QStringLiteral("op"), QStringLiteral("close")},
     QStringLiteral("rpt_cksum_export"),
     QStringLiteral("状态,货品类别,货品编码,货品名称,规格,上限,下库,单位,小件汇总,重量汇总,默认件数"),
     &ReportPrint::ExportSum,

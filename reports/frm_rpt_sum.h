@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLineEdit;
 class QTreeWidget;
 
@@ -52,7 +53,7 @@ private:
     const SumDirection& m_direction;
     ConditionList m_sumConditions;
     QLineEdit* txt_type;
-    QWidget* pic_Box_type;
+    QFrame* pic_Box_type;
     QTreeWidget* tv_type;
     QComboBox* cobo_goodsTypeName;
     QCheckBox* Chk_ContainerZero;

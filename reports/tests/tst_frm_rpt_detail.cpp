@@ -315,7 +315,8 @@ private slots:
         const Dir& d = dirOf(out);
         addBill(d, 0, QStringLiteral("2024-03-01"), {"C1"});
         auto f = openList(d);
-        QCOMPARE(f->RowMenu()->objectName(), QStringLiteral("vs_pop"));
+        QCOMPARE(f->RowMenu()->objectName(), QStringLiteral("vs_pop_menu"));
+        QCOMPARE(f->RowMenu()->title(), QStringLiteral("vs_pop"));
         for (const char* key : {"addNew", "operation", "print", "op"})
             QCOMPARE(Child<QAction>(f.get(), key)->isVisible(), out);
         QVERIFY(Child<QAction>(f.get(), "export")->isVisible());

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -392,6 +393,54 @@ private slots:
         QCOMPARE(listed(), QStringLiteral("记录数:1 条"));
         QCOMPARE(column(f.get(), 5), QStringList{QStringLiteral("G02")});
         QCOMPARE(grid(f.get())->TextMatrix(2, 11), QStringLiteral("3.0"));
+    }
+
+    // The goods type list in the order of the types' ids, also where the type index (utype,
+    // parentId) would read them in another order: 甲类 stands under parent 0, 乙类 under parent 9.
+    void goodsTypesInIdOrder_data() { addDirections(); }
+    void goodsTypesInIdOrder()
+    {
+        QFETCH(bool, stockIn);
+        exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart) values "
+                            "(40,'goodsType','甲类',0,1,1),(30,'goodsType','乙类',9,2,1),(35,'goodsType','停用类',0,3,0)"));
+        auto f = open(stockIn ? kIn : kOut);
+        auto* types = Child<QComboBox>(f.get(), "cobo_goodsTypeName");
+        QStringList listed;
+        for (int i = 0; i < types->count(); ++i)
+            listed << types->itemText(i);
+        QCOMPARE(listed, (QStringList{"乙类", "甲类"}));
+        QCOMPARE(types->currentText(), QString());
+    }
+
+    // The keyword and the partner text go into the conditions as typed: a trailing blank is part
+    // of what is looked for. G01 is named "甲 乙" and G02 "甲乙"; G01 has 2 pieces from "甲 乙" and
+    // 5 from "甲乙".
+    void textsAsTyped_data() { addDirections(); }
+    void textsAsTyped()
+    {
+        QFETCH(bool, stockIn);
+        const Screen& s = stockIn ? kIn : kOut;
+        const QString dir = stockIn ? QStringLiteral("rk") : QStringLiteral("ck");
+        addType(20, QStringLiteral("饮料"));
+        addGoods(1, QStringLiteral("G01"), QStringLiteral("甲 乙"), 20);
+        addGoods(2, QStringLiteral("G02"), QStringLiteral("甲乙"), 20);
+        addUnit(1, true, 1);
+        addUnit(2, true, 1);
+        addBill(dir, 3, 1, {{1, 2, 1, 1}}, {s.typeA, QStringLiteral("甲 乙"), QStringLiteral("2024-05-10")});
+        addBill(dir, 3, 1, {{1, 5, 1, 1}}, {s.typeA, QStringLiteral("甲乙"), QStringLiteral("2024-05-11")});
+        auto f = open(s);
+        QCOMPARE(countText(f.get()), QStringLiteral("记录数:2 条"));
+
+        Child<QLineEdit>(f.get(), "txt_KeyWord")->setText(QStringLiteral("甲 "));
+        Child<QPushButton>(f.get(), "btn_search")->click();
+        QCOMPARE(column(f.get(), 5), QStringList{QStringLiteral("G01")});
+        QCOMPARE(grid(f.get())->TextMatrix(2, 11), QStringLiteral("7.0"));
+
+        box(f.get(), s.partnerBox)->setText(QStringLiteral("甲 "));
+        Child<QPushButton>(f.get(), "btn_search")->click();
+        QCOMPARE(column(f.get(), 5), QStringList{QStringLiteral("G01")});
+        QCOMPARE(grid(f.get())->TextMatrix(2, 11), QStringLiteral("2.0"));
+        QVERIFY2(messages->messages.isEmpty(), qPrintable(messages->lastText()));
     }
 
     // A failed rebuild: the engine's text, titled with the screen's caption, and an empty list.

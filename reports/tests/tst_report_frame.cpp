@@ -10,7 +10,12 @@
 #include "VSFlexGrid.h"
 #include "XlsxCells.h"
 #include "dal_rpt_stock.h"
+#include "frmBill.h"
 #include "frmReportFrame.h"
+#include "frm_rpt_billHead.h"
+#include "frm_rpt_detail.h"
+#include "frm_rpt_stock.h"
+#include "frm_rpt_sum.h"
 #include "frm_select.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
@@ -25,8 +30,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace TestSupport;
@@ -166,6 +173,20 @@ std::unique_ptr<frmReportFrame> openConfigured(const std::function<void(ReportFr
     return f;
 }
 
+// The report screens by number: 库存总账, 入库单据, 入库明细, 入库汇总, 出库单据, 出库明细, 出库汇总.
+std::unique_ptr<frmReportFrame> reportScreen(int number)
+{
+    switch (number) {
+    case 0: return std::make_unique<frm_rpt_stock>();
+    case 1: return std::make_unique<frm_rpt_rkHead>();
+    case 2: return std::make_unique<frm_rpt_rkDetail>();
+    case 3: return std::make_unique<frm_rpt_rkSum>();
+    case 4: return std::make_unique<frm_rpt_ckHead>();
+    case 5: return std::make_unique<frm_rpt_ckDetail>();
+    default: return std::make_unique<frm_rpt_ckSum>();
+    }
+}
+
 }  // namespace
 
 class tst_report_frame : public QObject {
@@ -276,7 +297,9 @@ private slots:
         QVERIFY(Child<QPushButton>(f.get(), "btn_PrevPage")->isEnabled());
         QVERIFY(!Child<QPushButton>(f.get(), "btn_NextPage")->isEnabled());
         QVERIFY(!Child<QPushButton>(f.get(), "btn_LastPage")->isEnabled());
-        // Hidden check and id columns; only the check column editable is the grid's own affair.
+        // Hidden check and id columns, the check column never filled; only the check column
+        // editable is the grid's own affair.
+        QCOMPARE(column(f.get(), 1), QStringList(5, QString()));
         QVERIFY(grid(f.get())->ColHidden(1));
         QVERIFY(grid(f.get())->ColHidden(2));
         QVERIFY(messages->messages.isEmpty());
@@ -373,6 +396,155 @@ private slots:
         QCOMPARE(g_lastState->searches, searches);
         QCOMPARE(column(f.get(), 6), (QStringList{"-4", "-3", "0", "4"}));
         QCOMPARE(f->PageInfo().str_orderBy, QStringLiteral("totalBlanceQty"));
+    }
+
+    // A header click on a list without rows (nothing found, or a failed search) neither flips the
+    // direction nor searches: the first click on a filled list still sorts ascending.
+    void headerClickOnAnEmptyList_data()
+    {
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("nothing found") << false;
+        QTest::newRow("failed search") << true;
+    }
+    void headerClickOnAnEmptyList()
+    {
+        QFETCH(bool, failed);
+        addGoods(1, QStringLiteral("C1"), QStringLiteral("中"), 4);
+        addGoods(2, QStringLiteral("C2"), QStringLiteral("阿"), 3);
+        auto f = openLedger();
+        g_lastState->fail = failed;
+        Child<QLineEdit>(f.get(), "txt_KeyWord")->setText(failed ? QString() : QStringLiteral("nothing"));
+        f->LoadData();
+        QCOMPARE(countText(f.get()), QStringLiteral("记录数: 0 条"));
+        const int searches = g_lastState->searches;
+        headerClick(f.get(), 4);
+        headerClick(f.get(), 3);
+        QCOMPARE(g_lastState->searches, searches);
+        QCOMPARE(f->PageInfo().str_orderBy, QStringLiteral("goodsCode"));
+        QVERIFY(f->PageInfo().isDesc);
+
+        g_lastState->fail = false;
+        Child<QLineEdit>(f.get(), "txt_KeyWord")->clear();
+        click(f.get(), "btn_search");
+        QCOMPARE(column(f.get(), 3), (QStringList{"C2", "C1"}));
+        headerClick(f.get(), 3);
+        QCOMPARE(column(f.get(), 3), (QStringList{"C1", "C2"}));
+        QVERIFY(!f->PageInfo().isDesc);
+    }
+
+    // A failed rebuild shows the engine's text titled with the report's caption, on every report
+    // screen; the grid is left empty.
+    void failedRebuildTitledWithTheCaption_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("breaking");
+        const QString rk = QStringLiteral("alter table tb_rk_head rename column ispass to ispassGone");
+        const QString ck = QStringLiteral("alter table tb_ck_head rename column ispass to ispassGone");
+        QTest::newRow("库存总账") << 0 << "库存总账" << rk;
+        QTest::newRow("入库单据") << 1 << "入库单据" << rk;
+        QTest::newRow("入库明细") << 2 << "入库明细" << rk;
+        QTest::newRow("入库汇总") << 3 << "入库汇总" << rk;
+        QTest::newRow("出库单据") << 4 << "出库单据" << ck;
+        QTest::newRow("出库明细") << 5 << "出库明细" << ck;
+        QTest::newRow("出库汇总") << 6 << "出库汇总" << ck;
+    }
+    void failedRebuildTitledWithTheCaption()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, caption);
+        QFETCH(QString, breaking);
+        exec(breaking);
+        std::unique_ptr<frmReportFrame> f = reportScreen(screen);
+        f->resize(1200, 700);
+        f->show();
+        f->LoadData();
+        QCOMPARE(f->windowTitle(), caption);
+        QCOMPARE(messages->messages.size(), 1);
+        QVERIFY2(messages->lastText().contains(QStringLiteral("ispass")), qPrintable(messages->lastText()));
+        QCOMPARE(messages->messages.last().title, caption);
+        QCOMPARE(messages->messages.last().icon, MsgBox::Critical);
+        QCOMPARE(countText(f.get()), QStringLiteral("记录数: 0 条"));
+        QVERIFY(!f->HasResult());
+    }
+
+    // What each report screen shows: its toolbar buttons with one separator and a picture each
+    // (新增, 打印 and 关闭 those of the bill screens), the partner box before or after the dates,
+    // the approval labels green and red in bold 宋体 9, the account panel over the grid under its
+    // box, and the hidden check box 全选.
+    void screenLook_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<int>("partnerFirst");  // -1: no partner box
+        QTest::newRow("库存总账") << 0 << "导出 打印 | 关闭" << -1;
+        QTest::newRow("入库单据") << 1 << "导出 新增 | 关闭" << 1;
+        QTest::newRow("入库明细") << 2 << "导出 | 关闭" << 0;
+        QTest::newRow("入库汇总") << 3 << "导出 | 关闭" << 1;
+        QTest::newRow("出库单据") << 4 << "导出 新增 | 打印 操作 关闭" << 1;
+        QTest::newRow("出库明细") << 5 << "导出 新增 操作 | 打印 操作 关闭" << 0;
+        QTest::newRow("出库汇总") << 6 << "导出 | 打印 操作 关闭" << 1;
+    }
+    void screenLook()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, toolbar);
+        QFETCH(int, partnerFirst);
+        std::unique_ptr<frmReportFrame> f = reportScreen(screen);
+        f->resize(1200, 700);
+        f->show();
+        f->LoadData();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+
+        const auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+        const QHash<QString, QImage> pictures{
+            {QStringLiteral("export"), image(f->style()->standardIcon(QStyle::SP_DialogSaveButton))},
+            {QStringLiteral("addNew"), image(frmBill::ToolbarPicture(QStringLiteral("addnew")))},
+            {QStringLiteral("operation"), image(f->style()->standardIcon(QStyle::SP_FileDialogListView))},
+            {QStringLiteral("print"), image(frmBill::ToolbarPicture(QStringLiteral("print")))},
+            {QStringLiteral("op"), image(f->style()->standardIcon(QStyle::SP_FileDialogListView))},
+            {QStringLiteral("close"), image(frmBill::ToolbarPicture(QStringLiteral("back")))}};
+        QStringList shown;
+        for (QAction* action : Child<QToolBar>(f.get(), "utoolbar")->actions()) {
+            if (!action->isVisible())
+                continue;
+            shown << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            if (!action->isSeparator()) {
+                QVERIFY(!action->icon().isNull());
+                QCOMPARE(image(action->icon()), pictures.value(action->objectName()));
+            }
+        }
+        QCOMPARE(shown.join(QLatin1Char(' ')), toolbar);
+
+        const auto left = [&f](QWidget* w) { return w->mapTo(f.get(), QPoint()).x(); };
+        if (partnerFirst >= 0) {
+            QLineEdit* partner = screen < 4 ? Child<QLineEdit>(f.get(), "txt_supplierName")
+                                            : Child<QLineEdit>(f.get(), "txt_customerName");
+            QCOMPARE(left(partner) < left(Child<QDateEdit>(f.get(), "dt_createDateFrom")), partnerFirst == 1);
+        }
+        const QList<QPair<const char*, QColor>> states{{"lab_pass", QColor(0, 192, 0)}, {"lab_nopass", QColor(192, 0, 0)}};
+        for (const auto& state : states)
+            if (auto* label = f->findChild<QLabel*>(QLatin1String(state.first))) {
+                QCOMPARE(label->palette().color(QPalette::WindowText), state.second);
+                QCOMPARE(label->font().family(), QStringLiteral("宋体"));
+                QCOMPARE(label->font().pointSize(), 9);
+                QVERIFY(label->font().bold());
+            }
+
+        QWidget* box = Child<QWidget>(f.get(), "pic_Box");
+        QLineEdit* accounts = Child<QLineEdit>(f.get(), "txt_accountType");
+        const QPoint gridAt = grid(f.get())->mapTo(f.get(), QPoint());
+        click(f.get(), "btn_selectAccountType");
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->size(), QSize(296, 265));
+        QCOMPARE(box->mapTo(f.get(), QPoint()), accounts->mapTo(f.get(), QPoint(0, accounts->height())));
+        QCOMPARE(grid(f.get())->mapTo(f.get(), QPoint()), gridAt);
+        QVERIFY(box->geometry().intersects(QRect(gridAt, grid(f.get())->size())));
+
+        auto* all = Child<QCheckBox>(f.get(), "CheckAll");
+        QCOMPARE(all->text(), QStringLiteral("全选"));
+        QVERIFY(all->isHidden());
+        QVERIFY(messages->messages.isEmpty());
     }
 
     void exportHoldsEveryRowInTheScreensOrder()
