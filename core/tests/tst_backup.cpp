@@ -83,19 +83,27 @@ QMap<QString, qint64> tableCounts(const QString& path, QString* error)
     return counts;
 }
 
-// Grows the database with `megabytes` of calendar notes (incompressible text), one transaction.
-void grow(const QString& path, int megabytes)
+// Grows the database with some 24 MB of calendar notes (incompressible text, one transaction)
+// and gives the row counts of its tables.
+void grow(const QString& path, QMap<QString, qint64>* source)
 {
+    const int notes = 24 * 256;
     sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     const QByteArray sql = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
                                           "insert into tb_events (id,eventContent) "
                                           "select 100000+i, hex(randomblob(2000)) from n")
-                               .arg(megabytes * 256)
+                               .arg(notes)
                                .toUtf8();
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    QVERIFY2(rc == SQLITE_OK, sqlite3_errmsg(db));
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    const QByteArray failure = sqlite3_errmsg(db);
     sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, failure.constData());
+    QString error;
+    *source = tableCounts(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(source->value("tb_events") >= notes);
 }
 
 QStringList backupNames(const QString& folder)
@@ -156,13 +164,10 @@ private slots:
     void killedBackupLeavesNoHalfBackup()
     {
         ProgramFolder folder;
-        grow(folder.dbPath(), 24);
+        QMap<QString, qint64> source;
+        grow(folder.dbPath(), &source);
         if (QTest::currentTestFailed())
             return;
-        QString error;
-        const QMap<QString, qint64> source = tableCounts(folder.dbPath(), &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(source.value("tb_events") >= 24 * 256);
         const QString program = QCoreApplication::applicationFilePath();
         const QStringList arguments = {QStringLiteral("--backup"), folder.path()};
 
@@ -213,12 +218,10 @@ private slots:
     void copyStillWrittenIsLeftAlone()
     {
         ProgramFolder folder;
-        grow(folder.dbPath(), 24);
+        QMap<QString, qint64> source;
+        grow(folder.dbPath(), &source);
         if (QTest::currentTestFailed())
             return;
-        QString error;
-        const QMap<QString, qint64> source = tableCounts(folder.dbPath(), &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
 
         QProcess other;
         const QSet<QString> before = namesIn(folder.path());
