@@ -3,12 +3,22 @@
 #include "SqlValue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace sqlHelper {
 
 const QString kLockedSentence = QStringLiteral("其他程序正在写入数据库,请稍后再试!");
+const QString kDiskFullSentence = QStringLiteral("磁盘空间不足!");
+const QString kDamagedSentence = QStringLiteral("数据库文件已损坏!");
+const QString kReadOnlyFileSentence = QStringLiteral("数据库文件是只读的,请改为可写后再试:");
+const QString kReadOnlyFolderSentence = QStringLiteral("数据库文件所在的文件夹是只读的,请改为可写后再试:");
+const QString kReadOnlyCompanionSentence = QStringLiteral("数据库文件旁的工作文件是只读的,请改为可写后再试:");
 
 namespace {
 
@@ -28,18 +38,53 @@ QString& verifiedFile()
     return path;
 }
 
+// Whether this program may write the file or folder, as the engine would: false only when the
+// system refuses it (its mode, its owner, a read-only mount). Looked at without opening it, so
+// nothing is created and no descriptor of the database file is ever closed behind the engine.
+bool mayWrite(const QString& path, int mode)
+{
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0)
+        return true;
+    return errno != EACCES && errno != EPERM && errno != EROFS;  // a missing file is not refused here
+}
+
 }  // namespace
 
 QString EngineErrorText(int code, const QString& engineText)
 {
-    const int primary = code & 0xFF;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return kLockedSentence + QLatin1Char('\n') + engineText;
-    return engineText;
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return kLockedSentence + QLatin1Char('\n') + engineText;
+    case SQLITE_FULL: return kDiskFullSentence + QLatin1Char('\n') + engineText;
+    case SQLITE_CORRUPT: return kDamagedSentence + QLatin1Char('\n') + engineText;
+    default: return engineText;
+    }
+}
+
+void CheckWritable(const QString& path)
+{
+    // The engine opens a file it may not write read-only and then makes its -wal and -shm with
+    // the file's own read-only mode: once the file is writable again, those keep every save
+    // failing. Such a file, or a folder in which the engine cannot make them, is refused before
+    // the engine sees it.
+    QStringList refusals;
+    if (!mayWrite(path, W_OK))
+        refusals << kReadOnlyFileSentence + QLatin1Char('\n') + path;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!mayWrite(folder, W_OK | X_OK))
+        refusals << kReadOnlyFolderSentence + QLatin1Char('\n') + folder;
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        const QString file = path + QLatin1String(companion);
+        if (!mayWrite(file, W_OK))
+            refusals << kReadOnlyCompanionSentence + QLatin1Char('\n') + file;
+    }
+    if (!refusals.isEmpty())
+        throw DbError(refusals.join(QLatin1Char('\n')));
 }
 
 void CheckDatabaseFile(const QString& path)
 {
+    CheckWritable(path);
     // An empty file is a valid empty database to the engine, which would write its own header and
     // journal files into it: the header is read here, by hand, first.
     {

@@ -1,25 +1,41 @@
 #pragma once
 // What the data layer makes sure of before it writes, and how it words an engine error. Nothing is
 // written to a file that is not already a database of this system (an empty or foreign file must
-// not be turned into an empty database), and a lock held by another program past the busy timeout
-// reaches the user with a sentence of ours in front of the engine's words.
+// not be turned into an empty database), nor by an engine that may not write it, and a lock held
+// by another program past the busy timeout, a full disk or a damaged page reach the user with a
+// sentence of ours in front of the engine's words.
 #include <QString>
 
 namespace sqlHelper {
+
+// Refuses, with DbError, a database file that this program may not write, a folder in which it
+// may not create files, and a -wal, -shm or -journal beside the file that it may not write: each
+// named by its sentence below, a line break and its path (several of them one per line). Looks
+// at the files without opening them, so nothing is made beside a refused file.
+void CheckWritable(const QString& path);
 
 // Checks the database file without writing to it or beside it: it must begin with the SQLite
 // header and hold the tables and views that the start and the login read. Throws DbError with the
 // engine's words when it does not ("file is not a database", "database disk image is malformed",
 // "no such table: tb_user" ...). Run before every open that may write; the tables of the file
-// last found sound are not looked for again, its header is.
+// last found sound are not looked for again, its header is. CheckWritable comes first.
 void CheckDatabaseFile(const QString& path);
 
-// The text of a DbError for an engine error: for a lock that outlasted the busy timeout
-// (SQLITE_BUSY, SQLITE_LOCKED and their extended codes) kLockedSentence, a line break and the
-// engine's text; for any other error the engine's text alone.
+// The text of a DbError for an engine error: a sentence of ours, a line break and the engine's
+// text for a lock that outlasted the busy timeout (SQLITE_BUSY, SQLITE_LOCKED: kLockedSentence),
+// a full disk (SQLITE_FULL: kDiskFullSentence) and a damaged file (SQLITE_CORRUPT:
+// kDamagedSentence), each with its extended codes; for any other error the engine's text alone.
 QString EngineErrorText(int code, const QString& engineText);
 
-// What a user reads first when another program holds the database.
+// What a user reads first when another program holds the database ...
 extern const QString kLockedSentence;
+// ... when the disk is full ...
+extern const QString kDiskFullSentence;
+// ... when a page of the database file is damaged.
+extern const QString kDamagedSentence;
+// The sentences of CheckWritable: the database file, its folder, a -wal, -shm or -journal beside it.
+extern const QString kReadOnlyFileSentence;
+extern const QString kReadOnlyFolderSentence;
+extern const QString kReadOnlyCompanionSentence;
 
 }  // namespace sqlHelper

@@ -1,6 +1,7 @@
 #include "sqlHelper_journal.h"
 
 #include "SqlValue.h"
+#include "sqlHelper_check.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -38,7 +39,8 @@ std::function<bool(const QString&)>& probe()
 
 QString engineText(sqlite3* db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    return db ? EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)))
+              : QStringLiteral("out of memory");
 }
 
 // Converts a WAL file to the rollback journal on a connection of its own that holds the file in

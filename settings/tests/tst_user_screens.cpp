@@ -465,6 +465,35 @@ private slots:
         QCOMPARE(QDir(folder->path()).entryList({"CompactBackUp_*.db"}).size(), 2);
     }
 
+    // A clearing or an initialisation whose silent backup fails (here on a full disk, for the
+    // backup's copy alone) shows the backup's own warning and deletes nothing.
+    void maintenanceStopsWhenItsBackupFails_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("clearing") << "cmd_clear" << "是否清空选中的数据?";
+        QTest::newRow("initialisation") << "cmd_clearAll" << "是否执行初始化操作?";
+    }
+    void maintenanceStopsWhenItsBackupFails()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        sqlHelper::ExecuteNonQuery("insert into tb_rk_head (id,billNo,userId) values (1,'rk-1',1)");
+        MessageRecorder messages;
+        frmOptions dialog;
+        Child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(button == QLatin1String("cmd_clear") ? 1 : 0);
+        Child<QTreeWidget>(&dialog, "tv_db_table")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        sqlHelper::CloseConnection();
+        const QString database = folder->dbPath();
+        const DiskFull full([database](const QString& path) { return !path.startsWith(database); });
+        Child<QPushButton>(&dialog, button.toLatin1().constData())->click();
+        QCOMPARE(messages.texts(), (QStringList{question, QStringLiteral("磁盘空间不足!\ndatabase or disk is full")}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("System"));
+        QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(count("tb_rk_head"), 1);
+        QCOMPARE(QDir(folder->path()).entryList({"CompactBackUp_*", "unfinished_backup_*"}), QStringList());
+    }
+
     void maintenanceNeedsItsRight()
     {
         SysVar.Sys_funJoinCode = QStringLiteral("user,0");

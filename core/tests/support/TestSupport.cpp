@@ -84,6 +84,180 @@ DatabaseLock::~DatabaseLock()
     }
 }
 
+namespace {
+
+// The stand-in file system of DiskFull: the engine's own one underneath, every call passed on,
+// writes refused while the disk is full.
+struct FullDisk {
+    sqlite3_vfs vfs {};
+    sqlite3_vfs* real = nullptr;
+    sqlite3_io_methods methods {};
+    std::function<bool(const QString&)> applies;
+    bool full = false;
+};
+
+FullDisk& fullDisk()
+{
+    static FullDisk disk;
+    return disk;
+}
+
+// A file of the stand-in: its path, then the real file of the engine's own file system.
+struct ShimFile {
+    sqlite3_file base;
+    QString* path;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+
+ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
+sqlite3_file* realOf(sqlite3_file* f) { return shim(f)->real(); }
+
+int shimClose(sqlite3_file* f)
+{
+    const int rc = realOf(f)->pMethods->xClose(realOf(f));
+    delete shim(f)->path;
+    return rc;
+}
+int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return realOf(f)->pMethods->xRead(realOf(f), p, n, o); }
+int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o)
+{
+    const FullDisk& disk = fullDisk();
+    if (disk.full && (!disk.applies || disk.applies(*shim(f)->path)))
+        return SQLITE_FULL;
+    return realOf(f)->pMethods->xWrite(realOf(f), p, n, o);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 n) { return realOf(f)->pMethods->xTruncate(realOf(f), n); }
+int shimSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
+int shimFileSize(sqlite3_file* f, sqlite3_int64* n) { return realOf(f)->pMethods->xFileSize(realOf(f), n); }
+int shimLock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); }
+int shimUnlock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); }
+int shimCheckReserved(sqlite3_file* f, int* r) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), r); }
+int shimFileControl(sqlite3_file* f, int op, void* a) { return realOf(f)->pMethods->xFileControl(realOf(f), op, a); }
+int shimSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+int shimDevice(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+int shimShmMap(sqlite3_file* f, int i, int n, int w, void volatile** p)
+{
+    return realOf(f)->pMethods->xShmMap(realOf(f), i, n, w, p);
+}
+int shimShmLock(sqlite3_file* f, int o, int n, int flags) { return realOf(f)->pMethods->xShmLock(realOf(f), o, n, flags); }
+void shimShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
+int shimShmUnmap(sqlite3_file* f, int d) { return realOf(f)->pMethods->xShmUnmap(realOf(f), d); }
+int shimFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return realOf(f)->pMethods->xFetch(realOf(f), o, n, p); }
+int shimUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), o, p); }
+
+int shimOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags)
+{
+    FullDisk& disk = *static_cast<FullDisk*>(vfs->pAppData);
+    ShimFile* file = shim(f);
+    file->base.pMethods = nullptr;
+    const int rc = disk.real->xOpen(disk.real, name, file->real(), flags, outFlags);
+    if (rc != SQLITE_OK)
+        return rc;
+    file->path = new QString(name ? QString::fromUtf8(name) : QString());
+    file->base.pMethods = &disk.methods;
+    return SQLITE_OK;
+}
+int shimDelete(sqlite3_vfs* v, const char* n, int s)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xDelete(real, n, s);
+}
+int shimAccess(sqlite3_vfs* v, const char* n, int flags, int* out)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xAccess(real, n, flags, out);
+}
+int shimFullPathname(sqlite3_vfs* v, const char* n, int size, char* out)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xFullPathname(real, n, size, out);
+}
+int shimRandomness(sqlite3_vfs* v, int n, char* out)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xRandomness(real, n, out);
+}
+int shimSleep(sqlite3_vfs* v, int us)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xSleep(real, us);
+}
+int shimCurrentTime(sqlite3_vfs* v, double* t)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xCurrentTime(real, t);
+}
+int shimLastError(sqlite3_vfs* v, int n, char* out)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xGetLastError(real, n, out);
+}
+int shimCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* t)
+{
+    sqlite3_vfs* real = static_cast<FullDisk*>(v->pAppData)->real;
+    return real->xCurrentTimeInt64(real, t);
+}
+
+// Makes the stand-in the engine's default file system, once.
+void installFullDisk()
+{
+    FullDisk& disk = fullDisk();
+    if (disk.real)
+        return;
+    disk.real = sqlite3_vfs_find(nullptr);
+    sqlite3_io_methods& m = disk.methods;
+    m.iVersion = 3;
+    m.xClose = shimClose;
+    m.xRead = shimRead;
+    m.xWrite = shimWrite;
+    m.xTruncate = shimTruncate;
+    m.xSync = shimSync;
+    m.xFileSize = shimFileSize;
+    m.xLock = shimLock;
+    m.xUnlock = shimUnlock;
+    m.xCheckReservedLock = shimCheckReserved;
+    m.xFileControl = shimFileControl;
+    m.xSectorSize = shimSectorSize;
+    m.xDeviceCharacteristics = shimDevice;
+    m.xShmMap = shimShmMap;
+    m.xShmLock = shimShmLock;
+    m.xShmBarrier = shimShmBarrier;
+    m.xShmUnmap = shimShmUnmap;
+    m.xFetch = shimFetch;
+    m.xUnfetch = shimUnfetch;
+    sqlite3_vfs& v = disk.vfs;
+    v.iVersion = 2;
+    v.szOsFile = int(sizeof(ShimFile)) + disk.real->szOsFile;
+    v.mxPathname = disk.real->mxPathname;
+    v.zName = "lindaro-full-disk";
+    v.pAppData = &disk;
+    v.xOpen = shimOpen;
+    v.xDelete = shimDelete;
+    v.xAccess = shimAccess;
+    v.xFullPathname = shimFullPathname;
+    v.xRandomness = shimRandomness;
+    v.xSleep = shimSleep;
+    v.xCurrentTime = shimCurrentTime;
+    v.xGetLastError = shimLastError;
+    v.xCurrentTimeInt64 = shimCurrentTimeInt64;
+    sqlite3_vfs_register(&v, 1);
+}
+
+}  // namespace
+
+DiskFull::DiskFull(std::function<bool(const QString& path)> applies)
+{
+    installFullDisk();
+    fullDisk().applies = std::move(applies);
+    fullDisk().full = true;
+}
+
+DiskFull::~DiskFull()
+{
+    fullDisk().full = false;
+    fullDisk().applies = nullptr;
+}
+
 bool OtherProgramCanWrite(const QString& path)
 {
     sqlite3* db = nullptr;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -86,6 +87,20 @@ public:
 private:
     sqlite3* m_db = nullptr;
     bool m_held = false;
+};
+
+// A full disk, as the engine meets it: while the object lives, every write of the engine to a
+// file for which `applies` holds (every file when it is empty; a temporary file without a name
+// gets an empty path) fails with SQLITE_FULL, as a write to a full disk does. It stands in for
+// the engine's file system from the first object on, for the connections opened after that, so a
+// test closes the shared connection before it makes one; those connections keep working normally
+// once the object is gone.
+class DiskFull {
+public:
+    explicit DiskFull(std::function<bool(const QString& path)> applies = nullptr);
+    ~DiskFull();
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
 };
 
 // Whether another program could begin a write on the database file at this moment (a connection
