@@ -312,7 +312,8 @@ private slots:
              dir = QFileInfo(dir).path()) {
             struct stat st {};
             QVERIFY(::stat(QFile::encodeName(dir).constData(), &st) == 0);
-            QVERIFY2(st.st_mode & S_IXOTH, qPrintable(dir + QStringLiteral(" cannot be entered by another account")));
+            if (!(st.st_mode & S_IXOTH))
+                QSKIP(qPrintable(dir + QStringLiteral(" (the temporary folder's) cannot be entered by another account")));
         }
 
         QProcess other;
