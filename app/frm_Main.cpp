@@ -16,9 +16,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCryptographicHash>
 #include <QDialog>
-#include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,8 +34,11 @@
 #include <QWindow>
 #include <functional>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,24 +72,57 @@ private:
     std::function<void()> m_exposed;
 };
 
+// Takes the one-copy lock on the file at `path`: the descriptor that holds it, or -1 with the
+// system's reason in `error` (EWOULDBLOCK: a running copy holds it).
+// Every account that runs the program from the folder takes the lock on the same file, read-only
+// (flock needs no write right), so the file is readable by all. The name is never followed
+// through a symbolic link, a folder at the name is refused by the create flag, and a named pipe
+// at it cannot hold the start.
+int takeInstanceLock(const QByteArray& path, int* error)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        *error = errno;
+        return -1;
+    }
+    // A file that the process's umask made private is opened to the other users of the folder.
+    // Only an empty lock file of our own with no second name is changed: never a file of ours
+    // that someone linked here.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1
+        && st.st_size == 0 && (st.st_mode & 0444) != 0444)
+        ::fchmod(fd, (st.st_mode & 07777) | 0444);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *error = errno;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 frm_Main::frm_Main(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
 
-    // One copy of the program per program folder: an advisory lock on a file named after the
-    // folder. The system lets go of it when the program ends, however it ends, so no lock outlives
-    // its program, and taking it writes nothing to the disk (no wait for the disk at every start).
-    const QByteArray lockPath = QFile::encodeName(InstanceLockPath(ProcessFuntion::AppFolder()));
-    m_instanceLock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_instanceLock >= 0 && ::flock(m_instanceLock, LOCK_EX | LOCK_NB) != 0) {
-        ::close(m_instanceLock);
-        m_instanceLock = -1;
-    }
+    // One copy of the program per program folder, whichever account starts it: an advisory lock
+    // on "Mostrel.lock" in the program folder. The system lets go of it when the program ends,
+    // however it ends, so a file left behind never keeps the program from starting; the file stays,
+    // and taking the lock on it writes nothing to the disk (no wait for the disk at every start).
+    // Only a lock that a running copy holds refuses the start as the second copy; a file that
+    // cannot serve as the lock (a link, a folder, no right to read it) is named with the system's
+    // reason, and the program ends.
+    const QString lockPath = InstanceLockPath(ProcessFuntion::AppFolder());
+    int error = 0;
+    m_instanceLock = takeInstanceLock(QFile::encodeName(lockPath), &error);
     if (m_instanceLock < 0) {
-        MsgBox::Info(QStringLiteral("当前系统已打开!"));
-        SubMain::EndProgram(0);
+        if (error == EWOULDBLOCK)
+            MsgBox::Info(QStringLiteral("当前系统已打开!"));
+        else
+            MsgBox::Warn(QStringLiteral("无法使用锁文件: ") + lockPath + QStringLiteral(" (")
+                         + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')'));
+        SubMain::EndProgram(error == EWOULDBLOCK ? 0 : 1);
         return;
     }
 
@@ -121,11 +155,10 @@ frm_Main::~frm_Main()
 
 QString frm_Main::InstanceLockPath(const QString& programFolder)
 {
-    QString folder = QDir(programFolder).canonicalPath();
-    if (folder.isEmpty())
-        folder = QDir(programFolder).absolutePath();
-    const QByteArray key = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir::tempPath() + QStringLiteral("/Mostrel-") + QString::fromLatin1(key) + QStringLiteral(".lock");
+    QString folder = programFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Mostrel.lock");
 }
 
 void frm_Main::buildMenus()

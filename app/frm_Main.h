@@ -17,7 +17,9 @@ class frm_Main : public QMainWindow {
     Q_OBJECT
 public:
     // Refuses to run while another copy of the program runs from the same program folder:
-    // "当前系统已打开!", and the program ends (SubMain::IsEnding; the window stays unbuilt).
+    // "当前系统已打开!", and the program ends (SubMain::IsEnding; the window stays unbuilt). A lock
+    // file that cannot be used is named in a warning with the system's reason, and the program
+    // ends the same way.
     explicit frm_Main(QWidget* parent = nullptr);
     ~frm_Main() override;
 
@@ -25,7 +27,8 @@ public:
     // the user left the program at the login.
     bool Load();
 
-    // The lock that keeps a second copy from starting in the same program folder.
+    // The file whose lock keeps a second copy from starting in the same program folder, by any
+    // account: "Mostrel.lock" in the program folder.
     static QString InstanceLockPath(const QString& programFolder);
 
     // What a button or menu entry does when chosen, by its key ("menu_rk", "menu_MyCustomer").

@@ -11,6 +11,7 @@
 #include "sqlHelper_check.h"
 #include "sqlHelper_journal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +24,16 @@
 #include <unordered_map>
 
 namespace sqlHelper {
+
+namespace {
+// The engine reads no file name as a URI ("file:...?nolock=1"): not the database's, not a
+// backup's target, on no connection of this process. The setting takes only before the engine's
+// first use, so it is made as the process starts, before main and before any other thread; every
+// program and test that reaches the database links this file.
+struct FileNamesOnly {
+    FileNamesOnly() { sqlite3_config(SQLITE_CONFIG_URI, 0); }
+} const g_fileNamesOnly;
+}  // namespace
 
 RecordsetPtr rs1;
 RecordsetPtr rs2;
@@ -571,7 +582,17 @@ QString GetDBFolder()
     return folder;
 }
 
-QString DatabasePath() { return GetDBFolder() + databaseName(); }
+QString DatabasePath()
+{
+    // The file that was just checked, by its absolute name, which is what every connection is
+    // handed: a folder text that reads as something else to the engine ("file:/x/", an SQLite
+    // URI) still names the file that the check found. The name is kept as written ("..", links),
+    // so the system resolves it as it resolved the check.
+    const QString path = GetDBFolder() + databaseName();
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    return QDir::currentPath() + QLatin1Char('/') + path;
+}
 
 // ---- the shared connection -------------------------------------------------------------------
 

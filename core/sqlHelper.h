@@ -41,7 +41,9 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 // the program folder; else DBPath as written). When no database file is there, shows
 // "数据库文件路径错误,系统即将退出!" and ends the program.
 QString GetDBFolder();
-// The full path of the database file (folder + SysVar.Sys_dbName), found as GetDBFolder finds it.
+// The absolute path of the database file (folder + SysVar.Sys_dbName), found and checked as
+// GetDBFolder finds it; a relative folder is taken from the current folder. Every connection of
+// the data layer opens exactly this name, never read as an SQLite URI.
 QString DatabasePath();
 
 // ---- the shared connection -----------------------------------------------------------------

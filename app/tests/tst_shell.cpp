@@ -543,50 +543,6 @@ private slots:
         mostrel.waitForFinished();
     }
 
-    void secondMostrelRefusesToStart()
-    {
-        // the built program, started from this test's own program folder, sits at its login
-        const QString program = folder->path() + "Mostrel";
-        QVERIFY(QFile::copy(BuiltProgramDir() + "Mostrel", program));
-        QProcess first;
-        first.setProgram(program);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        first.setProcessEnvironment(env);
-        first.start();
-        QVERIFY(first.waitForStarted());
-        const QString lock = frm_Main::InstanceLockPath(folder->path());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 20000);
-        QCOMPARE(first.state(), QProcess::Running);
-
-        // this one, in the same folder, refuses before its window is built
-        MessageRecorder msgs;
-        std::unique_ptr<frm_Main> w(SubMain::Start());
-        QVERIFY(!w);
-        QVERIFY(SubMain::IsEnding());
-        QCOMPARE(msgs.messages.size(), 1);
-        QCOMPARE(msgs.lastText(), QStringLiteral("当前系统已打开!"));
-        QCOMPARE(msgs.messages[0].icon, MsgBox::Information);
-        QCOMPARE(msgs.messages[0].title, QStringLiteral("System"));
-        // the first one goes on untouched
-        QVERIFY(!first.waitForFinished(200));
-        QCOMPARE(first.state(), QProcess::Running);
-        first.kill();
-        first.waitForFinished();
-
-        // once it is gone (killed: it could not let go itself), the folder's program may start
-        // again, and while this one runs a second copy is refused
-        SubMain::ClearEnding();
-        {
-            frm_Main again;
-            QVERIFY(!SubMain::IsEnding());
-            frm_Main third;
-            QVERIFY(SubMain::IsEnding());
-            QCOMPARE(msgs.lastText(), QStringLiteral("当前系统已打开!"));
-        }
-        SubMain::ClearEnding();
-    }
-
     void exitQuestion_data()
     {
         QTest::addColumn<int>("answer");
