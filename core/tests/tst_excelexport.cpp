@@ -2,6 +2,7 @@
 // from the .xlsx package by the tests' small zip reader (QuaZip cannot share a process with
 // libxlsxwriter: both bring minizip's symbols, and libxlsxwriter then calls QuaZip's).
 #include "DesktopFiles.h"
+#include "DesktopStandIn.h"
 #include "ExcelExport.h"
 #include "PrintHandoffBase.h"
 #include "ProcessFuntion.h"
@@ -371,23 +372,14 @@ void TstExcelExport::exportTellsWhereTheDesktopCannotShowIt()
     QFETCH(bool, shown);
     ProgramFolder folder(false);
     MessageRecorder messages;
-    QStringList asked;
-    QList<QUrl> opened;
-    DesktopFiles::SetTypeQuery([&](const QString& type) {
-        asked << type;
-        return program;
-    });
-    DesktopFiles::SetOpener([&](const QUrl& url) {
-        opened << url;
-        return opens;
-    });
+    DesktopStandIn desktop(program, opens);
     GetvalueFunction::SetOpenFileHandler(DesktopFiles::Show);
     Recordset rs = sampleRecordset();
     const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rs), QStringLiteral("货品信息"),
                                                          QStringLiteral("a,b,c,d,e"));
     GetvalueFunction::SetOpenFileHandler(nullptr);
-    DesktopFiles::SetOpener(nullptr);
-    DesktopFiles::SetTypeQuery(nullptr);
+    const QStringList asked = desktop.asked;
+    const QList<QUrl> opened = desktop.opened;
 
     QVERIFY(QFileInfo(path).isAbsolute());
     QVERIFY(QFile::exists(path));
@@ -438,11 +430,9 @@ void TstExcelExport::desktopTypeQueryAsksXdgMime()
     QCOMPARE(lastArgs, QStringLiteral("query default text/plain"));
     QCOMPARE(missing, QString());
     // Without a program for the type the file is not shown, whatever the opener would say.
-    DesktopFiles::SetTypeQuery([](const QString&) { return QString(); });
-    DesktopFiles::SetOpener([](const QUrl&) { return true; });
+    DesktopStandIn desktop(QString(), true);
     QVERIFY(!DesktopFiles::Show(QStringLiteral("/tmp/x.xlsx")));
-    DesktopFiles::SetTypeQuery(nullptr);
-    DesktopFiles::SetOpener(nullptr);
+    QVERIFY(desktop.opened.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstExcelExport)

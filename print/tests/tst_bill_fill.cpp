@@ -3,6 +3,7 @@
 // question, the failures that leave generateXls/ as it was, the purge and the output names.
 #include "BillFill.h"
 #include "DesktopFiles.h"
+#include "DesktopStandIn.h"
 #include "Develop_Tool.h"
 #include "PrintRunner.h"
 #include "PrintTests.h"
@@ -403,23 +404,14 @@ private slots:
         messages.answers = {MsgBox::AnsNo};
         QList<int> endings;
         PrintLauncher::SetEndHandler([&](int code) { endings << code; });
-        QStringList asked;
-        QList<QUrl> opened;
-        DesktopFiles::SetTypeQuery([&](const QString& type) {
-            asked << type;
-            return program;
-        });
-        DesktopFiles::SetOpener([&](const QUrl& url) {
-            opened << url;
-            return opens;
-        });
+        DesktopStandIn desktop(program, opens);
         PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_fixture&FileName=small.xml");
         frm_print_bill w;
         w.show();
         QTest::mouseClick(w.btn_Ok, Qt::LeftButton);
-        DesktopFiles::SetOpener(nullptr);
-        DesktopFiles::SetTypeQuery(nullptr);
         PrintLauncher::SetEndHandler(nullptr);
+        const QStringList asked = desktop.asked;
+        const QList<QUrl> opened = desktop.opened;
         const QString xls = folder.path() + QStringLiteral("generateXls/");
         const QStringList made = QDir(xls).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
         QCOMPARE(made.size(), 1);

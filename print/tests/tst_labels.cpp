@@ -1,6 +1,7 @@
 // The label window with a recording printer: the jobs and their files, copies, placeholders,
 // failing printers, the copies box, and the saved copy of the data file.
 #include "DesktopFiles.h"
+#include "DesktopStandIn.h"
 #include "Develop_Tool.h"
 #include "LabelJobs.h"
 #include "PrintFiles.h"
@@ -189,21 +190,12 @@ private slots:
         QFETCH(bool, shown);
         Window t(labelFile(3, QStringLiteral("2")));
         PrintLauncher::SetHandlers({});  // the desktop's own road, through the stand-ins below
-        QStringList asked;
-        QList<QUrl> opened;
-        DesktopFiles::SetTypeQuery([&](const QString& type) {
-            asked << type;
-            return program;
-        });
-        DesktopFiles::SetOpener([&](const QUrl& url) {
-            opened << url;
-            return opens;
-        });
+        DesktopStandIn desktop(program, opens);
         t.w->chk_printfile->setChecked(true);
         t.messages.answers << answer;
         t.ok();
-        DesktopFiles::SetOpener(nullptr);
-        DesktopFiles::SetTypeQuery(nullptr);
+        const QStringList asked = desktop.asked;
+        const QList<QUrl> opened = desktop.opened;
         const QStringList files{t.folder.path() + QStringLiteral("test2.txt"), t.folder.path() + QStringLiteral("test3.txt")};
         QCOMPARE(t.files(), (QStringList{QStringLiteral("test2.txt"), QStringLiteral("test3.txt")}));
         QCOMPARE(asked, (QStringList{QStringLiteral("text/plain"), QStringLiteral("text/plain")}));
