@@ -1,5 +1,6 @@
 #include "SubMain.h"
 
+#include "DesktopFiles.h"
 #include "ExcelExport.h"
 #include "FontConfigPreload.h"
 #include "FrmHelp.h"
@@ -190,8 +191,8 @@ int Main(int argc, char** argv)
     }
     SingleLineBoxes::Install();
     // a finished Excel export opens in the desktop's program for workbooks
-    GetvalueFunction::SetOpenFileHandler(
-        [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    DesktopFiles::SetOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    GetvalueFunction::SetOpenFileHandler(DesktopFiles::Show);
     RegisterScreens();
 
     std::unique_ptr<frm_Main> main(Start());

@@ -1,5 +1,6 @@
 #include "ExcelExport.h"
 
+#include "DesktopFiles.h"
 #include "ExcelNumber.h"
 #include "MsgBox.h"
 #include "PrintHandoff.h"
@@ -178,8 +179,9 @@ QString writeWorkbook(bool constantMemory, const QString& title, const QString& 
         return QString();
     }
     MsgBox::Info(QStringLiteral("导出完成！"));
-    if (openHandler())
-        openHandler()(path);
+    // Where the desktop cannot show the workbook, the user is told where it lies.
+    if (openHandler() && !openHandler()(path))
+        DesktopFiles::TellWhere({path}, QStringLiteral("System"));
     return path;
 }
 

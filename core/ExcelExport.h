@@ -30,7 +30,8 @@ RecordArray RecordsetToArray(const RecordsetPtr& rs);
 // numbers are written as numbers showing the same digits; any other text as text. The file is
 // qvPrint/generateXls/ + "yyyyMMdd-HHMMSS" + ".xlsx"; a second export within the same second gets
 // "-2", "-3" ... before the extension, so no export overwrites another. Then "导出完成！"
-// (information icon, title "System") and the workbook is opened. With no record: "无记录导出!"
+// (information icon, title "System") and the workbook is opened; where it cannot be, a second
+// message says where it lies (DesktopFiles::TellWhere, title "System"). With no record: "无记录导出!"
 // (exclamation icon, title "System") and nothing else. A failure shows its description (critical
 // icon, title "Error") and leaves no file behind. Returns the full path written, or empty.
 QString ExportToExcel(const RecordArray& data, const QString& title, const QString& captions);
@@ -44,9 +45,9 @@ using RowSource = std::function<void(const std::function<void(const QStringList&
 // of the source (a database error) leaves no file behind and goes on to the caller.
 QString ExportRowsToExcel(const RowSource& rows, const QString& title, const QString& captions);
 
-// How a finished workbook is opened (the program registers QDesktopServices::openUrl; the core
-// holds no widgets). With none registered the workbook is only written.
-using OpenFileHandler = std::function<void(const QString& path)>;
+// How a finished workbook is opened (the program registers DesktopFiles::Show; the core holds no
+// widgets): true when it was shown. With none registered the workbook is only written.
+using OpenFileHandler = std::function<bool(const QString& path)>;
 void SetOpenFileHandler(OpenFileHandler handler);
 
 }  // namespace GetvalueFunction

@@ -55,6 +55,8 @@ RecordListKind customerKind()
         "|<传真          |<地址                |<公司名称        |>创建人 |>创建时间   ");
     k.currentCol = 6;
     k.substituteStatus = false;
+    k.dateCol = 14;
+    k.numberCol = 6;
     k.threshold = 16830;
     k.widened = {{7, 1980, 0.2}, {11, 1890, 0.1}, {12, 1530, 0.1}};
     k.editorFirstBox = QStringLiteral("txt_Name");

@@ -135,9 +135,11 @@ void WriteCell(WorkbookEditor& sheet, const QString& address, const QString& tex
     QString value = text;
     if (!NewLineMark().isEmpty())
         value.replace(NewLineMark(), QStringLiteral("\r\n"));
+    // A cell formatted as text keeps a value as typed, as the spreadsheet does (a bar code stays
+    // 6901234567890 rather than 6.9012E+12).
     double number = 0;
     int decimals = 0;
-    if (ExcelNumber::ReadPlainNumber(value, &number, &decimals))
+    if (!sheet.IsTextCell(address) && ExcelNumber::ReadPlainNumber(value, &number, &decimals))
         sheet.SetNumber(address, number);
     else
         sheet.SetText(address, value);

@@ -51,7 +51,8 @@ bool ReadFlag(const QString& text, const QString& what);
 void Fill(const QDomDocument& doc, const Settings& s, WorkbookEditor& sheet, const QString& password);
 
 // Writes a text into a cell: the line-break marker becomes CR LF, a plain decimal number goes in as
-// a number, any other text as text; the cell keeps its style.
+// a number unless the cell is formatted as text ("@"), any other text as text; the cell keeps its
+// style.
 void WriteCell(WorkbookEditor& sheet, const QString& address, const QString& text);
 
 // Claims "generateXls/yyyyMMdd-HHMMSS.xlsx" of the moment, or "-2", "-3" ... when a fill of the

@@ -1,5 +1,7 @@
 #include "PrintLauncher.h"
 
+#include "DesktopFiles.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
@@ -21,14 +23,15 @@ std::function<void(int)>& endHandler()
 }
 }  // namespace
 
-void Open(const QString& fileOrUrl)
+bool Open(const QString& fileOrUrl)
 {
     if (handlers().open) {
         handlers().open(fileOrUrl);
-        return;
+        return true;
     }
-    const QUrl url = fileOrUrl.contains(QLatin1String("://")) ? QUrl(fileOrUrl) : QUrl::fromLocalFile(fileOrUrl);
-    QDesktopServices::openUrl(url);
+    if (fileOrUrl.contains(QLatin1String("://")))
+        return QDesktopServices::openUrl(QUrl(fileOrUrl));
+    return DesktopFiles::Show(fileOrUrl);
 }
 
 void Start(const QString& program, const QStringList& arguments)

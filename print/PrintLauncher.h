@@ -7,8 +7,9 @@
 
 namespace PrintLauncher {
 
-// Opens a file or a URL in the desktop's program for it (QDesktopServices).
-void Open(const QString& fileOrUrl);
+// Opens a file or a URL in the desktop's program for it (a file through DesktopFiles::Show, a URL
+// through QDesktopServices). False when the desktop could not show it.
+bool Open(const QString& fileOrUrl);
 
 // Starts a program with an argument list, never through a shell.
 void Start(const QString& program, const QStringList& arguments);
@@ -18,7 +19,7 @@ void Start(const QString& program, const QStringList& arguments);
 void OpenPrinterSettings();
 
 struct Handlers {
-    std::function<void(const QString&)> open;
+    std::function<void(const QString&)> open;  // takes every file and URL (it never fails)
     std::function<void(const QString&, const QStringList&)> start;
     std::function<QString(const QString&)> findProgram;  // "" when the program is not on the PATH
 };

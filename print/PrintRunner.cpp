@@ -82,13 +82,13 @@ QString Print(const QString& workbook)
     return result;
 }
 
-void Show(const QString& workbook)
+bool Show(const QString& workbook)
 {
     if (handlers().show) {
         handlers().show(workbook);
-        return;
+        return true;
     }
-    PrintLauncher::Open(workbook);
+    return PrintLauncher::Open(workbook);
 }
 
 }  // namespace PrintRunner

@@ -11,8 +11,9 @@ namespace PrintRunner {
 // Prints the workbook; the empty text on success, else a message naming the cause (LibreOffice
 // missing, no default printer, a failing step). The workbook stays on disk either way.
 QString Print(const QString& workbook);
-// Opens the workbook in the desktop's program (through PrintLauncher).
-void Show(const QString& workbook);
+// Opens the workbook in the desktop's program (through PrintLauncher); false when the desktop could
+// not show it.
+bool Show(const QString& workbook);
 
 // The LibreOffice run that turns the workbook into "<outDir>/<name>.pdf": the program's
 // arguments, without a shell.

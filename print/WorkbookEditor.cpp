@@ -346,11 +346,34 @@ struct WorkbookEditor::Impl {
     void load(const QByteArray& package);
     void readSheetData();
     QByteArray sheetBytes() const;
+    // The style of a cell not yet written: its row's where the row carries one, else its column's,
+    // as the spreadsheet gives a value typed into an empty cell. "" for the default style.
+    QString inheritedStyle(const CellAddress& a)
+    {
+        const auto r = rows.find(a.row);
+        if (r != rows.end() && attr(r->second.attrs, QStringLiteral("customFormat")) == QLatin1String("1"))
+            return attr(r->second.attrs, QStringLiteral("s"));
+        if (const XNode* cols = sheetChild(QStringLiteral("cols")))
+            for (const auto& k : cols->kids)
+                if (k.kind == XNode::Element && attr(k.attrs, QStringLiteral("min")).toInt() <= a.col
+                    && a.col <= attr(k.attrs, QStringLiteral("max")).toInt())
+                    return attr(k.attrs, QStringLiteral("style"));
+        return QString();
+    }
     Cell& cell(const CellAddress& a)
     {
-        Row& row = rows[a.row];
-        return row.cells[a.col];
+        if (const auto r = rows.find(a.row); r != rows.end())
+            if (const auto c = r->second.cells.find(a.col); c != r->second.cells.end())
+                return c->second;
+        const QString style = inheritedStyle(a);
+        Cell& c = rows[a.row].cells[a.col];
+        if (!style.isEmpty() && style != QLatin1String("0"))
+            setAttr(c.attrs, QStringLiteral("s"), style);
+        return c;
     }
+    // The cell formats (cellXfs, by index) whose number format is text ("@").
+    std::vector<bool> textStyles;
+    void readStyles();
     std::vector<Range> merges()
     {
         std::vector<Range> out;
@@ -511,6 +534,7 @@ void WorkbookEditor::Impl::load(const QByteArray& package)
         throw PrintError(QStringLiteral("模板不是有效的工作簿 (sheetData)"));
     readSheetData();
 
+    readStyles();
     if (Entry* sst = entry(QStringLiteral("xl/sharedStrings.xml"))) {
         const XNode doc = parsePart(sst->bytes, sst->name);
         if (!doc.kids.empty())
@@ -530,6 +554,27 @@ void WorkbookEditor::Impl::load(const QByteArray& package)
                     sharedStrings << t;
                 }
     }
+}
+
+void WorkbookEditor::Impl::readStyles()
+{
+    textStyles.clear();
+    const Entry* styles = entry(QStringLiteral("xl/styles.xml"));
+    if (!styles)
+        return;
+    const XNode doc = parsePart(styles->bytes, styles->name);
+    if (doc.kids.empty())
+        return;
+    const XNode& root = doc.kids.front();
+    std::set<int> textFormats{49};  // the built-in "@"
+    if (const XNode* formats = root.child(QStringLiteral("numFmts")))
+        for (const auto& f : formats->kids)
+            if (f.kind == XNode::Element && attr(f.attrs, QStringLiteral("formatCode")) == QLatin1String("@"))
+                textFormats.insert(attr(f.attrs, QStringLiteral("numFmtId")).toInt());
+    if (const XNode* xfs = root.child(QStringLiteral("cellXfs")))
+        for (const auto& xf : xfs->kids)
+            if (xf.kind == XNode::Element && xf.name == QLatin1String("xf"))
+                textStyles.push_back(textFormats.count(attr(xf.attrs, QStringLiteral("numFmtId")).toInt()) > 0);
 }
 
 void WorkbookEditor::Impl::readSheetData()
@@ -914,6 +959,22 @@ int WorkbookEditor::StyleOf(const QString& address) const
         return 0;
     const auto c = r->second.cells.find(a.col);
     return c == r->second.cells.end() ? 0 : attr(c->second.attrs, QStringLiteral("s")).toInt();
+}
+
+bool WorkbookEditor::IsTextCell(const QString& address) const
+{
+    const CellAddress a = CellAddress::Parse(address);
+    QString style;
+    bool written = false;
+    if (const auto r = d->rows.find(a.row); r != d->rows.end())
+        if (const auto c = r->second.cells.find(a.col); c != r->second.cells.end()) {
+            style = attr(c->second.attrs, QStringLiteral("s"));
+            written = true;
+        }
+    if (!written)
+        style = d->inheritedStyle(a);
+    const int index = style.toInt();
+    return index >= 0 && size_t(index) < d->textStyles.size() && d->textStyles[size_t(index)];
 }
 
 double WorkbookEditor::RowHeight(int row) const

@@ -40,7 +40,8 @@ public:
     void OpenBytes(const QByteArray& package);
 
     // Sets a cell's value, keeping the cell's style: a text as an inline string, a number as a
-    // number.
+    // number. A cell not yet written takes its row's or its column's style, as a value typed into
+    // an empty cell of the spreadsheet does.
     void SetText(const QString& address, const QString& text);
     void SetNumber(const QString& address, double value);
 
@@ -69,6 +70,9 @@ public:
     // Reading back (fills and tests).
     QString Value(const QString& address) const;   // shared strings resolved; "" when empty
     int StyleOf(const QString& address) const;     // the cell's "s", 0 when none
+    // True when the cell's number format is text ("@"): its own style's, or for a cell not yet
+    // written its row's or column's.
+    bool IsTextCell(const QString& address) const;
     double RowHeight(int row) const;                // 0 when the row has no height of its own
     QStringList Merges() const;                     // "B9:C9" ...
     QList<int> RowBreaks() const;                   // rows before which a manual break stands

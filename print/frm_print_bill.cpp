@@ -1,6 +1,7 @@
 #include "frm_print_bill.h"
 
 #include "BillFill.h"
+#include "DesktopFiles.h"
 #include "Develop_Tool.h"
 #include "GroupFill.h"
 #include "MsgBox.h"
@@ -206,8 +207,9 @@ void frm_print_bill::PrintOrShow(const QString& workbook)
         const QString failed = PrintRunner::Print(workbook);
         if (!failed.isEmpty())
             MsgBox::Show(failed, MsgBox::Critical, MsgBox::Ok, windowTitle());
-    } else {
-        PrintRunner::Show(workbook);
+    } else if (!PrintRunner::Show(workbook)) {
+        // No program on this desktop shows workbooks: the user is told where the bill lies.
+        DesktopFiles::TellWhere({workbook}, windowTitle());
     }
     endProgram();
 }

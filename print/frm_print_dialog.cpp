@@ -1,5 +1,6 @@
 #include "frm_print_dialog.h"
 
+#include "DesktopFiles.h"
 #include "Develop_Tool.h"
 #include "LabelJobs.h"
 #include "MsgBox.h"
@@ -161,6 +162,7 @@ void frm_print_dialog::printLabels()
     }
     const QList<LabelJob> jobs = LabelJobs::Build(xmlDoc, Copies);
     int failed = 0;
+    QStringList notShown;  // label files the desktop could not show
     for (const LabelJob& job : jobs) {
         if (Print_File) {
             const QString file = ProcessFuntion::AppFolder() + QStringLiteral("test") + QString::number(job.count) + QStringLiteral(".txt");
@@ -168,7 +170,8 @@ void frm_print_dialog::printLabels()
             const QByteArray bytes = LabelJobs::FileBytes(job.text);
             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
                 throw PrintError(out.errorString() + QStringLiteral(": ") + file);
-            PrintLauncher::Open(file);
+            if (!PrintLauncher::Open(file))
+                notShown << file;
         } else if (!Raw_print::PrintRaw(Print_name, job.text)) {
             ++failed;
         }
@@ -176,7 +179,11 @@ void frm_print_dialog::printLabels()
     // The question does not report success after a failure.
     const QString first = failed ? QStringLiteral("有") + QString::number(failed) + QStringLiteral("个打印任务未能发送!")
                                  : QStringLiteral("打印内容已发送到指定打印机!");
-    if (MsgBox::Show(first + QStringLiteral("\r\n\r\n是否关闭打印窗口?"), MsgBox::Question, MsgBox::YesNo, kCaption) == MsgBox::AnsYes)
+    const bool close =
+        MsgBox::Show(first + QStringLiteral("\r\n\r\n是否关闭打印窗口?"), MsgBox::Question, MsgBox::YesNo, kCaption) == MsgBox::AnsYes;
+    if (!notShown.isEmpty())
+        DesktopFiles::TellWhere(notShown, kCaption);
+    if (close)
         endProgram();
 }
 

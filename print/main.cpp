@@ -1,4 +1,5 @@
 // qvPrint: takes one print command from Mostrel, shows the window it names and fills or prints.
+#include "DesktopFiles.h"
 #include "MsgBoxUi.h"
 #include "QtLanguage.h"
 #include "PrintLauncher.h"
@@ -7,6 +8,7 @@
 #include "frm_print_dialog.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("qvPrint"));
     QtLanguage::InstallChinese();
     MsgBoxUi::Install();
+    // filled bills and label files open in the desktop's program for their type
+    DesktopFiles::SetOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 
     const QStringList arguments = QApplication::arguments().mid(1);
     std::unique_ptr<QWidget> window;

@@ -61,6 +61,7 @@ RecordListKind goodsKind()
         "|>创建人 |>创建时间  ");
     k.currentCol = 4;
     k.substituteStatus = true;
+    k.dateCol = 11;
     k.threshold = 13620;
     k.widened = {{4, 1440, 0.3}, {5, 2340, 0.5}, {6, 1080, 0.2}};
     k.editorFirstBox = QStringLiteral("txt_goodsCode");
@@ -132,6 +133,7 @@ frmGoods::frmGoods(QWidget* parent) : frmRecordList(goodsKind(), parent)
     m_uvgDetail = std::make_unique<uvg>();
     m_uvgDetail->Init(vsflg_Detail, 0);
     m_uvgDetail->IsCheckEnterToTab = true;
+    m_uvgDetail->IsEditEnterToTab = true;  // a unit typed in, Enter goes on to the next cell
     menu_refresh_Click();
 }
 

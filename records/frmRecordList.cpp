@@ -114,6 +114,18 @@ frmRecordList::frmRecordList(const RecordListKind& kind, QWidget* parent) : QWid
     listGrid->SetColDataType(kCheckCol, flexDTBoolean);
     listGrid->SetColHidden(kCheckCol, true);
     listGrid->SetColHidden(kIdCol, true);
+    // States beside their pictures, dates and partner numbers read whole or not at all.
+    QList<VSFlexGrid::ColSample> states;
+    for (const QString& status : {QStringLiteral("启用"), QStringLiteral("替代"), QStringLiteral("禁用")}) {
+        const QString file = RecordList::StatusPicture(status, kind.substituteStatus);
+        states.append({status, file.isEmpty() ? QPixmap()
+                                              : VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/") + file)});
+    }
+    listGrid->SetColSamples(kStatusCol, states);
+    if (kind.dateCol >= 0)
+        listGrid->SetColSamples(kind.dateCol, ScreenParts::DateSamples());
+    if (kind.numberCol >= 0)
+        listGrid->SetColSamples(kind.numberCol, ScreenParts::BillNoSamples());
     listGrid->SetSelectionMode(flexSelectionByRow);
     listGrid->SetHighLight(flexHighlightAlways);
     listGrid->SetExplorerBar(flexExSort);

@@ -42,6 +42,8 @@ struct RecordListKind {
     QString formatString;       // the list's header, alignments and widths
     int currentCol = 4;         // the column made current after a fill
     bool substituteStatus = true;  // "替代" has a picture
+    int dateCol = -1;           // the creation date's column, kept readable whole (-1: none)
+    int numberCol = -1;         // the column of numbers such as "ct-2612-00001" (-1: none)
     int threshold = 13620;      // the form width (twips) above which columns widen
     QList<RecordList::WidenedColumn> widened;
     QString editorFirstBox;     // where Enter in the list sends the focus

@@ -451,6 +451,19 @@ void frmReportFrame::SetupGrid()
     for (int c : std::as_const(m_config.hiddenCols))
         if (c < dg_List->Cols())
             dg_List->SetColHidden(c, true);
+    // Bill numbers, dates and state texts beside their pictures read whole or not at all.
+    for (int i = 0; i < m_config.pageFields.size() && 3 + i < dg_List->Cols(); ++i) {
+        if (m_config.pageFields[i] == QLatin1String("billNo"))
+            dg_List->SetColSamples(3 + i, ScreenParts::BillNoSamples());
+        else if (m_config.pageFields[i] == QLatin1String("createTime"))
+            dg_List->SetColSamples(3 + i, ScreenParts::DateSamples());
+    }
+    if (m_config.statusCol >= 0 && m_config.statusCol < dg_List->Cols()) {
+        QList<VSFlexGrid::ColSample> states;
+        for (auto it = m_config.statusPictures.cbegin(); it != m_config.statusPictures.cend(); ++it)
+            states.append({it.key(), picture(m_pictures, it.value())});
+        dg_List->SetColSamples(m_config.statusCol, states);
+    }
     for (int c = 0; c < dg_List->Cols(); ++c)
         dg_List->SetFixedAlignment(c, flexAlignCenterCenter);
     // Header cells merge (down over the marked columns, across the marked rows); data cells never.

@@ -13,4 +13,4 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libxlsxwriter-dev libquazip1-qt6-dev zlib1g-dev \
   libcups2-dev \
   libreoffice-calc-nogui cups-daemon cups-client \
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth poppler-utils

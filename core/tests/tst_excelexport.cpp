@@ -1,6 +1,8 @@
 // The Excel export: a recordset as a table of texts, and the workbook written from it, read back
 // from the .xlsx package by the tests' small zip reader (QuaZip cannot share a process with
 // libxlsxwriter: both bring minizip's symbols, and libxlsxwriter then calls QuaZip's).
+#include "DesktopFiles.h"
+#include "DesktopStandIn.h"
 #include "ExcelExport.h"
 #include "PrintHandoffBase.h"
 #include "ProcessFuntion.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -86,6 +89,9 @@ private slots:
     void streamedExportWritesTheSameWorkbook();
     void streamedExportWithoutRowsOrWithAFailingSource();
     void missingLibraryIsReportedAndLeavesNoFile();
+    void exportTellsWhereTheDesktopCannotShowIt_data();
+    void exportTellsWhereTheDesktopCannotShowIt();
+    void desktopTypeQueryAsksXdgMime();
 };
 
 void TstExcelExport::recordsetToArray()
@@ -121,7 +127,10 @@ void TstExcelExport::exportWritesTitleCaptionsAndRows()
     ProgramFolder folder(false);
     MessageRecorder messages;
     QStringList opened;
-    GetvalueFunction::SetOpenFileHandler([&opened](const QString& p) { opened << p; });
+    GetvalueFunction::SetOpenFileHandler([&opened](const QString& p) {
+        opened << p;
+        return true;
+    });
     Recordset rs = sampleRecordset();
     const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rs), QStringLiteral("货品信息"),
                                                          QStringLiteral("货品编码,货品名称,数量,价格,备注,"));
@@ -183,7 +192,10 @@ void TstExcelExport::nothingToExport()
     ProgramFolder folder(false);
     MessageRecorder messages;
     bool opened = false;
-    GetvalueFunction::SetOpenFileHandler([&opened](const QString&) { opened = true; });
+    GetvalueFunction::SetOpenFileHandler([&opened](const QString&) {
+        opened = true;
+        return true;
+    });
     Recordset empty({QStringLiteral("a")}, {});
     const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(empty), QStringLiteral("t"),
                                                          QStringLiteral("a"));
@@ -234,7 +246,10 @@ void TstExcelExport::failureIsReportedAndLeavesNoFile()
     ProgramFolder folder(false);
     MessageRecorder messages;
     bool opened = false;
-    GetvalueFunction::SetOpenFileHandler([&opened](const QString&) { opened = true; });
+    GetvalueFunction::SetOpenFileHandler([&opened](const QString&) {
+        opened = true;
+        return true;
+    });
     // The output folder's name is taken by a file: the folder cannot be made.
     QVERIFY(QDir().mkpath(folder.path() + QStringLiteral("qvPrint")));
     QFile blocker(folder.path() + QStringLiteral("qvPrint/generateXls"));
@@ -336,6 +351,88 @@ void TstExcelExport::missingLibraryIsReportedAndLeavesNoFile()
     QVERIFY2(messages.lastText().startsWith(QStringLiteral("无法加载导出 Excel 所需的库: ")), qPrintable(messages.lastText()));
     QVERIFY2(messages.lastText().contains(QStringLiteral("libxlsxwriter-missing.so.0")), qPrintable(messages.lastText()));
     QCOMPARE(filesIn(folder.path() + QStringLiteral("qvPrint/generateXls")).size(), 0);
+}
+
+// Where no desktop program shows the workbook, "导出完成！" keeps its words and a second message
+// tells where the workbook lies, with its full path.
+void TstExcelExport::exportTellsWhereTheDesktopCannotShowIt_data()
+{
+    QTest::addColumn<QString>("program");  // the desktop's answer for workbooks
+    QTest::addColumn<bool>("opens");       // the opener's answer
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("opener fails") << QStringLiteral("libreoffice-calc.desktop") << false << false;
+    QTest::newRow("no program for workbooks") << QString() << true << false;
+    QTest::newRow("shown") << QStringLiteral("libreoffice-calc.desktop") << true << true;
+}
+
+void TstExcelExport::exportTellsWhereTheDesktopCannotShowIt()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, opens);
+    QFETCH(bool, shown);
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    DesktopStandIn desktop(program, opens);
+    GetvalueFunction::SetOpenFileHandler(DesktopFiles::Show);
+    Recordset rs = sampleRecordset();
+    const QString path = GetvalueFunction::ExportToExcel(GetvalueFunction::RecordsetToArray(rs), QStringLiteral("货品信息"),
+                                                         QStringLiteral("a,b,c,d,e"));
+    GetvalueFunction::SetOpenFileHandler(nullptr);
+    const QStringList asked = desktop.asked;
+    const QList<QUrl> opened = desktop.opened;
+
+    QVERIFY(QFileInfo(path).isAbsolute());
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(asked, QStringList{QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    // The opener is not asked when the desktop has no program for workbooks.
+    QCOMPARE(opened, program.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(path)});
+    QStringList expected{QStringLiteral("导出完成！")};
+    if (!shown)
+        expected << QStringLiteral("无法打开文件,文件保存在:\n") + QDir::toNativeSeparators(path);
+    QCOMPARE(messages.texts(), expected);
+    for (const Message& m : std::as_const(messages.messages)) {
+        QCOMPARE(m.icon, MsgBox::Information);
+        QCOMPARE(m.title, QStringLiteral("System"));
+    }
+}
+
+// The desktop's answer comes from "xdg-mime query default <type>": a stand-in on the PATH answers
+// once with a program and once with nothing; no xdg-mime at all reads as no program.
+void TstExcelExport::desktopTypeQueryAsksXdgMime()
+{
+    QTemporaryDir bin;
+    const QString log = bin.path() + QStringLiteral("/args");
+    const QString answer = bin.path() + QStringLiteral("/answer");
+    QFile script(bin.path() + QStringLiteral("/xdg-mime"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\ncat '%2'\n").arg(log, answer).toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    auto answerWith = [&](const QByteArray& text) {
+        QFile f(answer);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+    answerWith("libreoffice-calc.desktop\n");
+    const QString found = DesktopFiles::DefaultProgram(QStringLiteral("/tmp/x.xlsx"));
+    answerWith("");
+    const QString none = DesktopFiles::DefaultProgram(QStringLiteral("/tmp/x.txt"));
+    QFile args(log);
+    QVERIFY(args.open(QIODevice::ReadOnly));
+    const QString lastArgs = QString::fromUtf8(args.readAll()).trimmed();
+    qputenv("PATH", QFile::encodeName(bin.path() + QStringLiteral("/nothing")));
+    const QString missing = DesktopFiles::DefaultProgram(QStringLiteral("/tmp/x.xlsx"));
+    qputenv("PATH", oldPath);
+    QCOMPARE(found, QStringLiteral("libreoffice-calc.desktop"));
+    QCOMPARE(none, QString());
+    QCOMPARE(lastArgs, QStringLiteral("query default text/plain"));
+    QCOMPARE(missing, QString());
+    // Without a program for the type the file is not shown, whatever the opener would say.
+    DesktopStandIn desktop(QString(), true);
+    QVERIFY(!DesktopFiles::Show(QStringLiteral("/tmp/x.xlsx")));
+    QVERIFY(desktop.opened.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstExcelExport)

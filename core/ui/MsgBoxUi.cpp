@@ -4,11 +4,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace MsgBoxUi {
+
+int TitleWidth(const QString& title)
+{
+    // The title bar's face is the desktop's; taken bold, with room for the bar's icon and its
+    // three buttons, it is no narrower than what the usual window managers draw.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 160;
+}
 
 void Install()
 {
@@ -39,6 +51,11 @@ void Install()
         for (const auto& c : captions)
             if (QAbstractButton* b = box.button(c.button))
                 b->setText(QString::fromUtf8(c.text));
+        // A short text under a long title: the box is made wide enough that the title bar shows
+        // the whole title (the box sizes itself to its layout's minimum width).
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(TitleWidth(title), 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0,
+                          1, grid->columnCount());
         switch (box.exec()) {
         case QMessageBox::Yes: return int(MsgBox::AnsYes);
         case QMessageBox::No: return int(MsgBox::AnsNo);

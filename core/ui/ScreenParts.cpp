@@ -92,4 +92,13 @@ bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& re
     return true;
 }
 
+QList<VSFlexGrid::ColSample> BillNoSamples()
+{
+    return {{QStringLiteral("rk-2612-00001"), QPixmap()},
+            {QStringLiteral("ck-2612-00001"), QPixmap()},
+            {QStringLiteral("ct-2612-00001"), QPixmap()}};
+}
+
+QList<VSFlexGrid::ColSample> DateSamples() { return {{QStringLiteral("2026-12-14"), QPixmap()}}; }
+
 }  // namespace ScreenParts

@@ -3,6 +3,7 @@
 // and the coloured title strip below it; and the names of control arrays.
 #include "KeyValue.h"
 #include "ResultRecords.h"
+#include "VSFlexGrid.h"
 
 #include <QList>
 #include <QString>
@@ -56,5 +57,11 @@ bool MoveFocusByKey(const QKeyEvent* key);
 // nothing else is said. True once the record is gone. Throws DbError from the guards.
 bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
                    const QString& refusalCaption);
+
+// What the lists' bill-number and date columns hold, as samples for the grid's columns
+// (VSFlexGrid::SetColSamples): a number of each kind ("rk-2612-00001", "ck-...", the partners'
+// "ct-..."), and a bill date ("2026-12-14").
+QList<VSFlexGrid::ColSample> BillNoSamples();
+QList<VSFlexGrid::ColSample> DateSamples();
 
 }  // namespace ScreenParts

@@ -260,6 +260,8 @@ protected:
                 if (m_grid->validateEdit()) {
                     emit commitData(editor);
                     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                        m_grid->editEndedByEnter();
                 }
                 return true;
             case Qt::Key_Up:
@@ -440,8 +442,12 @@ VSFlexGrid::VSFlexGrid(QWidget* parent) : QTableView(parent)
         if (m_ownResize)
             return;
         const int col = section + m_fixedCols;
-        if (col < Cols() && !m_cols[size_t(col)].hidden)
+        if (col < Cols() && !m_cols[size_t(col)].hidden) {
             m_cols[size_t(col)].width = Twips(size);
+            // A drag narrower than the column's samples springs back to them.
+            if (colPx(col) != size)
+                QMetaObject::invokeMethod(this, [this, col] { applyColumn(col); }, Qt::QueuedConnection);
+        }
     });
 
     m_corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
@@ -857,8 +863,14 @@ void VSFlexGrid::SetFormatString(const QString& format)
                 header.cells.resize(Cols());
             header.cells[c] = caption;
         }
-        // The caption with its blanks, as wide as the grid's font writes it, sets the width.
-        m_cols[size_t(c)].width = Twips(fm.horizontalAdvance(caption) + 8);
+        // The caption sets the width; each blank at its end counts half a Chinese character, the
+        // proportion of the face the format texts were written for (a CJK face may draw a blank a
+        // quarter as wide, which would cut the bill numbers those blanks made room for).
+        qsizetype text = caption.size();
+        while (text > 0 && caption.at(text - 1) == QLatin1Char(' '))
+            --text;
+        const double blanks = double(caption.size() - text) * fm.horizontalAdvance(QChar(0x4E2D)) / 2.0;
+        m_cols[size_t(c)].width = Twips(fm.horizontalAdvance(caption.left(text)) + int(std::lround(blanks)) + 8);
     }
     applyLayout();
 }
@@ -1017,7 +1029,44 @@ int VSFlexGrid::ColWidth(int col) const
     if (col < 0 || col >= Cols())
         return 0;
     const int w = m_cols[size_t(col)].width;
-    return w < 0 ? 960 : w;
+    return std::max(w < 0 ? 960 : w, Twips(samplesPx(col)));
+}
+
+int VSFlexGrid::samplesPx(int col) const
+{
+    const GridCol& gc = m_cols[size_t(col)];
+    if (gc.samples.isEmpty())
+        return 0;
+    // As a data cell draws them: 3 px inside each edge, a picture at the left scaled down to the
+    // row's height, 3 px before the text.
+    const QFontMetrics fm(font());
+    const int pictureHeight = defaultRowPx() - 2;
+    int need = 0;
+    for (const auto& sample : gc.samples) {
+        int w = fm.horizontalAdvance(sample.first);
+        QSize picture = sample.second;
+        if (!picture.isEmpty()) {
+            if (picture.height() > pictureHeight && pictureHeight > 0)
+                picture = picture.scaled(picture.width(), pictureHeight, Qt::KeepAspectRatio);
+            w += picture.width() + 3;
+        }
+        need = std::max(need, w);
+    }
+    return need + 8;
+}
+
+void VSFlexGrid::SetColSamples(int col, const QList<ColSample>& samples)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    QList<QPair<QString, QSize>>& list = m_cols[size_t(col)].samples;
+    list.clear();
+    for (const ColSample& s : samples)
+        list.append({s.text, s.picture.isNull() ? QSize() : s.picture.size() / s.picture.devicePixelRatio()});
+    if (col < m_fixedCols)
+        updateFixedAreas();
+    else
+        applyColumn(col);
 }
 
 void VSFlexGrid::SetColWidth(int col, int twips)
@@ -1603,6 +1652,15 @@ void VSFlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         m_afterEditPending = false;
         emit AfterEdit(m_editRow, m_editCol);
     }
+}
+
+void VSFlexGrid::editEndedByEnter()
+{
+    if (m_editor)
+        return;
+    const QList<FlexBehaviour*> behaviours = m_behaviours;
+    for (FlexBehaviour* b : behaviours)
+        b->GridEditEnter(this);
 }
 
 QString VSFlexGrid::EditText() const

@@ -21,8 +21,8 @@
 //   it; F2 and, with flexEDKbdMouse, a double click open it too. In the editor every key raises
 //   KeyDownEdit and KeyPressEdit (a handler may zero it); text pasted, dropped or committed by an
 //   input method passes KeyPressEdit character by character and is refused whole when a handler
-//   zeroes one of them; Enter ends the edit (ValidateEdit, the
-//   new text, AfterEdit) without moving, Escape drops it, Up and Down end it and move.
+//   zeroes one of them; Enter ends the edit (ValidateEdit, the new text, AfterEdit) without
+//   moving (the behaviours then hear GridEditEnter), Escape drops it, Up and Down end it and move.
 //   Check cells (flexDTBoolean columns, flexcpChecked cells) toggle on a click or Space between
 //   BeforeEdit and AfterEdit; a Boolean cell then reads "-1" or "0".
 // - Mouse: a left press moves the cursor (Shift extends the selection) and then raises
@@ -37,8 +37,11 @@
 // formats kept apart and only where set). The header rows and fixed columns are drawn by the
 // view's headers, so they stay in place while the data scroll. Screens use only the members
 // declared here, never the view's model or selection model.
+#include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -113,6 +116,8 @@ public:
     {
         (void)grid, (void)Button, (void)Shift, (void)X, (void)Y;
     }
+    // Enter ended a cell edit: the editor is closed and the cell holds the new text.
+    virtual void GridEditEnter(VSFlexGrid* grid) { (void)grid; }
 };
 
 class VSFlexGrid : public QTableView {
@@ -133,7 +138,9 @@ public:
     void SetFixedCols(int cols);
     // "^caption|<caption|>caption": one column per entry (sets Cols), "^" centres, "<" left-aligns,
     // ">" right-aligns the column; the caption, blanks included, goes into header row 0 and its
-    // width in the grid's font sets the column's width.
+    // width in the grid's font sets the column's width. A blank at the caption's end widens the
+    // column by half a Chinese character of the grid's face, whatever width the face gives a blank,
+    // so that a column sized by blanks holds what it held where it was designed.
     QString FormatString() const { return m_formatString; }
     void SetFormatString(const QString& format);
 
@@ -155,8 +162,19 @@ public:
     void SetDataSource(const Recordset& rs);
 
     // ---- columns (col -1: every column where the member allows it) ------------------------------
+    // The width drawn: the width given (SetColWidth, the format string, a drag), or the width the
+    // column's content samples need when that is more.
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
+    // What a column is there to show whole, such as a bill number, a date or a state text beside its
+    // picture: text cut off there reads as another value or as nothing. The column is never drawn
+    // narrower than the widest sample needs in the grid's face, the picture counted at the size a
+    // cell draws it. An empty list takes the samples off the column.
+    struct ColSample {
+        QString text;
+        QPixmap picture;
+    };
+    void SetColSamples(int col, const QList<ColSample>& samples);
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
     int ColAlignment(int col) const;
@@ -366,6 +384,7 @@ private:
         bool merge = false;
         QString comboList;
         QString key;
+        QList<QPair<QString, QSize>> samples;  // texts and picture sizes the column shows whole
     };
     struct Band {
         int index;
@@ -377,6 +396,7 @@ private:
     int defaultRowPx() const;
     int rowPx(int row) const;
     int colPx(int col) const;
+    int samplesPx(int col) const;
     int fixedRowsPx() const;
     int fixedColsPx() const;
     bool isDataCell(int row, int col) const;
@@ -420,6 +440,7 @@ private:
     bool offerEditText(QString& text);
     bool validateEdit();
     void commitEdit(const QString& text);
+    void editEndedByEnter();
     void emitMouse(bool down, QMouseEvent* event);
     void headerClicked(int section);
     void sortRange(int first, int last, int col1, int col2, int order);

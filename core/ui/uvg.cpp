@@ -189,6 +189,13 @@ void uvg::GridKeyPress(VSFlexGrid*, int& KeyAscii)
         enterWalk();
 }
 
+void uvg::GridEditEnter(VSFlexGrid*)
+{
+    // The typed value is in; Enter goes on to the next cell as it does outside the editor.
+    if (IsCheckEnterToTab && IsEditEnterToTab)
+        enterWalk();
+}
+
 void uvg::GridMouseDown(VSFlexGrid*, int Button, int, double, double)
 {
     if (Button != VbUi::vbLeftButton || !IsMoveRow)

@@ -21,6 +21,7 @@ public:
 
     bool IsMoveRow = false;          // a left press on the grid starts a row drag
     bool IsCheckEnterToTab = false;  // Enter walks to the next cell
+    bool IsEditEnterToTab = false;   // with it, so does the Enter that ends a cell edit
     bool IsResetRowNum = false;      // Init sets it: a row appended by Enter renumbers all rows
     long uHeightRow = 0;             // twips; Init takes RowHeightMin; -1 leaves RowHeightMin alone
 
@@ -38,6 +39,7 @@ private:
     void GridKeyDown(VSFlexGrid* grid, int& KeyCode, int Shift) override;
     void GridKeyPress(VSFlexGrid* grid, int& KeyAscii) override;
     void GridMouseDown(VSFlexGrid* grid, int Button, int Shift, double X, double Y) override;
+    void GridEditEnter(VSFlexGrid* grid) override;
     bool refusedByMaximum() const;
     void enterWalk();
     static void SetRowNumbers(VSFlexGrid* grid, int startRow, int endRow, int col, long rowHeight);

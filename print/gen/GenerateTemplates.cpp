@@ -22,13 +22,22 @@ int colIndex(const QString& letters)
     return n - 1;
 }
 
+// The cells of the data rows are top-aligned: a text longer than its fixed-height row, or a remark
+// of several lines, prints from its beginning. Code columns (goods and bar codes, location codes,
+// bill numbers, lot numbers) are formatted as text, so that a code of digits prints as typed, and
+// are wide enough for a bar code; number columns carry their number format, and so do the bill's
+// total cells below them.
 struct Formats {
     lxw_format* title;
     lxw_format* caption;
     lxw_format* cell;
+    lxw_format* code;
     lxw_format* number;
     lxw_format* money;
     lxw_format* label;
+    lxw_format* headCode;
+    lxw_format* totalNumber;
+    lxw_format* totalMoney;
     explicit Formats(lxw_workbook* wb)
     {
         title = workbook_add_format(wb);
@@ -45,24 +54,65 @@ struct Formats {
         cell = workbook_add_format(wb);
         format_set_border(cell, LXW_BORDER_THIN);
         format_set_text_wrap(cell);
+        format_set_align(cell, LXW_ALIGN_VERTICAL_TOP);
+        code = workbook_add_format(wb);
+        format_set_border(code, LXW_BORDER_THIN);
+        format_set_num_format(code, "@");
+        format_set_align(code, LXW_ALIGN_VERTICAL_TOP);
+        format_set_shrink(code);  // a code longer than its column prints smaller, never cut
         number = workbook_add_format(wb);
         format_set_border(number, LXW_BORDER_THIN);
         format_set_num_format(number, "0.0##");
+        format_set_align(number, LXW_ALIGN_VERTICAL_TOP);
         money = workbook_add_format(wb);
         format_set_border(money, LXW_BORDER_THIN);
         format_set_num_format(money, "#,##0.00");
+        format_set_align(money, LXW_ALIGN_VERTICAL_TOP);
         label = workbook_add_format(wb);
         format_set_bold(label);
+        headCode = workbook_add_format(wb);
+        format_set_num_format(headCode, "@");
+        totalNumber = workbook_add_format(wb);
+        format_set_num_format(totalNumber, "0.0##");
+        totalMoney = workbook_add_format(wb);
+        format_set_num_format(totalMoney, "#,##0.00");
     }
+    enum Kind { Text, Code, Number, Money };
+    static Kind kindOf(const QString& field)
+    {
+        static const QRegularExpression codeRe(QStringLiteral("(?i)(code|billno|lotno)$"));
+        static const QRegularExpression moneyRe(QStringLiteral("(?i)(price|amount)$"));
+        static const QRegularExpression numberRe(QStringLiteral("(?i)(qty|weight)$"));
+        if (codeRe.match(field).hasMatch())
+            return Code;
+        if (moneyRe.match(field).hasMatch())
+            return Money;
+        if (numberRe.match(field).hasMatch())
+            return Number;
+        return Text;
+    }
+    // The width of a data column: a 13-digit bar code fits a code column.
+    static double widthOf(const QString& field, double otherwise) { return kindOf(field) == Code ? 15 : otherwise; }
+    // A cell of a data row.
     lxw_format* forField(const QString& field) const
     {
-        static const QRegularExpression moneyRe(QStringLiteral("(?i)(price|amount)"));
-        static const QRegularExpression numberRe(QStringLiteral("(?i)(qty|weight)"));
-        if (moneyRe.match(field).hasMatch())
-            return money;
-        if (numberRe.match(field).hasMatch())
-            return number;
-        return cell;
+        switch (kindOf(field)) {
+        case Code: return code;
+        case Money: return money;
+        case Number: return number;
+        default: return cell;
+        }
+    }
+    // A field of the bill's head (codes as text) or a total below the rows (the rows' number
+    // format); null for the others, which stay as the sheet's default.
+    lxw_format* forHead(const QString& field) const
+    {
+        switch (kindOf(field)) {
+        case Code: return headCode;
+        case Money: return totalMoney;
+        case Number: return totalNumber;
+        default: return nullptr;
+        }
     }
 };
 
@@ -115,7 +165,8 @@ bool writePaged(const QString& out, const QDomDocument& doc, const QString& comm
     const int capBottom = begin - 2;  // 0-based rows of the captions
     for (int i = 0; i < cols.size(); ++i) {
         const Col& c = cols[i];
-        worksheet_set_column(ws, lxw_col_t(c.index), lxw_col_t(c.index), c.field.contains(QLatin1String("Name")) ? 18 : 11, nullptr);
+        worksheet_set_column(ws, lxw_col_t(c.index), lxw_col_t(c.index),
+                             Formats::widthOf(c.field, c.field.contains(QLatin1String("Name")) ? 18 : 11), nullptr);
         if (c.group.isEmpty()) {
             if (capBottom > capTop)
                 worksheet_merge_range(ws, lxw_row_t(capTop), lxw_col_t(c.index), lxw_row_t(capBottom), lxw_col_t(c.index),
@@ -188,10 +239,22 @@ bool writeGrouped(const QString& out, const QDomDocument& doc, const QString& co
             fields[col] = e.tagName();
     }
     for (int i = 0; i <= lastCol - firstCol; ++i) {
-        worksheet_set_column(ws, lxw_col_t(firstCol + i), lxw_col_t(firstCol + i), i == 2 ? 16 : 10, nullptr);
+        worksheet_set_column(ws, lxw_col_t(firstCol + i), lxw_col_t(firstCol + i), Formats::widthOf(fields[i], i == 2 ? 16 : 10),
+                             nullptr);
         worksheet_write_string(ws, lxw_row_t(capRow), lxw_col_t(firstCol + i), u8(captions.value(i)).constData(), f.caption);
         for (int r = detail - 1; r < detail - 1 + pageSize; ++r)
             worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(firstCol + i), f.forField(fields[i]));
+    }
+    // The head's cells: bill numbers as text, the totals in their rows' number formats.
+    const QDomElement headCols =
+        doc.documentElement().firstChildElement(QStringLiteral("DataGroupHead")).firstChildElement(QStringLiteral("DataCols"));
+    for (QDomElement e = headCols.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString letters = e.attribute(QStringLiteral("colName"));
+        const int row = e.attribute(QStringLiteral("RowAddress")).toInt();
+        lxw_format* format = f.forHead(e.tagName());
+        if (!format || row < 1 || letters.isEmpty() || !letters.at(0).isLetter())
+            continue;
+        worksheet_write_blank(ws, lxw_row_t(begin - 1 + row - 1), lxw_col_t(colIndex(letters)), format);
     }
     pageSetUp(ws, lastCol - firstCol + 1, end);
     return workbook_close(wb) == LXW_NO_ERROR;

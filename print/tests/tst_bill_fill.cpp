@@ -2,6 +2,8 @@
 // pageSize 10), each case read back from the saved workbook; and the window's run: the size
 // question, the failures that leave generateXls/ as it was, the purge and the output names.
 #include "BillFill.h"
+#include "DesktopFiles.h"
+#include "DesktopStandIn.h"
 #include "Develop_Tool.h"
 #include "PrintRunner.h"
 #include "PrintTests.h"
@@ -422,6 +424,57 @@ private slots:
         QCOMPARE(printed.size(), 1);
         QCOMPARE(launches.endings, (QList<int>{0, 0}));
         PrintRunner::SetHandlers({});
+    }
+
+    // "否" to "是否直接打印?" shows the workbook; where the desktop cannot (an opener that fails, no
+    // program for workbooks), a second message says where it lies, titled as the window.
+    void noTellsWhereTheDesktopCannotShowIt_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("opener fails") << QStringLiteral("libreoffice-calc.desktop") << false << false;
+        QTest::newRow("no program for workbooks") << QString() << true << false;
+        QTest::newRow("shown") << QStringLiteral("libreoffice-calc.desktop") << true << true;
+    }
+    void noTellsWhereTheDesktopCannotShowIt()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, opens);
+        QFETCH(bool, shown);
+        PrintFolder folder;
+        QVERIFY(QFile::copy(fixture(), folder.path() + QStringLiteral("templeteXls/qv_fixture.xlsx")));
+        Data small;
+        small.n = 3;
+        WriteFile(folder.dataFolder() + QStringLiteral("small.xml"), small.build());
+        MessageRecorder messages;
+        messages.answers = {MsgBox::AnsNo};
+        QList<int> endings;
+        PrintLauncher::SetEndHandler([&](int code) { endings << code; });
+        DesktopStandIn desktop(program, opens);
+        PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_fixture&FileName=small.xml");
+        frm_print_bill w;
+        w.show();
+        QTest::mouseClick(w.btn_Ok, Qt::LeftButton);
+        PrintLauncher::SetEndHandler(nullptr);
+        const QStringList asked = desktop.asked;
+        const QList<QUrl> opened = desktop.opened;
+        const QString xls = folder.path() + QStringLiteral("generateXls/");
+        const QStringList made = QDir(xls).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        QCOMPARE(made.size(), 1);
+        const QString workbook = xls + made[0];
+        QCOMPARE(asked, QStringList{QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+        QCOMPARE(opened, program.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(workbook)});
+        QStringList expected{QStringLiteral("是否直接打印?")};
+        if (!shown)
+            expected << QStringLiteral("无法打开文件,文件保存在:\n") + QDir::toNativeSeparators(workbook);
+        QCOMPARE(messages.texts(), expected);
+        if (!shown) {
+            QCOMPARE(messages.messages[1].icon, MsgBox::Information);
+            QCOMPARE(messages.messages[1].title, w.windowTitle());
+            QCOMPARE(messages.messages[1].title, messages.messages[0].title);
+        }
+        QCOMPARE(endings, QList<int>{0});
     }
 
     // A name is claimed the moment it is chosen: a fill of the same second that chooses before the

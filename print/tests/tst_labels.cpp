@@ -1,5 +1,7 @@
 // The label window with a recording printer: the jobs and their files, copies, placeholders,
 // failing printers, the copies box, and the saved copy of the data file.
+#include "DesktopFiles.h"
+#include "DesktopStandIn.h"
 #include "Develop_Tool.h"
 #include "LabelJobs.h"
 #include "PrintFiles.h"
@@ -164,6 +166,49 @@ private slots:
             QCOMPARE(t.sink.jobs[i], ReadFile(t.folder.path() + files[i]).chopped(2));
         QCOMPARE(t.sink.targets.first(), QStringLiteral("label"));
         QCOMPARE(t.launches.endings, QList<int>{0});  // the second question answered Yes
+    }
+
+    // Label files the desktop cannot show (no program for texts, or an opener that fails): after
+    // the question, a second message says where they lie; the question keeps its words and its
+    // answer still decides whether the window closes.
+    void labelFilesTellWhereTheDesktopCannotShowThem_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("opener fails, the window closes") << QStringLiteral("org.gnome.TextEditor.desktop") << false
+                                                          << int(MsgBox::AnsYes) << false;
+        QTest::newRow("no program for texts, the window stays") << QString() << true << int(MsgBox::AnsNo) << false;
+        QTest::newRow("shown") << QStringLiteral("org.gnome.TextEditor.desktop") << true << int(MsgBox::AnsNo) << true;
+    }
+    void labelFilesTellWhereTheDesktopCannotShowThem()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, opens);
+        QFETCH(int, answer);
+        QFETCH(bool, shown);
+        Window t(labelFile(3, QStringLiteral("2")));
+        PrintLauncher::SetHandlers({});  // the desktop's own road, through the stand-ins below
+        DesktopStandIn desktop(program, opens);
+        t.w->chk_printfile->setChecked(true);
+        t.messages.answers << answer;
+        t.ok();
+        const QStringList asked = desktop.asked;
+        const QList<QUrl> opened = desktop.opened;
+        const QStringList files{t.folder.path() + QStringLiteral("test2.txt"), t.folder.path() + QStringLiteral("test3.txt")};
+        QCOMPARE(t.files(), (QStringList{QStringLiteral("test2.txt"), QStringLiteral("test3.txt")}));
+        QCOMPARE(asked, (QStringList{QStringLiteral("text/plain"), QStringLiteral("text/plain")}));
+        QCOMPARE(opened.size(), program.isEmpty() ? 0 : 2);
+        QStringList expected{QStringLiteral("打印内容已发送到指定打印机!\r\n\r\n是否关闭打印窗口?")};
+        if (!shown)
+            expected << QStringLiteral("无法打开文件,文件保存在:\n") + QDir::toNativeSeparators(files.join(QLatin1Char('\n')));
+        QCOMPARE(t.messages.texts(), expected);
+        if (!shown) {
+            QCOMPARE(t.messages.messages[1].icon, MsgBox::Information);
+            QCOMPARE(t.messages.messages[1].title, QStringLiteral("打印条码"));
+        }
+        QCOMPARE(t.launches.endings, answer == MsgBox::AnsYes ? QList<int>{0} : QList<int>{});
     }
 
     void printSpaceZeroSendsNothing()

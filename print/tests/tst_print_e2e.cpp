@@ -28,6 +28,18 @@ namespace {
 QString programDir() { return qEnvironmentVariable("LINDARO_PROGRAM_DIR") + QLatin1Char('/'); }
 QString sourceDir() { return qEnvironmentVariable("LINDARO_SOURCE_DIR") + QLatin1Char('/'); }
 bool haveLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
+bool havePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+// The text of a PDF as pdftotext lays it out (the printed page as a clerk reads it).
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // The page count of a PDF: the largest /Count of its /Type /Pages objects (the page tree's root).
 int pdfPageCount(const QByteArray& pdf)
@@ -42,6 +54,26 @@ int pdfPageCount(const QByteArray& pdf)
             pages = std::max(pages, it.next().captured(1).toInt());
     }
     return pages;
+}
+
+// The top (in points) of the first word of that text on the PDF's first page, as pdftotext places
+// its words; -1 when there is none. Text cut off by its cell stays in a PDF: only where a line
+// stands tells whether the cell shows it.
+double wordTop(const QString& pdf, const QString& word)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                          QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression wordRe(QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    for (auto it = wordRe.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == word)
+            return m.captured(1).toDouble();
+    }
+    return -1;
 }
 
 // A program folder of Mostrel with qvPrint beside it: the shipped XML templates, the built
@@ -68,12 +100,15 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The writer program: Mostrel's data file of `rows` detail rows; its bare name.
-QString writeDataFile(const ProgramFolder& folder, const QString& code, int rows)
+// The writer program: Mostrel's data file of `rows` detail rows (a clerk's rows with `clerk`); its
+// bare name.
+QString writeDataFile(const ProgramFolder& folder, const QString& code, int rows, bool clerk = false)
 {
     QProcess p;
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qvprint_e2e_writer"),
-            {folder.path(), code, QString::number(rows)});
+    QStringList args{folder.path(), code, QString::number(rows)};
+    if (clerk)
+        args << QStringLiteral("clerk");
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qvprint_e2e_writer"), args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         qWarning("writer failed: %s", p.readAllStandardError().constData());
         return QString();
@@ -238,6 +273,62 @@ private slots:
             QSKIP("LibreOffice is not installed here");
         QCOMPARE(PrintRunner::ConvertToPdf(workbook, folder.scratch()), QString());
         QCOMPARE(pdfPageCount(ReadFile(PrintRunner::PdfOf(workbook, folder.scratch()))), 2);
+    }
+
+    // A clerk's bill printed from the generated templates, read from the PDF: a bar code, a lot
+    // number and a user's bill number of digits print as typed (their cells are text), a long goods
+    // name and a remark of two lines print from their beginning (text cells align to the top), and
+    // the totals print in the rows' number formats.
+    void clerkBillPrintsAsTyped_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("typeId");
+        QTest::newRow("入库单") << QStringLiteral("qv_import_bill") << QStringLiteral("1003");
+        QTest::newRow("出库单") << QStringLiteral("qv_export_bill") << QStringLiteral("1003");
+        QTest::newRow("入库明细") << QStringLiteral("qv_rpt_rkDetail") << QStringLiteral("1002");
+    }
+    void clerkBillPrintsAsTyped()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, typeId);
+        if (!haveLibreOffice() || !havePdfToText())
+            QSKIP("LibreOffice or pdftotext is not installed here");
+        ProgramFolder folder;
+        const QString file = writeDataFile(folder, code, 3, true);
+        QVERIFY(!file.isEmpty());
+        QString status;
+        const QString workbook = runCommand(folder, QStringLiteral("obrPrint:TypeId=") + typeId + QStringLiteral("&BillCode=") + code
+                                                        + QStringLiteral("&FileName=") + file, &status);
+        QVERIFY2(!workbook.isEmpty(), qPrintable(status));
+        QCOMPARE(PrintRunner::ConvertToPdf(workbook, folder.scratch()), QString());
+        const QString text = pdfText(PrintRunner::PdfOf(workbook, folder.scratch()));
+        QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+        const QString shown = QStringLiteral("\n--- the printed page ---\n") + text;
+        for (const QString& typed : {QStringLiteral("6901234567890"), QStringLiteral("20261214000001")})
+            QVERIFY2(text.contains(typed), qPrintable(typed + shown));
+        QVERIFY2(!text.contains(QStringLiteral("E+")), qPrintable(shown));
+        // The first lines of the long name and of the remark stand level with the row's one-line
+        // cells (its unit), inside the row, rather than above it where the cell cuts them off.
+        const QString pdf = PrintRunner::PdfOf(workbook, folder.scratch());
+        const double rowTop = wordTop(pdf, QStringLiteral("unit-1"));
+        QVERIFY(rowTop > 0);
+        QList<QString> firstLines{QStringLiteral("drop")};
+        if (code.contains(QLatin1String("bill")))
+            firstLines << QStringLiteral("首行备注");
+        for (const QString& word : firstLines) {
+            const double top = wordTop(pdf, word);
+            QVERIFY2(top > 0 && qAbs(top - rowTop) < 4,
+                     qPrintable(QStringLiteral("%1 at %2 pt, the row's unit at %3 pt").arg(word).arg(top).arg(rowTop)));
+        }
+        if (code.contains(QLatin1String("bill"))) {
+            QVERIFY2(text.contains(QStringLiteral("88002612140001")), qPrintable(shown));
+            // rows 1.50, 3.00, 4.50 and quantities 1.0, 2.0, 3.0; their totals in the same forms
+            static const QRegularExpression amount(QStringLiteral("(^|\\s)9\\.00(\\s|$)"));
+            static const QRegularExpression qty(QStringLiteral("(^|\\s)6\\.0(\\s|$)"));
+            QVERIFY2(text.contains(QStringLiteral("4.50")), qPrintable(shown));
+            QVERIFY2(amount.match(text).hasMatch(), qPrintable(shown));
+            QVERIFY2(qty.match(text).hasMatch(), qPrintable(shown));
+        }
     }
 
     // A template saved again by LibreOffice (its own package layout, shared strings and styles)

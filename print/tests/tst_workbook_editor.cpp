@@ -1,5 +1,6 @@
 // The workbook editor on the generated fixtures, each change read back from the saved package;
 // the generated templates of the nine bill codes; the print runner without LibreOffice.
+#include "BillFill.h"
 #include "PrintRunner.h"
 #include "PrintTests.h"
 #include "WorkbookEditor.h"
@@ -33,6 +34,31 @@ int pdfPageCount(const QByteArray& pdf)
             pages = std::max(pages, it.next().captured(1).toInt());
     }
     return pages;
+}
+
+// The number format and vertical alignment of a cell's style, from the package's styles part.
+struct CellStyle {
+    QString format;    // the format code ("@", "#,##0.00"), "General" for the built-in 0
+    QString vertical;  // "top", or "" for the default (bottom)
+};
+CellStyle styleOf(const WorkbookEditor& e, const QString& address)
+{
+    QDomDocument styles;
+    styles.setContent(e.Part(QStringLiteral("xl/styles.xml")));
+    const QDomElement root = styles.documentElement();
+    const QDomElement xf = root.firstChildElement(QStringLiteral("cellXfs"))
+                               .elementsByTagName(QStringLiteral("xf"))
+                               .item(e.StyleOf(address))
+                               .toElement();
+    const int id = xf.attribute(QStringLiteral("numFmtId")).toInt();
+    CellStyle out;
+    out.format = id == 0 ? QStringLiteral("General") : id == 49 ? QStringLiteral("@") : QString::number(id);
+    const QDomNodeList formats = root.elementsByTagName(QStringLiteral("numFmt"));
+    for (int i = 0; i < formats.size(); ++i)
+        if (formats.item(i).toElement().attribute(QStringLiteral("numFmtId")).toInt() == id)
+            out.format = formats.item(i).toElement().attribute(QStringLiteral("formatCode"));
+    out.vertical = xf.firstChildElement(QStringLiteral("alignment")).attribute(QStringLiteral("vertical"));
+    return out;
 }
 
 QString programDir()
@@ -277,6 +303,53 @@ private slots:
         // The grouped bills repeat nothing as print titles: their heads lie inside the block.
         QVERIFY(!QString::fromUtf8(bill.Part(QStringLiteral("xl/workbook.xml"))).contains(QLatin1String("Print_Titles")));
         QVERIFY(QString::fromUtf8(stock.Part(QStringLiteral("xl/workbook.xml"))).contains(QLatin1String("Print_Titles")));
+    }
+
+    // The generated bills: code columns and the head's bill numbers formatted as text, text columns
+    // aligned to the top, the totals in their rows' number formats; a value written into a text
+    // cell stays text, into another cell a plain number goes in as a number.
+    void generatedBillFormatsAndTextCells_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("入库单") << QStringLiteral("qv_import_bill");
+        QTest::newRow("出库单") << QStringLiteral("qv_export_bill");
+    }
+    void generatedBillFormatsAndTextCells()
+    {
+        QFETCH(QString, code);
+        WorkbookEditor e;
+        e.Open(programDir() + QStringLiteral("/qvPrint/templeteXls/") + code + QStringLiteral(".xlsx"));
+        // B goods code, J lot number, B3 bill number, I4 the user's bill number
+        for (const char* text : {"B6", "J6", "B25", "B3", "I4"}) {
+            QVERIFY2(e.IsTextCell(QLatin1String(text)), text);
+            QCOMPARE(styleOf(e, QLatin1String(text)).format, QStringLiteral("@"));
+        }
+        for (const char* other : {"A6", "C6", "F6", "H6", "K6", "F26", "H26", "B26", "F3"})
+            QVERIFY2(!e.IsTextCell(QLatin1String(other)), other);
+        for (const char* top : {"B6", "C6", "D6", "F6", "H6", "K6"})
+            QCOMPARE(styleOf(e, QLatin1String(top)).vertical, QStringLiteral("top"));
+        QCOMPARE(styleOf(e, QStringLiteral("H6")).format, QStringLiteral("#,##0.00"));
+        QCOMPARE(styleOf(e, QStringLiteral("H26")).format, styleOf(e, QStringLiteral("H6")).format);
+        QCOMPARE(styleOf(e, QStringLiteral("F6")).format, QStringLiteral("0.0##"));
+        QCOMPARE(styleOf(e, QStringLiteral("F26")).format, styleOf(e, QStringLiteral("F6")).format);
+
+        BillFill::WriteCell(e, QStringLiteral("B6"), QStringLiteral("6901234567890"));
+        BillFill::WriteCell(e, QStringLiteral("I4"), QStringLiteral("20261214"));
+        BillFill::WriteCell(e, QStringLiteral("F6"), QStringLiteral("12"));
+        BillFill::WriteCell(e, QStringLiteral("H26"), QStringLiteral("487.5"));
+        WorkbookEditor back;
+        reopen(e, back);
+        const QString sheet = QString::fromUtf8(back.Part(back.SheetPart()));
+        auto cellXml = [&sheet](const QString& address) {
+            const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(address));
+            return re.match(sheet).captured(0);
+        };
+        QVERIFY2(cellXml(QStringLiteral("B6")).contains(QLatin1String("t=\"inlineStr\"")), qPrintable(cellXml(QStringLiteral("B6"))));
+        QCOMPARE(back.Value(QStringLiteral("B6")), QStringLiteral("6901234567890"));
+        QVERIFY2(cellXml(QStringLiteral("I4")).contains(QLatin1String("t=\"inlineStr\"")), qPrintable(cellXml(QStringLiteral("I4"))));
+        QVERIFY2(cellXml(QStringLiteral("F6")).contains(QLatin1String("<v>12</v>")), qPrintable(cellXml(QStringLiteral("F6"))));
+        QVERIFY2(cellXml(QStringLiteral("H26")).contains(QLatin1String("<v>487.5</v>")), qPrintable(cellXml(QStringLiteral("H26"))));
+        QCOMPARE(styleOf(back, QStringLiteral("H26")).format, QStringLiteral("#,##0.00"));
     }
 
     void printWithoutLibreOffice()

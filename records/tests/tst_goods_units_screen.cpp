@@ -87,7 +87,18 @@ QStringList column(QWidget* form, int col)
 
 void click(QWidget* form, const char* name) { QTest::mouseClick(Child<QPushButton>(form, name), Qt::LeftButton); }
 
-// Types the text into the cell: the first key opens the editor, Enter ends the edit.
+// Leaves an editor that the Enter walk opened, unused: Escape, which a number cell refuses (it
+// takes digits only), else Up, which ends the edit with the text unchanged.
+void leaveEditor(VSFlexGrid* g)
+{
+    if (QWidget* editor = g->EditWindow())
+        QTest::keyClick(editor, Qt::Key_Escape);
+    if (QWidget* editor = g->EditWindow())
+        QTest::keyClick(editor, Qt::Key_Up);
+}
+
+// Types the text into the cell: the first key opens the editor, Enter ends the edit and walks on
+// to the next cell, whose editor (where it opens) is left unused.
 void typeCell(QWidget* form, int row, int col, const QString& text)
 {
     VSFlexGrid* g = units(form);
@@ -97,6 +108,8 @@ void typeCell(QWidget* form, int row, int col, const QString& text)
     QVERIFY(editor);
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
+    if (g->EditWindow() != editor)
+        leaveEditor(g);
     QTRY_VERIFY(!g->EditWindow());
 }
 
@@ -466,6 +479,47 @@ private slots:
         QCOMPARE(g->TextMatrix(1, 8), QStringLiteral("-1.5"));
         typeCell(&s.form, 1, 5, QStringLiteral("a-Z"));
         QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("a-Z"));
+    }
+
+    // Enter that ends the edit of a cell walks on as the Enter walk does (Tab only ends it): to the
+    // next cell with its editor open, and from the last cell to the first of the next row.
+    void enterAfterTypingWalksOn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("newRow");
+        QTest::addColumn<int>("newCol");
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("Enter in 条码") << int(Qt::Key_Return) << 5 << 1 << 6 << true;
+        QTest::newRow("keypad Enter in 重量") << int(Qt::Key_Enter) << 8 << 1 << 9 << true;
+        QTest::newRow("Enter in the last cell: the next row's first shown cell") << int(Qt::Key_Return) << 10 << 2 << 4 << false;
+        QTest::newRow("Tab only ends the edit") << int(Qt::Key_Tab) << 5 << 1 << 5 << false;
+    }
+    void enterAfterTypingWalksOn()
+    {
+        QFETCH(int, key);
+        QFETCH(int, col);
+        QFETCH(int, newRow);
+        QFETCH(int, newCol);
+        QFETCH(bool, editor);
+        const int id = addGoods(QStringLiteral("G1"), QStringLiteral("B1"));
+        Screen s;
+        s.load(id);
+        VSFlexGrid* g = units(&s.form);
+        QCOMPARE(g->Cols(), 11);
+        g->Select(1, col);
+        QTest::keyClicks(g, QStringLiteral("7"));
+        QWidget* typing = g->EditWindow();
+        QVERIFY(typing);
+        QTest::keyClick(typing, Qt::Key(key));
+        QCOMPARE(g->TextMatrix(1, col), QStringLiteral("7"));
+        QCOMPARE(g->Row(), newRow);
+        QCOMPARE(g->Col(), newCol);
+        QWidget* next = g->EditWindow();
+        QCOMPARE(next != nullptr && next != typing, editor);
+        if (next != typing)
+            leaveEditor(g);
+        QTRY_VERIFY(!g->EditWindow());
     }
 };
 

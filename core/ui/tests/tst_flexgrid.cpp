@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 class TstFlexGrid : public QObject {
     Q_OBJECT
@@ -121,6 +123,50 @@ private slots:
         grid->SetColWidth(3, 1500);
         QCOMPARE(grid->ColWidth(3), 1500);
         QCOMPARE(grid->horizontalHeader()->sectionSize(2), 100);
+    }
+
+    // A blank at a caption's end counts half a Chinese character of the grid's face, whatever the
+    // face makes of a blank; blanks inside the caption count as the face draws them.
+    void trailingBlanksCountHalfAChineseCharacter()
+    {
+        build();
+        grid->SetFormatString(QStringLiteral("^序号|<单据号码      |<a b|<单据号码"));
+        const QFontMetrics fm(grid->font());
+        const int half = fm.horizontalAdvance(QChar(0x4E2D)) / 2;
+        QVERIFY(half > 0);
+        QCOMPARE(VbUi::Px(grid->ColWidth(1)), fm.horizontalAdvance(QStringLiteral("单据号码")) + int(std::lround(
+                                                  6 * fm.horizontalAdvance(QChar(0x4E2D)) / 2.0)) + 8);
+        QCOMPARE(VbUi::Px(grid->ColWidth(2)), fm.horizontalAdvance(QStringLiteral("a b")) + 8);
+        QVERIFY(grid->ColWidth(1) - grid->ColWidth(3) >= VbUi::Twips(6 * half));
+    }
+
+    // A column never draws narrower than its samples need (text beside its picture, as a cell draws
+    // them); a wider width given in twips stays as given.
+    void columnSamplesKeepContentWhole()
+    {
+        build();
+        grid->SetFormatString(QStringLiteral("^序号|<单号|^状态|>数量"));
+        const QFontMetrics fm(grid->font());
+        QPixmap flag(16, 16);
+        flag.fill(Qt::red);
+        grid->SetColSamples(1, {{QStringLiteral("rk-2612-00001"), QPixmap()}});
+        grid->SetColSamples(2, {{QStringLiteral("未审核"), flag}, {QStringLiteral("已审核"), QPixmap()}});
+        const int billNo = fm.horizontalAdvance(QStringLiteral("rk-2612-00001")) + 8;
+        const int state = fm.horizontalAdvance(QStringLiteral("未审核")) + 16 + 3 + 8;
+        QCOMPARE(VbUi::Px(grid->ColWidth(1)), billNo);
+        QCOMPARE(VbUi::Px(grid->ColWidth(2)), state);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(0), billNo);
+        grid->SetColWidth(1, 300);  // narrower than a bill number: the samples win
+        QCOMPARE(VbUi::Px(grid->ColWidth(1)), billNo);
+        grid->SetColWidth(1, VbUi::Twips(billNo + 40));  // wider: as given
+        QCOMPARE(VbUi::Px(grid->ColWidth(1)), billNo + 40);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(0), billNo + 40);
+        grid->SetColSamples(1, {});
+        grid->SetColWidth(1, 300);
+        QCOMPARE(grid->ColWidth(1), 300);
+        // a larger face widens the column with it
+        grid->SetFontSize(grid->FontSize() * 2);
+        QVERIFY(VbUi::Px(grid->ColWidth(2)) > state);
     }
 
     void dataSourceFillsRowsUnderTheHeader()

@@ -41,4 +41,26 @@ inline QString HeadText(const QString& column, int rows)
     return QStringLiteral("%1-h").arg(column);
 }
 
+// A clerk's bill, as typed on a working day: a bar code for a goods code, bill and lot numbers of
+// digits only, a goods name longer than its cell and a remark of two lines. Other fields as above.
+inline QString ClerkDetailText(const QString& column, int i)
+{
+    if (column == QLatin1String("goodsCode"))
+        return QStringLiteral("6901234567890");
+    if (column == QLatin1String("lotNo"))
+        return QStringLiteral("20261214000001");
+    if (column == QLatin1String("goodsName"))
+        return QStringLiteral("'; drop table tb_goods_head; -- 特级长名称货品甲乙丙丁戊己庚辛");
+    if (column == QLatin1String("remark"))
+        return QStringLiteral("首行备注\n末行备注");
+    return DetailText(column, i);
+}
+
+inline QString ClerkHeadText(const QString& column, int rows)
+{
+    if (column == QLatin1String("ubillNo"))
+        return QStringLiteral("88002612140001");
+    return HeadText(column, rows);
+}
+
 }  // namespace E2eRows

@@ -2,7 +2,8 @@
 // CreatePrintXml) writes a print data file of a bill code from fixture rows into the program
 // folder's qvPrint/generateXml/. It runs as a program of its own because it links the data layer
 // (and with it libxlsxwriter), which never shares a process with qvPrint's zip code.
-//   qvprint_e2e_writer <program folder> <bill code> <detail rows>
+//   qvprint_e2e_writer <program folder> <bill code> <detail rows> [clerk]
+// With "clerk" the rows are a clerk's (E2eRows::ClerkDetailText, ClerkHeadText).
 // Prints the data file's name; on failure prints the cause to stderr and ends with 1.
 #include "E2eRows.h"
 #include "PrintHandoff.h"
@@ -41,12 +42,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4) {
-        QTextStream(stderr) << "usage: qvprint_e2e_writer <program folder> <bill code> <detail rows>\n";
+    if (args.size() != 4 && !(args.size() == 5 && args[4] == QLatin1String("clerk"))) {
+        QTextStream(stderr) << "usage: qvprint_e2e_writer <program folder> <bill code> <detail rows> [clerk]\n";
         return 2;
     }
     const QString code = args[2];
     const int rows = args[3].toInt();
+    const bool clerk = args.size() == 5;
+    const auto headText = clerk ? E2eRows::ClerkHeadText : E2eRows::HeadText;
+    const auto detailText = clerk ? E2eRows::ClerkDetailText : E2eRows::DetailText;
     ProcessFuntion::SetAppFolder(args[1]);
     try {
         const XmlElement doc = ProcessFuntion::LoadTemplateXml(code);
@@ -55,7 +59,7 @@ int main(int argc, char** argv)
         if (!headColumns.isEmpty()) {
             QList<QVariant> head;
             for (const QString& c : headColumns)
-                head << value(c, E2eRows::HeadText(c, rows));
+                head << value(c, headText(c, rows));
             nodes.AddItem(QStringLiteral("Content/DataGroupHead/DataRecord"),
                           ProcessFuntion::BuildDataRecord(Recordset(headColumns, {head}), code, QStringLiteral("DataGroupHead")));
         }
@@ -64,7 +68,7 @@ int main(int argc, char** argv)
         for (int i = 1; i <= rows; ++i) {
             QList<QVariant> row;
             for (const QString& c : detailColumns)
-                row << value(c, E2eRows::DetailText(c, i));
+                row << value(c, detailText(c, i));
             detail << row;
         }
         nodes.AddItem(QStringLiteral("Content/DataDetail/DataRecord"),
