@@ -6,6 +6,8 @@
 #include "TxContext.h"
 #include "sqlHelper.h"
 
+#include <memory>
+
 using BillBinding::Text;
 
 namespace {
@@ -31,12 +33,17 @@ enum class Needs {
     ExistingBill,      // an approval or its withdrawal
 };
 
+// What a write does inside its transaction once the stored bill was found fit, before the
+// statement that binds the bill's id writes anything.
+using ThenRead = std::function<void(TxContext& tx)>;
+
 // The bill's id, bound once the stored bill has been read inside the write transaction and found
-// fit; otherwise the batch fails with the bill screen's words and rolls back whole.
-SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs)
+// fit (and `then` has run); otherwise the batch fails with the bill screen's words and rolls back
+// whole.
+SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs, const ThenRead& then = ThenRead())
 {
     const QString passOfHead = Text(d.passOfHead);
-    return SqlValue::Drawn(QString(), [passOfHead, id, needs](TxContext& tx) -> QVariant {
+    return SqlValue::Drawn(QString(), [passOfHead, id, needs, then](TxContext& tx) -> QVariant {
         const QVariant ispass = tx.QueryValue(passOfHead, {{QStringLiteral("@id"), id}});
         if (ispass.isNull()) {
             if (needs != Needs::NotApproved)
@@ -47,14 +54,19 @@ SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs)
             if (needs == Needs::NotApproved)
                 throw DbError(BillRefusal::ApprovedDelete());
         }
+        if (then)
+            then(tx);
         return QVariant(qint64(id));
     });
 }
 
-// The id of the batch's row at `offset`: the first reads the row table's max(id) + 1 inside the
-// transaction, the others count on from it, so a bill of any size costs one read.
-SqlValue DrawnRowId(const QString& rowTable, int offset)
+// The id of the batch's row at `offset`: the first is the row table's max(id) + 1 read inside the
+// transaction (by `first` when it is given, else as the row is stored), the others count on from
+// it, so a bill of any size costs one read.
+SqlValue DrawnRowId(const QString& rowTable, int offset, const std::shared_ptr<qint64>& first)
 {
+    if (offset == 0 && first)
+        return SqlValue::Drawn(rowTable, [first](TxContext&) -> QVariant { return QVariant(*first); });
     if (offset == 0)
         return SqlValue::NewId(rowTable);
     return SqlValue::Drawn(QString(), [rowTable, offset](TxContext& tx) -> QVariant {
@@ -63,15 +75,18 @@ SqlValue DrawnRowId(const QString& rowTable, int offset)
 }
 
 // One batch entry per row, each tagged with its place in the bill (the statement is the same).
+// `firstId` carries the first row id when an earlier statement of the batch read it; null: the
+// first row reads it itself.
 template <class Direction>
-void AddRows(KeyValue& batch, const QList<typename Direction::Row>& rows, bool drawIds, const SqlValue& headId)
+void AddRows(KeyValue& batch, const QList<typename Direction::Row>& rows, bool drawIds, const SqlValue& headId,
+             const std::shared_ptr<qint64>& firstId = nullptr)
 {
     const BillDirection& d = Direction::direction();
     const QString insertRow = Text(d.insertRow);
     const QString rowTable = Text(d.detailTable);
     for (int i = 0; i < rows.size(); ++i) {
         const auto& row = rows.at(i);
-        const SqlValue id = drawIds ? DrawnRowId(rowTable, i) : SqlValue(row.id);
+        const SqlValue id = drawIds ? DrawnRowId(rowTable, i, firstId) : SqlValue(row.id);
         batch.AddItem(QString::number(i + 1), insertRow, BillBinding::RowParams<Direction>(row, id, headId));
     }
 }
@@ -191,8 +206,15 @@ template <class Direction>
 m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel)
 {
     const BillDirection& d = Direction::direction();
+    // Read as the head's update binds the bill's id, before anything is written: the row table's
+    // largest id with the old rows still in it, which the new rows count on from.
+    auto firstRowId = std::make_shared<qint64>(0);
+    const QString rowTable = Text(d.detailTable);
+    const ThenRead readStored = [firstRowId, rowTable](TxContext& tx) {
+        *firstRowId = tx.NextId(rowTable, QStringLiteral("id"));
+    };
     Params head;
-    head.Add(QStringLiteral("@id"), CheckedBillId(d, objModel.id, Needs::UnapprovedBill));
+    head.Add(QStringLiteral("@id"), CheckedBillId(d, objModel.id, Needs::UnapprovedBill, readStored));
     head.Add(QStringLiteral("@accountId"), objModel.accountId);
     head.Add(QStringLiteral("@ubillNo"), objModel.ubillNo);
     head.Add(QStringLiteral("@utypeId"), objModel.utypeId);
@@ -205,7 +227,7 @@ m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const Row
     KeyValue batch;
     batch.AddItem(Text(d.updateHead), head);
     batch.AddItem(Text(d.deleteRowsOfHead), {{QStringLiteral("@headId"), objModel.id}});
-    AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id));
+    AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id), firstRowId);
     return sqlHelper::ExecuteSqlTran(batch);
 }
 

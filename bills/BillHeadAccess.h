@@ -82,8 +82,9 @@ public:
 
     // Re-saves an unapproved bill: its changeable head columns (accountId, ubillNo, utypeId, the
     // partner, remark, updateLastUser, updateLastTime; never billNo, ispass, creator, createTime or
-    // userId), then its old rows deleted and the batch's rows stored with newly drawn ids, in one
-    // transaction.
+    // userId), then its old rows deleted and the batch's rows stored, in one transaction. The
+    // rows' ids count on from the row table's largest id + 1 read before the old rows go, so a
+    // re-saved row never takes an id an old row had.
     m_DBresult Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel);
 
     // The bill screen's pick lists: the names in the list's order (a Null name as ""), no ids

@@ -290,6 +290,7 @@ class TstBillsDal : public QObject {
             const int earlier = saveNew<D>(newHead<D>(), newRows<D>(2));
             const int id = saveNew<D>(newHead<D>(), newRows<D>(3));
             const typename D::Head before = dal.GetModel(id);
+            const QList<qint64> oldRows = rowIdsOf<D>(id);
 
             typename D::Head h = newHead<D>(QStringLiteral("2025-12-31"));
             h.id = id;
@@ -322,11 +323,14 @@ class TstBillsDal : public QObject {
             QCOMPARE(after.remark, QStringLiteral("改过"));
             QCOMPARE(after.updateLastUser, QStringLiteral("editor"));
             QCOMPARE(after.updateLastTime, QStringLiteral("2024-03-20 11:00:00"));
-            // the old rows are gone; the new set is drawn after their deletion, one above the
-            // highest row left, in its order; the other bill keeps its rows
+            // the old rows are gone; this bill held the table's highest row ids, and the new set
+            // counts on from them (the largest id read before the old rows went), in its order, so
+            // no re-saved row takes an old row's id; the other bill keeps its rows
             const QList<qint64> kept = rowIdsOf<D>(earlier);
             QCOMPARE(kept.size(), 2);
-            QCOMPARE(rowIdsOf<D>(id), (QList<qint64>{kept.last() + 1, kept.last() + 2}));
+            QCOMPARE(oldRows.size(), 3);
+            QVERIFY(oldRows.first() > kept.last());
+            QCOMPARE(rowIdsOf<D>(id), (QList<qint64>{oldRows.last() + 1, oldRows.last() + 2}));
             QCOMPARE(FirstColumn(QStringLiteral("select goodsCode from ") + rowTable<D>()
                                      + QStringLiteral(" where headId=@h order by id"),
                                  {{QStringLiteral("@h"), id}}),
@@ -672,6 +676,7 @@ private slots:
     void rows() { forDirection<Rows>(); }
     void nullsReadEmpty_data() { directions(); }
     void nullsReadEmpty() { forDirection<NullsReadEmpty>(); }
+
 
     void storedBillDecides_data() { directions(); }
     void storedBillDecides()
