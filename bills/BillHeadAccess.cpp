@@ -6,6 +6,8 @@
 #include "TxContext.h"
 #include "sqlHelper.h"
 
+#include <QCryptographicHash>
+#include <cstring>
 #include <memory>
 
 using BillBinding::Text;
@@ -60,6 +62,64 @@ SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs, const ThenRe
     });
 }
 
+// The digest of a stored bill's head and rows as read: every value with its kind and every text
+// with its length, so that 1, 1.0 and '1' differ and no two values run together.
+BillFingerprint Digest(const Recordset& head, const Recordset& rows)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto addBytes = [&hash](const void* data, qsizetype size) {
+        hash.addData(QByteArrayView(static_cast<const char*>(data), size));
+    };
+    const auto addNumber = [&addBytes](char kind, qint64 n) {
+        addBytes(&kind, 1);
+        addBytes(&n, sizeof n);
+    };
+    for (const Recordset* part : {&head, &rows}) {
+        addNumber('c', part->FieldCount());
+        addNumber('r', part->RecordCount());
+        for (const QList<QVariant>& row : part->Rows()) {
+            for (const QVariant& value : row) {
+                switch (value.typeId()) {
+                case QMetaType::LongLong:
+                    addNumber('i', value.toLongLong());
+                    break;
+                case QMetaType::Double: {
+                    const double real = value.toDouble();
+                    qint64 bits = 0;
+                    std::memcpy(&bits, &real, sizeof bits);
+                    addNumber('f', bits);
+                    break;
+                }
+                case QMetaType::QString: {
+                    const QString text = value.toString();
+                    addNumber('t', text.size());
+                    addBytes(text.constData(), text.size() * qsizetype(sizeof(QChar)));
+                    break;
+                }
+                default:
+                    addNumber('n', 0);  // Null
+                }
+            }
+        }
+    }
+    return hash.result();
+}
+
+// The fingerprint of the stored bill, its head and rows read through `query` (the shared
+// connection, or a write transaction).
+template <class Query>
+BillFingerprint ReadFingerprint(const BillDirection& d, qint64 id, const Query& query)
+{
+    const RecordsetPtr head = query(Text(d.storedHead), Params{{QStringLiteral("@id"), id}});
+    const RecordsetPtr rows = query(Text(d.storedRows), Params{{QStringLiteral("@headId"), id}});
+    return Digest(*head, *rows);
+}
+
+BillFingerprint FingerprintIn(TxContext& tx, const BillDirection& d, qint64 id)
+{
+    return ReadFingerprint(d, id, [&tx](const QString& sql, const Params& params) { return tx.QueryRows(sql, params); });
+}
+
 // The id of the batch's row at `offset`: the first is the row table's max(id) + 1 read inside the
 // transaction (by `first` when it is given, else as the row is stored), the others count on from
 // it, so a bill of any size costs one read.
@@ -91,6 +151,21 @@ void AddRows(KeyValue& batch, const QList<typename Direction::Row>& rows, bool d
     }
 }
 
+// Runs the batch; with `seen`, the bill's fingerprint as the batch left it is read before the
+// commit, inside the same transaction.
+m_DBresult RunSeen(const KeyValue& batch, const BillDirection& d, const std::function<qint64(TxContext&)>& billId,
+                   BillFingerprints* seen)
+{
+    if (!seen)
+        return sqlHelper::ExecuteSqlTran(batch);
+    BillFingerprint after;
+    m_DBresult result = sqlHelper::ExecuteSqlTran(
+        batch, [&after, &d, &billId](TxContext& tx) { after = FingerprintIn(tx, d, billId(tx)); });
+    if (result.isResult)
+        seen->after = after;
+    return result;
+}
+
 }  // namespace
 
 template <class Direction>
@@ -105,7 +180,7 @@ QString BillHeadAccess<Direction>::GetSqlSearch(const QString& utype) const
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& ilstSqlAndModel)
+m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& ilstSqlAndModel, BillFingerprints* seen)
 {
     const BillDirection& d = Direction::direction();
     const bool isNew = objModel.id == 0;
@@ -133,7 +208,18 @@ m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& 
     batch.AddItem(Text(d.insertHead), head);
     const SqlValue headId = isNew ? SqlValue::DrawnId(Text(d.headTable)) : SqlValue(objModel.id);
     AddRows<Direction>(batch, ilstSqlAndModel, isNew, headId);
-    return sqlHelper::ExecuteSqlTran(batch);
+    const qint64 givenId = objModel.id;
+    return RunSeen(batch, d, [&d, isNew, givenId](TxContext& tx) {
+        return isNew ? tx.DrawnValue(Text(d.headTable)).toLongLong() : givenId;
+    }, seen);
+}
+
+template <class Direction>
+BillFingerprint BillHeadAccess<Direction>::Fingerprint(int int_Id)
+{
+    return ReadFingerprint(Direction::direction(), int_Id, [](const QString& sql, const Params& params) {
+        return sqlHelper::ExecuteSql(sql, params);
+    });
 }
 
 template <class Direction>
@@ -189,28 +275,45 @@ m_DBresult BillHeadAccess<Direction>::Delete(int int_Id)
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model)
+m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, BillFingerprints* seen)
 {
     const BillDirection& d = Direction::direction();
+    const qint64 id = obj_Model.id;
+    // the bill before the flag changes, when the caller wants to know it
+    auto before = std::make_shared<BillFingerprint>();
+    const ThenRead readBefore = [&d, id, before](TxContext& tx) { *before = FingerprintIn(tx, d, id); };
     Params params;
-    params.Add(QStringLiteral("@id"), CheckedBillId(d, obj_Model.id, Needs::ExistingBill));
+    params.Add(QStringLiteral("@id"), CheckedBillId(d, obj_Model.id, Needs::ExistingBill, seen ? readBefore : ThenRead()));
     params.Add(QStringLiteral("@ispass"), obj_Model.ispass);
     params.Add(QStringLiteral("@updateLastUser"), obj_Model.updateLastUser);
     params.Add(QStringLiteral("@updateLastTime"), obj_Model.updateLastTime);
     KeyValue batch;
     batch.AddItem(Text(d.updatePass), params);
-    return sqlHelper::ExecuteSqlTran(batch);
+    const m_DBresult result = RunSeen(batch, d, [id](TxContext&) { return id; }, seen);
+    if (result.isResult && seen)
+        seen->before = *before;
+    return result;
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel)
+m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel,
+                                                 const BillFingerprint& loaded, BillFingerprints* seen)
 {
     const BillDirection& d = Direction::direction();
-    // Read as the head's update binds the bill's id, before anything is written: the row table's
-    // largest id with the old rows still in it, which the new rows count on from.
+    const qint64 id = objModel.id;
+    // Read as the head's update binds the bill's id, before anything is written: whether the
+    // stored bill is still the one the screen loaded, and the row table's largest id with the old
+    // rows still in it, which the new rows count on from.
+    auto before = std::make_shared<BillFingerprint>();
     auto firstRowId = std::make_shared<qint64>(0);
+    const bool wantBefore = !loaded.isEmpty() || seen;
     const QString rowTable = Text(d.detailTable);
-    const ThenRead readStored = [firstRowId, rowTable](TxContext& tx) {
+    const ThenRead readStored = [&d, id, loaded, wantBefore, before, firstRowId, rowTable](TxContext& tx) {
+        if (wantBefore) {
+            *before = FingerprintIn(tx, d, id);
+            if (!loaded.isEmpty() && *before != loaded)
+                throw DbError(BillRefusal::Changed());
+        }
         *firstRowId = tx.NextId(rowTable, QStringLiteral("id"));
     };
     Params head;
@@ -228,7 +331,10 @@ m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const Row
     batch.AddItem(Text(d.updateHead), head);
     batch.AddItem(Text(d.deleteRowsOfHead), {{QStringLiteral("@headId"), objModel.id}});
     AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id), firstRowId);
-    return sqlHelper::ExecuteSqlTran(batch);
+    const m_DBresult result = RunSeen(batch, d, [id](TxContext&) { return id; }, seen);
+    if (result.isResult && seen)
+        seen->before = *before;
+    return result;
 }
 
 template <class Direction>
