@@ -6,8 +6,6 @@
 #include "TxContext.h"
 #include "sqlHelper.h"
 
-#include <QCryptographicHash>
-#include <cstring>
 #include <memory>
 
 using BillBinding::Text;
@@ -62,62 +60,18 @@ SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs, const ThenRe
     });
 }
 
-// The digest of a stored bill's head and rows as read: every value with its kind and every text
-// with its length, so that 1, 1.0 and '1' differ and no two values run together.
-BillFingerprint Digest(const Recordset& head, const Recordset& rows)
+// The fingerprint of the stored bill: the digests of its head and of its rows, read through
+// `digest` (the shared connection, or a write transaction).
+template <class Digest>
+BillFingerprint ReadFingerprint(const BillDirection& d, qint64 id, const Digest& digest)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    const auto addBytes = [&hash](const void* data, qsizetype size) {
-        hash.addData(QByteArrayView(static_cast<const char*>(data), size));
-    };
-    const auto addNumber = [&addBytes](char kind, qint64 n) {
-        addBytes(&kind, 1);
-        addBytes(&n, sizeof n);
-    };
-    for (const Recordset* part : {&head, &rows}) {
-        addNumber('c', part->FieldCount());
-        addNumber('r', part->RecordCount());
-        for (const QList<QVariant>& row : part->Rows()) {
-            for (const QVariant& value : row) {
-                switch (value.typeId()) {
-                case QMetaType::LongLong:
-                    addNumber('i', value.toLongLong());
-                    break;
-                case QMetaType::Double: {
-                    const double real = value.toDouble();
-                    qint64 bits = 0;
-                    std::memcpy(&bits, &real, sizeof bits);
-                    addNumber('f', bits);
-                    break;
-                }
-                case QMetaType::QString: {
-                    const QString text = value.toString();
-                    addNumber('t', text.size());
-                    addBytes(text.constData(), text.size() * qsizetype(sizeof(QChar)));
-                    break;
-                }
-                default:
-                    addNumber('n', 0);  // Null
-                }
-            }
-        }
-    }
-    return hash.result();
-}
-
-// The fingerprint of the stored bill, its head and rows read through `query` (the shared
-// connection, or a write transaction).
-template <class Query>
-BillFingerprint ReadFingerprint(const BillDirection& d, qint64 id, const Query& query)
-{
-    const RecordsetPtr head = query(Text(d.storedHead), Params{{QStringLiteral("@id"), id}});
-    const RecordsetPtr rows = query(Text(d.storedRows), Params{{QStringLiteral("@headId"), id}});
-    return Digest(*head, *rows);
+    return digest(Text(d.storedHead), Params{{QStringLiteral("@id"), id}})
+           + digest(Text(d.storedRows), Params{{QStringLiteral("@headId"), id}});
 }
 
 BillFingerprint FingerprintIn(TxContext& tx, const BillDirection& d, qint64 id)
 {
-    return ReadFingerprint(d, id, [&tx](const QString& sql, const Params& params) { return tx.QueryRows(sql, params); });
+    return ReadFingerprint(d, id, [&tx](const QString& sql, const Params& params) { return tx.QueryDigest(sql, params); });
 }
 
 // The id of the batch's row at `offset`: the first is the row table's max(id) + 1 read inside the
@@ -218,7 +172,7 @@ template <class Direction>
 BillFingerprint BillHeadAccess<Direction>::Fingerprint(int int_Id)
 {
     return ReadFingerprint(Direction::direction(), int_Id, [](const QString& sql, const Params& params) {
-        return sqlHelper::ExecuteSql(sql, params);
+        return sqlHelper::QueryDigest(sql, params);
     });
 }
 

@@ -504,7 +504,7 @@ class TstBillsDal : public QObject {
             };
             for (const QString& write : writes) {
                 const BillFingerprint loaded = dal.Fingerprint(id);
-                QCOMPARE(loaded.size(), 20);
+                QVERIFY(!loaded.isEmpty());
                 QCOMPARE(dal.Fingerprint(id), loaded);
                 sqlHelper::ExecuteNonQuery(write, bill);
                 const BillFingerprint now = dal.Fingerprint(id);
