@@ -71,7 +71,8 @@ BillFingerprint ReadFingerprint(const BillDirection& d, qint64 id, const Digest&
 
 BillFingerprint FingerprintIn(TxContext& tx, const BillDirection& d, qint64 id)
 {
-    return ReadFingerprint(d, id, [&tx](const QString& sql, const Params& params) { return tx.QueryDigest(sql, params); });
+    return ReadFingerprint(d, id,
+                           [&tx](const QString& sql, const Params& params) { return tx.QueryDigest(sql, params); });
 }
 
 // The id of the batch's row at `offset`: the first is the row table's max(id) + 1 read inside the
@@ -237,7 +238,8 @@ m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, BillFin
     auto before = std::make_shared<BillFingerprint>();
     const ThenRead readBefore = [&d, id, before](TxContext& tx) { *before = FingerprintIn(tx, d, id); };
     Params params;
-    params.Add(QStringLiteral("@id"), CheckedBillId(d, obj_Model.id, Needs::ExistingBill, seen ? readBefore : ThenRead()));
+    params.Add(QStringLiteral("@id"),
+               CheckedBillId(d, obj_Model.id, Needs::ExistingBill, seen ? readBefore : ThenRead()));
     params.Add(QStringLiteral("@ispass"), obj_Model.ispass);
     params.Add(QStringLiteral("@updateLastUser"), obj_Model.updateLastUser);
     params.Add(QStringLiteral("@updateLastTime"), obj_Model.updateLastTime);

@@ -621,7 +621,8 @@ private slots:
                 << out << "open" << QStringList{"pass", "pass"};
             QTest::newRow((dir + "saved, approved, withdrawn").constData())
                 << out << "new" << QStringList{"save", "pass", "pass"};
-            QTest::newRow((dir + "after a failed approval").constData()) << out << "open" << QStringList{"failing pass"};
+            QTest::newRow((dir + "after a failed approval").constData())
+                << out << "open" << QStringList{"failing pass"};
         }
     }
     void ownWritesAreNoChange()
@@ -651,7 +652,8 @@ private slots:
                 continue;
             }
             press(form.get(), key.toLatin1().constData());
-            QVERIFY2(msgs.lastText().endsWith(QStringLiteral("成功!")), qPrintable(key + QLatin1Char(' ') + msgs.lastText()));
+            QVERIFY2(msgs.lastText().endsWith(QStringLiteral("成功!")),
+                     qPrintable(key + QLatin1Char(' ') + msgs.lastText()));
             if (key == QLatin1String("save")) {
                 // a row more for each save, so that each one stores something new
                 expected << QStringLiteral("S%1").arg(expected.size());
@@ -767,7 +769,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--workstation")
-        return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "out", QByteArray(argv[4]).toInt());
+        return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "out",
+                              QByteArray(argv[4]).toInt());
     TstBillSave t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -490,7 +490,8 @@ class TstBillsDal : public QObject {
             // writes of another program, each one stored change of the bill
             const QStringList writes = {
                 QStringLiteral("update ") + rows + QStringLiteral(" set qty=qty+1 where headId=@h and rowNo=2"),
-                QStringLiteral("update ") + rows + QStringLiteral(" set remark=remark||' ' where headId=@h and rowNo=3"),
+                QStringLiteral("update ") + rows
+                    + QStringLiteral(" set remark=remark||' ' where headId=@h and rowNo=3"),
                 QStringLiteral("update ") + rows + QStringLiteral(" set lotNo=null where headId=@h and rowNo=1"),
                 QStringLiteral("update ") + rows + QStringLiteral(" set goodsCode=1 where headId=@h and rowNo=1"),
                 QStringLiteral("update ") + rows + QStringLiteral(" set goodsCode='1.0' where headId=@h and rowNo=1"),
@@ -498,7 +499,8 @@ class TstBillsDal : public QObject {
                 QStringLiteral("insert into ") + rows + QStringLiteral(" (id,headId,rowNo) values (900,@h,9)"),
                 QStringLiteral("update ") + rows + QStringLiteral(" set id=901 where id=900"),
                 QStringLiteral("update ") + head + QStringLiteral(" set remark='改过' where id=@h"),
-                QStringLiteral("update ") + head + QStringLiteral(" set updateLastTime='2024-03-15 09:30:01' where id=@h"),
+                QStringLiteral("update ") + head
+                    + QStringLiteral(" set updateLastTime='2024-03-15 09:30:01' where id=@h"),
                 // an approval and its withdrawal elsewhere leave their user behind
                 QStringLiteral("update ") + head + QStringLiteral(" set updateLastUser='checker' where id=@h"),
             };
@@ -519,12 +521,14 @@ class TstBillsDal : public QObject {
                 QCOMPARE(dal.Fingerprint(id), now);
             }
             // an approved bill is refused as approved, whatever the screen loaded
+            const QString setPass = QStringLiteral("update ") + head + QStringLiteral(" set ispass=@p where id=@h");
             const BillFingerprint unapproved = dal.Fingerprint(id);
-            sqlHelper::ExecuteNonQuery(QStringLiteral("update ") + head + QStringLiteral(" set ispass=1 where id=@h"), bill);
+            sqlHelper::ExecuteNonQuery(setPass, {{QStringLiteral("@p"), 1}, {QStringLiteral("@h"), id}});
             typename D::Head edit = newHead<D>();
             edit.id = id;
-            QCOMPARE(dal.Update_All(edit, newRows<D>(1), unapproved).str_MsgBox, QStringLiteral("当前单据已审核,不能保存!"));
-            sqlHelper::ExecuteNonQuery(QStringLiteral("update ") + head + QStringLiteral(" set ispass=0 where id=@h"), bill);
+            QCOMPARE(dal.Update_All(edit, newRows<D>(1), unapproved).str_MsgBox,
+                     QStringLiteral("当前单据已审核,不能保存!"));
+            sqlHelper::ExecuteNonQuery(setPass, {{QStringLiteral("@p"), 0}, {QStringLiteral("@h"), id}});
 
             // the stored bill as loaded: the re-save goes through, and tells the bill before and after
             const BillFingerprint loaded = dal.Fingerprint(id);

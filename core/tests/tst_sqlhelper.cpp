@@ -489,7 +489,8 @@ private slots:
         batch.AddItem("delete from t_item");
         batch.AddItem(QStringLiteral("insert into t_item (id,uname,qty) values ") + first);
         QByteArray inside;
-        const m_DBresult r = sqlHelper::ExecuteSqlTran(batch, [&](TxContext& tx) { inside = tx.QueryDigest(read, {{"@min", 0}}); });
+        const m_DBresult r =
+            sqlHelper::ExecuteSqlTran(batch, [&](TxContext& tx) { inside = tx.QueryDigest(read, {{"@min", 0}}); });
         QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
         QCOMPARE(inside, digest);
         QCOMPARE(sqlHelper::QueryDigest(read, {{"@min", 0}}), digest);
