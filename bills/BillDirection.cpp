@@ -40,6 +40,8 @@ const BillDirection kStockInBills = {
     " updateLastTime=@updateLastTime"
     " where id=@id",
     "select ifnull(ispass,0) from tb_rk_head where id=@id",
+    "select * from tb_rk_head where id=@id",
+    "select * from tb_rk_detail where headId=@headId order by id",
 
     " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,supplierId,supplierName,userId,"
     "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,packQty,"
@@ -129,6 +131,8 @@ const BillDirection kStockOutBills = {
     " updateLastTime=@updateLastTime"
     " where id=@id",
     "select ifnull(ispass,0) from tb_ck_head where id=@id",
+    "select * from tb_ck_head where id=@id",
+    "select * from tb_ck_detail where headId=@headId order by id",
 
     " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,customerId,customerName,userId,"
     "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,salePrice,"

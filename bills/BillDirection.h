@@ -27,6 +27,8 @@ struct BillDirection {
     const char* deleteHead;
     const char* updatePass;
     const char* passOfHead;         // the stored approval flag, read inside a write to guard it
+    const char* storedHead;         // the stored head, every column, by id: its fingerprint
+    const char* storedRows;         // the stored rows of a head, every column, in id order: the same
 
     // rows
     const char* rowColumns;

@@ -6,6 +6,8 @@
 #include "TxContext.h"
 #include "sqlHelper.h"
 
+#include <memory>
+
 using BillBinding::Text;
 
 namespace {
@@ -31,12 +33,17 @@ enum class Needs {
     ExistingBill,      // an approval or its withdrawal
 };
 
+// What a write does inside its transaction once the stored bill was found fit, before the
+// statement that binds the bill's id writes anything.
+using ThenRead = std::function<void(TxContext& tx)>;
+
 // The bill's id, bound once the stored bill has been read inside the write transaction and found
-// fit; otherwise the batch fails with the bill screen's words and rolls back whole.
-SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs)
+// fit (and `then` has run); otherwise the batch fails with the bill screen's words and rolls back
+// whole.
+SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs, const ThenRead& then = ThenRead())
 {
     const QString passOfHead = Text(d.passOfHead);
-    return SqlValue::Drawn(QString(), [passOfHead, id, needs](TxContext& tx) -> QVariant {
+    return SqlValue::Drawn(QString(), [passOfHead, id, needs, then](TxContext& tx) -> QVariant {
         const QVariant ispass = tx.QueryValue(passOfHead, {{QStringLiteral("@id"), id}});
         if (ispass.isNull()) {
             if (needs != Needs::NotApproved)
@@ -47,14 +54,34 @@ SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs)
             if (needs == Needs::NotApproved)
                 throw DbError(BillRefusal::ApprovedDelete());
         }
+        if (then)
+            then(tx);
         return QVariant(qint64(id));
     });
 }
 
-// The id of the batch's row at `offset`: the first reads the row table's max(id) + 1 inside the
-// transaction, the others count on from it, so a bill of any size costs one read.
-SqlValue DrawnRowId(const QString& rowTable, int offset)
+// The fingerprint of the stored bill: the digests of its head and of its rows, read through
+// `digest` (the shared connection, or a write transaction).
+template <class Digest>
+BillFingerprint ReadFingerprint(const BillDirection& d, qint64 id, const Digest& digest)
 {
+    return digest(Text(d.storedHead), Params{{QStringLiteral("@id"), id}})
+           + digest(Text(d.storedRows), Params{{QStringLiteral("@headId"), id}});
+}
+
+BillFingerprint FingerprintIn(TxContext& tx, const BillDirection& d, qint64 id)
+{
+    return ReadFingerprint(d, id,
+                           [&tx](const QString& sql, const Params& params) { return tx.QueryDigest(sql, params); });
+}
+
+// The id of the batch's row at `offset`: the first is the row table's max(id) + 1 read inside the
+// transaction (by `first` when it is given, else as the row is stored), the others count on from
+// it, so a bill of any size costs one read.
+SqlValue DrawnRowId(const QString& rowTable, int offset, const std::shared_ptr<qint64>& first)
+{
+    if (offset == 0 && first)
+        return SqlValue::Drawn(rowTable, [first](TxContext&) -> QVariant { return QVariant(*first); });
     if (offset == 0)
         return SqlValue::NewId(rowTable);
     return SqlValue::Drawn(QString(), [rowTable, offset](TxContext& tx) -> QVariant {
@@ -63,17 +90,35 @@ SqlValue DrawnRowId(const QString& rowTable, int offset)
 }
 
 // One batch entry per row, each tagged with its place in the bill (the statement is the same).
+// `firstId` carries the first row id when an earlier statement of the batch read it; null: the
+// first row reads it itself.
 template <class Direction>
-void AddRows(KeyValue& batch, const QList<typename Direction::Row>& rows, bool drawIds, const SqlValue& headId)
+void AddRows(KeyValue& batch, const QList<typename Direction::Row>& rows, bool drawIds, const SqlValue& headId,
+             const std::shared_ptr<qint64>& firstId = nullptr)
 {
     const BillDirection& d = Direction::direction();
     const QString insertRow = Text(d.insertRow);
     const QString rowTable = Text(d.detailTable);
     for (int i = 0; i < rows.size(); ++i) {
         const auto& row = rows.at(i);
-        const SqlValue id = drawIds ? DrawnRowId(rowTable, i) : SqlValue(row.id);
+        const SqlValue id = drawIds ? DrawnRowId(rowTable, i, firstId) : SqlValue(row.id);
         batch.AddItem(QString::number(i + 1), insertRow, BillBinding::RowParams<Direction>(row, id, headId));
     }
+}
+
+// Runs the batch; with `seen`, the bill's fingerprint as the batch left it is read before the
+// commit, inside the same transaction.
+m_DBresult RunSeen(const KeyValue& batch, const BillDirection& d, const std::function<qint64(TxContext&)>& billId,
+                   BillFingerprints* seen)
+{
+    if (!seen)
+        return sqlHelper::ExecuteSqlTran(batch);
+    BillFingerprint after;
+    m_DBresult result = sqlHelper::ExecuteSqlTran(
+        batch, [&after, &d, &billId](TxContext& tx) { after = FingerprintIn(tx, d, billId(tx)); });
+    if (result.isResult)
+        seen->after = after;
+    return result;
 }
 
 }  // namespace
@@ -90,7 +135,7 @@ QString BillHeadAccess<Direction>::GetSqlSearch(const QString& utype) const
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& ilstSqlAndModel)
+m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& ilstSqlAndModel, BillFingerprints* seen)
 {
     const BillDirection& d = Direction::direction();
     const bool isNew = objModel.id == 0;
@@ -118,7 +163,18 @@ m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& 
     batch.AddItem(Text(d.insertHead), head);
     const SqlValue headId = isNew ? SqlValue::DrawnId(Text(d.headTable)) : SqlValue(objModel.id);
     AddRows<Direction>(batch, ilstSqlAndModel, isNew, headId);
-    return sqlHelper::ExecuteSqlTran(batch);
+    const qint64 givenId = objModel.id;
+    return RunSeen(batch, d, [&d, isNew, givenId](TxContext& tx) {
+        return isNew ? tx.DrawnValue(Text(d.headTable)).toLongLong() : givenId;
+    }, seen);
+}
+
+template <class Direction>
+BillFingerprint BillHeadAccess<Direction>::Fingerprint(int int_Id)
+{
+    return ReadFingerprint(Direction::direction(), int_Id, [](const QString& sql, const Params& params) {
+        return sqlHelper::QueryDigest(sql, params);
+    });
 }
 
 template <class Direction>
@@ -174,25 +230,50 @@ m_DBresult BillHeadAccess<Direction>::Delete(int int_Id)
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model)
+m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, BillFingerprints* seen)
 {
     const BillDirection& d = Direction::direction();
+    const qint64 id = obj_Model.id;
+    // the bill before the flag changes, when the caller wants to know it
+    auto before = std::make_shared<BillFingerprint>();
+    const ThenRead readBefore = [&d, id, before](TxContext& tx) { *before = FingerprintIn(tx, d, id); };
     Params params;
-    params.Add(QStringLiteral("@id"), CheckedBillId(d, obj_Model.id, Needs::ExistingBill));
+    params.Add(QStringLiteral("@id"),
+               CheckedBillId(d, obj_Model.id, Needs::ExistingBill, seen ? readBefore : ThenRead()));
     params.Add(QStringLiteral("@ispass"), obj_Model.ispass);
     params.Add(QStringLiteral("@updateLastUser"), obj_Model.updateLastUser);
     params.Add(QStringLiteral("@updateLastTime"), obj_Model.updateLastTime);
     KeyValue batch;
     batch.AddItem(Text(d.updatePass), params);
-    return sqlHelper::ExecuteSqlTran(batch);
+    const m_DBresult result = RunSeen(batch, d, [id](TxContext&) { return id; }, seen);
+    if (result.isResult && seen)
+        seen->before = *before;
+    return result;
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel)
+m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel,
+                                                 const BillFingerprint& loaded, BillFingerprints* seen)
 {
     const BillDirection& d = Direction::direction();
+    const qint64 id = objModel.id;
+    // Read as the head's update binds the bill's id, before anything is written: whether the
+    // stored bill is still the one the screen loaded, and the row table's largest id with the old
+    // rows still in it, which the new rows count on from.
+    auto before = std::make_shared<BillFingerprint>();
+    auto firstRowId = std::make_shared<qint64>(0);
+    const bool wantBefore = !loaded.isEmpty() || seen;
+    const QString rowTable = Text(d.detailTable);
+    const ThenRead readStored = [&d, id, loaded, wantBefore, before, firstRowId, rowTable](TxContext& tx) {
+        if (wantBefore) {
+            *before = FingerprintIn(tx, d, id);
+            if (!loaded.isEmpty() && *before != loaded)
+                throw DbError(BillRefusal::Changed());
+        }
+        *firstRowId = tx.NextId(rowTable, QStringLiteral("id"));
+    };
     Params head;
-    head.Add(QStringLiteral("@id"), CheckedBillId(d, objModel.id, Needs::UnapprovedBill));
+    head.Add(QStringLiteral("@id"), CheckedBillId(d, objModel.id, Needs::UnapprovedBill, readStored));
     head.Add(QStringLiteral("@accountId"), objModel.accountId);
     head.Add(QStringLiteral("@ubillNo"), objModel.ubillNo);
     head.Add(QStringLiteral("@utypeId"), objModel.utypeId);
@@ -205,8 +286,11 @@ m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const Row
     KeyValue batch;
     batch.AddItem(Text(d.updateHead), head);
     batch.AddItem(Text(d.deleteRowsOfHead), {{QStringLiteral("@headId"), objModel.id}});
-    AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id));
-    return sqlHelper::ExecuteSqlTran(batch);
+    AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id), firstRowId);
+    const m_DBresult result = RunSeen(batch, d, [id](TxContext&) { return id; }, seen);
+    if (result.isResult && seen)
+        seen->before = *before;
+    return result;
 }
 
 template <class Direction>

@@ -12,8 +12,10 @@
 // max + 1, so deleting the highest bill frees them again.
 //
 // The stored bill decides, read inside the same write transaction: a re-save needs the head to
-// exist and be unapproved, a deletion needs it unapproved, an approval needs it to exist. A refusal
-// rolls back and comes back as isResult false with the bill screen's own words.
+// exist and be unapproved, a deletion needs it unapproved, an approval needs it to exist. A
+// re-save told what the screen loaded (its fingerprint) also needs the stored bill to be still
+// that one, so that two workstations editing one bill never lose the first one's save to the
+// second's. A refusal rolls back and comes back as isResult false with the bill screen's own words.
 #include "BillDirection.h"
 #include "MsgBox.h"
 #include "PrintHandoff.h"
@@ -30,17 +32,25 @@ namespace BillRefusal {
 inline QString Missing() { return QStringLiteral("当前记录不存在!"); }
 inline QString ApprovedSave() { return QStringLiteral("当前单据已审核,不能保存!"); }
 inline QString ApprovedDelete() { return QStringLiteral("当前单据已审核,不能删除!"); }
+inline QString Changed() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再保存!"); }
 // Tells a failed write: a refusal of the stored bill titled as the screen, any other text (the
 // engine's) as an error of the system.
 inline void ShowFailure(const m_DBresult& result, const QString& title)
 {
     const QString& text = result.str_MsgBox;
-    if (text == Missing() || text == ApprovedSave() || text == ApprovedDelete())
+    if (text == Missing() || text == ApprovedSave() || text == ApprovedDelete() || text == Changed())
         MsgBox::Warn(text, title);
     else
         MsgBox::Warn(text);
 }
 }  // namespace BillRefusal
+
+// A stored bill's fingerprints around one write, both read inside the write's transaction:
+// before it (empty for a new bill) and as the write left it.
+struct BillFingerprints {
+    BillFingerprint before;
+    BillFingerprint after;
+};
 
 template <class Direction>
 class BillHeadAccess {
@@ -56,8 +66,15 @@ public:
 
     // Stores the head and then its rows in one transaction. A head whose id is 0 is a new bill
     // and gets its id, number and row ids drawn (see above); a head that carries an id is stored
-    // with the id, number and row ids it carries.
-    m_DBresult Add(const Head& objModel, const RowBatch& ilstSqlAndModel);
+    // with the id, number and row ids it carries. `seen`, when given, gets the stored bill's
+    // fingerprint after the write.
+    m_DBresult Add(const Head& objModel, const RowBatch& ilstSqlAndModel, BillFingerprints* seen = nullptr);
+
+    // The stored bill's fingerprint: a digest of its head and rows exactly as the tables hold
+    // them, every column, the rows in id order. It reads the same as long as nothing writes the
+    // bill; a save, an approval or a withdrawal, by this program or another, changes it. A missing
+    // bill has one too (of nothing). A database error is thrown (DbError).
+    BillFingerprint Fingerprint(int int_Id);
 
     // The bill with that id from the view, every field but passName; a missing bill gives the
     // empty record. Null reads as "" or 0. A database error is thrown (DbError).
@@ -77,14 +94,19 @@ public:
     m_DBresult Delete(int int_Id);
 
     // Writes ispass, updateLastUser and updateLastTime of the bill with the record's id; a missing
-    // bill is refused.
-    m_DBresult Update_pass(const Head& obj_Model);
+    // bill is refused. `seen`, when given, gets the bill's fingerprints before and after the write.
+    m_DBresult Update_pass(const Head& obj_Model, BillFingerprints* seen = nullptr);
 
     // Re-saves an unapproved bill: its changeable head columns (accountId, ubillNo, utypeId, the
     // partner, remark, updateLastUser, updateLastTime; never billNo, ispass, creator, createTime or
-    // userId), then its old rows deleted and the batch's rows stored with newly drawn ids, in one
-    // transaction.
-    m_DBresult Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel);
+    // userId), then its old rows deleted and the batch's rows stored, in one transaction. The
+    // rows' ids count on from the row table's largest id + 1 read before the old rows go, so a
+    // re-saved row never takes an id an old row had. With `loaded` (the fingerprint the screen
+    // took of the bill), a stored bill that is no longer that one is refused with
+    // BillRefusal::Changed and nothing is written; empty: not checked. `seen`, when given, gets
+    // the fingerprints before and after the write.
+    m_DBresult Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel,
+                          const BillFingerprint& loaded = BillFingerprint(), BillFingerprints* seen = nullptr);
 
     // The bill screen's pick lists: the names in the list's order (a Null name as ""), no ids
     // beside them. The account types enabled and among the ids the user's department may use

@@ -7,8 +7,15 @@
 // checked or computed on access, and a record neither loads nor stores itself. Long fields are
 // 32 bits, Integer fields 16 bits. Fields marked "view" come only from the bill views; writes
 // send the stored fields alone.
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+// What a screen saw of a stored bill: a digest of its head and rows exactly as the tables hold
+// them (BillHeadAccess::Fingerprint). Any write to the bill, from any program, changes it, so a
+// re-save can tell that the stored bill is no longer the one the screen loaded. Empty: not known
+// (a new bill, or a screen that loaded none).
+using BillFingerprint = QByteArray;
 
 class BillHeadFields {
 public:

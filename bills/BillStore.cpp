@@ -33,6 +33,8 @@ public:
         return out;
     }
 
+    BillFingerprint Fingerprint(int int_Id) override { return m_head.Fingerprint(int_Id); }
+
     m_recordSet GetRows(int int_headId) override
     {
         ConditionList conditions;

@@ -23,6 +23,8 @@ public:
 
     // The bill with that id (the empty head, id 0, when there is none). Throws DbError.
     virtual BillStoreHead GetModel(int int_Id) = 0;
+    // The stored bill's fingerprint (see BillHeadAccess::Fingerprint). Throws DbError.
+    virtual BillFingerprint Fingerprint(int int_Id) = 0;
     // The bill's rows as the screen's grid takes them (the check column's 0 first, then the
     // grid's columns in order), in the order they were saved. Throws DbError.
     virtual m_recordSet GetRows(int int_headId) = 0;

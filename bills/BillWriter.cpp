@@ -9,7 +9,8 @@ public:
     using Head = typename Direction::Head;
     using Row = typename Direction::Row;
 
-    BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows) override
+    BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows,
+                        const BillFingerprint& loaded) override
     {
         Head h;
         static_cast<BillHeadFields&>(h) = head;
@@ -25,31 +26,38 @@ public:
             lines << line;
         }
         BillSaveResult out;
+        BillFingerprints seen;
         const BillDirection& d = Direction::direction();
         if (head.id == 0) {
-            out.result = m_access.Add(h, lines);
+            out.result = m_access.Add(h, lines, &seen);
             if (out.result.isResult) {
                 out.id = out.result.drawn.value(QString::fromLatin1(d.headTable)).toInt();
                 out.billNo = out.result.drawn.value(QString::fromLatin1(d.kind)).toString();
             }
         } else {
-            out.result = m_access.Update_All(h, lines);
+            out.result = m_access.Update_All(h, lines, loaded, &seen);
             if (out.result.isResult) {
                 out.id = head.id;
                 out.billNo = head.billNo;
             }
         }
+        out.fingerprint = seen.after;
         return out;
     }
 
-    m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time) override
+    m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time,
+                           BillFingerprint* loaded) override
     {
         Head h;
         h.id = id;
         h.ispass = qint16(ispass);
         h.updateLastUser = user;
         h.updateLastTime = time;
-        return m_access.Update_pass(h);
+        BillFingerprints seen;
+        const m_DBresult result = m_access.Update_pass(h, loaded ? &seen : nullptr);
+        if (result.isResult && loaded && !loaded->isEmpty() && seen.before == *loaded)
+            *loaded = seen.after;
+        return result;
     }
 
     m_DBresult Delete(int id) override { return m_access.Delete(id); }

@@ -14,22 +14,31 @@ public:
     double salePrice = 0;
 };
 
-// The outcome of a save: the write's result and, when it succeeded, the id and number stored.
+// The outcome of a save: the write's result and, when it succeeded, the id and number stored and
+// the fingerprint of the bill as the save left it (read inside the save's transaction).
 struct BillSaveResult {
     m_DBresult result;
     int id = 0;
     QString billNo;
+    BillFingerprint fingerprint;
 };
 
 class BillWriter {
 public:
     virtual ~BillWriter() = default;
     // A head whose id is 0 is a new bill: Add draws its id, number and row ids inside the write.
-    // Any other is re-saved by Update_All (refused when the stored bill is approved or gone).
+    // Any other is re-saved by Update_All: refused when the stored bill is approved or gone, and,
+    // when `loaded` is the fingerprint the screen took of it, when it is no longer that bill.
     // The head's partner is partnerId / partnerName. Rows are stored in the list's order.
-    virtual BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows) = 0;
-    // Writes the approval flag and the last-edit fields; a missing bill is refused.
-    virtual m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time) = 0;
+    virtual BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows,
+                                const BillFingerprint& loaded = BillFingerprint()) = 0;
+    // Writes the approval flag and the last-edit fields; a missing bill is refused. `loaded`, when
+    // given, is the fingerprint the screen holds of the bill: a successful write renews it to the
+    // bill as the write left it, provided the stored bill was still the one it names; otherwise
+    // (someone else wrote the bill since) it stays as it was, so a later save is still refused.
+    // A failed write leaves it alone.
+    virtual m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time,
+                                   BillFingerprint* loaded = nullptr) = 0;
     // Deletes the bill's rows and head; an approved bill is refused, a missing one succeeds.
     virtual m_DBresult Delete(int id) = 0;
 

@@ -682,6 +682,7 @@ void frmBill::Load_Location()
 
 void frmBill::Form_New()
 {
+    m_loaded.clear();
     // Each step stands alone: a failing one is passed over.
     try {
         for (QLineEdit* box : {txt_id, txt_partnerName, txt_partnerId, txt_ubillNo, txt_billNo})
@@ -719,7 +720,9 @@ void frmBill::Form_New()
 void frmBill::GetBill_Infor(int int_Id)
 {
     try {
-        // Everything is read and checked before the screen changes.
+        // Everything is read and checked before the screen changes. The fingerprint first: a save
+        // from elsewhere between it and the reads below can only make the next save here refused.
+        const BillFingerprint stored = m_store->Fingerprint(int_Id);
         const BillStoreHead head = m_store->GetModel(int_Id);
         if (head.id == 0)
             throw DbError(BillRefusal::Missing());
@@ -732,6 +735,7 @@ void frmBill::GetBill_Infor(int int_Id)
             throw DbError(utf8(m_kind.billTypeCaption).chopped(1) + QStringLiteral("[%1]不在可选列表中!").arg(head.utype));
 
         m_head = head;
+        m_loaded = stored;
         txt_partnerId->setText(QString::number(head.partnerId));
         txt_partnerName->setText(head.partnerName);
         txt_billNo->setText(head.billNo);
@@ -931,22 +935,24 @@ void frmBill::Form_Save()
             row.remark = g->TextMatrix(r, m_col.col_remark);
             rows << row;
         }
-        // 12. one transaction; the stored bill refuses a re-save when it was approved or deleted
-        // since it was loaded here
-        const BillSaveResult saved = m_writer->Save(head, rows);
+        // 12. one transaction; the stored bill refuses a re-save when it was approved, deleted or
+        // otherwise written since it was loaded here
+        const BillSaveResult saved = m_writer->Save(head, rows, existing ? m_loaded : BillFingerprint());
         const QString failure = saved.result.str_MsgBox;
         if (!saved.result.isResult && existing && failure == BillRefusal::ApprovedSave()) {
             set_PassInfor(1);
             MsgBox::Warn(failure, title);
             return;
         }
-        if (!saved.result.isResult && existing && failure == BillRefusal::Missing()) {
+        if (!saved.result.isResult && existing
+            && (failure == BillRefusal::Missing() || failure == BillRefusal::Changed())) {
             MsgBox::Warn(failure, title);
             return;
         }
         // 13.-14. the outcome
         set_PassInfor(0);
         if (saved.result.isResult) {
+            m_loaded = saved.fingerprint;
             txt_billNo->setText(saved.billNo);
             txt_id->setText(QString::number(saved.id));
             dt_createDate->setEnabled(false);
@@ -983,8 +989,9 @@ void frmBill::Form_Pass()
         m_head.ispass = qint16(flag);
         m_head.updateLastUser = CurrentUser.user;
         m_head.updateLastTime = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        // a successful write renews the screen's fingerprint of the bill; a failed one leaves it
         const m_DBresult result =
-            m_writer->Update_pass(m_head.id, flag, m_head.updateLastUser, m_head.updateLastTime);
+            m_writer->Update_pass(m_head.id, flag, m_head.updateLastUser, m_head.updateLastTime, &m_loaded);
         if (!result.isResult) {
             // A bill deleted elsewhere is told in the screen's words; an engine error as any error.
             BillRefusal::ShowFailure(result, title);

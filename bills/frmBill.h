@@ -6,7 +6,9 @@
 // The screen keeps the bill's state in its controls: the hidden txt_id holds the id of the bill on
 // screen ("" for a new bill), the caption of the toolbar button "pass" its approval state ("反审"
 // approved, "审核" not approved or new), the date picker's enabled state whether the date may still
-// change. Grid columns are addressed through the column map that setDgCol sets.
+// change. Beside them it keeps the fingerprint of the stored bill it shows, so that its re-save
+// can tell that another program saved the bill meanwhile. Grid columns are addressed through the
+// column map that setDgCol sets.
 #include "BillStore.h"
 #include "BillWriter.h"
 #include "Recordset.h"
@@ -86,7 +88,9 @@ public:
     void vs_init(const RecordsetPtr& uRecordset = RecordsetPtr());
     // Shows the stored bill: head, approval state, rows. All or nothing: head and rows are read and
     // checked against the pick lists first; any failure shows its text titled "System" and leaves a
-    // new, empty bill, so that no other bill's rows stand under a stale id.
+    // new, empty bill, so that no other bill's rows stand under a stale id. The bill's fingerprint
+    // is read before head and rows: a save by another program in between makes the screen's own
+    // next save refused rather than lost.
     void GetBill_Infor(int int_Id);
     // Opens a stored bill as the bill lists do: its id into txt_id, then GetBill_Infor.
     void OpenBill(int int_Id);
@@ -94,7 +98,9 @@ public:
     void Load_Detail(int int_headId);
     // Saves the bill on screen: the right, the head fields, the approval caption and the rows are
     // checked in that order (incomplete rows are removed on the way), then the head and its rows
-    // are written in one transaction; a new bill gets its id and number there.
+    // are written in one transaction; a new bill gets its id and number there. A stored bill that
+    // another program changed since this screen loaded it is not overwritten: the save is refused
+    // and the screen stays as it is.
     void Form_Save();
     // Approves the bill on screen, or takes the approval back when the screen shows it approved.
     void Form_Pass();
@@ -176,6 +182,10 @@ private:
     std::unique_ptr<BillWriter> m_writer;
     std::unique_ptr<uvg> m_uvg;
     BillStoreHead m_head;  // the last loaded head
+    // The stored bill as this screen last loaded or wrote it (empty for a new bill): a re-save is
+    // refused when the stored bill is no longer this one, so another workstation's save since is
+    // never silently overwritten.
+    BillFingerprint m_loaded;
     int m_rowColChanges = 0;
     m_goods_detail m_entry;  // the goods of the last lookup
 

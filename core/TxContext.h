@@ -1,5 +1,6 @@
 #pragma once
 // What a drawn value may do inside the write transaction that binds it.
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -18,4 +19,6 @@ public:
     // Every row of a query run inside the transaction: it sees what the batch has written so far,
     // and no other program can write between that and the read.
     virtual RecordsetPtr QueryRows(const QString& sql, const Params& params = Params()) = 0;
+    // The digest of a query's rows run inside the transaction (see sqlHelper::QueryDigest).
+    virtual QByteArray QueryDigest(const QString& sql, const Params& params = Params()) = 0;
 };

@@ -11,6 +11,7 @@
 #include "sqlHelper_check.h"
 #include "sqlHelper_journal.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QStringBuilder>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <string_view>
@@ -367,6 +369,53 @@ public:
         return std::make_shared<Recordset>(columns, std::move(rows));
     }
 
+    // The digest of every value of every row, each with its kind and every text and blob with its
+    // length, so that no two values run together and 1, 1.0 and '1' differ.
+    QByteArray digest()
+    {
+        // the values are gathered, then hashed once
+        QByteArray values;
+        const auto addNumber = [&values](char kind, qint64 n) {
+            values.append(kind);
+            values.append(reinterpret_cast<const char*>(&n), sizeof n);
+        };
+        const int n = sqlite3_column_count(m_stmt);
+        addNumber('c', n);
+        qint64 rows = 0;
+        for (int rc = sqlite3_step(m_stmt);; rc = sqlite3_step(m_stmt)) {
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                throw DbError(engineText(m_db));
+            ++rows;
+            for (int i = 0; i < n; ++i) {
+                // one call into the statement per value: the connection serves one thread at a
+                // time, so the value's own accessors may read it without the connection's lock
+                sqlite3_value* value = sqlite3_column_value(m_stmt, i);
+                const int type = sqlite3_value_type(value);
+                switch (type) {
+                case SQLITE_INTEGER: addNumber('i', sqlite3_value_int64(value)); break;
+                case SQLITE_FLOAT: {
+                    const double real = sqlite3_value_double(value);
+                    qint64 bits = 0;
+                    std::memcpy(&bits, &real, sizeof bits);
+                    addNumber('f', bits);
+                    break;
+                }
+                case SQLITE_NULL: addNumber('n', 0); break;
+                default: {
+                    const void* data = type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
+                    const int size = sqlite3_value_bytes(value);
+                    addNumber(type == SQLITE_BLOB ? 'b' : 't', size);
+                    values.append(static_cast<const char*>(data), size);
+                }
+                }
+            }
+        }
+        addNumber('r', rows);
+        return QCryptographicHash::hash(values, QCryptographicHash::Sha1);
+    }
+
     void run()
     {
         for (;;) {
@@ -469,6 +518,12 @@ public:
     {
         Statement st(m_db, sql, params, this);
         return st.query();
+    }
+
+    QByteArray QueryDigest(const QString& sql, const Params& params) override
+    {
+        Statement st(m_db, sql, params, this);
+        return st.digest();
     }
 
     void remember(const QString& key, const QVariant& value)
@@ -812,6 +867,13 @@ RecordsetPtr ExecuteSql(const QString& sql, const Params& params)
         return st.query();
     st.run();
     return nullptr;
+}
+
+QByteArray QueryDigest(const QString& sql, const Params& params)
+{
+    OpenConnection();
+    Statement st(g_db, sql, params, nullptr);
+    return st.digest();
 }
 
 int ExecuteNonQuery(const QString& sql, const Params& params)

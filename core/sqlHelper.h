@@ -80,6 +80,11 @@ bool IsQueryText(const QString& sql);
 // and returns null. The connection stays open.
 RecordsetPtr ExecuteSql(const QString& sql, const Params& params = Params());
 
+// The digest of a query's rows: every value of every row in order, each with its kind, hashed as
+// the engine reads it and never put into a recordset. Two reads give the same digest exactly when
+// they read the same values of the same kinds, so a cheap way to tell that stored rows changed.
+QByteArray QueryDigest(const QString& sql, const Params& params = Params());
+
 // Runs one write and closes the shared connection. Returns the number of rows it changed, so
 // that a save can tell a record that is gone from one that was written.
 int ExecuteNonQuery(const QString& sql, const Params& params = Params());

@@ -1,7 +1,10 @@
 // Saving, approving and deleting bills on the stock-in and stock-out screens, driven by their
 // controls: the checks in their order, the row walk, numbering, re-saves, approval and deletion,
-// screens gone stale under another writer, and numbers and texts that must come back as typed.
+// screens gone stale under another writer, one bill edited on two workstations, and numbers and
+// texts that must come back as typed. The workstations are programs of their own on one database
+// file: this test started again with --workstation.
 #include "BillsScreens.h"
+#include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
 #include "VSFlexGrid.h"
@@ -15,13 +18,16 @@
 #include "sqlHelper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 using namespace TestSupport;
@@ -46,6 +52,21 @@ const Names kOut = {"vs_export", "txt_customerName", "txt_customerId", "btn_sear
 const QString kAllRights = QStringLiteral(
     "import_save,import_update,import_pass,import_nopass,import_delete,"
     "export_save,export_update,export_pass,export_nopass,export_delete,0");
+
+const QString kChanged = QStringLiteral("当前单据已被其他用户修改,请重新打开后再保存!");
+
+// The login every screen of these tests works under: all the bill rights, accounts 3 and 4,
+// location 7.
+void actAsAdmin()
+{
+    ActAsDepartment(1, 1);
+    CurrentUser.user = QStringLiteral("admin");
+    CurrentUser.id = 1;
+    SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+    SysVar.Sys_locationJoinId = QStringLiteral("7,0");
+    SysVar.Sys_funJoinCode = kAllRights;
+    SysVar.Sys_DateFormat = QStringLiteral("yyyy-MM-dd");
+}
 
 void exec(const QString& sql) { sqlHelper::ExecuteNonQuery(sql); }
 QString value(const QString& sql)
@@ -77,27 +98,59 @@ struct Line {
                 name = QStringLiteral("货品"), location = QStringLiteral("A-01"), qty = QStringLiteral("3");
 };
 
+// Writes the line into row r of the screen's grid.
+void writeLine(frmBill* form, VSFlexGrid* g, int r, const Line& l)
+{
+    const frmBill::DgCol& c = form->dgCol();
+    for (int col = 1; col < g->Cols(); ++col)
+        g->SetTextMatrix(r, col, QString());
+    g->SetTextMatrix(r, c.col_no, l.no.isEmpty() ? QString::number(r) : l.no);
+    g->SetTextMatrix(r, c.col_goodsId, l.goodsId);
+    g->SetTextMatrix(r, c.col_goodsTypeId, l.goodsTypeId);
+    g->SetTextMatrix(r, c.col_goodsCode, l.code);
+    g->SetTextMatrix(r, c.col_goodsName, l.name);
+    g->SetTextMatrix(r, c.col_unit, QStringLiteral("箱"));
+    g->SetTextMatrix(r, c.col_locationCode, l.location);
+    g->SetTextMatrix(r, c.col_locationId, QStringLiteral("7"));
+    g->SetTextMatrix(r, c.col_qty, l.qty);
+    g->SetTextMatrix(r, c.col_price, QStringLiteral("2.5"));
+}
+
 void setRows(frmBill* form, const Names& n, const QList<Line>& lines)
 {
     VSFlexGrid* g = gridOf(form, n);
-    const frmBill::DgCol& c = form->dgCol();
     g->SetRows(1 + int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        const int r = i + 1;
-        for (int col = 1; col < g->Cols(); ++col)
-            g->SetTextMatrix(r, col, QString());
-        g->SetTextMatrix(r, c.col_no, l.no.isEmpty() ? QString::number(r) : l.no);
-        g->SetTextMatrix(r, c.col_goodsId, l.goodsId);
-        g->SetTextMatrix(r, c.col_goodsTypeId, l.goodsTypeId);
-        g->SetTextMatrix(r, c.col_goodsCode, l.code);
-        g->SetTextMatrix(r, c.col_goodsName, l.name);
-        g->SetTextMatrix(r, c.col_unit, QStringLiteral("箱"));
-        g->SetTextMatrix(r, c.col_locationCode, l.location);
-        g->SetTextMatrix(r, c.col_locationId, QStringLiteral("7"));
-        g->SetTextMatrix(r, c.col_qty, l.qty);
-        g->SetTextMatrix(r, c.col_price, QStringLiteral("2.5"));
-    }
+    for (int i = 0; i < lines.size(); ++i)
+        writeLine(form, g, i + 1, lines[i]);
+}
+
+// Types a goods line of this code into a new last row of the grid, below the rows it holds.
+void addLine(frmBill* form, const QString& code)
+{
+    VSFlexGrid* g = Child<VSFlexGrid>(form, QString::fromLatin1(form->kind().gridName));
+    Line line;
+    line.code = code;
+    g->SetRows(g->Rows() + 1);
+    writeLine(form, g, g->Rows() - 1, line);
+}
+
+// The goods codes on the screen's grid, top to bottom, blank rows left out.
+QStringList gridCodes(frmBill* form)
+{
+    VSFlexGrid* g = Child<VSFlexGrid>(form, QString::fromLatin1(form->kind().gridName));
+    QStringList codes;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (!g->TextMatrix(r, form->dgCol().col_goodsCode).isEmpty())
+            codes << g->TextMatrix(r, form->dgCol().col_goodsCode);
+    return codes;
+}
+
+// The stored bill's goods codes in row order.
+QStringList storedCodes(const Names& n, int id)
+{
+    return FirstColumn(QStringLiteral("select goodsCode from ") + QString::fromLatin1(n.rows)
+                           + QStringLiteral(" where headId=@h order by id"),
+                       {{QStringLiteral("@h"), id}});
 }
 
 // A screen holding a valid new bill for partner 11 with `lines`.
@@ -110,6 +163,99 @@ std::unique_ptr<frmBill> filledScreen(bool out, const QList<Line>& lines, const 
     setRows(form.get(), n, lines);
     return form;
 }
+
+// A new bill of one row of each code, saved from a screen; its id.
+int saveNewBill(bool out, const QStringList& codes)
+{
+    QList<Line> lines;
+    for (const QString& code : codes) {
+        lines << Line();
+        lines.last().code = code;
+    }
+    auto form = filledScreen(out, lines);
+    MessageRecorder msgs;
+    press(form.get(), "save");
+    if (msgs.lastText() != QStringLiteral("保存成功!"))
+        qWarning("the bill was not saved: %s", qPrintable(msgs.lastText()));
+    return box(form.get(), "txt_id")->text().toInt();
+}
+
+// A workstation: opens the bill on its screen, says "loaded", then follows the lines it is given
+// on its input: "add <code>" types a goods line below the grid's rows; any other line presses
+// that toolbar key, every question answered Yes. After each it tells the messages shown, each as
+// "message <title>|<text>", then "grid <codes>" and "done". The end of its input ends it.
+int runWorkstation(const QString& folder, bool out, int id)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    actAsAdmin();
+    MessageRecorder msgs;
+    auto form = newScreen(out);
+    form->OpenBill(id);
+    if (box(form.get(), "txt_id")->text() != QString::number(id)) {
+        fprintf(stderr, "workstation: the bill was not loaded: %s\n", qPrintable(msgs.lastText()));
+        return 1;
+    }
+    const auto say = [](const QString& line) {
+        fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+        fflush(stdout);
+    };
+    say(QStringLiteral("loaded"));
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, stdin)) {
+        const QString command = QString::fromUtf8(buffer).trimmed();
+        msgs.clear();
+        if (command.startsWith(QLatin1String("add ")))
+            addLine(form.get(), command.mid(4));
+        else
+            press(form.get(), command.toLatin1().constData());
+        for (const Message& m : msgs.messages)
+            say(QStringLiteral("message ") + m.title + QLatin1Char('|') + m.text);
+        say(QStringLiteral("grid ") + gridCodes(form.get()).join(QLatin1Char(',')));
+        say(QStringLiteral("done"));
+    }
+    return 0;
+}
+
+// The test's side of one workstation program.
+class Workstation {
+public:
+    Workstation(const QString& folder, bool out, int id)
+    {
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--workstation"), folder, out ? QStringLiteral("out") : QStringLiteral("in"),
+                         QString::number(id)});
+    }
+    ~Workstation()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+    // The next line the workstation says; "" when it ends or falls silent for a minute.
+    QString nextLine()
+    {
+        while (!m_process.canReadLine()) {
+            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(60000)) {
+                qWarning("workstation: %s", m_process.readAllStandardError().constData());
+                return QString();
+            }
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    // Gives one command; returns what the workstation said up to "done".
+    QStringList run(const QString& command)
+    {
+        m_process.write((command + QLatin1Char('\n')).toUtf8());
+        QStringList said;
+        for (QString line = nextLine(); !line.isEmpty() && line != QLatin1String("done"); line = nextLine())
+            said << line;
+        return said;
+    }
+
+private:
+    QProcess m_process;
+};
 
 }  // namespace
 
@@ -130,13 +276,7 @@ private slots:
     {
         folder = std::make_unique<ProgramFolder>();
         QVERIFY(folder->isValid());
-        ActAsDepartment(1, 1);
-        CurrentUser.user = QStringLiteral("admin");
-        CurrentUser.id = 1;
-        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
-        SysVar.Sys_locationJoinId = QStringLiteral("7,0");
-        SysVar.Sys_funJoinCode = kAllRights;
-        SysVar.Sys_DateFormat = QStringLiteral("yyyy-MM-dd");
+        actAsAdmin();
         exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values (7,'A-01','一号',1,1)"));
     }
     void cleanup() { folder.reset(); }
@@ -428,6 +568,147 @@ private slots:
         QCOMPARE(box(form.get(), "txt_id")->text(), QString());
     }
 
+    // Two workstations open one unapproved bill; A adds a row and saves; B, which loaded the bill
+    // before A's save, adds another row and saves: B is refused, its screen stays as it was, and
+    // the stored bill is A's. Reopened, B's row goes in beside A's, and A is behind in its turn.
+    void secondEditOfOneBill_data() { directions(); }
+    void secondEditOfOneBill()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString title = QStringLiteral("message ") + (out ? QStringLiteral("出库业务|") : QStringLiteral("入库业务|"));
+        const int id = saveNewBill(out, {QStringLiteral("G1")});
+        QVERIFY(id > 0);
+        Workstation a(folder->path(), out, id);
+        Workstation b(folder->path(), out, id);
+        QCOMPARE(a.nextLine(), QStringLiteral("loaded"));
+        QCOMPARE(b.nextLine(), QStringLiteral("loaded"));
+
+        a.run(QStringLiteral("add GA"));
+        QCOMPARE(a.run(QStringLiteral("save")),
+                 (QStringList{title + QStringLiteral("确定保存当前单据吗?"), title + QStringLiteral("保存成功!"),
+                              QStringLiteral("grid G1,GA")}));
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GA")}));
+
+        b.run(QStringLiteral("add GB"));
+        QCOMPARE(b.run(QStringLiteral("save")),
+                 (QStringList{title + QStringLiteral("确定保存当前单据吗?"), title + kChanged, QStringLiteral("grid G1,GB")}));
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GA")}));
+        QCOMPARE(value(QStringLiteral("select ispass from ") + QString::fromLatin1(n.head)), QStringLiteral("0"));
+
+        QCOMPARE(b.run(QStringLiteral("refresh")), QStringList{QStringLiteral("grid G1,GA")});
+        b.run(QStringLiteral("add GB"));
+        QCOMPARE(b.run(QStringLiteral("save")).value(1), title + QStringLiteral("保存成功!"));
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GA"), QStringLiteral("GB")}));
+        a.run(QStringLiteral("add GC"));
+        QCOMPARE(a.run(QStringLiteral("save")).value(1), title + kChanged);
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GA"), QStringLiteral("GB")}));
+    }
+
+    // The screen's own writes never make its next save refused: each case presses its keys on one
+    // screen, then saves once more with a row added; every save succeeds and the stored rows are
+    // the screen's.
+    void ownWritesAreNoChange_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("start");  // "open": a stored bill opened; "new": a new bill typed in
+        QTest::addColumn<QStringList>("keys");
+        for (bool out : {false, true}) {
+            const QByteArray dir = out ? "out " : "in ";
+            QTest::newRow((dir + "a stored bill saved twice").constData()) << out << "open" << QStringList{"save"};
+            QTest::newRow((dir + "a new bill saved twice").constData()) << out << "new" << QStringList{"save"};
+            QTest::newRow((dir + "after its own approval and withdrawal").constData())
+                << out << "open" << QStringList{"pass", "pass"};
+            QTest::newRow((dir + "saved, approved, withdrawn").constData())
+                << out << "new" << QStringList{"save", "pass", "pass"};
+            QTest::newRow((dir + "after a failed approval").constData())
+                << out << "open" << QStringList{"failing pass"};
+        }
+    }
+    void ownWritesAreNoChange()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, start);
+        QFETCH(QStringList, keys);
+        const Names& n = out ? kOut : kIn;
+        std::unique_ptr<frmBill> form;
+        if (start == QLatin1String("open")) {
+            form = newScreen(out);
+            form->OpenBill(saveNewBill(out, {QStringLiteral("G1")}));
+        } else {
+            form = filledScreen(out, {Line()});
+        }
+        QStringList expected{QStringLiteral("G1")};
+        MessageRecorder msgs;
+        for (const QString& key : keys) {
+            msgs.clear();
+            if (key == QLatin1String("failing pass")) {
+                exec(QStringLiteral("create trigger no_pass before update of ispass on ") + QString::fromLatin1(n.head)
+                     + QStringLiteral(" begin select raise(abort,'审核被拒'); end"));
+                press(form.get(), "pass");
+                exec(QStringLiteral("drop trigger no_pass"));
+                QVERIFY2(msgs.lastText().contains(QStringLiteral("审核被拒")), qPrintable(msgs.lastText()));
+                QCOMPARE(passButton(form.get())->text(), QStringLiteral("审核"));
+                continue;
+            }
+            press(form.get(), key.toLatin1().constData());
+            QVERIFY2(msgs.lastText().endsWith(QStringLiteral("成功!")),
+                     qPrintable(key + QLatin1Char(' ') + msgs.lastText()));
+            if (key == QLatin1String("save")) {
+                // a row more for each save, so that each one stores something new
+                expected << QStringLiteral("S%1").arg(expected.size());
+                addLine(form.get(), expected.last());
+            }
+        }
+        QCOMPARE(passButton(form.get())->text(), QStringLiteral("审核"));
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
+        QCOMPARE(storedCodes(n, box(form.get(), "txt_id")->text().toInt()), expected);
+    }
+
+    // A screen that fell behind stays behind through its own approval and withdrawal: they write
+    // only the flag, so the rows another screen saved meanwhile are still not on this one. 新建
+    // then starts a new bill that saves as such.
+    void approvalDoesNotCatchUp_data() { directions(); }
+    void approvalDoesNotCatchUp()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const int id = saveNewBill(out, {QStringLiteral("G1")});
+        auto behind = newScreen(out);
+        behind->OpenBill(id);
+        auto other = newScreen(out);
+        other->OpenBill(id);
+        addLine(other.get(), QStringLiteral("GA"));
+        MessageRecorder msgs;
+        press(other.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+
+        press(behind.get(), "pass");
+        QCOMPARE(msgs.lastText(), QStringLiteral("审核成功!"));
+        press(behind.get(), "pass");
+        QCOMPARE(msgs.lastText(), QStringLiteral("反审成功!"));
+        addLine(behind.get(), QStringLiteral("GB"));
+        msgs.clear();
+        press(behind.get(), "save");
+        QCOMPARE(msgs.lastText(), kChanged);
+        QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GA")}));
+        QCOMPARE(gridCodes(behind.get()), (QStringList{QStringLiteral("G1"), QStringLiteral("GB")}));
+        QCOMPARE(box(behind.get(), "txt_id")->text(), QString::number(id));
+
+        press(behind.get(), "add");
+        box(behind.get(), n.partnerId)->setText(QStringLiteral("11"));
+        box(behind.get(), n.partnerName)->setText(QStringLiteral("华联商行"));
+        setRows(behind.get(), n, {Line()});
+        press(behind.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QVERIFY(box(behind.get(), "txt_id")->text().toInt() != id);
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GA")}));
+    }
+
     // Numbers keep what was typed or are refused; texts save and reload exactly.
     void numbersAndTexts_data() { directions(); }
     void numbersAndTexts()
@@ -484,5 +765,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBillSave)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--workstation")
+        return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "out",
+                              QByteArray(argv[4]).toInt());
+    TstBillSave t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_bill_save.moc"

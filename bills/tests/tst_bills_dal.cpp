@@ -290,6 +290,7 @@ class TstBillsDal : public QObject {
             const int earlier = saveNew<D>(newHead<D>(), newRows<D>(2));
             const int id = saveNew<D>(newHead<D>(), newRows<D>(3));
             const typename D::Head before = dal.GetModel(id);
+            const QList<qint64> oldRows = rowIdsOf<D>(id);
 
             typename D::Head h = newHead<D>(QStringLiteral("2025-12-31"));
             h.id = id;
@@ -322,11 +323,14 @@ class TstBillsDal : public QObject {
             QCOMPARE(after.remark, QStringLiteral("改过"));
             QCOMPARE(after.updateLastUser, QStringLiteral("editor"));
             QCOMPARE(after.updateLastTime, QStringLiteral("2024-03-20 11:00:00"));
-            // the old rows are gone; the new set is drawn after their deletion, one above the
-            // highest row left, in its order; the other bill keeps its rows
+            // the old rows are gone; this bill held the table's highest row ids, and the new set
+            // counts on from them (the largest id read before the old rows went), in its order, so
+            // no re-saved row takes an old row's id; the other bill keeps its rows
             const QList<qint64> kept = rowIdsOf<D>(earlier);
             QCOMPARE(kept.size(), 2);
-            QCOMPARE(rowIdsOf<D>(id), (QList<qint64>{kept.last() + 1, kept.last() + 2}));
+            QCOMPARE(oldRows.size(), 3);
+            QVERIFY(oldRows.first() > kept.last());
+            QCOMPARE(rowIdsOf<D>(id), (QList<qint64>{oldRows.last() + 1, oldRows.last() + 2}));
             QCOMPARE(FirstColumn(QStringLiteral("select goodsCode from ") + rowTable<D>()
                                      + QStringLiteral(" where headId=@h order by id"),
                                  {{QStringLiteral("@h"), id}}),
@@ -469,6 +473,90 @@ class TstBillsDal : public QObject {
             r = dal.Delete(id);
             QVERIFY(r.isResult);
             QCOMPARE(count(headTable<D>()), heads);
+        }
+    };
+
+    // The fingerprint of a stored bill: the same over repeated reads, changed by any write to its
+    // head or rows; a re-save told a fingerprint the stored bill no longer has writes nothing.
+    template <class D>
+    struct FingerprintGuardsResave {
+        static void run()
+        {
+            typename Side<D>::HeadDal dal;
+            const QString head = headTable<D>(), rows = rowTable<D>();
+            const int other = saveNew<D>(newHead<D>(), newRows<D>(1));
+            const int id = saveNew<D>(newHead<D>(), newRows<D>(3));
+            const Params bill{{QStringLiteral("@h"), id}};
+            // writes of another program, each one stored change of the bill
+            const QStringList writes = {
+                QStringLiteral("update ") + rows + QStringLiteral(" set qty=qty+1 where headId=@h and rowNo=2"),
+                QStringLiteral("update ") + rows
+                    + QStringLiteral(" set remark=remark||' ' where headId=@h and rowNo=3"),
+                QStringLiteral("update ") + rows + QStringLiteral(" set lotNo=null where headId=@h and rowNo=1"),
+                QStringLiteral("update ") + rows + QStringLiteral(" set goodsCode=1 where headId=@h and rowNo=1"),
+                QStringLiteral("update ") + rows + QStringLiteral(" set goodsCode='1.0' where headId=@h and rowNo=1"),
+                QStringLiteral("delete from ") + rows + QStringLiteral(" where headId=@h and rowNo=3"),
+                QStringLiteral("insert into ") + rows + QStringLiteral(" (id,headId,rowNo) values (900,@h,9)"),
+                QStringLiteral("update ") + rows + QStringLiteral(" set id=901 where id=900"),
+                QStringLiteral("update ") + head + QStringLiteral(" set remark='改过' where id=@h"),
+                QStringLiteral("update ") + head
+                    + QStringLiteral(" set updateLastTime='2024-03-15 09:30:01' where id=@h"),
+                // an approval and its withdrawal elsewhere leave their user behind
+                QStringLiteral("update ") + head + QStringLiteral(" set updateLastUser='checker' where id=@h"),
+            };
+            for (const QString& write : writes) {
+                const BillFingerprint loaded = dal.Fingerprint(id);
+                QVERIFY(!loaded.isEmpty());
+                QCOMPARE(dal.Fingerprint(id), loaded);
+                sqlHelper::ExecuteNonQuery(write, bill);
+                const BillFingerprint now = dal.Fingerprint(id);
+                QVERIFY2(now != loaded, qPrintable(write));
+
+                typename D::Head edit = newHead<D>();
+                edit.id = id;
+                edit.remark = QStringLiteral("stale edit");
+                const m_DBresult r = dal.Update_All(edit, newRows<D>(1), loaded);
+                QVERIFY(!r.isResult);
+                QCOMPARE(r.str_MsgBox, QStringLiteral("当前单据已被其他用户修改,请重新打开后再保存!"));
+                QCOMPARE(dal.Fingerprint(id), now);
+            }
+            // an approved bill is refused as approved, whatever the screen loaded
+            const QString setPass = QStringLiteral("update ") + head + QStringLiteral(" set ispass=@p where id=@h");
+            const BillFingerprint unapproved = dal.Fingerprint(id);
+            sqlHelper::ExecuteNonQuery(setPass, {{QStringLiteral("@p"), 1}, {QStringLiteral("@h"), id}});
+            typename D::Head edit = newHead<D>();
+            edit.id = id;
+            QCOMPARE(dal.Update_All(edit, newRows<D>(1), unapproved).str_MsgBox,
+                     QStringLiteral("当前单据已审核,不能保存!"));
+            sqlHelper::ExecuteNonQuery(setPass, {{QStringLiteral("@p"), 0}, {QStringLiteral("@h"), id}});
+
+            // the stored bill as loaded: the re-save goes through, and tells the bill before and after
+            const BillFingerprint loaded = dal.Fingerprint(id);
+            BillFingerprints seen;
+            m_DBresult r = dal.Update_All(edit, newRows<D>(2), loaded, &seen);
+            QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+            QCOMPARE(seen.before, loaded);
+            QCOMPARE(seen.after, dal.Fingerprint(id));
+            QVERIFY(seen.after != loaded);
+            // an approval tells the same; another bill's writes leave this one's alone
+            typename D::Head pass;
+            pass.id = id;
+            pass.ispass = 1;
+            BillFingerprints passed;
+            QVERIFY(dal.Update_pass(pass, &passed).isResult);
+            QCOMPARE(passed.before, seen.after);
+            QCOMPARE(passed.after, dal.Fingerprint(id));
+            QVERIFY(passed.after != passed.before);
+            typename D::Head elsewhere = newHead<D>();
+            elsewhere.id = other;
+            QVERIFY(dal.Update_All(elsewhere, newRows<D>(4), dal.Fingerprint(other)).isResult);
+            QVERIFY(dal.Delete(saveNew<D>(newHead<D>(), newRows<D>(2))).isResult);
+            QCOMPARE(dal.Fingerprint(id), passed.after);
+            // a new bill's save tells the fingerprint it stored
+            BillFingerprints added;
+            r = dal.Add(newHead<D>(), newRows<D>(2), &added);
+            QVERIFY(r.isResult);
+            QCOMPARE(added.after, dal.Fingerprint(r.drawn.value(head).toInt()));
         }
     };
 
@@ -672,6 +760,9 @@ private slots:
     void rows() { forDirection<Rows>(); }
     void nullsReadEmpty_data() { directions(); }
     void nullsReadEmpty() { forDirection<NullsReadEmpty>(); }
+
+    void fingerprintGuardsResave_data() { directions(); }
+    void fingerprintGuardsResave() { forDirection<FingerprintGuardsResave>(); }
 
     void storedBillDecides_data() { directions(); }
     void storedBillDecides()

@@ -9,6 +9,7 @@
 #include "sqlHelper.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace TestSupport;
@@ -451,6 +452,59 @@ private slots:
         QVERIFY(!failed.isResult);
         QCOMPARE(failed.str_MsgBox, QStringLiteral("read-back refused"));
         QCOMPARE(FirstColumn("select id from t_item order by id"), QStringList({"1", "2"}));
+    }
+
+    // A query's digest tells rows apart exactly when their values or kinds differ: each case's
+    // two row sets, stored in turn, give different digests, and the same set stored again (or
+    // read inside a batch that wrote it) gives the same one.
+    void digestTellsRowsApart_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("a value") << "(1,'a',2.5)" << "(1,'a',2.25)";
+        QTest::newRow("null and empty") << "(1,null,null)" << "(1,'',null)";
+        QTest::newRow("texts run together") << "(1,'ab',null),(2,'c',null)" << "(1,'a',null),(2,'bc',null)";
+        QTest::newRow("a trailing blank") << "(1,'a',null)" << "(1,'a ',null)";
+        QTest::newRow("a row more") << "(1,'a',null)" << "(1,'a',null),(2,null,null)";
+        QTest::newRow("another id") << "(1,'a',null)" << "(3,'a',null)";
+        QTest::newRow("letter case") << "(1,'a',null)" << "(1,'A',null)";
+    }
+    void digestTellsRowsApart()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QString read = QStringLiteral("select id,uname,qty from t_item where id>=@min order by id");
+        const auto store = [](const QString& rows) {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("delete from t_item"));
+            sqlHelper::ExecuteNonQuery(QStringLiteral("insert into t_item (id,uname,qty) values ") + rows);
+        };
+        store(first);
+        const QByteArray digest = sqlHelper::QueryDigest(read, {{"@min", 0}});
+        QVERIFY(!digest.isEmpty());
+        QCOMPARE(sqlHelper::QueryDigest(read, {{"@min", 0}}), digest);
+        store(second);
+        QVERIFY(sqlHelper::QueryDigest(read, {{"@min", 0}}) != digest);
+        // the first set written again inside a batch: its digest there is the one read outside
+        KeyValue batch;
+        batch.AddItem("delete from t_item");
+        batch.AddItem(QStringLiteral("insert into t_item (id,uname,qty) values ") + first);
+        QByteArray inside;
+        const m_DBresult r =
+            sqlHelper::ExecuteSqlTran(batch, [&](TxContext& tx) { inside = tx.QueryDigest(read, {{"@min", 0}}); });
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        QCOMPARE(inside, digest);
+        QCOMPARE(sqlHelper::QueryDigest(read, {{"@min", 0}}), digest);
+    }
+
+    // One value of each kind, and the same number as integer, real, text and blob: no two alike.
+    void digestTellsKindsApart()
+    {
+        QSet<QByteArray> digests;
+        const QStringList values = {"1", "1.0", "'1'", "x'31'", "null", "''", "0", "x''"};
+        for (const QString& value : values)
+            digests.insert(sqlHelper::QueryDigest(QStringLiteral("select ") + value));
+        QCOMPARE(digests.size(), values.size());
+        QVERIFY(sqlHelper::QueryDigest("select 1,2") != sqlHelper::QueryDigest("select 1 union all select 2"));
     }
 
     void childIds()
