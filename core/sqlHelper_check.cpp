@@ -74,9 +74,8 @@ bool ReadDatabaseHeader(const QString& path, int size, QByteArray* header)
 void CheckDatabaseFile(const QString& path)
 {
     // An empty file is a valid empty database to the engine, which would write its own header and
-    // journal files into it: the header is read first, through the engine's own file layer (this
-    // process may hold a connection to the file). It is read at every open: a file emptied or
-    // replaced while the program runs is refused as well.
+    // journal files into it: the header is read first, through the engine (this process may hold
+    // a connection to the file), at every open, so a file emptied or replaced meanwhile is refused.
     QByteArray header;
     if (!ReadDatabaseHeader(path, kHeaderSize, &header))
         throw DbError(QStringLiteral("unable to open database file"));
@@ -87,12 +86,11 @@ void CheckDatabaseFile(const QString& path)
     // Through the engine's own locks: a file that another program is writing, or whose last writer
     // was killed in the middle of a checkpoint, is read whole with its log, never as a half-copied
     // mixture. A file in the rollback journal is read read-only, which creates nothing beside it
-    // and leaves a foreign file's unfinished journal alone. Reading a file whose header names the
-    // log makes the engine open the -wal and -shm beside it even when it only reads; a read-only
-    // connection never removes them, so such a file is read on a read-write connection, whose
-    // close, when no other connection of any program has the file open, takes them away again
-    // (a damaged file then leaves nothing behind). Nothing but a log left by a killed writer is
-    // ever written into the file: that is written back as any program's open would.
+    // and leaves a foreign file's unfinished journal alone. For a file whose header names the log
+    // the engine makes the -wal and -shm even to read it, and a read-only connection never takes
+    // them away: such a file is read on a read-write connection, whose close takes them away again
+    // when no other program has the file open, so a damaged file leaves nothing behind. Only a
+    // log left by a killed writer is then written back into the file, as any program's open would.
     const bool logged = header.size() > kLogReadVersion && header[kLogReadVersion] == 2;
     const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;

@@ -8,6 +8,7 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 #include "sqlHelper_backup.h"
+#include "sqlHelper_journal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,6 +99,10 @@ int runProgramA(const QString& folder)
                 sqlHelper::ExecuteSql("insert into t_saved (id,who) select ifnull(max(id),0)+1,@who from t_saved", who);
                 sqlHelper::CloseConnection();
                 answer = "ok " + sqlHelper::GetFieldValue("id", "t_saved", " and who=@who", who).toByteArray();
+            } else if (step == QLatin1String("journal")) {
+                // the look at the file's journal that an open in a networked folder takes
+                if (!sqlHelper::IsWalFile(sqlHelper::DatabasePath()))
+                    answer = "fail";
             } else if (step == QLatin1String("backup")) {
                 if (!sqlHelper::BackupDatabase(false).isResult)
                     answer = "fail";
@@ -257,6 +262,7 @@ private slots:
         QTest::newRow("a report window") << QByteArrayList{};
         QTest::newRow("a second report window") << QByteArrayList{"report"};
         QTest::newRow("a calendar note (the connection let go and opened again)") << QByteArrayList{"note n1"};
+        QTest::newRow("the journal check of a networked folder") << QByteArrayList{"journal"};
         QTest::newRow("a backup") << QByteArrayList{"backup"};
         QTest::newRow("a compaction") << QByteArrayList{"compaction"};
     }
