@@ -17,6 +17,18 @@
 //   (MsgBox::Warn's own title), unless the screen's own messages use another title; a failed
 //   batch's str_MsgBox is shown the same way.
 // - No database error ends the program.
+//
+// Only the engine opens the database file. While a process holds a connection to the file (the
+// shared connection, each report window's, a backup's or a compaction's own), nothing in it but the
+// engine opens a descriptor on that file (the same device and inode, under whatever name), its
+// -wal, -shm or -journal. Record locks belong to the process: closing any descriptor of the file
+// drops every lock the engine holds on it, while the engine goes on as if it held them; the next
+// program to close the file then takes itself for the last, writes the log back and deletes it
+// while this one still writes into it, and bills this program was told are saved are lost. A look
+// at the file's header goes through the engine's own file layer (ReadDatabaseHeader), which keeps
+// such a descriptor open until the process holds no lock on the file; whether a file is there,
+// and which file it is, is asked of stat(2), which opens nothing. The rule binds every process
+// that links this layer: Mostrel, and the tests and benchmarks.
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"

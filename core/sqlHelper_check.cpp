@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -28,6 +29,10 @@ const char* const kSystemObjects[] = {"tb_user",        "tb_dictionary",   "tb_u
 
 // The first 16 bytes of every SQLite database file.
 const QByteArray kHeader("SQLite format 3\0", 16);
+// As much of the header as the checks read, and where the version that readers of the file need
+// stands (2: it uses the write-ahead log).
+constexpr int kHeaderSize = 20;
+constexpr int kLogReadVersion = 19;
 
 // The last file whose tables were found. Reading its schema costs as much as the open itself, and
 // the connection is opened again after every write: the tables of a file are looked for once, its
@@ -82,29 +87,62 @@ void CheckWritable(const QString& path)
         throw DbError(refusals.join(QLatin1Char('\n')));
 }
 
+bool ReadDatabaseHeader(const QString& path, int size, QByteArray* header)
+{
+    header->clear();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const QByteArray name = path.toUtf8();
+    sqlite3_filename engineName = vfs ? sqlite3_create_filename(name.constData(), "", "", 0, nullptr) : nullptr;
+    auto* file = engineName ? static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile)) : nullptr;
+    if (!file) {
+        sqlite3_free_filename(engineName);
+        return false;
+    }
+    memset(file, 0, size_t(vfs->szOsFile));
+    // Opened as the engine opens a database file: its close is put off while this process holds
+    // a lock on the file, and the descriptor kept for the engine's next open of it.
+    int flags = 0;
+    const bool opened = vfs->xOpen(vfs, engineName, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK;
+    sqlite3_int64 length = 0;
+    if (opened && file->pMethods->xFileSize(file, &length) == SQLITE_OK && length > 0) {
+        header->resize(int(qMin<sqlite3_int64>(size, length)));
+        if (file->pMethods->xRead(file, header->data(), int(header->size()), 0) != SQLITE_OK)
+            header->clear();
+    }
+    if (file->pMethods)  // set by xOpen even when it fails, when there is anything to close
+        file->pMethods->xClose(file);
+    sqlite3_free(file);
+    sqlite3_free_filename(engineName);
+    return opened;
+}
+
 void CheckDatabaseFile(const QString& path)
 {
     CheckWritable(path);
     // An empty file is a valid empty database to the engine, which would write its own header and
-    // journal files into it: the header is read here, by hand, first.
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("unable to open database file"));
-        if (file.read(kHeader.size()) != kHeader)
-            throw DbError(QStringLiteral("file is not a database"));
-    }
+    // journal files into it: the header is read first, through the engine (this process may hold
+    // a connection to the file), at every open, so a file emptied or replaced meanwhile is refused.
+    QByteArray header;
+    if (!ReadDatabaseHeader(path, kHeaderSize, &header))
+        throw DbError(QStringLiteral("unable to open database file"));
+    if (!header.startsWith(kHeader))
+        throw DbError(QStringLiteral("file is not a database"));
     if (path == verifiedFile())
         return;
-    // Read-only, through the engine's own locks: a file that another program is writing, or whose
-    // last writer was killed in the middle of a checkpoint, is read whole with its log, never as a
-    // half-copied mixture. A read-only open of a file in the rollback journal creates nothing
-    // beside it.
+    // Through the engine's own locks: a file that another program is writing, or whose last writer
+    // was killed in the middle of a checkpoint, is read whole with its log, never as a half-copied
+    // mixture. A file in the rollback journal is read read-only, which creates nothing beside it
+    // and leaves a foreign file's unfinished journal alone. For a file whose header names the log
+    // the engine makes the -wal and -shm even to read it, and a read-only connection never takes
+    // them away: such a file is read on a read-write connection, whose close takes them away again
+    // when no other program has the file open, so a damaged file leaves nothing behind. Only a
+    // log left by a killed writer is then written back into the file, as any program's open would.
+    const bool logged = header.size() > kLogReadVersion && header[kLogReadVersion] == 2;
     const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
     QSet<QString> names;
     QString failure;
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(file.constData(), &db, logged ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;

@@ -4,6 +4,7 @@
 // not be turned into an empty database), nor by an engine that may not write it, and a lock held
 // by another program past the busy timeout, a full disk or a damaged page reach the user with a
 // sentence of ours in front of the engine's words.
+#include <QByteArray>
 #include <QString>
 
 namespace sqlHelper {
@@ -14,12 +15,17 @@ namespace sqlHelper {
 // at the files without opening them, so nothing is made beside a refused file.
 void CheckWritable(const QString& path);
 
-// Checks the database file without writing to it or beside it: it must begin with the SQLite
-// header and hold the tables and views that the start and the login read. Throws DbError with the
-// engine's words when it does not ("file is not a database", "database disk image is malformed",
-// "no such table: tb_user" ...). Run before every open that may write; the tables of the file
-// last found sound are not looked for again, its header is. CheckWritable comes first.
+// Checks the database file without writing to it or leaving anything beside it: it must begin
+// with the SQLite header and hold the tables and views that the start and the login read. Throws
+// DbError with the engine's words when it does not ("file is not a database", "database disk image
+// is malformed", "no such table: tb_user" ...). Run before every open that may write; the tables
+// of the file last found sound are not looked for again, its header is. CheckWritable comes first.
 void CheckDatabaseFile(const QString& path);
+
+// Reads the first `size` bytes of the file (fewer when it is shorter) into `header`; false when it
+// cannot be opened. Read through the engine's own file layer, so that it may be read while this
+// process holds a connection to the file (see the rule in sqlHelper.h).
+bool ReadDatabaseHeader(const QString& path, int size, QByteArray* header);
 
 // The text of a DbError for an engine error: a sentence of ours, a line break and the engine's
 // text for a lock that outlasted the busy timeout (SQLITE_BUSY, SQLITE_LOCKED: kLockedSentence),

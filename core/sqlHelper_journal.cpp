@@ -104,10 +104,9 @@ void SetNetworkFolderProbe(std::function<bool(const QString& path)> probeFunctio
 
 bool IsWalFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray header;
+    if (!ReadDatabaseHeader(path, 20, &header))
         return false;
-    const QByteArray header = f.read(20);
     // bytes 18 and 19 of the header: the write and read versions, 2 for WAL, 1 for the rollback journal
     return header.size() == 20 && header.startsWith(QByteArray("SQLite format 3", 16)) && header[18] == 2
            && header[19] == 2;

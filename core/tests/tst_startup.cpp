@@ -105,6 +105,8 @@ private slots:
         QTest::newRow("empty file") << "empty" << "file is not a database";
         QTest::newRow("header, then garbage") << "torn" << "file is not a database";
         QTest::newRow("another program's database") << "foreign" << "no such table: tb_user";
+        QTest::newRow("header naming the log, then garbage") << "torn log" << "file is not a database";
+        QTest::newRow("the list of tables damaged") << "damaged schema" << "database disk image is malformed";
     }
     void unusableFilesAreRefusedUntouched()
     {

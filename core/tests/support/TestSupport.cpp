@@ -42,6 +42,12 @@ MessageRecorder::~MessageRecorder()
 
 QByteArray SpoilDatabase(const QString& path, const QString& kind)
 {
+    QByteArray sound;
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            sound = f.readAll();
+    }
     QFile::remove(path);
     if (kind == QLatin1String("foreign")) {
         sqlite3* db = nullptr;
@@ -55,6 +61,11 @@ QByteArray SpoilDatabase(const QString& path, const QString& kind)
             bytes = QByteArray("These are the minutes of a meeting, not a database.\n").repeated(100);
         else if (kind == QLatin1String("torn"))
             bytes = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, char(0xA5));
+        else if (kind == QLatin1String("torn log"))  // the versions that name the write-ahead log
+            bytes = QByteArray("SQLite format 3\0", 16) + QByteArray(2, char(0xA5)) + QByteArray(2, char(2))
+                    + QByteArray(4076, char(0xA5));
+        else if (kind == QLatin1String("damaged schema"))  // the b-tree of the table list spoiled
+            bytes = sound.left(100) + QByteArray(200, char(0xA5)) + sound.mid(300);
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);

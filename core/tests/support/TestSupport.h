@@ -70,7 +70,9 @@ private:
 // Puts a database file that the system cannot use in the place of `path`: "text" (a file that is
 // no SQLite file), "empty" (no bytes), "torn" (the SQLite header, then nothing but garbage),
 // "foreign" (a sound SQLite file of another program, without the system's tables, in the
-// rollback-journal mode). Returns the bytes written, so a test can see that nothing changed them.
+// rollback-journal mode), "torn log" (as "torn", its header naming the write-ahead log), "damaged
+// schema" (the file that was there, in the write-ahead log, its list of tables spoiled). Returns
+// the bytes written, so a test can see that nothing changed them.
 QByteArray SpoilDatabase(const QString& path, const QString& kind);
 
 // Another program's hold on a database file: an exclusive lock, taken at once and kept until the
