@@ -100,13 +100,14 @@ private slots:
     void unusableFilesAreRefusedUntouched_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("engineText");  // with the sentence of ours that a damaged file gets
         QTest::newRow("not an SQLite file") << "text" << "file is not a database";
         QTest::newRow("empty file") << "empty" << "file is not a database";
         QTest::newRow("header, then garbage") << "torn" << "file is not a database";
         QTest::newRow("another program's database") << "foreign" << "no such table: tb_user";
         QTest::newRow("header naming the log, then garbage") << "torn log" << "file is not a database";
-        QTest::newRow("the list of tables damaged") << "damaged schema" << "database disk image is malformed";
+        QTest::newRow("the list of tables damaged") << "damaged schema"
+                                                   << "数据库文件已损坏!\ndatabase disk image is malformed";
     }
     void unusableFilesAreRefusedUntouched()
     {
