@@ -92,6 +92,11 @@ int runProgramA(const QString& folder)
                 reportWindows.push_back(std::make_unique<ReportConnection>());
                 reportWindows.back()->MakeCurrent();
                 reportWindows.back()->Execute("select count(*) from t_saved");
+            } else if (step == QLatin1String("seen")) {
+                // what the first report window reads now: every row saved by any program
+                reportWindows.front()->MakeCurrent();
+                const RecordsetPtr rs = reportWindows.front()->Execute("select count(*) from t_saved");
+                answer = "ok " + rs->Fields(0).toByteArray();
             } else if (step == QLatin1String("note")) {
                 // as the calendar writes a note: a single statement, the connection let go, the
                 // list read again
@@ -255,7 +260,7 @@ private slots:
     // a connection while another is held. Program B saves and ends; a third program opens the file,
     // reads and closes it; A saves again, and B saves once more. Every row either program was told
     // is saved is in the file under the id it was told, while A still runs (its log still beside
-    // the file) and after A is killed.
+    // the file) and after A is killed; A's report window reads every one of them.
     void savedRowsStaySaved_data()
     {
         QTest::addColumn<QByteArrayList>("road");
@@ -295,6 +300,7 @@ private slots:
         for (const QByteArray label : {"a2", "a3", "a4", "a5"})
             QVERIFY2(saved(label, a.step("save " + label)), a.errors().constData());
         QVERIFY(runProgramBWith(folder.path(), {"b3"}, &told));
+        QCOMPARE(a.step("seen"), "ok " + QByteArray::number(told.size()));
 
         QVERIFY2(QFile::exists(folder.dbPath() + "-wal"), "the log of the running program A");
         QString error;
