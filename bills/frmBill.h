@@ -171,6 +171,7 @@ private:
     std::unique_ptr<uvg> m_uvg;
     BillStoreHead m_head;  // the last loaded head
     int m_rowColChanges = 0;
+    bool m_fillingRow = false;  // a scanned row being written: its own cursor moves total nothing
     m_goods_detail m_entry;  // the goods of the last lookup
 
     QToolBar* utoolbar = nullptr;
