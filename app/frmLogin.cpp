@@ -92,7 +92,19 @@ void frmLogin::fillLastUser()
 
 void frmLogin::showEvent(QShowEvent* event)
 {
+    // Centred over the main window, as the program knows where the window is: asking the display
+    // where the windows and their frames are would hold the login back by as many trips to the
+    // display. Its inside is placed, the display adds its frame around.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool centre = !event->spontaneous() && !testAttribute(Qt::WA_Moved) && owner && owner->isVisible();
+    if (centre) {
+        const QRect area = owner->geometry();
+        setGeometry(QRect(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2),
+                          size()));
+    }
     QDialog::showEvent(event);
+    if (centre)
+        setAttribute(Qt::WA_Moved, false);  // placed, not moved by the user
     // a remembered name can be kept or typed over
     txtUserName->setFocus();
     txtUserName->selectAll();

@@ -247,8 +247,10 @@ bool frm_Main::Load()
     if (SubMain::IsEnding())
         return false;
     showMaximized();  // visible behind the login
-    waitUntilDrawn();
+    // The login is built while the display draws the main window, and opens once the main
+    // window is on the display.
     frmLogin login(this);
+    waitUntilDrawn();
     login.exec();
     if (SubMain::IsEnding() || !login.LoginSucceeded)
         return false;

@@ -83,5 +83,7 @@ std::optional<double> BillStore::StockBalance(int goodsId, const QString& accoun
     return balance;
 }
 
+const QString& BillStore::StockBalanceSql() { return kStockBalance; }
+
 std::unique_ptr<BillStore> BillStore::StockIn() { return std::make_unique<StoreOf<::StockIn>>(); }
 std::unique_ptr<BillStore> BillStore::StockOut() { return std::make_unique<StoreOf<::StockOut>>(); }

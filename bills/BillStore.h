@@ -44,6 +44,9 @@ public:
     // qty x packQty, each sum rounded to three decimals. None for goods without a default unit,
     // which the ledger does not list. Throws DbError.
     static std::optional<double> StockBalance(int goodsId, const QString& accountJoinId);
+    // The statement StockBalance runs: values @goodsId, and the account lists @inIds and @outIds
+    // (each an id list in brackets). The bill benchmark runs it bare.
+    static const QString& StockBalanceSql();
 
     static std::unique_ptr<BillStore> StockIn();
     static std::unique_ptr<BillStore> StockOut();

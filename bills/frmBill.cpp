@@ -24,6 +24,7 @@
 #include "m_user.h"
 #include "uvg.h"
 
+#include <QScopedValueRollback>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -563,7 +564,7 @@ void frmBill::vs_AfterEdit(int, int) { set_totalAmount(vs_bill->Row()); }
 void frmBill::vs_AfterRowColChange(int OldRow, int, int NewRow, int)
 {
     ++m_rowColChanges;
-    if (NewRow > 0)
+    if (NewRow > 0 && !m_fillingRow)
         set_totalAmount(NewRow);
     if (NewRow == OldRow)
         return;
@@ -1392,6 +1393,9 @@ void frmBill::addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int
 {
     VSFlexGrid* g = vs_bill;
     int row = int_rowIndex;
+    // The cursor's moves to the row total nothing: the row's amount and the bill's total are
+    // computed once it is written, below.
+    const QScopedValueRollback<bool> filling(m_fillingRow, true);
     g->SetRow(row);
     if (VbFormat::Val(g->TextMatrix(row, m_col.col_goodsId)) > 0 && isAddRow) {
         g->SetRows(g->Rows() + 1);

@@ -187,6 +187,7 @@ private:
     // never silently overwritten.
     BillFingerprint m_loaded;
     int m_rowColChanges = 0;
+    bool m_fillingRow = false;  // a scanned row being written: its own cursor moves total nothing
     m_goods_detail m_entry;  // the goods of the last lookup
 
     QToolBar* utoolbar = nullptr;

@@ -38,7 +38,9 @@ protected:
             std::fprintf(stderr, "LINDARO_STARTUP_PROBE window=%s rss_kb=%ld\n",
                          qUtf8Printable(watched->objectName()), residentKb());
             std::fflush(stderr);
-            if (qEnvironmentVariable("LINDARO_STARTUP_PROBE") == QLatin1String("exit"))
+            const QString probe = qEnvironmentVariable("LINDARO_STARTUP_PROBE");
+            if (probe == QLatin1String("exit")
+                || (probe.startsWith(QLatin1String("exit:")) && watched->objectName().startsWith(probe.mid(5))))
                 std::_Exit(0);
         }
         return QObject::eventFilter(watched, event);

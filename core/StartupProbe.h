@@ -4,7 +4,9 @@
 // top-level windows is shown on screen, at once, so that the benchmark can take the time:
 //     LINDARO_STARTUP_PROBE window=<object name of the window> rss_kb=<resident memory in KiB>
 // With the value "exit" the program ends right after the first such line, so that a profiler run
-// (valgrind, perf) covers exactly the start up to the first window.
+// (valgrind, perf) covers exactly the start up to the first window; with "exit:<name>" it ends
+// after the line of the first window whose object name begins with <name> ("exit:frmLogin": the
+// start up to the login window).
 // Without the variable nothing is installed.
 namespace StartupProbe {
 

@@ -1,11 +1,14 @@
 #include "VbFormat.h"
 
+#include <QByteArray>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QStringList>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace VbFormat {
@@ -227,7 +230,16 @@ QString NumberFormatter::Format(double value) const
 
 QString FormatNumber(double value, const QString& pattern)
 {
-    return NumberFormatter(pattern).Format(value);
+    // The patterns in use are few (the system's number formats, a total's format): each is read
+    // once on a thread and kept, for the screens format a cell or a total at every change.
+    thread_local std::vector<std::pair<QString, std::unique_ptr<NumberFormatter>>> read;
+    for (const auto& [text, formatter] : read)
+        if (text == pattern)
+            return formatter->Format(value);
+    if (read.size() >= 16)
+        read.erase(read.begin());
+    read.emplace_back(pattern, std::make_unique<NumberFormatter>(pattern));
+    return read.back().second->Format(value);
 }
 
 QString FormatDate(const QDateTime& dt, const QString& pattern)
@@ -323,6 +335,8 @@ QString NumberText(double value)
 {
     if (value == 0)
         return QStringLiteral("0");  // also -0
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return QString::number(qint64(value));  // a whole number: its digits, as 'g' writes them
     QString text = QString::number(value, 'g', 15);
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
     return text;
@@ -409,34 +423,39 @@ QString Format(const QVariant& value, const QString& pattern)
 
 double Val(const QString& text)
 {
-    QString s;
+    // The number's characters are gathered as bytes (every one is ASCII) and read once: the screens
+    // read every cell of a bill at a save and every amount of the grid at each total.
+    QVarLengthArray<char, 64> s;
     int i = 0;
     const int n = int(text.size());
     auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    auto isAsciiDigit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
     while (i < n && isBlank(text[i]))
         ++i;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        s += text[i++];
+        s.append(char(text[i++].unicode()));
     bool point = false, exponent = false, digitSeen = false;
     for (; i < n; ++i) {
         const QChar c = text[i];
         if (isBlank(c))
             continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            s += c;
+        if (isAsciiDigit(c)) {
+            s.append(char(c.unicode()));
             digitSeen = true;
         } else if (c == QLatin1Char('.') && !point && !exponent) {
-            s += c;
+            s.append('.');
             point = true;
         } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D'))
                    && !exponent && digitSeen) {
             // only an exponent that is followed by digits counts
             int j = i + 1;
-            QString e = QStringLiteral("e");
+            char sign = 0;
             if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
-                e += text[j++];
-            if (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-                s += e;
+                sign = char(text[j++].unicode());
+            if (j < n && isAsciiDigit(text[j])) {
+                s.append('e');
+                if (sign)
+                    s.append(sign);
                 exponent = true;
                 i = j - 1;
             } else {
@@ -447,7 +466,7 @@ double Val(const QString& text)
         }
     }
     bool ok = false;
-    const double v = s.toDouble(&ok);
+    const double v = QByteArray::fromRawData(s.constData(), s.size()).toDouble(&ok);
     return ok ? v : 0.0;
 }
 

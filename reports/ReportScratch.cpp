@@ -3,6 +3,12 @@
 #include "ProcessFuntion.h"
 #include "sqlHelper.h"
 
+namespace {
+// More keys than this are not made room for ahead (a table numbered otherwise than by its
+// rebuild); they grow as they come.
+constexpr qint64 kMostKeysAhead = qint64(1) << 27;
+}  // namespace
+
 QHash<QString, QString> ReportTable::SortMap(const QStringList& texts, const QStringList& plain,
                                              const QStringList& numbers)
 {
@@ -135,9 +141,19 @@ m_rptRecordSet ReportScratch::KeyedResult(const ConditionSql& condition, const Q
     Prepare(false);
     const QString sql = QStringLiteral("select rowid from ") + m_table.table + QStringLiteral(" where 1=1 ")
                         + condition.sql + str_Criteria + OrderClause(sort.str_orderBy, sort.isDesc);
+    // The keys are given room for every row of the private table at once: grown step by step, each
+    // step would copy them and leave the step before behind in memory, several times their size
+    // for a search of all the rows. The rebuild numbers the rows from 1, so the highest rowid is
+    // their count.
+    qint64 rowsInTable = 0;
+    m_connection->ForEach(QStringLiteral("select max(rowid) from ") + m_table.table, Params(),
+                          [&rowsInTable](const ReportRow& row) { rowsInTable = row.Int(0); });
     QVector<qint64> keys;
+    if (rowsInTable > 0 && rowsInTable <= kMostKeysAhead)
+        keys.reserve(rowsInTable);
     m_connection->ForEach(sql, condition.params, [&keys](const ReportRow& row) { keys.append(row.Int(0)); });
-    keys.squeeze();
+    if (keys.size() < keys.capacity())
+        keys.squeeze();
     const QString head = ProcessFuntion::IsBlank(str_sql) ? QStringLiteral("select ") + m_table.fullColumns : str_sql;
     result.recordCount = int(keys.size());
     result.recordSet = std::make_shared<KeyedRecordset>(

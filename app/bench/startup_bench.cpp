@@ -1,6 +1,7 @@
-// Start-up benchmark: how long Mostrel takes to show its first window, and how much resident
-// memory it holds then, against a plain Qt Widgets window built by the same build, both on the
-// same X display (a real X server, so that any OpenGL set-up is paid as a user pays it).
+// Start-up benchmark: how long Mostrel takes to show its login window, the window where the user
+// can type, and how much resident memory it holds then, against a plain Qt Widgets window built by
+// the same build, both on the same X display (a real X server, so that any OpenGL set-up is paid as
+// a user pays it). Mostrel's first window, the main window behind the login, is printed too.
 //
 //   startup_bench [runs [Mostrel]]   (5 runs by default, their median is taken; the built
 //                                     Mostrel unless another copy is named)
@@ -8,6 +9,10 @@
 // Uses $DISPLAY when set, otherwise starts a private Xvfb for the run. Each program is started
 // with LINDARO_STARTUP_PROBE=1 and reports on stderr when each of its windows is first shown
 // (core/StartupProbe); the time is taken here, from the start of the process to that line.
+//
+// Reproducible on a shared machine: both programs and the private X server held to two cores,
+//     env -u DISPLAY taskset -c 0,1 build/bench/startup_bench
+// (the cores the run was held to are printed with the table).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +22,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +95,23 @@ bool measure(const QString& program, const QProcessEnvironment& env, const QStri
     if (!done)
         std::fprintf(stderr, "%s showed no window in time\n", qPrintable(program));
     return done;
+}
+
+// The cores this process, and so every program it starts, may run on ("0,1"; "all 8" when none is
+// left out).
+QString allowedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return QStringLiteral("unknown");
+    QStringList cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &set))
+            cores << QString::number(c);
+    if (cores.size() == sysconf(_SC_NPROCESSORS_ONLN))
+        return QStringLiteral("all %1").arg(cores.size());
+    return cores.join(QLatin1Char(','));
 }
 
 double median(std::vector<double> values)
@@ -181,12 +206,15 @@ int main(int argc, char** argv)
     const double pMs = median(plainMs), pMb = median(plainMb);
     const double fMs = median(firstMs), fMb = median(firstMb);
     const double lMs = median(loginMs), lMb = median(loginMb);
-    std::printf("Start-up of %s on X display %s, median of %d runs\n", qPrintable(built),
-                qPrintable(display), runs);
+    std::printf("Start-up of %s on X display %s, median of %d runs, held to cores %s\n", qPrintable(built),
+                qPrintable(display), runs, qPrintable(allowedCores()));
     std::printf("%-28s %10s %10s %8s %8s\n", "", "time ms", "RSS MB", "time x", "RSS x");
     std::printf("%-28s %10.1f %10.1f %8s %8s\n", "plain Qt window", pMs, pMb, "1.00", "1.00");
     std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "Mostrel, first window", fMs, fMb, fMs / pMs, fMb / pMb);
     std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "Mostrel, login window", lMs, lMb, lMs / pMs, lMb / pMb);
-    std::printf("time ratio %.2f (figure <= 1.5), memory ratio %.2f (figure <= 2)\n", fMs / pMs, fMb / pMb);
+    // The figure is the login window: what the user waits for before typing.
+    const bool met = lMs / pMs <= 1.5 && lMb / pMb <= 2.0;
+    std::printf("login window: time ratio %.2f (figure <= 1.5), memory ratio %.2f (figure <= 2): %s\n", lMs / pMs,
+                lMb / pMb, met ? "met" : "NOT MET");
     return 0;
 }

@@ -258,11 +258,14 @@ private slots:
     {
         MessageRecorder msgs;
         bool drawnBeforeLogin = false;
-        OnNextModal([&drawnBeforeLogin](QWidget* modal) {
+        QPoint loginCentre, mainCentre;
+        OnNextModal([&](QWidget* modal) {
             auto* login = qobject_cast<frmLogin*>(modal);
             QVERIFY(login);
             QVERIFY(modal->parentWidget() && modal->parentWidget()->isVisible());  // behind the login
             drawnBeforeLogin = modal->parentWidget()->windowHandle()->isExposed();
+            loginCentre = modal->geometry().center();
+            mainCentre = modal->parentWidget()->geometry().center();
             login->txtUserName->setText(QStringLiteral("admin"));
             login->txtPassword->setText(QStringLiteral("846"));
             login->cmdOK->setFocus();
@@ -272,6 +275,9 @@ private slots:
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QVERIFY(drawnBeforeLogin);  // the main window is on the display when the login opens
+        QVERIFY2((loginCentre - mainCentre).manhattanLength() <= 1,  // the login centred over it
+                 qPrintable(QStringLiteral("login centre %1,%2, main window centre %3,%4")
+                                .arg(loginCentre.x()).arg(loginCentre.y()).arg(mainCentre.x()).arg(mainCentre.y())));
         QVERIFY(msgs.messages.isEmpty());
         QCOMPARE(w->windowTitle(), QStringLiteral("Lindaro仓库管理系统"));
         QCOMPARE(w->findChild<QLabel*>("cur_userinfor")->text(), QStringLiteral("当前用户:admin"));

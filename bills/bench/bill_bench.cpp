@@ -1,15 +1,21 @@
 // A 200-row stock-in bill saved through dal_rk_head.Add, against the same head and rows inserted
 // bare (one prepared INSERT per table, one BEGIN IMMEDIATE transaction); and the same bill opened on
 // an offscreen frmImport (GetRK_Infor: head, rows, grid build, total), against the bare prepared
-// reads of its head and rows bound into a grid the way a list screen binds its rows. Each run starts
-// on a fresh copy of the shipped database with its connection closed, so both sides open the file;
-// the figures are medians of the runs. The save is also timed from the screen: Form_Save over the
-// same rows written into frmImport's grid, against the same bare insert.
+// reads of its head and rows bound into a grid the way a list screen binds its rows. Each save
+// runs on a fresh copy of the shipped database, on a connection that each side opens before the
+// clock (the file's schema read) and keeps after it, so that neither pays the open, nor the close
+// that as the file's last connection writes the log back into the file; each open starts from a
+// closed connection on both sides. The figures are medians of the runs. The save is also timed
+// from the screen: Form_Save over the same rows written into frmImport's grid, against the same
+// bare insert. Then one scan on the stock-out screen, against the program's four statements of a
+// scan (the balance its own text) prepared once and run bare.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bill_bench
+#include "BillStore.h"
 #include "FormHelpers.h"
 #include "Recordset.h"
 #include "TestSupport.h"
 #include "VSFlexGrid.h"
+#include "dal_goods_detail.h"
 #include "dal_rk_head.h"
 #include "frmExport.h"
 #include "frmImport.h"
@@ -98,15 +104,29 @@ void bindText(sqlite3_stmt* st, int i, const QString& t)
     sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-// The bare reference: the same head and rows, ids and number as plain values.
-double bareSave(const QString& path, const m_rk_head& h, const QList<m_rk_detail>& rows)
+// A bare connection to the file, its schema read, as the data layer's is before a write.
+sqlite3* openBare(const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
     sqlite3_busy_timeout(db, 5000);
     check(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db, "wal");
+    check(sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr), db, "schema");
+    return db;
+}
+
+// The data layer's shared connection opened and the file's schema read, before a timed write.
+void openDataLayer()
+{
+    sqlHelper::OpenConnection();
+    sqlHelper::ExecuteSql(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 0"));
+}
+
+// The bare reference: the same head and rows, ids and number as plain values, on an open connection.
+double bareSave(sqlite3* db, const m_rk_head& h, const QList<m_rk_detail>& rows)
+{
+    QElapsedTimer t;
+    t.start();
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt* head = nullptr;
     check(sqlite3_prepare_v2(db,
@@ -163,7 +183,6 @@ double bareSave(const QString& path, const m_rk_head& h, const QList<m_rk_detail
     }
     sqlite3_finalize(row);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_close(db);
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -311,48 +330,89 @@ void fillLedger(const QString& path)
     sqlite3_close(db);
 }
 
-// The statements of one stock-out scan, run bare on an open connection: the code lookup, the
-// stock balance, the customer's last price and the location.
-double bareScan(sqlite3* db, const QString& code)
-{
-    QElapsedTimer t;
-    t.start();
-    auto one = [db](const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
+// The statements of one stock-out scan, prepared once on an open connection and run bare: the code
+// lookup, the stock balance (the program's own statement), the customer's last price and the
+// location, each with the values the screen binds.
+class BareScan {
+public:
+    BareScan(sqlite3* db, const QList<qint64>& accounts) : m_db(db), m_accounts(accounts)
+    {
+        m_lookup = prepare(dal_goods_detail::InputColumns()
+                           + QStringLiteral(" from v_goods_detail_input  where status='启用'  and (inputGoodsCode=@code) "));
+        // the account lists as the data layer binds them, one value an id
+        QString balance = BillStore::StockBalanceSql();
+        for (const char* list : {"@inIds", "@outIds"}) {
+            QStringList names;
+            for (int i = 0; i < accounts.size(); ++i)
+                names << QString::fromLatin1(list) + QString::number(i);
+            balance.replace(QString::fromLatin1(list), names.join(QLatin1Char(',')));
+        }
+        m_balance = prepare(balance);
+        m_price = prepare(QStringLiteral("select salePrice  from v_ck_detail where 1=1  and (customerId = @customerId)"
+                                         " and (goodsCode = @code) order by headId Desc,id Desc limit 1"));
+        m_location = prepare(QStringLiteral(
+            "select id,locationCode,uname,capacity,parentId,parentlocationCode,parentName,orderby,isLock,lockName,"
+            "isVirtual,VirtualName,state,stateName,remark,iCount  from v_location  where id<>@id and "
+            "locationCode=@locationCode"));
+    }
+    ~BareScan()
+    {
+        for (sqlite3_stmt* st : {m_lookup, m_balance, m_price, m_location})
+            sqlite3_finalize(st);
+    }
+    BareScan(const BareScan&) = delete;
+    BareScan& operator=(const BareScan&) = delete;
+
+    double scan(const QString& code, double customerId)
+    {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray text = code.toUtf8();
+        bind(m_lookup, "@code", text);
+        run(m_lookup);
+        sqlite3_bind_int64(m_balance, index(m_balance, "@goodsId"), code.mid(1).toInt());
+        for (int i = 0; i < m_accounts.size(); ++i) {
+            sqlite3_bind_int64(m_balance, index(m_balance, QByteArray("@inIds") + QByteArray::number(i)), m_accounts[i]);
+            sqlite3_bind_int64(m_balance, index(m_balance, QByteArray("@outIds") + QByteArray::number(i)), m_accounts[i]);
+        }
+        run(m_balance);
+        sqlite3_bind_double(m_price, index(m_price, "@customerId"), customerId);
+        bind(m_price, "@code", text);
+        run(m_price);
+        sqlite3_bind_int64(m_location, index(m_location, "@id"), 0);
+        bind(m_location, "@locationCode", "A-01");
+        run(m_location);
+        return t.nsecsElapsed() / 1e6;
+    }
+
+private:
+    sqlite3_stmt* prepare(const QString& sql)
+    {
         sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, "prepare scan");
-        bind(st);
-        int rows = 0;
+        check(sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr), m_db, "prepare scan");
+        return st;
+    }
+    int index(sqlite3_stmt* st, const QByteArray& name) { return sqlite3_bind_parameter_index(st, name.constData()); }
+    void bind(sqlite3_stmt* st, const char* name, const QByteArray& text)
+    {
+        sqlite3_bind_text(st, index(st, name), text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    // every row read, every column as text, as the data layer reads each value
+    void run(sqlite3_stmt* st)
+    {
         while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c, ++rows)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
                 (void)sqlite3_column_text(st, c);
-        sqlite3_finalize(st);
-        return rows;
-    };
-    one("select utype,id,headId,rowNo,goodsTypeId,goodsTypeName,goodsCode,goodsDetailCode,inputGoodsCode,isDefault,"
-        "goodsName,goodsDesc,pinyin,status,upqty,downqty,unit,packQty,weight,inPrice,salePrice "
-        " from v_goods_detail_input where status='启用' and (inputGoodsCode=?)",
-        [&code](sqlite3_stmt* st) { bindText(st, 1, code); });
-    const int goodsId = code.mid(1).toInt();
-    one("select (select sum(d.qty*d.packQty) from tb_rk_detail d inner join tb_rk_head h on h.id=d.headId"
-        " where d.goodsId=? and h.ispass<>0 and h.accountId in (3,4,0)),"
-        " (select sum(d.qty*d.packQty) from tb_ck_detail d inner join tb_ck_head h on h.id=d.headId"
-        " where d.goodsId=? and h.ispass<>0 and h.accountId in (3,4,0))"
-        " from tb_goods_detail where headId=? and isDefault<>0 limit 1",
-        [goodsId](sqlite3_stmt* st) {
-            sqlite3_bind_int64(st, 1, goodsId);
-            sqlite3_bind_int64(st, 2, goodsId);
-            sqlite3_bind_int64(st, 3, goodsId);
-        });
-    one("select salePrice from v_ck_detail where 1=1 and (customerId = ?) and (goodsCode = ?)"
-        " order by headId Desc,id Desc limit 1",
-        [&code](sqlite3_stmt* st) {
-            sqlite3_bind_int64(st, 1, 7);
-            bindText(st, 2, code);
-        });
-    one("select id,locationCode from v_location where id<>0 and locationCode=?",
-        [](sqlite3_stmt* st) { bindText(st, 1, QStringLiteral("A-01")); });
-    return t.nsecsElapsed() / 1e6;
-}
+        sqlite3_reset(st);
+    }
+
+    sqlite3* m_db;
+    QList<qint64> m_accounts;
+    sqlite3_stmt* m_lookup = nullptr;
+    sqlite3_stmt* m_balance = nullptr;
+    sqlite3_stmt* m_price = nullptr;
+    sqlite3_stmt* m_location = nullptr;
+};
 
 }  // namespace
 
@@ -369,10 +429,13 @@ int main(int argc, char** argv)
             const QString path = dir.filePath(QStringLiteral("zdx.db"));
             QFile::copy(TestSupport::BuiltProgramDir() + QStringLiteral("/zdx.db"), path);
             QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            bare.push_back(bareSave(path, head, rows));
+            sqlite3* db = openBare(path);
+            bare.push_back(bareSave(db, head, rows));
+            sqlite3_close(db);
         }
         {
             TestSupport::ProgramFolder folder;
+            openDataLayer();
             QElapsedTimer t;
             t.start();
             const m_DBresult r = dal_rk_head().Add(head, rows);
@@ -385,7 +448,7 @@ int main(int argc, char** argv)
     }
     const double b = median(bare), d = median(dal);
     printf("bill_bench: one stock-in bill of %d rows saved, median of %d runs, each on a fresh copy of the\n"
-           "shipped database from a closed connection (open, write, commit, close)\n\n",
+           "shipped database, on a connection opened before the clock and kept after it (write, commit)\n\n",
            kRows, kRuns);
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
@@ -426,7 +489,7 @@ int main(int argc, char** argv)
             grid->SetTextMatrix(n, c.col_remark, r.remark);
         }
         QApplication::processEvents();
-        sqlHelper::CloseConnection();
+        openDataLayer();  // open already (the screen read its lists), as the bare side's is
         TestSupport::MessageRecorder answers;
         QElapsedTimer t;
         t.start();
@@ -490,11 +553,13 @@ int main(int argc, char** argv)
     fillLedger(ledger.dbPath());
     std::vector<double> bareScans, screenScans;
     {
-        sqlite3* db = nullptr;
-        check(sqlite3_open_v2(ledger.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-        bareScan(db, QStringLiteral("C00001"));
-        for (int i = 0; i < kScans; ++i)
-            bareScans.push_back(bareScan(db, QStringLiteral("C%1").arg(1 + i * 61, 5, 10, QLatin1Char('0'))));
+        sqlite3* db = openBare(ledger.dbPath());
+        {
+            BareScan bareScan(db, {3, 4, 0});
+            bareScan.scan(QStringLiteral("C00001"), 7);
+            for (int i = 0; i < kScans; ++i)
+                bareScans.push_back(bareScan.scan(QStringLiteral("C%1").arg(1 + i * 61, 5, 10, QLatin1Char('0')), 7));
+        }
         sqlite3_close(db);
     }
     {
@@ -524,7 +589,7 @@ int main(int argc, char** argv)
     printf("\none scan on frmExport over %d bill rows and %d goods items (Enter to row written), median of %d\n\n",
            kBillRows, kGoods, kScans);
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
-    printf("%-48s %10.3f %8.2f\n", "bare SQLite (lookup, balance, price, location)", bs, 1.0);
+    printf("%-48s %10.3f %8.2f\n", "bare SQLite, the scan's statements prepared once", bs, 1.0);
     printf("%-48s %10.3f %8.2f   (target <= 2.00)\n", "frmExport goods entry (offscreen)", ss, ss / bs);
     return 0;
 }

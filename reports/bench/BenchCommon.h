@@ -15,7 +15,6 @@
 #include <functional>
 #include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Bench {
@@ -103,16 +102,6 @@ inline void resetPeak()
         f.write("5");
 }
 
-// The program's resident size now, in bytes.
-inline double residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
-}
-
 // A ratio's samples: the measured side and its reference, run alternately kRuns + 1 times (the first
 // run warms the caches and is not counted); gives the line of the medians.
 inline Line Ratio(const char* measure, double goal, const std::function<void()>& work,
@@ -132,6 +121,15 @@ inline Line Ratio(const char* measure, double goal, const std::function<void()>&
 
 constexpr int kPageReads = 200;  // page reads per sample
 constexpr int kPageSize = 20;    // the report frame's first page size
+
+// A report searched whole, sorted by goods name, with the report frame's first page size.
+inline m_PageInfor ByName()
+{
+    m_PageInfor sort;
+    sort.str_orderBy = QStringLiteral("goodsName");
+    sort.int_PageSize = kPageSize;
+    return sort;
+}
 
 // The page turns of a search's result: the next, the middle and the last page against the first,
 // each page read by its keys (never by walking the result), kPageReads reads per sample.
@@ -157,6 +155,33 @@ inline void PageTurnLines(const std::string& report, KeyedRecordset& pages, std:
         lines.push_back(line);
     }
 }
+
+// What one full search of a report takes in memory, measured in a process of its own: this
+// program started again as "report_bench --memory <report> <program folder>" on the same file.
+// There the same search is first run over the report's first rows alone (which fills the engine's
+// caches and the private table and makes what a process makes once, such as the sort order's
+// table, but frees nothing of a full result's size), then the full search runs once and its result
+// is held. Held: what the process has allocated after the full search above what it had before
+// it (memory freed and kept for reuse does not count, so it cannot hide what the search keeps);
+// peak: the highest resident size during the search, above the size before (and since nothing
+// of a full result's size was freed before, no memory an earlier search left behind hides it).
+struct SearchMemory {
+    int rows = 0;
+    double heldBytes = 0;
+    double peakBytes = 0;
+    bool ok = false;
+};
+SearchMemory MeasureInOwnProcess(const char* report, const QString& programFolder);
+// The two lines of a SearchMemory, bytes a row against their goals (0: the peak printed without).
+void MemoryLines(const std::string& report, const SearchMemory& m, double heldGoal, double peakGoal,
+                 std::vector<Line>& lines);
+// The side of that process: points the data layer at the folder's database, warms, searches,
+// prints what it measured; the program's exit code.
+int MemoryChild(const QString& report, const QString& programFolder);
+// Each report's search for MemoryChild (bench_<report>.cpp), its result kept to the rows `only`
+// lets through (empty: every row).
+m_rptRecordSet LedgerSearch(const ConditionList& only);
+m_rptRecordSet DetailSearch(const ConditionList& only);
 
 // Each report's lines, from its bench_<report>.cpp, on the measured file at `path` (the data
 // layer already points at it); a failed search counts in `failures`.

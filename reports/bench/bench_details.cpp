@@ -2,15 +2,16 @@
 // the data class's rebuild (every account, both states) against a bare INSERT ... SELECT of the same
 // rows with the same lookups into an identical private TEMP table, printf standing in for the
 // system's number format, on a bare connection of the benchmark's own. Then, on the stock-in
-// list searched over all its rows: the next, middle and last page against the first; what the
-// held search takes per row after a warm-up search; the streamed export's peak above the size
-// before it; and each direction's full search time (printed without goal).
+// list searched over all its rows: the next, middle and last page against the first; what such a
+// search holds and its peak, per row, each in a process of its own; the streamed export's peak
+// above the size before it; and each direction's full search time (printed without goal).
 #include "BenchCommon.h"
 #include "ExcelExport.h"
 #include "dal_rpt_ckDetail.h"
 #include "dal_rpt_rkDetail.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -94,41 +95,32 @@ Line refill(const Side& s, const QString& dbPath, dal_rpt_detail& dal)
 
 namespace {
 
-
 const ConditionList& allRows()
 {
     static const ConditionList head = dal_rpt_detail::HeadConditions(QDate(), QDate(), QStringLiteral("3,4,"), true, true);
     return head;
 }
 
-m_PageInfor byName()
+// The data class of the search measured in its own process: its report connection, and with it
+// the caches and the private table the warm-up fills, is its own.
+dal_rpt_rkDetail& measuredDetail()
 {
-    m_PageInfor sort;
-    sort.str_orderBy = QStringLiteral("goodsName");
-    sort.int_PageSize = kPageSize;
-    return sort;
+    static dal_rpt_rkDetail dal;
+    return dal;
 }
 
-// Page turns, the held search's bytes a row and the export's peak, on the stock-in list.
-void pagesAndMemory(dal_rpt_detail& dal, std::vector<Line>& lines, int& failures)
+// Page turns and the export's peak on the stock-in list searched whole; what such a search holds
+// and its peak, per row, in a process of its own.
+void pagesAndMemory(dal_rpt_detail& dal, const QString& dbPath, std::vector<Line>& lines, int& failures)
 {
-    const m_PageInfor sort = byName();
-    {
-        m_rptRecordSet warm = dal.GetListForCondition(allRows(), {}, sort, QString(), QString());
-        if (!warm.recordSet || warm.recordCount == 0)
-            ++failures;
-    }
-    const double before = residentBytes();
+    const m_PageInfor sort = ByName();
     const m_rptRecordSet held = dal.GetListForCondition(allRows(), {}, sort, QString(), QString());
-    const double after = residentBytes();
-    if (!held.recordSet) {
+    if (!held.recordSet || held.recordCount == 0) {
         ++failures;
         return;
     }
-    lines.push_back(Line{"stock-in detail search held, bytes a row", std::max(0.0, after - before),
-                         double(std::max(1, held.recordCount)), 16.0, "bytes"});
-    std::printf("stock-in detail search: %d rows; resident %.1f MB before, %.1f MB after\n", held.recordCount,
-                before / 1048576.0, after / 1048576.0);
+    MemoryLines("stock-in detail", MeasureInOwnProcess("detail", QFileInfo(dbPath).absolutePath() + QLatin1Char('/')),
+                16.0, 16.0, lines);
 
     PageTurnLines("stock-in detail", *held.recordSet, lines);
 
@@ -155,7 +147,7 @@ void pagesAndMemory(dal_rpt_detail& dal, std::vector<Line>& lines, int& failures
 
 Line fullSearch(const char* measure, dal_rpt_detail& dal, int& failures)
 {
-    const m_PageInfor sort = byName();
+    const m_PageInfor sort = ByName();
     return Time(measure, [&] {
         if (dal.GetListForCondition(allRows(), {}, sort, QString(), QString()).recordCount == 0)
             ++failures;
@@ -163,6 +155,11 @@ Line fullSearch(const char* measure, dal_rpt_detail& dal, int& failures)
 }
 
 }  // namespace
+
+m_rptRecordSet Bench::DetailSearch(const ConditionList& only)
+{
+    return measuredDetail().GetListForCondition(allRows(), only, ByName(), QString(), QString());
+}
 
 std::vector<Bench::Line> Bench::DetailLines(const QString& dbPath)
 {
@@ -172,7 +169,7 @@ std::vector<Bench::Line> Bench::DetailLines(const QString& dbPath)
         refill({"stock-in detail refill, all rows", "rk", "supplierId", "supplierName", false}, dbPath, in),
         refill({"stock-out detail refill, all rows", "ck", "customerId", "customerName", true}, dbPath, out)};
     int failures = 0;
-    pagesAndMemory(in, lines, failures);
+    pagesAndMemory(in, dbPath, lines, failures);
     lines.push_back(fullSearch("stock-in detail full search", in, failures));
     lines.push_back(fullSearch("stock-out detail full search", out, failures));
     if (failures) {

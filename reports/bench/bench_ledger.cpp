@@ -3,6 +3,7 @@
 #include "dal_rpt_stock.h"
 #include "sqlHelper.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -11,12 +12,21 @@ namespace Bench {
 
 namespace {
 constexpr int kLookups = 200;    // one-item reads per sample
+
+// The data class of the search measured in its own process: its report connection, and with it
+// the caches and the private table the warm-up fills, is its own.
+dal_rpt_stock& measuredLedger()
+{
+    static dal_rpt_stock dal;
+    return dal;
+}
 }  // namespace
 
 // The stock ledger: the rebuild over all accounts against the two bare GROUP BY sums over
 // tb_rk_detail and tb_ck_detail with the same approval and account tests; GetStockQtyForGoodCode
 // against a bare prepared SELECT of the same item's two sums; the next, middle and last page of
-// a search sorted by name against its first page; the memory a held search takes per row.
+// a search sorted by name against its first page; the memory a full search holds and its peak,
+// per row, each in a process of its own.
 void LedgerLines(const QString& path, std::vector<Line>& lines, int& failures)
 {
     sqlite3* bare = nullptr;
@@ -75,9 +85,7 @@ void LedgerLines(const QString& path, std::vector<Line>& lines, int& failures)
     sqlite3_close(bare);
 
     // Page turns: each page read by its keys, never by walking the result.
-    m_PageInfor sort;
-    sort.str_orderBy = QStringLiteral("goodsName");
-    sort.int_PageSize = kPageSize;
+    const m_PageInfor sort = ByName();
     const m_rptRecordSet result = dal.GetListForCondition({}, kAccounts, sort, QString(), QString());
     if (!result.recordSet) {
         ++failures;
@@ -90,18 +98,16 @@ void LedgerLines(const QString& path, std::vector<Line>& lines, int& failures)
             ++failures;
     }));
 
-    // Memory: what a held search adds, per result row, after a warm-up search of the same report.
-    {
-        m_rptRecordSet warm = dal.GetListForCondition({}, kAccounts, sort, QString(), QString());
-        warm = m_rptRecordSet();
-    }
-    const double before = residentBytes();
-    const m_rptRecordSet held = dal.GetListForCondition({}, kAccounts, sort, QString(), QString());
-    const double after = residentBytes();
-    lines.push_back(Line{"ledger search held, bytes a row", std::max(0.0, after - before), double(std::max(1, held.recordCount)),
-                         16.0, "bytes"});
-    std::printf("ledger search: %d rows; resident %.1f MB before, %.1f MB after\n", held.recordCount, before / 1048576.0,
-                after / 1048576.0);
+    // Memory: what one full search holds and its peak, each row, in a process of its own. The
+    // peak is the rebuild's: the engine groups every bill row in working memory bounded by its
+    // cache, however few goods the result has, so it is printed without a goal.
+    MemoryLines("ledger", MeasureInOwnProcess("ledger", QFileInfo(path).absolutePath() + QLatin1Char('/')), 16.0, 0,
+                lines);
+}
+
+m_rptRecordSet LedgerSearch(const ConditionList& only)
+{
+    return measuredLedger().GetListForCondition(only, kAccounts, ByName(), QString(), QString());
 }
 
 }  // namespace Bench

@@ -1,5 +1,6 @@
 // The two summaries against their floors: each rebuild over all accounts and two years of bill dates
-// against one bare GROUP BY over the direction's rows with the same approval, account and date tests.
+// against one bare GROUP BY over the direction's rows with the same approval, account and date tests
+// (the floor's accounts are the list the rebuild is given, the generator's every account).
 #include "BenchCommon.h"
 #include "dal_rpt_sum.h"
 
@@ -19,10 +20,10 @@ std::vector<Bench::Line> Bench::SumLines(const QString& dbPath)
     for (const SumDirection* d : {&dal_rpt_sum::StockIn(), &dal_rpt_sum::StockOut()}) {
         const QString floorSql = QStringLiteral(
             "SELECT d.goodsId, SUM(d.qty * d.packQty), SUM(d.qty * d.weight) FROM %1 AS d JOIN %2 AS h ON d.headId = h.id"
-            " WHERE h.ispass = 1 AND h.accountId IN (3,4,0) AND h.createTime >= '%3' AND h.createTime <= '%4'"
+            " WHERE h.ispass = 1 AND h.accountId IN (%3) AND h.createTime >= '%4' AND h.createTime <= '%5'"
             " GROUP BY d.goodsId")
                                      .arg(QLatin1String(d->bills.detailTable), QLatin1String(d->bills.headTable),
-                                          from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+                                          kAccounts, from.toString(Qt::ISODate), to.toString(Qt::ISODate));
         sqlite3_stmt* floorStatement = prepare(bare, floorSql.toUtf8().constData());
         dal_rpt_sum dal(*d);
         const ConditionList sums = dal_rpt_sum::SumConditions(*d, QString(), QString(), from, to);

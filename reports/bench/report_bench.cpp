@@ -25,9 +25,11 @@ using namespace Bench;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--memory"))
+        return MemoryChild(args[2], args[3]);  // one search's memory, in a process of its own
     ReportDbGenerator::Size size;
     QString file;
-    const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--goods") && i + 1 < args.size())
             size.goods = args[++i].toInt();
