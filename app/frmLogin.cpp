@@ -90,21 +90,28 @@ void frmLogin::fillLastUser()
         txtUserName->setText(in.readLine());
 }
 
-void frmLogin::showEvent(QShowEvent* event)
+void frmLogin::setVisible(bool visible)
 {
     // Centred over the main window, as the program knows where the window is: asking the display
     // where the windows and their frames are would hold the login back by as many trips to the
-    // display. Its inside is placed, the display adds its frame around.
+    // display. Its inside is placed, the display adds its frame around. It is placed before its
+    // window is made on the display, which then makes it in its place: a window moved once made
+    // is reported moved by the display, and Qt asks the display again where it and its frame are.
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const bool centre = !event->spontaneous() && !testAttribute(Qt::WA_Moved) && owner && owner->isVisible();
+    const bool centre = visible && !isVisible() && !testAttribute(Qt::WA_Moved) && owner && owner->isVisible();
     if (centre) {
         const QRect area = owner->geometry();
         setGeometry(QRect(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2),
                           size()));
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
     if (centre)
         setAttribute(Qt::WA_Moved, false);  // placed, not moved by the user
+}
+
+void frmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
     // a remembered name can be kept or typed over
     txtUserName->setFocus();
     txtUserName->selectAll();

@@ -30,6 +30,9 @@ public slots:
     void cmdCancel_Click();
     void reject() override;  // Esc: as the cancel button
 
+public:
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
