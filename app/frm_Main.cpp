@@ -246,6 +246,12 @@ bool frm_Main::Load()
 {
     if (SubMain::IsEnding())
         return false;
+    // Its window is made on the display at the size its contents need (the toolbar's width may
+    // exceed the normal size), so that the display need not resize it once made: a resized
+    // window costs trips to the display, where Qt asks again where the window and its frame are.
+    ensurePolished();
+    if (layout())
+        layout()->activate();
     showMaximized();  // visible behind the login
     // The login is built while the display draws the main window, and opens once the main
     // window is on the display.
