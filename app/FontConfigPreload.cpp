@@ -29,13 +29,38 @@ std::string matchChinese()
     return family;
 }
 
+// Loads the configuration the way FcInit does and makes it the process's own, without the part
+// of FcInit that also reads every file of the library's folder of optional configurations (only
+// to list their descriptions, which matching never uses; a third of the whole load). The fonts
+// found and chosen are the same. Where the configuration cannot be read, or names no folder for
+// the font caches, FcInit does it all itself, with its own fallbacks.
+void loadConfiguration()
+{
+    if (FcConfig* config = FcConfigCreate()) {
+        bool ok = FcConfigParseAndLoad(config, nullptr, FcTrue) != FcFalse;
+        if (ok) {
+            FcStrList* cacheDirs = FcConfigGetCacheDirs(config);
+            ok = cacheDirs && FcStrListNext(cacheDirs);
+            if (cacheDirs)
+                FcStrListDone(cacheDirs);
+        }
+        if (!(ok && FcConfigBuildFonts(config) && FcConfigSetCurrent(config)))
+            FcConfigDestroy(config);
+#if FC_VERSION >= 21300
+        else
+            FcConfigDestroy(config);  // the library holds its own reference to the current one
+#endif
+    }
+    FcInit();  // nothing more once a configuration is current
+}
+
 }  // namespace
 
-// FcInit loads the configuration once for the whole process and does nothing when it is loaded;
-// a second caller while it runs only repeats the work.
+// The library loads the configuration once for the whole process; the program's first text waits
+// for this thread, so Qt finds it loaded.
 FontConfigPreload::FontConfigPreload()
     : m_thread([this] {
-          FcInit();
+          loadConfiguration();
           m_chinese = matchChinese();
       })
 {
