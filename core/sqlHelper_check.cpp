@@ -135,8 +135,8 @@ void CheckDatabaseFile(const QString& path)
     // and leaves a foreign file's unfinished journal alone. For a file whose header names the log
     // the engine makes the -wal and -shm even to read it, and a read-only connection never takes
     // them away: such a file is read on a read-write connection, whose close takes them away again
-    // when no other program has the file open, so a damaged file leaves nothing behind. Only a
-    // log left by a killed writer is then written back into the file, as any program's open would.
+    // when no other program has the file open, so a refused file leaves nothing behind (a log left
+    // beside it by a killed writer is then written back, as any program's open would).
     const bool logged = header.size() > kLogReadVersion && header[kLogReadVersion] == 2;
     const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
@@ -158,12 +158,20 @@ void CheckDatabaseFile(const QString& path)
     } else {
         failure = db ? EngineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("unable to open database file");
     }
+    if (failure.isEmpty())
+        for (const char* object : kSystemObjects)
+            if (!names.contains(QLatin1String(object))) {
+                failure = QStringLiteral("no such table: ") + QLatin1String(object);
+                break;
+            }
+    // A sound file of this system keeps its log as any reader leaves it: this connection's close
+    // neither takes the file for itself nor writes the log back, so another program starting at
+    // this moment never waits for the look at the file.
+    if (failure.isEmpty() && db)
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db);
     if (!failure.isEmpty())
         throw DbError(failure);
-    for (const char* object : kSystemObjects)
-        if (!names.contains(QLatin1String(object)))
-            throw DbError(QStringLiteral("no such table: ") + QLatin1String(object));
     verifiedFile() = path;
 }
 
