@@ -709,13 +709,20 @@ void dropHandle()
 // A new engine's handle on the file, once the file has passed its checks.
 sqlite3* newHandle(const QString& path)
 {
-    // The journal mode belongs to the file (WAL when the build made it, the rollback journal in a
-    // networked folder): an ordinary open never sets it.
-    CheckDatabaseFile(path);  // nothing is written to a file that is not a database of this system
-    PrepareJournal(path);
-    const QByteArray file = path.toUtf8();
+    // Nothing is written to a file that is not a database of this system. The journal mode
+    // belongs to the file (WAL when the build made it, the rollback journal in a networked folder,
+    // which is changed with the file to itself): an ordinary open never sets it. Elsewhere the
+    // connection that found the tables of a logged file serves as this one, so the schema is read
+    // once at the start.
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (IsNetworkFolder(path)) {
+        CheckDatabaseFile(path);
+        PrepareJournal(path);
+    } else {
+        db = CheckDatabaseFileForUse(path);
+    }
+    const QByteArray file = path.toUtf8();
+    if (!db && sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
         sqlite3_close(db);
         throw DbError(text);

@@ -116,7 +116,11 @@ bool ReadDatabaseHeader(const QString& path, int size, QByteArray* header)
     return opened;
 }
 
-void CheckDatabaseFile(const QString& path)
+namespace {
+
+// The checks of CheckDatabaseFile. With `keep`, a connection on which the tables were found, the
+// read-write one of a file whose header names the log, is handed back open instead of closed.
+sqlite3* checkFile(const QString& path, bool keep)
 {
     CheckWritable(path);
     // An empty file is a valid empty database to the engine, which would write its own header and
@@ -128,7 +132,7 @@ void CheckDatabaseFile(const QString& path)
     if (!header.startsWith(kHeader))
         throw DbError(QStringLiteral("file is not a database"));
     if (path == verifiedFile())
-        return;
+        return nullptr;
     // Through the engine's own locks: a file that another program is writing, or whose last writer
     // was killed in the middle of a checkpoint, is read whole with its log, never as a half-copied
     // mixture. A file in the rollback journal is read read-only, which creates nothing beside it
@@ -164,6 +168,10 @@ void CheckDatabaseFile(const QString& path)
                 failure = QStringLiteral("no such table: ") + QLatin1String(object);
                 break;
             }
+    if (failure.isEmpty() && keep && logged) {
+        verifiedFile() = path;
+        return db;
+    }
     // A sound file of this system keeps its log as any reader leaves it: this connection's close
     // neither takes the file for itself nor writes the log back, so another program starting at
     // this moment never waits for the look at the file.
@@ -173,6 +181,13 @@ void CheckDatabaseFile(const QString& path)
     if (!failure.isEmpty())
         throw DbError(failure);
     verifiedFile() = path;
+    return nullptr;
 }
+
+}  // namespace
+
+void CheckDatabaseFile(const QString& path) { checkFile(path, false); }
+
+sqlite3* CheckDatabaseFileForUse(const QString& path) { return checkFile(path, true); }
 
 }  // namespace sqlHelper

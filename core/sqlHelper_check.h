@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct sqlite3;
+
 namespace sqlHelper {
 
 // Refuses, with DbError, a database file that this program may not write, a folder in which it
@@ -21,6 +23,13 @@ void CheckWritable(const QString& path);
 // is malformed", "no such table: tb_user" ...). Run before every open that may write; the tables
 // of the file last found sound are not looked for again, its header is. CheckWritable comes first.
 void CheckDatabaseFile(const QString& path);
+
+// CheckDatabaseFile for the open of a connection that will write: where the tables were looked
+// for on a connection that may itself write (a file whose header names the log), that connection
+// is handed back open, for the caller to keep, rather than closed: the engine reads the whole
+// schema to list the tables, and a second connection would read it all again. nullptr when the
+// tables were not looked for or were looked for read-only; the caller then opens its own.
+sqlite3* CheckDatabaseFileForUse(const QString& path);
 
 // Reads the first `size` bytes of the file (fewer when it is shorter) into `header`; false when it
 // cannot be opened. Read through the engine's own file layer, so that it may be read while this
