@@ -1,9 +1,14 @@
-// The bare reference of the start-up benchmark: an empty Qt Widgets window, with the same probe
-// that tells the benchmark when Mostrel's first window is shown.
+// The bare references of the start-up benchmark: an empty Qt Widgets window, with the same probe
+// that tells the benchmark when Mostrel's first window is shown. With --text the window also shows
+// one line of Chinese text, as a login must: the text stack's own start (the fonts' configuration
+// and database, a Chinese face, shaping and drawing) and nothing of the program's.
 #include "StartupProbe.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
+
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -12,6 +17,8 @@ int main(int argc, char** argv)
     QWidget window;
     window.setObjectName(QStringLiteral("plain"));
     window.resize(400, 300);
+    if (argc > 1 && std::strcmp(argv[1], "--text") == 0)
+        (new QLabel(QStringLiteral("用户名称(&U):"), &window))->move(20, 20);
     window.show();
     return app.exec();
 }

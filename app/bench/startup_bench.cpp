@@ -1,6 +1,7 @@
 // Start-up benchmark: how long Mostrel takes to show its login window, the window where the user
 // can type, and how much resident memory it holds then, against a plain Qt Widgets window built by
-// the same build, both on the same X display (a real X server, so that any OpenGL set-up is paid as
+// the same build (the figure), and for information against that window showing one line of Chinese
+// text, all on the same X display (a real X server, so that any OpenGL set-up is paid as
 // a user pays it). Mostrel's first window, the main window behind the login, is printed too.
 //
 //   startup_bench [runs [Mostrel]]   (5 runs by default, their median is taken; the built
@@ -45,14 +46,14 @@ struct Run {
 // Starts the program, waits for its probe lines, ends it. `untilWindow` names the window after
 // which the run ends (empty: the first one).
 bool measure(const QString& program, const QProcessEnvironment& env, const QString& untilWindow,
-             Run& run)
+             Run& run, const QStringList& arguments = {})
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setReadChannel(QProcess::StandardError);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, QStringList());
+    process.start(program, arguments);
     if (!process.waitForStarted(10000)) {
         std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
         return false;
@@ -178,17 +179,23 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("LINDARO_STARTUP_PROBE"), QStringLiteral("1"));
 
-    // one start of each first, so that both find the libraries in the page cache
+    // one start of each first, so that all find the libraries and fonts in the page cache
+    const QStringList withText{QStringLiteral("--text")};
     Run warm;
-    bool ok = measure(plain, env, QString(), warm) && measure(mostrel, env, QStringLiteral("frmLogin"), warm);
-    std::vector<double> plainMs, plainMb, firstMs, firstMb, loginMs, loginMb;
+    bool ok = measure(plain, env, QString(), warm) && measure(plain, env, QString(), warm, withText)
+              && measure(mostrel, env, QStringLiteral("frmLogin"), warm);
+    std::vector<double> plainMs, plainMb, textMs, textMb, firstMs, firstMb, loginMs, loginMb;
     for (int i = 0; ok && i < runs; ++i) {
-        Run p, m;
+        Run p, t, m;
         // in turns which one starts first, so that neither always follows the other
         if (i % 2)
-            ok = measure(mostrel, env, QStringLiteral("frmLogin"), m) && measure(plain, env, QString(), p);
+            ok = measure(mostrel, env, QStringLiteral("frmLogin"), m) && measure(plain, env, QString(), t, withText)
+                 && measure(plain, env, QString(), p);
         else
-            ok = measure(plain, env, QString(), p) && measure(mostrel, env, QStringLiteral("frmLogin"), m);
+            ok = measure(plain, env, QString(), p) && measure(plain, env, QString(), t, withText)
+                 && measure(mostrel, env, QStringLiteral("frmLogin"), m);
+        textMs.push_back(t.first.ms);
+        textMb.push_back(t.first.rssMb);
         plainMs.push_back(p.first.ms);
         plainMb.push_back(p.first.rssMb);
         firstMs.push_back(m.first.ms);
@@ -204,6 +211,7 @@ int main(int argc, char** argv)
         return 1;
 
     const double pMs = median(plainMs), pMb = median(plainMb);
+    const double tMs = median(textMs), tMb = median(textMb);
     const double fMs = median(firstMs), fMb = median(firstMb);
     const double lMs = median(loginMs), lMb = median(loginMb);
     std::printf("Start-up of %s on X display %s, median of %d runs, held to cores %s\n", qPrintable(built),
@@ -216,5 +224,10 @@ int main(int argc, char** argv)
     const bool met = lMs / pMs <= 1.5 && lMb / pMb <= 2.0;
     std::printf("login window: time ratio %.2f (figure <= 1.5), memory ratio %.2f (figure <= 2): %s\n", lMs / pMs,
                 lMb / pMb, met ? "met" : "NOT MET");
+    // For information, not the figure: the same plain window with one line of Chinese text, which
+    // pays the text stack's start as any login must.
+    std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "plain window, Chinese text", tMs, tMb, tMs / pMs, tMb / pMb);
+    std::printf("login window against the window with text: time ratio %.2f, memory ratio %.2f (information)\n",
+                lMs / tMs, lMb / tMb);
     return 0;
 }
