@@ -12,8 +12,8 @@
 //     password hidden), the buttons "确定" (default) and "取消", at its fixed size of at least 250
 //     by 103.
 // The pictures, a toolbar's overflow arrows among them, are the very pixels the build draws into
-// Mostrel (the same images, held in the program: no image file is read). The application font is the desktop's simplified-Chinese face,
-// named by the first argument (`--font <family>`; the benchmark asks the font library for it),
+// Mostrel (the same images, held in the program: no image file is read). The application font is
+// the desktop's simplified-Chinese face, named by the first argument (`--font <family>`; the benchmark asks the font library for it),
 // set with QApplication::setFont as Mostrel sets it.
 // Nothing else: no database, no menus, no translations, no thread of its own. What Mostrel does
 // beyond this before its login shows (its font and session-bus preparation, its database open,
