@@ -1,17 +1,20 @@
 // Start-up benchmark: how long Mostrel takes to show its login window, the window where the user
-// can type, and how much resident memory it holds then, against a plain Qt Widgets window built by
-// the same build (the figure), and for information against that window showing one line of Chinese
-// text, all on the same X display (a real X server, so that any OpenGL set-up is paid as
-// a user pays it). Mostrel's first window, the main window behind the login, is printed too.
+// can type, and how much resident memory it holds then, against the same-work program (the
+// figure): a program of Qt alone that draws exactly Mostrel's windows up to the login, the main
+// window and then the login over it, in the same face, and does nothing else (bench/same_work.cpp).
+// For information, also against a plain Qt Widgets window, empty and with one line of Chinese
+// text. All are built by the same build and run on the same X display (a real X server, so that
+// any OpenGL set-up is paid as a user pays it), in turns. Mostrel's first window, the main window
+// behind the login, is printed too.
 //
-//   startup_bench [runs [Mostrel]]   (5 runs by default, their median is taken; the built
+//   startup_bench [runs [Mostrel]]   (11 runs by default, their median is taken; the built
 //                                     Mostrel unless another copy is named)
 //
 // Uses $DISPLAY when set, otherwise starts a private Xvfb for the run. Each program is started
 // with LINDARO_STARTUP_PROBE=1 and reports on stderr when each of its windows is first shown
 // (core/StartupProbe); the time is taken here, from the start of the process to that line.
 //
-// Reproducible on a shared machine: both programs and the private X server held to two cores,
+// Reproducible on a shared machine: the programs and the private X server held to two cores,
 //     env -u DISPLAY taskset -c 0,1 build/bench/startup_bench
 // (the cores the run was held to are printed with the table).
 #include <QCoreApplication>
@@ -28,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <vector>
 
@@ -146,12 +150,28 @@ QString startXvfb(QProcess& xvfb)
     return QString();
 }
 
+// The face the desktop draws simplified Chinese in, as Mostrel asks the font library for it (the
+// face for sans-serif text in simplified Chinese, when it covers the language); empty when none
+// does or the library's fc-match is not there.
+QString chineseFace()
+{
+    QProcess match;
+    match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}\\n%{lang}"),
+                                             QStringLiteral("sans-serif:lang=zh-cn")});
+    if (!match.waitForFinished(10000) || match.exitCode() != 0)
+        return QString();
+    const QStringList lines = QString::fromUtf8(match.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (lines.size() < 2 || !lines[1].split(QLatin1Char('|')).contains(QLatin1String("zh-cn")))
+        return QString();
+    return lines[0];
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     const QString built = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LINDARO_MOSTREL);
     // Mostrel runs from a program folder of its own (the program and a copy of its database), so
     // that the runs leave the build's database as it is
@@ -164,6 +184,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString plain = QStringLiteral(LINDARO_PLAIN_WINDOW);
+    const QString sameWork = QStringLiteral(LINDARO_SAME_WORK);
+    const QString chinese = chineseFace();
+    QStringList sameWorkArguments;
+    if (!chinese.isEmpty())
+        sameWorkArguments << QStringLiteral("--font") << chinese;
 
     QProcess xvfb;
     QString display = qEnvironmentVariable("DISPLAY");
@@ -179,29 +204,37 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("LINDARO_STARTUP_PROBE"), QStringLiteral("1"));
 
+    // The programs and how each is measured: up to the window whose name begins so.
+    struct Program {
+        QString path;
+        QStringList arguments;
+        QString until;
+        std::vector<double> firstMs, firstMb, ms, mb;
+    };
+    Program programs[] = {
+        {plain, {}, QString(), {}, {}, {}, {}},
+        {plain, {QStringLiteral("--text")}, QString(), {}, {}, {}, {}},
+        {sameWork, sameWorkArguments, QStringLiteral("login"), {}, {}, {}, {}},
+        {mostrel, {}, QStringLiteral("frmLogin"), {}, {}, {}, {}},
+    };
+    const int count = static_cast<int>(std::size(programs));
     // one start of each first, so that all find the libraries and fonts in the page cache
-    const QStringList withText{QStringLiteral("--text")};
-    Run warm;
-    bool ok = measure(plain, env, QString(), warm) && measure(plain, env, QString(), warm, withText)
-              && measure(mostrel, env, QStringLiteral("frmLogin"), warm);
-    std::vector<double> plainMs, plainMb, textMs, textMb, firstMs, firstMb, loginMs, loginMb;
+    bool ok = true;
+    for (const Program& program : programs) {
+        Run warm;
+        ok = ok && measure(program.path, env, program.until, warm, program.arguments);
+    }
     for (int i = 0; ok && i < runs; ++i) {
-        Run p, t, m;
-        // in turns which one starts first, so that neither always follows the other
-        if (i % 2)
-            ok = measure(mostrel, env, QStringLiteral("frmLogin"), m) && measure(plain, env, QString(), t, withText)
-                 && measure(plain, env, QString(), p);
-        else
-            ok = measure(plain, env, QString(), p) && measure(plain, env, QString(), t, withText)
-                 && measure(mostrel, env, QStringLiteral("frmLogin"), m);
-        textMs.push_back(t.first.ms);
-        textMb.push_back(t.first.rssMb);
-        plainMs.push_back(p.first.ms);
-        plainMb.push_back(p.first.rssMb);
-        firstMs.push_back(m.first.ms);
-        firstMb.push_back(m.first.rssMb);
-        loginMs.push_back(m.login.ms);
-        loginMb.push_back(m.login.rssMb);
+        // in turns which one starts first, so that none always follows another
+        for (int k = 0; ok && k < count; ++k) {
+            Program& program = programs[(i + k) % count];
+            Run run;
+            ok = measure(program.path, env, program.until, run, program.arguments);
+            program.firstMs.push_back(run.first.ms);
+            program.firstMb.push_back(run.first.rssMb);
+            program.ms.push_back(run.login.ms);
+            program.mb.push_back(run.login.rssMb);
+        }
     }
     if (xvfb.state() == QProcess::Running) {
         xvfb.terminate();
@@ -210,24 +243,31 @@ int main(int argc, char** argv)
     if (!ok)
         return 1;
 
-    const double pMs = median(plainMs), pMb = median(plainMb);
-    const double tMs = median(textMs), tMb = median(textMb);
-    const double fMs = median(firstMs), fMb = median(firstMb);
-    const double lMs = median(loginMs), lMb = median(loginMb);
-    std::printf("Start-up of %s on X display %s, median of %d runs, held to cores %s\n", qPrintable(built),
-                qPrintable(display), runs, qPrintable(allowedCores()));
-    std::printf("%-28s %10s %10s %8s %8s\n", "", "time ms", "RSS MB", "time x", "RSS x");
-    std::printf("%-28s %10.1f %10.1f %8s %8s\n", "plain Qt window", pMs, pMb, "1.00", "1.00");
-    std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "Mostrel, first window", fMs, fMb, fMs / pMs, fMb / pMb);
-    std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "Mostrel, login window", lMs, lMb, lMs / pMs, lMb / pMb);
-    // The figure is the login window: what the user waits for before typing.
-    const bool met = lMs / pMs <= 1.5 && lMb / pMb <= 2.0;
-    std::printf("login window: time ratio %.2f (figure <= 1.5), memory ratio %.2f (figure <= 2): %s\n", lMs / pMs,
-                lMb / pMb, met ? "met" : "NOT MET");
-    // For information, not the figure: the same plain window with one line of Chinese text, which
-    // pays the text stack's start as any login must.
-    std::printf("%-28s %10.1f %10.1f %8.2f %8.2f\n", "plain window, Chinese text", tMs, tMb, tMs / pMs, tMb / pMb);
-    std::printf("login window against the window with text: time ratio %.2f, memory ratio %.2f (information)\n",
-                lMs / tMs, lMb / tMb);
+    const Program& p = programs[0];
+    const Program& t = programs[1];
+    const Program& w = programs[2];
+    const Program& m = programs[3];
+    const double pMs = median(p.ms), pMb = median(p.mb);
+    std::printf("Start-up of %s on X display %s, median of %d runs, held to cores %s, application face %s\n",
+                qPrintable(built), qPrintable(display), runs, qPrintable(allowedCores()),
+                chinese.isEmpty() ? "Qt's default" : qPrintable(chinese));
+    std::printf("%-34s %10s %10s %8s %8s\n", "", "time ms", "RSS MB", "time x", "RSS x");
+    const auto line = [pMs, pMb](const char* name, const std::vector<double>& ms, const std::vector<double>& mb) {
+        const double tMs = median(ms), tMb = median(mb);
+        std::printf("%-34s %10.1f %10.1f %8.2f %8.2f\n", name, tMs, tMb, tMs / pMs, tMb / pMb);
+    };
+    line("plain Qt window", p.ms, p.mb);
+    line("plain window, Chinese text", t.ms, t.mb);
+    line("same-work program, main window", w.firstMs, w.firstMb);
+    line("same-work program, login window", w.ms, w.mb);
+    line("Mostrel, first window", m.firstMs, m.firstMb);
+    line("Mostrel, login window", m.ms, m.mb);
+    std::printf("(time x, RSS x: against the plain Qt window, for information)\n");
+    // The figure is the login window, what the user waits for before typing, against the program
+    // that draws the same windows.
+    const double timeRatio = median(m.ms) / median(w.ms), memoryRatio = median(m.mb) / median(w.mb);
+    const bool met = timeRatio <= 1.2 && memoryRatio <= 1.3;
+    std::printf("login window: time ratio %.2f (figure <= 1.2), memory ratio %.2f (figure <= 1.3): %s\n", timeRatio,
+                memoryRatio, met ? "met" : "NOT MET");
     return 0;
 }
