@@ -13,8 +13,8 @@
 //     by 103.
 // The pictures, a toolbar's overflow arrows among them, are the very pixels the build draws into
 // Mostrel (the same images, held in the program: no image file is read). The application font is
-// the desktop's simplified-Chinese face, named by the first argument (`--font <family>`; the benchmark asks the font library for it),
-// set with QApplication::setFont as Mostrel sets it.
+// the desktop's simplified-Chinese face, named by the first argument (`--font <family>`; the
+// benchmark asks the font library for it), set with QApplication::setFont as Mostrel sets it.
 // Nothing else: no database, no menus, no translations, no thread of its own. What Mostrel does
 // beyond this before its login shows (its font and session-bus preparation, its database open,
 // the rest of its code) is what the benchmark measures against this program.
