@@ -34,7 +34,8 @@ enum class Needs {
 };
 
 // What a write does inside its transaction once the stored bill was found fit, before the
-// statement that binds the bill's id writes anything.
+// statement that binds the bill's id writes anything; a missing bill that is fit (a deletion's)
+// has nothing to read.
 using ThenRead = std::function<void(TxContext& tx)>;
 
 // The bill's id, bound once the stored bill has been read inside the write transaction and found
@@ -54,7 +55,7 @@ SqlValue CheckedBillId(const BillDirection& d, int id, Needs needs, const ThenRe
             if (needs == Needs::NotApproved)
                 throw DbError(BillRefusal::ApprovedDelete());
         }
-        if (then)
+        if (then && !ispass.isNull())
             then(tx);
         return QVariant(qint64(id));
     });
@@ -73,6 +74,18 @@ BillFingerprint FingerprintIn(TxContext& tx, const BillDirection& d, qint64 id)
 {
     return ReadFingerprint(d, id,
                            [&tx](const QString& sql, const Params& params) { return tx.QueryDigest(sql, params); });
+}
+
+// The stored bill's fingerprint, read inside the write transaction; when the screen told what it
+// loaded (`loaded` not empty) and the stored bill is no longer that one, the write is refused
+// with `refusal`.
+BillFingerprint CheckLoaded(TxContext& tx, const BillDirection& d, qint64 id, const BillFingerprint& loaded,
+                            const QString& refusal)
+{
+    BillFingerprint stored = FingerprintIn(tx, d, id);
+    if (!loaded.isEmpty() && stored != loaded)
+        throw DbError(refusal);
+    return stored;
 }
 
 // The id of the batch's row at `offset`: the first is the row table's max(id) + 1 read inside the
@@ -220,26 +233,37 @@ m_recordSet BillHeadAccess<Direction>::GetListForCondition(const ConditionList& 
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Delete(int int_Id)
+m_DBresult BillHeadAccess<Direction>::Delete(int int_Id, const BillFingerprint& loaded)
 {
     const BillDirection& d = Direction::direction();
+    const qint64 id = int_Id;
+    ThenRead checkLoaded;
+    if (!loaded.isEmpty())
+        checkLoaded = [&d, id, loaded](TxContext& tx) { CheckLoaded(tx, d, id, loaded, BillRefusal::ChangedDelete()); };
     KeyValue batch;
-    batch.AddItem(Text(d.deleteRows), {{QStringLiteral("@headId"), CheckedBillId(d, int_Id, Needs::NotApproved)}});
+    batch.AddItem(Text(d.deleteRows),
+                  {{QStringLiteral("@headId"), CheckedBillId(d, int_Id, Needs::NotApproved, checkLoaded)}});
     batch.AddItem(Text(d.deleteHead), {{QStringLiteral("@id"), int_Id}});
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, BillFingerprints* seen)
+m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, const BillFingerprint& loaded,
+                                                  BillFingerprints* seen)
 {
     const BillDirection& d = Direction::direction();
     const qint64 id = obj_Model.id;
-    // the bill before the flag changes, when the caller wants to know it
+    // the bill before the flag changes: whether it is still the one the screen loaded, and what
+    // the caller wants to know
     auto before = std::make_shared<BillFingerprint>();
-    const ThenRead readBefore = [&d, id, before](TxContext& tx) { *before = FingerprintIn(tx, d, id); };
+    const QString refusal = obj_Model.ispass != 0 ? BillRefusal::ChangedApprove() : BillRefusal::ChangedWithdraw();
+    const ThenRead readBefore = [&d, id, loaded, refusal, before](TxContext& tx) {
+        *before = CheckLoaded(tx, d, id, loaded, refusal);
+    };
+    const bool wantBefore = !loaded.isEmpty() || seen;
     Params params;
     params.Add(QStringLiteral("@id"),
-               CheckedBillId(d, obj_Model.id, Needs::ExistingBill, seen ? readBefore : ThenRead()));
+               CheckedBillId(d, obj_Model.id, Needs::ExistingBill, wantBefore ? readBefore : ThenRead()));
     params.Add(QStringLiteral("@ispass"), obj_Model.ispass);
     params.Add(QStringLiteral("@updateLastUser"), obj_Model.updateLastUser);
     params.Add(QStringLiteral("@updateLastTime"), obj_Model.updateLastTime);
@@ -265,11 +289,8 @@ m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const Row
     const bool wantBefore = !loaded.isEmpty() || seen;
     const QString rowTable = Text(d.detailTable);
     const ThenRead readStored = [&d, id, loaded, wantBefore, before, firstRowId, rowTable](TxContext& tx) {
-        if (wantBefore) {
-            *before = FingerprintIn(tx, d, id);
-            if (!loaded.isEmpty() && *before != loaded)
-                throw DbError(BillRefusal::Changed());
-        }
+        if (wantBefore)
+            *before = CheckLoaded(tx, d, id, loaded, BillRefusal::Changed());
         *firstRowId = tx.NextId(rowTable, QStringLiteral("id"));
     };
     Params head;

@@ -13,9 +13,12 @@
 //
 // The stored bill decides, read inside the same write transaction: a re-save needs the head to
 // exist and be unapproved, a deletion needs it unapproved, an approval needs it to exist. A
-// re-save told what the screen loaded (its fingerprint) also needs the stored bill to be still
-// that one, so that two workstations editing one bill never lose the first one's save to the
-// second's. A refusal rolls back and comes back as isResult false with the bill screen's own words.
+// re-save, an approval or a withdrawal, and the deletion of a bill that is still there, told what
+// the screen loaded (its fingerprint), also need the stored bill to be still that one: two
+// workstations editing one bill never lose the first one's save to the second's, and nobody
+// approves or deletes a bill that is not the one on the screen. These refusals come after the
+// ones above. A refusal rolls back and comes back as isResult false with the bill screen's own
+// words.
 #include "BillDirection.h"
 #include "MsgBox.h"
 #include "PrintHandoff.h"
@@ -26,19 +29,27 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 // The refusals of the stored bill, in the bill screen's words.
 namespace BillRefusal {
 inline QString Missing() { return QStringLiteral("当前记录不存在!"); }
 inline QString ApprovedSave() { return QStringLiteral("当前单据已审核,不能保存!"); }
 inline QString ApprovedDelete() { return QStringLiteral("当前单据已审核,不能删除!"); }
+// The stored bill is no longer the one the screen loaded or last wrote: the refusal of each write.
 inline QString Changed() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再保存!"); }
+inline QString ChangedApprove() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再审核!"); }
+inline QString ChangedWithdraw() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再反审!"); }
+inline QString ChangedDelete() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再删除!"); }
 // Tells a failed write: a refusal of the stored bill titled as the screen, any other text (the
 // engine's) as an error of the system.
 inline void ShowFailure(const m_DBresult& result, const QString& title)
 {
     const QString& text = result.str_MsgBox;
-    if (text == Missing() || text == ApprovedSave() || text == ApprovedDelete() || text == Changed())
+    const QString refusals[] = {Missing(),        ApprovedSave(),    ApprovedDelete(), Changed(),
+                                ChangedApprove(), ChangedWithdraw(), ChangedDelete()};
+    if (std::find(std::begin(refusals), std::end(refusals), text) != std::end(refusals))
         MsgBox::Warn(text, title);
     else
         MsgBox::Warn(text);
@@ -90,12 +101,17 @@ public:
                                     const QString& str_Criteria);
 
     // Deletes the bill's rows, then its head, in one transaction. An approved bill is refused; a
-    // missing one deletes nothing and succeeds.
-    m_DBresult Delete(int int_Id);
+    // missing one deletes nothing and succeeds. With `loaded` (the fingerprint the screen holds of
+    // the bill), a stored bill that is no longer that one is refused with
+    // BillRefusal::ChangedDelete; empty: not checked.
+    m_DBresult Delete(int int_Id, const BillFingerprint& loaded = BillFingerprint());
 
     // Writes ispass, updateLastUser and updateLastTime of the bill with the record's id; a missing
-    // bill is refused. `seen`, when given, gets the bill's fingerprints before and after the write.
-    m_DBresult Update_pass(const Head& obj_Model, BillFingerprints* seen = nullptr);
+    // bill is refused. With `loaded`, a stored bill that is no longer that one is refused with
+    // BillRefusal::ChangedApprove (ispass 1) or ChangedWithdraw (ispass 0); empty: not checked.
+    // `seen`, when given, gets the bill's fingerprints before and after the write.
+    m_DBresult Update_pass(const Head& obj_Model, const BillFingerprint& loaded = BillFingerprint(),
+                           BillFingerprints* seen = nullptr);
 
     // Re-saves an unapproved bill: its changeable head columns (accountId, ubillNo, utypeId, the
     // partner, remark, updateLastUser, updateLastTime; never billNo, ispass, creator, createTime or

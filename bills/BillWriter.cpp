@@ -54,13 +54,14 @@ public:
         h.updateLastUser = user;
         h.updateLastTime = time;
         BillFingerprints seen;
-        const m_DBresult result = m_access.Update_pass(h, loaded ? &seen : nullptr);
-        if (result.isResult && loaded && !loaded->isEmpty() && seen.before == *loaded)
+        const m_DBresult result =
+            m_access.Update_pass(h, loaded ? *loaded : BillFingerprint(), loaded ? &seen : nullptr);
+        if (result.isResult && loaded && !loaded->isEmpty())
             *loaded = seen.after;
         return result;
     }
 
-    m_DBresult Delete(int id) override { return m_access.Delete(id); }
+    m_DBresult Delete(int id, const BillFingerprint& loaded) override { return m_access.Delete(id, loaded); }
 
 private:
     BillHeadAccess<Direction> m_access;

@@ -33,14 +33,16 @@ public:
     virtual BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows,
                                 const BillFingerprint& loaded = BillFingerprint()) = 0;
     // Writes the approval flag and the last-edit fields; a missing bill is refused. `loaded`, when
-    // given, is the fingerprint the screen holds of the bill: a successful write renews it to the
-    // bill as the write left it, provided the stored bill was still the one it names; otherwise
-    // (someone else wrote the bill since) it stays as it was, so a later save is still refused.
-    // A failed write leaves it alone.
+    // given and not empty, is the fingerprint the screen holds of the bill: a stored bill that is
+    // no longer that one is refused (after the missing bill) and nothing is written; a successful
+    // write renews it to the bill as the write left it. A failed write leaves it alone. Without
+    // it (the report lists, which hold none) the stored bill is written as it is.
     virtual m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time,
                                    BillFingerprint* loaded = nullptr) = 0;
-    // Deletes the bill's rows and head; an approved bill is refused, a missing one succeeds.
-    virtual m_DBresult Delete(int id) = 0;
+    // Deletes the bill's rows and head; an approved bill is refused, a missing one succeeds. With
+    // `loaded` (the screen's fingerprint of the bill), a bill still stored but no longer that one
+    // is refused after the approved one; empty: not checked.
+    virtual m_DBresult Delete(int id, const BillFingerprint& loaded = BillFingerprint()) = 0;
 
     static std::unique_ptr<BillWriter> StockIn();
     static std::unique_ptr<BillWriter> StockOut();

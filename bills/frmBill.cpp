@@ -990,11 +990,14 @@ void frmBill::Form_Pass()
         m_head.ispass = qint16(flag);
         m_head.updateLastUser = CurrentUser.user;
         m_head.updateLastTime = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        // a successful write renews the screen's fingerprint of the bill; a failed one leaves it
+        // A bill written elsewhere since this screen loaded it is refused: what is approved is
+        // what the screen shows. A successful write renews the screen's fingerprint of the bill;
+        // a failed one leaves it.
         const m_DBresult result =
             m_writer->Update_pass(m_head.id, flag, m_head.updateLastUser, m_head.updateLastTime, &m_loaded);
         if (!result.isResult) {
-            // A bill deleted elsewhere is told in the screen's words; an engine error as any error.
+            // A bill deleted or changed elsewhere is told in the screen's words; an engine error
+            // as any error.
             BillRefusal::ShowFailure(result, title);
             return;
         }
@@ -1022,10 +1025,12 @@ void frmBill::Form_Delete()
         }
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前单据?"), title))
             return;
-        const m_DBresult result = m_writer->Delete(WholeNumber(txt_id->text()));
+        // The stored bill decides inside the deletion: one approved, or written by anyone but
+        // this screen since it loaded it, is refused. One deleted meanwhile is gone as asked.
+        const m_DBresult result = m_writer->Delete(WholeNumber(txt_id->text()), m_loaded);
         if (!result.isResult) {
             // The bill stays stored, so it stays on screen.
-            MsgBox::Warn(result.str_MsgBox, title);
+            BillRefusal::ShowFailure(result, title);
             return;
         }
         Form_New();

@@ -6,9 +6,9 @@
 // The screen keeps the bill's state in its controls: the hidden txt_id holds the id of the bill on
 // screen ("" for a new bill), the caption of the toolbar button "pass" its approval state ("反审"
 // approved, "审核" not approved or new), the date picker's enabled state whether the date may still
-// change. Beside them it keeps the fingerprint of the stored bill it shows, so that its re-save
-// can tell that another program saved the bill meanwhile. Grid columns are addressed through the
-// column map that setDgCol sets.
+// change. Beside them it keeps the fingerprint of the stored bill it shows, so that its re-save,
+// approval, withdrawal and deletion can tell that another program wrote the bill meanwhile. Grid
+// columns are addressed through the column map that setDgCol sets.
 #include "BillStore.h"
 #include "BillWriter.h"
 #include "Recordset.h"
@@ -89,8 +89,8 @@ public:
     // Shows the stored bill: head, approval state, rows. All or nothing: head and rows are read and
     // checked against the pick lists first; any failure shows its text titled "System" and leaves a
     // new, empty bill, so that no other bill's rows stand under a stale id. The bill's fingerprint
-    // is read before head and rows: a save by another program in between makes the screen's own
-    // next save refused rather than lost.
+    // is read before head and rows: a write by another program in between makes the screen's own
+    // next write of the bill refused rather than lost or done unseen.
     void GetBill_Infor(int int_Id);
     // Opens a stored bill as the bill lists do: its id into txt_id, then GetBill_Infor.
     void OpenBill(int int_Id);
@@ -103,8 +103,12 @@ public:
     // and the screen stays as it is.
     void Form_Save();
     // Approves the bill on screen, or takes the approval back when the screen shows it approved.
+    // A bill deleted elsewhere is refused, and so is one that another program wrote since this
+    // screen loaded or last wrote it; the screen stays as it is.
     void Form_Pass();
-    // Deletes the unapproved bill on screen and leaves a new, empty bill.
+    // Deletes the unapproved bill on screen and leaves a new, empty bill. A bill that another
+    // program wrote since this screen loaded or last wrote it is refused and stays; one deleted
+    // elsewhere is gone as asked.
     void Form_Delete();
     // Shows an approval state: 0 not approved, anything else approved.
     void set_PassInfor(int ispass);
@@ -182,9 +186,9 @@ private:
     std::unique_ptr<BillWriter> m_writer;
     std::unique_ptr<uvg> m_uvg;
     BillStoreHead m_head;  // the last loaded head
-    // The stored bill as this screen last loaded or wrote it (empty for a new bill): a re-save is
-    // refused when the stored bill is no longer this one, so another workstation's save since is
-    // never silently overwritten.
+    // The stored bill as this screen last loaded or wrote it (empty for a new bill): a re-save, an
+    // approval, a withdrawal or a deletion is refused when the stored bill is no longer this one,
+    // so another workstation's save since is never silently overwritten, approved or deleted.
     BillFingerprint m_loaded;
     int m_rowColChanges = 0;
     bool m_fillingRow = false;  // a scanned row being written: its own cursor moves total nothing

@@ -3,6 +3,7 @@
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "SqlValue.h"
 #include "dal_user.h"
 #include "m_funCode.h"
@@ -108,7 +109,11 @@ void FrmModifypwd::B_OK_Click()
         m_user model;
         model.id = CurrentUser.id;
         model.pw = utxtnewpwd->text();
-        dal.UpdatePw(model);
+        // A user deleted elsewhere meanwhile gets no password; the dialog stays as it was.
+        if (!dal.UpdatePw(model)) {
+            MsgBox::Info(RecordGone::Text(), kCaption);
+            return;
+        }
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
         return;

@@ -1,6 +1,7 @@
 #include "dal_department_fun.h"
 
 #include "KeyValue.h"
+#include "RecordGone.h"
 #include "StringBulider.h"
 #include "sqlHelper.h"
 
@@ -16,6 +17,10 @@ const Kind kKinds[] = {
     {"locationType", "tb_location_fun", "locationId"},
     {"accountType", "tb_account_fun", "accountId"},
 };
+
+// The department's own row, which a rights save changes nothing of.
+const QString kDepartmentExists =
+    QStringLiteral("select id from tb_dictionary where id=@id and utype='department' COLLATE NOCASE");
 
 const Kind* kindOf(const QString& selectType)
 {
@@ -100,9 +105,14 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
     const QString column = QString::fromLatin1(kind->column);
     const bool isCode = selectType == FunType();
 
+    // The department is looked for as the first statement binds it, inside the transaction: a
+    // department deleted elsewhere gets no rights, which a department made later under its id
+    // would inherit. Department 0, the tree's root, is no item of the dictionary.
+    const SqlValue department =
+        departmentId == 0 ? SqlValue(departmentId) : RecordGone::CheckedId(kDepartmentExists, departmentId);
     KeyValue batch;
     batch.AddItem(QStringLiteral("delete from ") + table + QStringLiteral(" where departmentId=@departmentId"),
-                  {{QStringLiteral("@departmentId"), departmentId}});
+                  {{QStringLiteral("@departmentId"), department}});
     const QString insert = QStringLiteral("insert into ") + table + QLatin1Char('(') + column
                            + QStringLiteral(",departmentId) select @value,@departmentId");
     try {

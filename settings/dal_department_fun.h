@@ -27,6 +27,8 @@ public:
     // Replaces the department's rights of the kind by the given values (funCode texts, or
     // location / account ids), in one transaction: the department's rows of that kind are
     // deleted, then one row per value is inserted in the given order. Other departments' rows
-    // stay. A failure rolls the whole batch back and comes back with the engine's text.
+    // stay. A department that is no longer in the dictionary (deleted elsewhere) is refused with
+    // RecordGone::Text() and gets nothing; department 0 (the tree's root) is written as it is.
+    // A failure rolls the whole batch back and comes back with the engine's text.
     m_DBresult SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values);
 };

@@ -100,9 +100,9 @@ m_DBresult dal_dictionary::Delete(int int_Id)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-void dal_dictionary::Update(const m_dictionary& obj_Model)
+bool dal_dictionary::Update(const m_dictionary& obj_Model)
 {
-    sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary ") + QStringLiteral("set utype=@utype,")
+    return sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary ") + QStringLiteral("set utype=@utype,")
                                    + QStringLiteral("uname=@uname,") + QStringLiteral("parentId=@parentId,")
                                    + QStringLiteral("remark=@remark,") + QStringLiteral("isstart=@isstart")
                                    + QStringLiteral(" where id=@id"),
@@ -111,7 +111,8 @@ void dal_dictionary::Update(const m_dictionary& obj_Model)
                                 {QStringLiteral("@uname"), obj_Model.uname},
                                 {QStringLiteral("@parentId"), obj_Model.parentId},
                                 {QStringLiteral("@remark"), obj_Model.remark},
-                                {QStringLiteral("@isstart"), obj_Model.isstart}});
+                                {QStringLiteral("@isstart"), obj_Model.isstart}})
+           > 0;
 }
 
 namespace {

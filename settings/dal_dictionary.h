@@ -46,6 +46,7 @@ public:
     // whose departmentId is its id (rows exist only when the item is a department).
     m_DBresult Delete(int int_Id);
 
-    // Stores kind, name, parent, remark and enabled flag; never orderby or isSystemSet.
-    void Update(const m_dictionary& obj_Model);
+    // Stores kind, name, parent, remark and enabled flag; never orderby or isSystemSet. False when
+    // no item has the id (deleted elsewhere): nothing is written then.
+    bool Update(const m_dictionary& obj_Model);
 };

@@ -91,21 +91,24 @@ m_DBresult dal_user::Delete(int int_Id)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-void dal_user::UpdatePw(const m_user& obj_Model)
+bool dal_user::UpdatePw(const m_user& obj_Model)
 {
-    sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_user") + QStringLiteral(" set [pw]=@pw")
-                                   + QStringLiteral(" where id=@id"),
-                               {{QStringLiteral("@id"), obj_Model.id}, {QStringLiteral("@pw"), ToMd5::MD5(obj_Model.pw)}});
+    return sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_user") + QStringLiteral(" set [pw]=@pw")
+                                          + QStringLiteral(" where id=@id"),
+                                      {{QStringLiteral("@id"), obj_Model.id},
+                                       {QStringLiteral("@pw"), ToMd5::MD5(obj_Model.pw)}})
+           > 0;
 }
 
-void dal_user::Update(const m_user& obj_Model)
+bool dal_user::Update(const m_user& obj_Model)
 {
-    sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_user") + QStringLiteral(" set [user]=@user,")
+    return sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_user") + QStringLiteral(" set [user]=@user,")
                                    + QStringLiteral(" usex=@usex,") + QStringLiteral(" isStart=@isStart,")
                                    + QStringLiteral(" dictionaryId=@dictionaryId ") + QStringLiteral(" where id=@id"),
                                {{QStringLiteral("@id"), obj_Model.id},
                                 {QStringLiteral("@user"), obj_Model.user},
                                 {QStringLiteral("@usex"), obj_Model.usex},
                                 {QStringLiteral("@isStart"), obj_Model.isstart},
-                                {QStringLiteral("@dictionaryId"), obj_Model.dictionaryId}});
+                                {QStringLiteral("@dictionaryId"), obj_Model.dictionaryId}})
+           > 0;
 }

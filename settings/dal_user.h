@@ -26,9 +26,11 @@ public:
     // Deletes the user in one transaction; checks no references (the user screen guards first).
     m_DBresult Delete(int int_Id);
 
-    // Stores the digest of obj_Model.pw (the new password in plain text) for obj_Model.id.
-    void UpdatePw(const m_user& obj_Model);
+    // Stores the digest of obj_Model.pw (the new password in plain text) for obj_Model.id. False
+    // when no user has the id (deleted elsewhere): nothing is written then.
+    bool UpdatePw(const m_user& obj_Model);
 
-    // Stores name, sex, enabled flag and department; never the password.
-    void Update(const m_user& obj_Model);
+    // Stores name, sex, enabled flag and department; never the password. False when no user has
+    // the id (deleted elsewhere): nothing is written then.
+    bool Update(const m_user& obj_Model);
 };

@@ -4,6 +4,7 @@
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
 #include "ProcessFuntionUi.h"
+#include "RecordGone.h"
 #include "ScreenParts.h"
 #include "TreeNodes.h"
 #include "VbFormat.h"
@@ -329,8 +330,9 @@ void frm_department_fun::save_DepartmentFun()
                 values.append(TreeNodes::Tag(node));
         const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values);
         if (!result.isResult) {
-            // Rolled back whole: the department keeps its rights, the marks stay for another try.
-            MsgBox::Warn(result.str_MsgBox);  // an engine error: title "System"
+            // Rolled back whole: the department keeps its rights and the marks stay. A department
+            // deleted elsewhere is told in the screen's words, an engine error titled "System".
+            RecordGone::ShowFailure(result.str_MsgBox, kCaption);
             return;
         }
         MsgBox::Info(QStringLiteral("权限保存成功!"), kCaption);

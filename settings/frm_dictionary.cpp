@@ -6,6 +6,7 @@
 #include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "ScreenParts.h"
 #include "TreeNodes.h"
 #include "VbFormat.h"
@@ -373,7 +374,11 @@ void frm_dictionary::save_Dictionary()
                 MsgBox::Warn(QStringLiteral("不能设置该项目为父节点,请重新选择!"), kCaption);
                 return;
             }
-            m_dal.Update(m_model);
+            // An item deleted elsewhere meanwhile is not written; the editor keeps what was typed.
+            if (!m_dal.Update(m_model)) {
+                MsgBox::Warn(RecordGone::Text(), kCaption);
+                return;
+            }
             tv_UpdateNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname);
         }
         txt_id->setText(QString::number(m_model.id));
@@ -389,7 +394,7 @@ void frm_dictionary::delete_Dictionary()
         if (!GetvalueFunction::HasFunction(FunCode.dictionary_delete(), true))
             return;
         if (ProcessFuntion::IsBlank(txt_id->text())) {
-            MsgBox::Warn(QStringLiteral("当前记录不存在!"), kCaption);
+            MsgBox::Warn(RecordGone::Text(), kCaption);
             return;
         }
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前项目?"), kCaption))

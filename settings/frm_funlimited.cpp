@@ -4,13 +4,14 @@
 #include "FormHelpers.h"
 #include "GetMessageText.h"
 #include "IsLimitedNode.h"
-#include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "ScreenParts.h"
 #include "TreeNodes.h"
 #include "VbFormat.h"
 #include "VbUi.h"
+#include "dal_usergrp.h"
 #include "sqlHelper.h"
 #include "uTreeView.h"
 
@@ -263,20 +264,12 @@ void frm_funlimited::save_usergrp()
     } else if (!MsgBox::AskYesNo(msg("AskSave"), kCaption)) {
         return;
     }
-    KeyValue batch;
-    if (stored)
-        batch.AddItem(QStringLiteral("update tb_Usergrp set uname=@uname,uremark=@uremark where id=@id"),
-                      {{QStringLiteral("@uname"), txt_Name->text()},
-                       {QStringLiteral("@uremark"), txt_remark->toPlainText()},
-                       {QStringLiteral("@id"), id}});
-    else
-        batch.AddItem(QStringLiteral("insert into tb_Usergrp (id,uname,uremark) select @id,@uname,@uremark"),
-                      {{QStringLiteral("@id"), SqlValue::NewId(kGroupTable)},
-                       {QStringLiteral("@uname"), txt_Name->text()},
-                       {QStringLiteral("@uremark"), txt_remark->toPlainText()}});
-    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    dal_usergrp dal;
+    const m_DBresult result = stored ? dal.Update(id, txt_Name->text(), txt_remark->toPlainText())
+                                     : dal.Add(txt_Name->text(), txt_remark->toPlainText());
     if (!result.isResult) {
-        MsgBox::Warn(result.str_MsgBox);
+        // A group deleted elsewhere is told in the screen's words; the fields keep what was typed.
+        RecordGone::ShowFailure(result.str_MsgBox, kCaption, MsgBox::Information);
         return;
     }
     if (!stored)
@@ -314,10 +307,7 @@ void frm_funlimited::del_usergrp()
     }
     if (!MsgBox::AskYesNo(msg("AskDelete"), kCaption))
         return;
-    KeyValue batch;
-    batch.AddItem(QStringLiteral("Delete From tb_Usergrp where id=@id"), {{QStringLiteral("@id"), id}});
-    batch.AddItem(QStringLiteral("Delete From tb_sysuserfun where usergrpid=@id"), {{QStringLiteral("@id"), id}});
-    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    const m_DBresult result = dal_usergrp().Delete(id);
     if (!result.isResult) {
         MsgBox::Warn(result.str_MsgBox);
         return;
@@ -347,19 +337,14 @@ void frm_funlimited::save_limited()
     if (!MsgBox::AskYesNo(msg("AskSave"), kCaption))
         return;
     const int groupId = int(VbFormat::Val(tag));
-    KeyValue batch;
-    batch.AddItem(QStringLiteral("Delete From tb_sysuserfun where usergrpid=@usergrpid"),
-                  {{QStringLiteral("@usergrpid"), groupId}});
-    int row = 0;
+    QStringList codes;
     for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_limited))
         if (TreeNodes::Checked(node))
-            batch.AddItem(QString::number(row++),
-                          QStringLiteral("Insert Into tb_sysuserfun(nodecode,usergrpid) select @nodecode,@usergrpid"),
-                          {{QStringLiteral("@nodecode"), TreeNodes::Tag(node).toString()},
-                           {QStringLiteral("@usergrpid"), groupId}});
-    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+            codes << TreeNodes::Tag(node).toString();
+    const m_DBresult result = dal_usergrp().SaveRights(groupId, codes);
     if (!result.isResult) {
-        MsgBox::Warn(result.str_MsgBox);
+        // A group deleted elsewhere gets no rights; the tree keeps its marks.
+        RecordGone::ShowFailure(result.str_MsgBox, kCaption, MsgBox::Information);
         return;
     }
     MsgBox::Info(msg("AlreadySave"), kCaption);

@@ -5,6 +5,7 @@
 #include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "ScreenParts.h"
 #include "VSFlexGrid.h"
 #include "VbFormat.h"
@@ -296,10 +297,13 @@ void frm_user::save_User()
             MsgBox::Warn(QStringLiteral("用户名[") + m_model.user + QStringLiteral("]重复!"), kCaption);
             return;
         }
-        if (isNew)
+        if (isNew) {
             m_dal.Add(m_model);
-        else
-            m_dal.Update(m_model);
+        } else if (!m_dal.Update(m_model)) {
+            // deleted elsewhere meanwhile: nothing is written, the editor keeps what was typed
+            MsgBox::Warn(RecordGone::Text(), kCaption);
+            return;
+        }
         txt_id->setText(QString::number(m_model.id));
         load_UserList();
     } catch (const DbError& e) {
@@ -313,7 +317,7 @@ void frm_user::delete_User()
         if (!GetvalueFunction::HasFunction(FunCode.user_delete(), true))
             return;
         if (ProcessFuntion::IsBlank(txt_id->text())) {
-            MsgBox::Warn(QStringLiteral("当前记录不存在!"), kCaption);
+            MsgBox::Warn(RecordGone::Text(), kCaption);
             return;
         }
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前用户?"), kCaption))

@@ -181,8 +181,9 @@ int saveNewBill(bool out, const QStringList& codes)
 }
 
 // A workstation: opens the bill on its screen, says "loaded", then follows the lines it is given
-// on its input: "add <code>" types a goods line below the grid's rows; any other line presses
-// that toolbar key, every question answered Yes. After each it tells the messages shown, each as
+// on its input: "add <code>" types a goods line below the grid's rows; "remark <text>" types the
+// remark; "state" tells "state <txt_id>|<caption of pass>|<remark>"; any other line presses that
+// toolbar key, every question answered Yes. After each it tells the messages shown, each as
 // "message <title>|<text>", then "grid <codes>" and "done". The end of its input ends it.
 int runWorkstation(const QString& folder, bool out, int id)
 {
@@ -205,8 +206,14 @@ int runWorkstation(const QString& folder, bool out, int id)
     while (fgets(buffer, sizeof buffer, stdin)) {
         const QString command = QString::fromUtf8(buffer).trimmed();
         msgs.clear();
+        auto* remark = Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"));
         if (command.startsWith(QLatin1String("add ")))
             addLine(form.get(), command.mid(4));
+        else if (command.startsWith(QLatin1String("remark ")))
+            remark->setPlainText(command.mid(7));
+        else if (command == QLatin1String("state"))
+            say(QStringLiteral("state ") + box(form.get(), "txt_id")->text() + QLatin1Char('|')
+                + passButton(form.get())->text() + QLatin1Char('|') + remark->toPlainText());
         else
             press(form.get(), command.toLatin1().constData());
         for (const Message& m : msgs.messages)
@@ -605,6 +612,76 @@ private slots:
         QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GA"), QStringLiteral("GB")}));
     }
 
+    // Two workstations open one unapproved bill; B adds a row and saves. A, which loaded the bill
+    // before, is refused 审核 and 删除: nothing is written and A's screen stays as it was. Once B
+    // has approved the bill, taken it back, changed its remark and approved it again, A's 反审 of
+    // the approved bill it loaded in between is refused too. What a screen wrote itself never
+    // stands in its way: A's 反审 of the bill it just opened, its 审核 after its own save, its 反审
+    // after its own 审核; B's 删除 of the bill it just opened; and A's 删除 of the bill B deleted.
+    void staleScreenNeitherApprovesNorDeletes_data() { directions(); }
+    void staleScreenNeitherApprovesNorDeletes()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString title = QStringLiteral("message ") + (out ? QStringLiteral("出库业务|") : QStringLiteral("入库业务|"));
+        const QString changed = title + QStringLiteral("当前单据已被其他用户修改,请重新打开后再");
+        const QString approve = title + QStringLiteral("是否 [审核] 当前单据?");
+        const QString withdraw = title + QStringLiteral("是否 [反审] 当前单据?");
+        const QString remove = title + QStringLiteral("是否删除当前单据?");
+        const QString head = QString::fromLatin1(n.head);
+        const int id = saveNewBill(out, {QStringLiteral("G1")});
+        QVERIFY(id > 0);
+        const QString stateOf = QStringLiteral("select ispass||'|'||remark||'|'||updateLastTime from ") + head;
+        Workstation a(folder->path(), out, id);
+        Workstation b(folder->path(), out, id);
+        QCOMPARE(a.nextLine(), QStringLiteral("loaded"));
+        QCOMPARE(b.nextLine(), QStringLiteral("loaded"));
+
+        b.run(QStringLiteral("add GB"));
+        QCOMPARE(b.run(QStringLiteral("save")).value(1), title + QStringLiteral("保存成功!"));
+        const QString saved = value(stateOf);
+        QCOMPARE(a.run(QStringLiteral("pass")),
+                 (QStringList{approve, changed + QStringLiteral("审核!"), QStringLiteral("grid G1")}));
+        QCOMPARE(a.run(QStringLiteral("delete")),
+                 (QStringList{remove, changed + QStringLiteral("删除!"), QStringLiteral("grid G1")}));
+        QCOMPARE(a.run(QStringLiteral("state")),
+                 (QStringList{QStringLiteral("state %1|审核|").arg(id), QStringLiteral("grid G1")}));
+        QCOMPARE(value(stateOf), saved);
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GB")}));
+
+        // approved, changed while taken back, approved again: A's 反审 of what it loaded is refused
+        QCOMPARE(b.run(QStringLiteral("pass")).value(1), title + QStringLiteral("审核成功!"));
+        QCOMPARE(a.run(QStringLiteral("refresh")), QStringList{QStringLiteral("grid G1,GB")});
+        QCOMPARE(b.run(QStringLiteral("pass")).value(1), title + QStringLiteral("反审成功!"));
+        b.run(QStringLiteral("remark 改过"));
+        QCOMPARE(b.run(QStringLiteral("save")).value(1), title + QStringLiteral("保存成功!"));
+        QCOMPARE(b.run(QStringLiteral("pass")).value(1), title + QStringLiteral("审核成功!"));
+        const QString approved = value(stateOf);
+        QVERIFY2(approved.startsWith(QStringLiteral("1|改过|")), qPrintable(approved));
+        QCOMPARE(a.run(QStringLiteral("pass")),
+                 (QStringList{withdraw, changed + QStringLiteral("反审!"), QStringLiteral("grid G1,GB")}));
+        QCOMPARE(a.run(QStringLiteral("state")),
+                 (QStringList{QStringLiteral("state %1|反审|").arg(id), QStringLiteral("grid G1,GB")}));
+        QCOMPARE(value(stateOf), approved);
+
+        // A's own writes
+        QCOMPARE(a.run(QStringLiteral("refresh")), QStringList{QStringLiteral("grid G1,GB")});
+        QCOMPARE(a.run(QStringLiteral("pass")).value(1), title + QStringLiteral("反审成功!"));
+        a.run(QStringLiteral("add GC"));
+        QCOMPARE(a.run(QStringLiteral("save")).value(1), title + QStringLiteral("保存成功!"));
+        QCOMPARE(a.run(QStringLiteral("pass")).value(1), title + QStringLiteral("审核成功!"));
+        QCOMPARE(a.run(QStringLiteral("pass")).value(1), title + QStringLiteral("反审成功!"));
+        QCOMPARE(storedCodes(n, id), (QStringList{QStringLiteral("G1"), QStringLiteral("GB"), QStringLiteral("GC")}));
+        QVERIFY(value(stateOf).startsWith(QStringLiteral("0|改过|")));
+
+        // B deletes the bill it has just opened; A's deletion of the bill gone meanwhile succeeds
+        QCOMPARE(b.run(QStringLiteral("refresh")), QStringList{QStringLiteral("grid G1,GB,GC")});
+        QCOMPARE(b.run(QStringLiteral("delete")), (QStringList{remove, title + QStringLiteral("删除成功!"), QStringLiteral("grid")}));
+        QCOMPARE(value(QStringLiteral("select count(*) from ") + head), QStringLiteral("0"));
+        QCOMPARE(a.run(QStringLiteral("delete")), (QStringList{remove, title + QStringLiteral("删除成功!"), QStringLiteral("grid")}));
+        QCOMPARE(a.run(QStringLiteral("state")), (QStringList{QStringLiteral("state |审核|"), QStringLiteral("grid")}));
+    }
+
     // The screen's own writes never make its next save refused: each case presses its keys on one
     // screen, then saves once more with a row added; every save succeeds and the stored rows are
     // the screen's.
@@ -668,14 +745,15 @@ private slots:
         QCOMPARE(storedCodes(n, box(form.get(), "txt_id")->text().toInt()), expected);
     }
 
-    // A screen that fell behind stays behind through its own approval and withdrawal: they write
-    // only the flag, so the rows another screen saved meanwhile are still not on this one. 新建
-    // then starts a new bill that saves as such.
+    // A screen that fell behind does not catch up by approving: the approval of a bill it does not
+    // show is refused, nothing is written and the screen stays as it was, still behind, so its
+    // save is refused too. 新建 then starts a new bill that saves as such.
     void approvalDoesNotCatchUp_data() { directions(); }
     void approvalDoesNotCatchUp()
     {
         QFETCH(bool, out);
         const Names& n = out ? kOut : kIn;
+        const QString title = out ? QStringLiteral("出库业务") : QStringLiteral("入库业务");
         const int id = saveNewBill(out, {QStringLiteral("G1")});
         auto behind = newScreen(out);
         behind->OpenBill(id);
@@ -685,11 +763,17 @@ private slots:
         MessageRecorder msgs;
         press(other.get(), "save");
         QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        const QString stored = value(QStringLiteral("select ispass||'|'||updateLastTime from ") + QString::fromLatin1(n.head));
 
+        msgs.clear();
         press(behind.get(), "pass");
-        QCOMPARE(msgs.lastText(), QStringLiteral("审核成功!"));
-        press(behind.get(), "pass");
-        QCOMPARE(msgs.lastText(), QStringLiteral("反审成功!"));
+        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("是否 [审核] 当前单据?"),
+                                            QStringLiteral("当前单据已被其他用户修改,请重新打开后再审核!")}));
+        QCOMPARE(msgs.messages.last().title, title);
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(passButton(behind.get())->text(), QStringLiteral("审核"));
+        QCOMPARE(value(QStringLiteral("select ispass||'|'||updateLastTime from ") + QString::fromLatin1(n.head)), stored);
+        QCOMPARE(gridCodes(behind.get()), QStringList{QStringLiteral("G1")});
         addLine(behind.get(), QStringLiteral("GB"));
         msgs.clear();
         press(behind.get(), "save");

@@ -518,6 +518,16 @@ class TstBillsDal : public QObject {
                 const m_DBresult r = dal.Update_All(edit, newRows<D>(1), loaded);
                 QVERIFY(!r.isResult);
                 QCOMPARE(r.str_MsgBox, QStringLiteral("当前单据已被其他用户修改,请重新打开后再保存!"));
+                // nor is that bill approved, taken back or deleted by what loaded it
+                typename D::Head pass;
+                pass.id = id;
+                pass.ispass = 1;
+                QCOMPARE(dal.Update_pass(pass, loaded).str_MsgBox,
+                         QStringLiteral("当前单据已被其他用户修改,请重新打开后再审核!"));
+                pass.ispass = 0;
+                QCOMPARE(dal.Update_pass(pass, loaded).str_MsgBox,
+                         QStringLiteral("当前单据已被其他用户修改,请重新打开后再反审!"));
+                QCOMPARE(dal.Delete(id, loaded).str_MsgBox, QStringLiteral("当前单据已被其他用户修改,请重新打开后再删除!"));
                 QCOMPARE(dal.Fingerprint(id), now);
             }
             // an approved bill is refused as approved, whatever the screen loaded
@@ -538,12 +548,13 @@ class TstBillsDal : public QObject {
             QCOMPARE(seen.before, loaded);
             QCOMPARE(seen.after, dal.Fingerprint(id));
             QVERIFY(seen.after != loaded);
-            // an approval tells the same; another bill's writes leave this one's alone
+            // an approval told the bill as the re-save left it goes through and tells the same;
+            // another bill's writes leave this one's alone
             typename D::Head pass;
             pass.id = id;
             pass.ispass = 1;
             BillFingerprints passed;
-            QVERIFY(dal.Update_pass(pass, &passed).isResult);
+            QVERIFY(dal.Update_pass(pass, seen.after, &passed).isResult);
             QCOMPARE(passed.before, seen.after);
             QCOMPARE(passed.after, dal.Fingerprint(id));
             QVERIFY(passed.after != passed.before);
