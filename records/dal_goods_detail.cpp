@@ -62,6 +62,8 @@ const QString kDeleteUnits = QStringLiteral("delete from tb_goods_detail where h
 
 const QString kUnitTable = QStringLiteral("tb_goods_detail");
 const QString kNoSuchUnit = QStringLiteral("当前包装单位不存在,不能设置默认单位!");
+const QString kGoodsExists = QStringLiteral("select id from tb_goods_head where id=@id");
+const QString kGoodsGone = QStringLiteral("当前货品信息不存在!");
 
 // The unit and goods columns that every unit read fills (members 1 to 19). Null reads as 0 or "".
 void readUnit(const Recordset& rs, m_goods_detail* m)
@@ -199,14 +201,19 @@ m_DBresult dal_goods_detail::Update_Default(int int_Id, int int_headId)
 
 m_DBresult dal_goods_detail::Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel)
 {
-    // The first new id is read while the delete binds its goods id, that is before the delete
-    // runs, so ids of the units being replaced are never handed out again.
+    // The goods item is looked for, and the first new id read, while the delete binds its goods
+    // id, that is before the delete runs: an item deleted elsewhere gets no units (the delete may
+    // rightly change no row, so its count tells nothing), and ids of the units being replaced are
+    // never handed out again.
     auto firstId = std::make_shared<qint64>(0);
+    const SqlValue headId = SqlValue::Drawn(QString(), [firstId, int_headId](TxContext& tx) {
+        if (tx.QueryValue(kGoodsExists, {{QStringLiteral("@id"), int_headId}}).isNull())
+            throw DbError(kGoodsGone);
+        *firstId = tx.NextId(kUnitTable, QStringLiteral("id"));
+        return QVariant(qint64(int_headId));
+    });
     KeyValue batch;
-    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), SqlValue::Drawn(QString(), [firstId, int_headId](TxContext& tx) {
-                                      *firstId = tx.NextId(kUnitTable, QStringLiteral("id"));
-                                      return QVariant(qint64(int_headId));
-                                  })}});
+    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), headId}});
     for (int i = 0; i < ilstSqlAndModel.size(); ++i) {
         Params p = unitParams(ilstSqlAndModel[i]);
         p.Add(QStringLiteral("@id"), SqlValue::Drawn(kUnitTable + QLatin1Char('#') + QString::number(i),

@@ -57,6 +57,7 @@ public:
     // all or nothing. Each unit keeps its model's headId, rowNo, flag and values; the ids are drawn
     // inside the batch, counting up from the largest id the table held before the delete, so no
     // new unit takes an id that an older list may still show. The new ids come back in
-    // result.drawn["tb_goods_detail#0"], ["tb_goods_detail#1"] ... in the units' order.
+    // result.drawn["tb_goods_detail#0"], ["tb_goods_detail#1"] ... in the units' order. A goods
+    // item deleted elsewhere fails the batch with "当前货品信息不存在!" and gets no unit.
     m_DBresult Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel);
 };

@@ -299,6 +299,13 @@ private slots:
         QCOMPARE(r.str_MsgBox, QStringLiteral("当前货品信息不存在!"));
         QCOMPARE(count("tb_goods_detail"), units);  // no orphan unit
         QCOMPARE(dal_goods_head().GetModel(id).id, 0);
+
+        // nor does a save of its packing units, which a goods item made later under its id
+        // would inherit
+        const m_DBresult unitsSaved = dal_goods_detail().Batch_Update(id, {d});
+        QVERIFY(!unitsSaved.isResult);
+        QCOMPARE(unitsSaved.str_MsgBox, QStringLiteral("当前货品信息不存在!"));
+        QCOMPARE(count("tb_goods_detail"), units);
     }
 
     void deleteRemovesEveryUnit()
