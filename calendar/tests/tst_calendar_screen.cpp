@@ -88,6 +88,17 @@ QColor pixel(const QPixmap& p, int xTwips, int yTwips)
     return p.toImage().pixelColor(VbUi::Px(xTwips), VbUi::Px(yTwips));
 }
 
+// How many pixels of the image have that colour.
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                ++n;
+    return n;
+}
+
 }  // namespace
 
 class TstCalendarScreen : public QObject {
@@ -417,11 +428,7 @@ private slots:
                 if (pixel(picture(cal, 5), 80 + 120 * column, 70 + 100 * slot) == green)
                     ++bars;
         QCOMPARE(bars, notes > 56 ? 55 : 56);
-        int marked = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == mark)
-                    ++marked;
+        const int marked = pixelsOf(image, mark);
         if (notes <= 56) {
             QCOMPARE(marked, 0);
             return;
@@ -454,20 +461,8 @@ private slots:
         cal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cal));
         const QImage drawn = cal.VgCalendar->grab().toImage();
-        const QColor mark(192, 64, 0);
-        int marked = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                if (drawn.pixelColor(x, y) == mark)
-                    ++marked;
-        QCOMPARE(marked, marks);
+        QCOMPARE(pixelsOf(drawn, QColor(192, 64, 0)), marks);
         // The picture stands whole in its row: every pixel of its bars is there too.
-        const QColor green(0, 128, 0);
-        int barPixels = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                if (drawn.pixelColor(x, y) == green)
-                    ++barPixels;
         QStringList flags;
         for (int i = 0; i < notes; ++i)
             flags << QStringLiteral("一般");
@@ -475,7 +470,7 @@ private slots:
         for (const DayPicture::Box& b : DayPicture::Compose(flags.join(QLatin1Char('^')), QDate(2024, 3, 5)).boxes)
             if (b.color == DayPicture::kNormal)
                 expected += DayPicture::PixelRect(b).width() * DayPicture::PixelRect(b).height();
-        QCOMPARE(barPixels, expected);
+        QCOMPARE(pixelsOf(drawn, QColor(0, 128, 0)), expected);
     }
 
     // A two-digit day with a full picture still shows its whole number: the cell beside the
@@ -495,8 +490,8 @@ private slots:
         const int row = day.x() - g->FixedRows();
         // From the right of the overflow marks (980 twips into the picture, 3 px into the cell).
         const int from = g->columnViewportPosition(day.y()) + 3 + VbUi::Px(990);
-        const QRect beside(from, g->rowViewportPosition(row) + 1,
-                           g->columnViewportPosition(day.y()) + g->columnWidth(day.y()) - 1 - from, g->rowHeight(row) - 2);
+        const int to = g->columnViewportPosition(day.y()) + g->columnWidth(day.y()) - 1;
+        const QRect beside(from, g->rowViewportPosition(row) + 1, to - from, g->rowHeight(row) - 2);
         QVERIFY(!picture(cal, 28).isNull());
         const QImage withPicture = g->viewport()->grab().toImage().copy(beside);
         sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events"));
