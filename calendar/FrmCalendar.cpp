@@ -181,6 +181,9 @@ void FrmCalendar::InitCalendarGrid()
     g->SetBackColorFixed(0x80000010);  // button shadow
     g->SetForeColorFixed(0x80000005);
     g->SetGridLines(flexGridFlat);
+    // A day's picture is as high as its row: drawn pixel for pixel, so that every bar and every
+    // one-pixel overflow mark shows.
+    g->SetPicturesScaled(false);
     g->SetFormatString(QStringLiteral("^日|^一|^二|^三|^四|^五|^六"));
     g->SetRows(1 + kDayRows);
     g->SetCols(7);

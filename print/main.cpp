@@ -1,8 +1,8 @@
 // qvPrint: takes one print command from Mostrel, shows the window it names and fills or prints.
 #include "DesktopFiles.h"
-#include "MsgBoxUi.h"
 #include "QtLanguage.h"
 #include "PrintLauncher.h"
+#include "PrintMessages.h"
 #include "SubMain.h"
 #include "frm_print_bill.h"
 #include "frm_print_dialog.h"
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvPrint"));
     QtLanguage::InstallChinese();
-    MsgBoxUi::Install();
+    PrintMessages::Install();
     // filled bills and label files open in the desktop's program for their type
     DesktopFiles::SetOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 

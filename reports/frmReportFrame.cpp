@@ -1,5 +1,6 @@
 #include "frmReportFrame.h"
 
+#include "DictionaryTree.h"
 #include "ExcelExport.h"
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
@@ -8,6 +9,7 @@
 #include "ProcessFuntionUi.h"
 #include "ReportPager.h"
 #include "ScreenParts.h"
+#include "TreeNodes.h"
 #include "VSFlexGrid.h"
 #include "VbUi.h"
 #include "frmBill.h"
@@ -87,6 +89,18 @@ QLabel* label(QWidget* parent, const QString& text, const char* name = nullptr)
         l->setObjectName(QLatin1String(name));
     l->setStyleSheet(kLabelText);
     return l;
+}
+
+// A "..." beside a box: Arial 7.5, 300 x 300 twips.
+QPushButton* pickButton(QWidget* parent, const QString& name)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(name);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(7.5);
+    b->setFont(arial);
+    b->setFixedSize(Px(300), Px(300));
+    return b;
 }
 
 QPixmap picture(QHash<QString, QPixmap>& cache, const QString& file)
@@ -182,8 +196,7 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
         txt_partner->setObjectName(m_config.partner.boxName);
         txt_partner->setMaxLength(30);
         m_line1->addWidget(txt_partner);
-        auto* pick = new QPushButton(QStringLiteral("..."), pic_title);
-        pick->setObjectName(m_config.partner.buttonName);
+        QPushButton* pick = pickButton(pic_title, m_config.partner.buttonName);
         m_line1->addWidget(pick);
         connect(pick, &QPushButton::clicked, this, &frmReportFrame::PickPartner);
     };
@@ -224,7 +237,7 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     txt_accountType->setObjectName(QStringLiteral("txt_accountType"));
     txt_accountType->setReadOnly(true);
     filters->addWidget(txt_accountType);
-    btn_selectAccountType = button(pic_title, "btn_selectAccountType", QStringLiteral("..."));
+    btn_selectAccountType = pickButton(pic_title, QStringLiteral("btn_selectAccountType"));
     filters->addWidget(btn_selectAccountType);
     filters->addWidget(label(pic_title, QStringLiteral("关键字:"), "lab_keyWord"));
     txt_KeyWord = new QLineEdit(pic_title);
@@ -245,12 +258,13 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     auto* boxLayout = new QVBoxLayout(pic_Box);
     auto* boxHead = new QHBoxLayout;
     boxHead->addWidget(new QLabel(QStringLiteral("请选中账目标识:"), pic_Box));
-    QPushButton* lb_close = button(pic_Box, "lb_close", QStringLiteral("X"));
-    boxHead->addWidget(lb_close);
+    boxHead->addWidget(CloseLabel(pic_Box, QStringLiteral("lb_close")));
     boxLayout->addLayout(boxHead);
     tv_accountType = new QTreeWidget(pic_Box);
     tv_accountType->setObjectName(QStringLiteral("tv_accountType"));
     tv_accountType->setHeaderHidden(true);
+    TreeNodes::SetCheckboxes(tv_accountType, true);
+    TreeNodes::SetImageList(tv_accountType, {{QStringLiteral("open"), style()->standardIcon(QStyle::SP_DirOpenIcon)}});
     boxLayout->addWidget(tv_accountType);
     auto* boxButtons = new QHBoxLayout;
     QPushButton* btnAll = button(pic_Box, "btn_AllSelectAccountType", QStringLiteral("全选"));
@@ -316,7 +330,6 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     txt_condition_list->hide();
 
     connect(btn_selectAccountType, &QPushButton::clicked, this, [this] { ShowPanelUnder(pic_Box, txt_accountType); });
-    connect(lb_close, &QPushButton::clicked, pic_Box, &QWidget::hide);
     connect(btnCancel, &QPushButton::clicked, pic_Box, &QWidget::hide);
     connect(btnAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
     connect(btnNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
@@ -376,10 +389,9 @@ void frmReportFrame::LoadAccountType()
     try {
         sqlHelper::ReadRows(kLoadAccountType, {{QStringLiteral("@ids"), SqlValue::IdList(SysVar.Sys_accountJoinId)}},
                             [this](const Recordset& row) {
-                                auto* item = new QTreeWidgetItem(tv_accountType, {row.Text(QStringLiteral("uname"))});
-                                item->setData(0, Qt::UserRole, row.Text(QStringLiteral("id")));
-                                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                                item->setCheckState(0, Qt::Unchecked);
+                                const int id = row.Text(QStringLiteral("id")).trimmed().toInt();
+                                TreeNodes::Add(tv_accountType, nullptr, DictionaryTree::NodeKey(id),
+                                               row.Text(QStringLiteral("uname")), QStringLiteral("open"));
                             });
         if (tv_accountType->topLevelItemCount() > 0)
             tv_accountType->topLevelItem(0)->setExpanded(true);
@@ -403,7 +415,7 @@ void frmReportFrame::SelectBatch()
         if (item->checkState(0) != Qt::Checked)
             continue;
         text += item->text(0) + QLatin1Char(',');
-        tag += item->data(0, Qt::UserRole).toString() + QLatin1Char(',');
+        tag += QString::number(DictionaryTree::NodeId(item)) + QLatin1Char(',');
     }
     txt_accountType->setText(text);
     txt_accountType->setProperty("Tag", tag);
@@ -733,21 +745,41 @@ QCheckBox* frmReportFrame::AddCheck(int number, const QString& text, const QStri
 {
     auto* box = new QCheckBox(text, pic_title);
     box->setObjectName(name);
+    box->setStyleSheet(kLabelText);  // on the panel's colour, as the labels
     AddFilter(number, {box}, before);
+    return box;
+}
+
+QLineEdit* frmReportFrame::AddTextBox(int number, const QString& text, const QString& boxName, const QString& before)
+{
+    auto* box = new QLineEdit(pic_title);
+    box->setObjectName(boxName);
+    box->setMaxLength(30);
+    AddFilter(number, {label(pic_title, text), box}, before);
     return box;
 }
 
 QLineEdit* frmReportFrame::AddPickBox(int number, const QString& text, const QString& boxName,
                                       const QString& buttonName, const QString& before)
 {
-    auto* box = new QLineEdit(pic_title);
-    box->setObjectName(boxName);
-    box->setMaxLength(30);
-    AddFilter(number, {label(pic_title, text), box, button(pic_title, "", QStringLiteral("..."))}, before);
-    // The "..." just placed carries the screen's name.
+    QLineEdit* box = AddTextBox(number, text, boxName, before);
     QHBoxLayout* layout = line(number);
-    layout->itemAt(layout->indexOf(box) + 1)->widget()->setObjectName(buttonName);
+    layout->insertWidget(layout->indexOf(box) + 1, pickButton(pic_title, buttonName));
     return box;
+}
+
+QLabel* frmReportFrame::CloseLabel(QWidget* panel, const QString& name)
+{
+    auto* x = new QLabel(QStringLiteral("X"), panel);
+    x->setObjectName(name);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(9);
+    x->setFont(arial);
+    x->setAlignment(Qt::AlignCenter);
+    x->setFixedWidth(Px(255));  // at the panel's top right
+    x->setProperty("closes", QVariant::fromValue<QObject*>(panel));
+    x->installEventFilter(this);
+    return x;
 }
 
 void frmReportFrame::AddPanel(QFrame* panel)
@@ -772,6 +804,15 @@ bool frmReportFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress)
         if (auto* box = qobject_cast<QCheckBox*>(watched->property("toggles").value<QObject*>())) {
             box->toggle();
+            return true;
+        }
+    // A click on a panel's "X" (released over it) closes the panel.
+    if (event->type() == QEvent::MouseButtonRelease)
+        if (auto* panel = qobject_cast<QWidget*>(watched->property("closes").value<QObject*>())) {
+            const auto* release = static_cast<QMouseEvent*>(event);
+            const QWidget* x = static_cast<QWidget*>(watched);
+            if (release->button() == Qt::LeftButton && x->rect().contains(release->position().toPoint()))
+                panel->hide();
             return true;
         }
     if (watched == txt_KeyWord && event->type() == QEvent::KeyPress) {

@@ -182,9 +182,13 @@ public:
     QComboBox* AddCombo(int line, const QString& label, const QString& name, bool editable,
                         const QString& before = QString());
     QCheckBox* AddCheck(int line, const QString& text, const QString& name, const QString& before = QString());
+    // A label and a line edit (maxLength 30).
+    QLineEdit* AddTextBox(int line, const QString& label, const QString& boxName, const QString& before = QString());
     // A label, a line edit (maxLength 30) and its "..." button; the screen connects the button.
     QLineEdit* AddPickBox(int line, const QString& label, const QString& boxName, const QString& buttonName,
                           const QString& before = QString());
+    // A panel's close label "X" (Arial 9, centred): a click on it hides the panel.
+    QLabel* CloseLabel(QWidget* panel, const QString& name);
     // A panel (a tree of choices and its buttons, the screen's own, of its own size) that stands
     // over the window like the account panel, hidden until the screen shows it under its box.
     void AddPanel(QFrame* panel);

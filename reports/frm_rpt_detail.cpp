@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -216,11 +215,8 @@ frm_rpt_detail::frm_rpt_detail(const DetailScreen& screen, std::shared_ptr<dal_r
     cobo_goodsTypeName = AddCombo(1, QStringLiteral("货品类别:"), QStringLiteral("cobo_goodsTypeName"), true,
                                   QStringLiteral("lab_createDate"));
     cobo_billType = AddCombo(2, screen.billTypeLabel, screen.billTypeBox, true, QStringLiteral("lab_accountType"));
-    auto* codeLabel = new QLabel(QStringLiteral("货品编码:"), this);
-    txt_goodsCode = new QLineEdit(this);
-    txt_goodsCode->setObjectName(QStringLiteral("txt_goodsCode"));
-    txt_goodsCode->setMaxLength(30);
-    AddFilter(2, {codeLabel, txt_goodsCode}, QStringLiteral("lab_keyWord"));
+    txt_goodsCode =
+        AddTextBox(2, QStringLiteral("货品编码:"), QStringLiteral("txt_goodsCode"), QStringLiteral("lab_keyWord"));
     // Both approval states are listed until the user clears one.
     for (const char* name : {"check_pass", "check_nopass"})
         if (auto* box = findChild<QCheckBox*>(QLatin1String(name)))

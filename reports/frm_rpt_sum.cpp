@@ -103,8 +103,7 @@ frm_rpt_sum::frm_rpt_sum(const SumScreen& s, QWidget* parent)
     auto* panel = new QVBoxLayout(pic_Box_type);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(s.typeTitle, pic_Box_type));
-    QPushButton* close = button(pic_Box_type, QStringLiteral("lb_Close") + s.typeName, QStringLiteral("X"));
-    head->addWidget(close);
+    head->addWidget(CloseLabel(pic_Box_type, QStringLiteral("lb_Close") + s.typeName));
     panel->addLayout(head);
     tv_type = new QTreeWidget(pic_Box_type);
     tv_type->setObjectName(QStringLiteral("tv_") + s.typeName);
@@ -125,7 +124,6 @@ frm_rpt_sum::frm_rpt_sum(const SumScreen& s, QWidget* parent)
             &frm_rpt_sum::ShowTypePanel);
     connect(clear, &QPushButton::clicked, this, &frm_rpt_sum::ClearType);
     connect(cancel, &QPushButton::clicked, pic_Box_type, &QWidget::hide);
-    connect(close, &QPushButton::clicked, pic_Box_type, &QWidget::hide);
 
     try {
         cobo_goodsTypeName->addItems(ReportScratch::GoodsTypeNames());

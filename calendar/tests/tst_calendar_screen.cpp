@@ -1,4 +1,5 @@
 // The month calendar driven by its controls on a copy of the shipped database.
+#include "DayPicture.h"
 #include "FrmCalendar.h"
 #include "ScreenRegistry.h"
 #include "TestSupport.h"
@@ -85,6 +86,17 @@ bool filledSinceMark(FrmCalendar& cal) { return cal.VgCalendar->TextMatrix(6, 6)
 QColor pixel(const QPixmap& p, int xTwips, int yTwips)
 {
     return p.toImage().pixelColor(VbUi::Px(xTwips), VbUi::Px(yTwips));
+}
+
+// How many pixels of the image have that colour.
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                ++n;
+    return n;
 }
 
 }  // namespace
@@ -416,11 +428,7 @@ private slots:
                 if (pixel(picture(cal, 5), 80 + 120 * column, 70 + 100 * slot) == green)
                     ++bars;
         QCOMPARE(bars, notes > 56 ? 55 : 56);
-        int marked = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == mark)
-                    ++marked;
+        const int marked = pixelsOf(image, mark);
         if (notes <= 56) {
             QCOMPARE(marked, 0);
             return;
@@ -432,6 +440,65 @@ private slots:
                 QCOMPARE(image.pixelColor((2 * x + 10) / 30, (top + bottom) / 30), mark);
             }
         QCOMPARE(marked, 12);
+    }
+
+    // What the clerk sees: the drawn grid shows every mark of the day's picture, each one pixel.
+    void overflowMarksDrawn_data()
+    {
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<int>("marks");
+        QTest::newRow("57 notes") << 57 << 12;
+        QTest::newRow("56 notes") << 56 << 0;
+    }
+    void overflowMarksDrawn()
+    {
+        QFETCH(int, notes);
+        QFETCH(int, marks);
+        for (int i = 0; i < notes; ++i)
+            addNote(QStringLiteral("2024-03-05 10:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+        FrmCalendar cal;
+        showMonth(cal, 2024, 3);
+        cal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cal));
+        const QImage drawn = cal.VgCalendar->grab().toImage();
+        QCOMPARE(pixelsOf(drawn, QColor(192, 64, 0)), marks);
+        // The picture stands whole in its row: every pixel of its bars is there too.
+        QStringList flags;
+        for (int i = 0; i < notes; ++i)
+            flags << QStringLiteral("一般");
+        int expected = 0;
+        for (const DayPicture::Box& b : DayPicture::Compose(flags.join(QLatin1Char('^')), QDate(2024, 3, 5)).boxes)
+            if (b.color == DayPicture::kNormal)
+                expected += DayPicture::PixelRect(b).width() * DayPicture::PixelRect(b).height();
+        QCOMPARE(pixelsOf(drawn, QColor(0, 128, 0)), expected);
+    }
+
+    // A two-digit day with a full picture still shows its whole number: the cell beside the
+    // picture's last column of bars is drawn as it is without a picture.
+    void dayNumberStandsWholeBesideItsPicture()
+    {
+        for (int i = 0; i < 57; ++i)
+            addNote(QStringLiteral("2024-03-28 10:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+        FrmCalendar cal;
+        showMonth(cal, 2024, 3);
+        const QPoint first = cellOf(cal, 1);
+        cal.VgCalendar->Select(first.x(), first.y());  // the 28th not highlighted
+        cal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cal));
+        const QPoint day = cellOf(cal, 28);
+        VSFlexGrid* g = cal.VgCalendar;
+        const int row = day.x() - g->FixedRows();
+        // From the right of the overflow marks (980 twips into the picture, 3 px into the cell).
+        const int from = g->columnViewportPosition(day.y()) + 3 + VbUi::Px(990);
+        const int to = g->columnViewportPosition(day.y()) + g->columnWidth(day.y()) - 1;
+        const QRect beside(from, g->rowViewportPosition(row) + 1, to - from, g->rowHeight(row) - 2);
+        QVERIFY(!picture(cal, 28).isNull());
+        const QImage withPicture = g->viewport()->grab().toImage().copy(beside);
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events"));
+        cal.load_Events();
+        QVERIFY(picture(cal, 28).isNull());
+        const QImage without = g->viewport()->grab().toImage().copy(beside);
+        QCOMPARE(withPicture, without);
     }
 
     void missingIconFileStillMarksTheDay()

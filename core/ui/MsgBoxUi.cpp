@@ -22,10 +22,28 @@ int TitleWidth(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + 160;
 }
 
-void Install()
+QWidget* BoxOwner(Owner owner)
 {
-    MsgBox::SetHandler([](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
-        QMessageBox box(QApplication::activeWindow());
+    QWidget* active = QApplication::activeWindow();
+    if (active || owner == Owner::ActiveWindow)
+        return active;
+    QWidget* open = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return w;
+        if (!open)
+            open = w;
+    }
+    return open;
+}
+
+void Install(Owner owner)
+{
+    MsgBox::SetHandler([owner](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
+        QMessageBox box(BoxOwner(owner));
         box.setWindowTitle(title);
         // Messages carry data texts (names, engine errors, data files): shown as typed, never as markup.
         box.setTextFormat(Qt::PlainText);
@@ -63,9 +81,9 @@ void Install()
         default: return int(MsgBox::AnsOk);
         }
     });
-    MsgBox::SetInputHandler([](const QString& prompt, const QString& title, const QString& defaultText) {
+    MsgBox::SetInputHandler([owner](const QString& prompt, const QString& title, const QString& defaultText) {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+        const QString text = QInputDialog::getText(BoxOwner(owner), title, prompt, QLineEdit::Normal,
                                                    defaultText, &ok);
         return ok ? text : QString();
     });

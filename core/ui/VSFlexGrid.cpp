@@ -1046,7 +1046,7 @@ int VSFlexGrid::samplesPx(int col) const
         int w = fm.horizontalAdvance(sample.first);
         QSize picture = sample.second;
         if (!picture.isEmpty()) {
-            if (picture.height() > pictureHeight && pictureHeight > 0)
+            if (m_picturesScaled && picture.height() > pictureHeight && pictureHeight > 0)
                 picture = picture.scaled(picture.width(), pictureHeight, Qt::KeepAspectRatio);
             w += picture.width() + 3;
         }
@@ -1861,6 +1861,12 @@ void VSFlexGrid::SetGridLines(int value)
     Refresh();
 }
 
+void VSFlexGrid::SetPicturesScaled(bool scaled)
+{
+    m_picturesScaled = scaled;
+    Refresh();
+}
+
 void VSFlexGrid::SetRedraw(bool redraw)
 {
     if (redraw == m_redraw)
@@ -2210,15 +2216,26 @@ void VSFlexGrid::paintCell(QPainter* p, const QRect& rect, int row, int col, boo
     QRect area = rect.adjusted(3, 1, -3, -1);
     if (f && !f->picture.isNull()) {
         QSize size = f->picture.size() / f->picture.devicePixelRatio();
-        if (size.height() > area.height() && area.height() > 0)
+        if (m_picturesScaled && size.height() > area.height() && area.height() > 0)
             size = size.scaled(size.width(), area.height(), Qt::KeepAspectRatio);
         const int pa = f->picAlign >= 0 ? f->picAlign : flexPicAlignLeftCenter;
         QRect target = pa == flexPicAlignStretch ? rect : placed(size, area, qtAlignment(pa, QString()));
-        p->drawPixmap(target, f->picture);
-        if (pa <= flexPicAlignLeftBottom)
+        if (m_picturesScaled) {
+            p->drawPixmap(target, f->picture);
+        } else {
+            // Cut off inside the cell's lines: a picture of the cell's own size never covers them.
+            p->save();
+            p->setClipRect(m_gridLines != flexGridNone ? rect.adjusted(0, 0, -1, -1) : rect, Qt::IntersectClip);
+            p->drawPixmap(target, f->picture);
+            p->restore();
+        }
+        if (!m_picturesScaled) {
+            // The text keeps the whole cell and stands over the picture where they meet.
+        } else if (pa <= flexPicAlignLeftBottom) {
             area.setLeft(target.right() + 3);
-        else if (pa >= flexPicAlignRightTop && pa <= flexPicAlignRightBottom)
+        } else if (pa >= flexPicAlignRightTop && pa <= flexPicAlignRightBottom) {
             area.setRight(target.left() - 3);
+        }
     }
 
     const QString text = TextMatrix(row, col);

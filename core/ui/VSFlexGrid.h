@@ -217,6 +217,12 @@ public:
     void SetCellFontBold(bool bold) { SetCell(flexcpFontBold, m_row, m_col, bold); }
     // A picture file (.ico, .gif, .png ...); a missing or unreadable file gives no picture.
     static QPixmap LoadPicture(const QString& path);
+    // How a cell draws its picture: beside its text, scaled down to fit when taller than the cell's
+    // inner area (the default, for icons beside a text); or at its own size, pixel for pixel, cut
+    // off inside the cell's lines, the text keeping the whole cell and standing over the picture
+    // where they meet (a picture drawn for the cell, whose single pixels must all show).
+    bool PicturesScaled() const { return m_picturesScaled; }
+    void SetPicturesScaled(bool scaled);
 
     // ---- merging: equal neighbours of marked rows merge across, of marked columns down ---------
     int MergeCells() const { return m_mergeCells; }
@@ -471,6 +477,7 @@ private:
     int m_highLight = flexHighlightAlways;
     int m_focusRect = flexFocusLight;
     int m_gridLines = flexGridFlat;
+    bool m_picturesScaled = true;
     bool m_redraw = true;
     bool m_structureDirty = false;
     bool m_spansDirty = false;

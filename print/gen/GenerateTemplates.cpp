@@ -26,12 +26,14 @@ int colIndex(const QString& letters)
 // of several lines, prints from its beginning. Code columns (goods and bar codes, location codes,
 // bill numbers, lot numbers) are formatted as text, so that a code of digits prints as typed, and
 // are wide enough for a bar code; number columns carry their number format, and so do the bill's
-// total cells below them.
+// total cells below them. The row number stands in the middle of its column, apart from the goods
+// code beside it.
 struct Formats {
     lxw_format* title;
     lxw_format* caption;
     lxw_format* cell;
     lxw_format* code;
+    lxw_format* rowNo;
     lxw_format* number;
     lxw_format* money;
     lxw_format* label;
@@ -60,6 +62,10 @@ struct Formats {
         format_set_num_format(code, "@");
         format_set_align(code, LXW_ALIGN_VERTICAL_TOP);
         format_set_shrink(code);  // a code longer than its column prints smaller, never cut
+        rowNo = workbook_add_format(wb);
+        format_set_border(rowNo, LXW_BORDER_THIN);
+        format_set_align(rowNo, LXW_ALIGN_CENTER);
+        format_set_align(rowNo, LXW_ALIGN_VERTICAL_TOP);
         number = workbook_add_format(wb);
         format_set_border(number, LXW_BORDER_THIN);
         format_set_num_format(number, "0.0##");
@@ -77,9 +83,11 @@ struct Formats {
         totalMoney = workbook_add_format(wb);
         format_set_num_format(totalMoney, "#,##0.00");
     }
-    enum Kind { Text, Code, Number, Money };
+    enum Kind { Text, Code, RowNo, Number, Money };
     static Kind kindOf(const QString& field)
     {
+        if (field == QLatin1String("rowNo"))
+            return RowNo;
         static const QRegularExpression codeRe(QStringLiteral("(?i)(code|billno|lotno)$"));
         static const QRegularExpression moneyRe(QStringLiteral("(?i)(price|amount)$"));
         static const QRegularExpression numberRe(QStringLiteral("(?i)(qty|weight)$"));
@@ -98,6 +106,7 @@ struct Formats {
     {
         switch (kindOf(field)) {
         case Code: return code;
+        case RowNo: return rowNo;
         case Money: return money;
         case Number: return number;
         default: return cell;

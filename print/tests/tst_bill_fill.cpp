@@ -2,9 +2,11 @@
 // pageSize 10), each case read back from the saved workbook; and the window's run: the size
 // question, the failures that leave generateXls/ as it was, the purge and the output names.
 #include "BillFill.h"
+#include "BoxWatch.h"
 #include "DesktopFiles.h"
 #include "DesktopStandIn.h"
 #include "Develop_Tool.h"
+#include "PrintMessages.h"
 #include "PrintRunner.h"
 #include "PrintTests.h"
 #include "SubMain.h"
@@ -475,6 +477,38 @@ private slots:
             QCOMPARE(messages.messages[1].title, messages.messages[0].title);
         }
         QCOMPARE(endings, QList<int>{0});
+    }
+
+    // qvPrint's own boxes, as the clerk sees them: after 否 to the print question no window is
+    // active, and the box that says where the bill lies still belongs to the bill window, which
+    // stays on top of every other, so it stands in front of it rather than behind.
+    void messagesStandInFrontOfTheWindow()
+    {
+        PrintFolder folder;
+        QVERIFY(QFile::copy(fixture(), folder.path() + QStringLiteral("templeteXls/qv_fixture.xlsx")));
+        Data small;
+        small.n = 3;
+        WriteFile(folder.dataFolder() + QStringLiteral("small.xml"), small.build());
+        QList<int> endings;
+        PrintLauncher::SetEndHandler([&](int code) { endings << code; });
+        DesktopStandIn desktop(QString(), true);  // no program for workbooks on this desktop
+        PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_fixture&FileName=small.xml");
+        frm_print_bill w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        PrintMessages::Install();
+        BoxWatch watch;
+        QTest::mouseClick(w.btn_Ok, Qt::LeftButton);
+        MsgBox::SetHandler(nullptr);
+        MsgBox::SetInputHandler(nullptr);
+        PrintLauncher::SetEndHandler(nullptr);
+        QCOMPARE(endings, QList<int>{0});
+        QCOMPARE(watch.boxes.size(), 2);
+        QCOMPARE(watch.boxes[0].text, QStringLiteral("是否直接打印?"));
+        QVERIFY(watch.boxes[1].text.startsWith(QStringLiteral("无法打开文件,文件保存在:")));
+        QVERIFY(!watch.boxes[1].activeBefore);
+        for (const BoxWatch::Box& box : std::as_const(watch.boxes))
+            QCOMPARE(box.owner.data(), &w);
     }
 
     // A name is claimed the moment it is chosen: a fill of the same second that chooses before the

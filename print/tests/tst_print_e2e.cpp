@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QPair>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,24 +58,44 @@ int pdfPageCount(const QByteArray& pdf)
     return pages;
 }
 
-// The top (in points) of the first word of that text on the PDF's first page, as pdftotext places
-// its words; -1 when there is none. Text cut off by its cell stays in a PDF: only where a line
-// stands tells whether the cell shows it.
-double wordTop(const QString& pdf, const QString& word)
+// The words on the PDF's first page with their boxes (in points), as pdftotext places them, in
+// its reading order.
+QList<QPair<QString, QRectF>> pageWords(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                           QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
                                           QStringLiteral("-")});
+    QList<QPair<QString, QRectF>> words;
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    static const QRegularExpression wordRe(QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+        return words;
+    static const QRegularExpression wordRe(
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
     for (auto it = wordRe.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
         const auto m = it.next();
-        if (m.captured(2) == word)
-            return m.captured(1).toDouble();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
-    return -1;
+    return words;
+}
+
+// The box of the first word of that text on the PDF's first page, level with `level` when that is
+// given (within 4 points); a null box when there is none.
+QRectF wordBox(const QList<QPair<QString, QRectF>>& words, const QString& word, const QRectF& level = QRectF())
+{
+    for (const auto& w : words)
+        if (w.first == word && (level.isNull() || qAbs(w.second.top() - level.top()) < 4))
+            return w.second;
+    return QRectF();
+}
+
+// The top (in points) of the first word of that text on the PDF's first page, as pdftotext places
+// its words; -1 when there is none. Text cut off by its cell stays in a PDF: only where a line
+// stands tells whether the cell shows it.
+double wordTop(const QString& pdf, const QString& word)
+{
+    const QRectF box = wordBox(pageWords(pdf), word);
+    return box.isNull() ? -1 : box.top();
 }
 
 // A program folder of Mostrel with qvPrint beside it: the shipped XML templates, the built
@@ -321,6 +343,23 @@ private slots:
                      qPrintable(QStringLiteral("%1 at %2 pt, the row's unit at %3 pt").arg(word).arg(top).arg(rowTop)));
         }
         if (code.contains(QLatin1String("bill"))) {
+            // Each row number stands in the middle of its column, under its caption, well apart
+            // from the goods code that follows it.
+            const QList<QPair<QString, QRectF>> words = pageWords(pdf);
+            const QRectF caption = wordBox(words, QStringLiteral("行号"));
+            QVERIFY(!caption.isNull());
+            for (int row = 1; row <= 3; ++row) {
+                const QRectF unit = wordBox(words, QStringLiteral("unit-%1").arg(row));
+                const QRectF number = wordBox(words, QString::number(row), unit);
+                const QRectF goods = wordBox(words, QStringLiteral("6901234567890"), unit);
+                QVERIFY2(!unit.isNull() && !number.isNull() && !goods.isNull(), qPrintable(shown));
+                QVERIFY2(qAbs(number.center().x() - caption.center().x()) < 2,
+                         qPrintable(QStringLiteral("row number %1 centred at %2 pt, its caption at %3 pt")
+                                        .arg(row).arg(number.center().x()).arg(caption.center().x())));
+                QVERIFY2(goods.left() - number.right() > 10,
+                         qPrintable(QStringLiteral("row number %1 ends at %2 pt, the goods code begins at %3 pt")
+                                        .arg(row).arg(number.right()).arg(goods.left())));
+            }
             QVERIFY2(text.contains(QStringLiteral("88002612140001")), qPrintable(shown));
             // rows 1.50, 3.00, 4.50 and quantities 1.0, 2.0, 3.0; their totals in the same forms
             static const QRegularExpression amount(QStringLiteral("(^|\\s)9\\.00(\\s|$)"));

@@ -40,6 +40,7 @@ int pdfPageCount(const QByteArray& pdf)
 struct CellStyle {
     QString format;    // the format code ("@", "#,##0.00"), "General" for the built-in 0
     QString vertical;  // "top", or "" for the default (bottom)
+    QString horizontal;  // "center", or "" for the default (text left, numbers right)
 };
 CellStyle styleOf(const WorkbookEditor& e, const QString& address)
 {
@@ -58,6 +59,7 @@ CellStyle styleOf(const WorkbookEditor& e, const QString& address)
         if (formats.item(i).toElement().attribute(QStringLiteral("numFmtId")).toInt() == id)
             out.format = formats.item(i).toElement().attribute(QStringLiteral("formatCode"));
     out.vertical = xf.firstChildElement(QStringLiteral("alignment")).attribute(QStringLiteral("vertical"));
+    out.horizontal = xf.firstChildElement(QStringLiteral("alignment")).attribute(QStringLiteral("horizontal"));
     return out;
 }
 
@@ -328,6 +330,14 @@ private slots:
             QVERIFY2(!e.IsTextCell(QLatin1String(other)), other);
         for (const char* top : {"B6", "C6", "D6", "F6", "H6", "K6"})
             QCOMPARE(styleOf(e, QLatin1String(top)).vertical, QStringLiteral("top"));
+        // The row number stands in the middle of its column, apart from the goods code beside it.
+        for (int row = 6; row <= 25; ++row) {
+            const QString number = QStringLiteral("A%1").arg(row);
+            QCOMPARE(styleOf(e, number).horizontal, QStringLiteral("center"));
+            QCOMPARE(styleOf(e, number).vertical, QStringLiteral("top"));
+        }
+        for (const char* other : {"B6", "C6", "F6", "H6"})
+            QCOMPARE(styleOf(e, QLatin1String(other)).horizontal, QString());
         QCOMPARE(styleOf(e, QStringLiteral("H6")).format, QStringLiteral("#,##0.00"));
         QCOMPARE(styleOf(e, QStringLiteral("H26")).format, styleOf(e, QStringLiteral("H6")).format);
         QCOMPARE(styleOf(e, QStringLiteral("F6")).format, QStringLiteral("0.0##"));

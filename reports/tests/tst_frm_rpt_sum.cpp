@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace TestSupport;
 using namespace ReportFixture;
@@ -178,12 +179,16 @@ private slots:
         box(f.get(), s.typeBox)->setText(tree->topLevelItem(1)->text(0));
         QCOMPARE(totals(f.get()), (QStringList{"24.0", "3.0", "24.0"}));
 
-        // 取消 and "X" only hide.
-        for (const QString& hide : {QStringLiteral("btn_") + s.typeName + QStringLiteral("Cancel"),
-                                    QStringLiteral("lb_Close") + s.typeName}) {
+        // 取消 and the label "X" only hide.
+        QPushButton* cancel = button(f.get(), QStringLiteral("btn_") + s.typeName + QStringLiteral("Cancel"));
+        auto* close = Child<QLabel>(f.get(), QStringLiteral("lb_Close") + s.typeName);
+        QVERIFY(cancel && close);
+        const std::function<void()> hides[] = {[cancel] { cancel->click(); },
+                                               [close] { QTest::mouseClick(close, Qt::LeftButton); }};
+        for (const auto& hide : hides) {
             button(f.get(), QStringLiteral("btn_select") + s.typeName)->click();
             QVERIFY(panel->isVisible());
-            button(f.get(), hide)->click();
+            hide();
             QVERIFY(panel->isHidden());
             QCOMPARE(tag(f.get(), s), QString::number(s.typeA));
         }

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -123,6 +124,42 @@ QStringList column(QWidget* f, int col) { return ReportScreenTest::Column(f, col
 QString countText(QWidget* f) { return Child<QLabel>(f, "lab_recordCount")->text(); }
 QString pageText(QWidget* f) { return Child<QLineEdit>(f, "txt_PageIndex")->text(); }
 void click(QWidget* f, const char* name) { Child<QPushButton>(f, name)->click(); }
+// A click on a label that acts on clicks (the panels' "X"); false when there is no such label.
+bool clickLabel(QWidget* f, const QString& name)
+{
+    auto* label = Child<QLabel>(f, name);
+    if (label)
+        QTest::mouseClick(label, Qt::LeftButton);
+    return label;
+}
+
+// The darkest colour drawn in an area of an image (a text's own colour where a stroke covers a
+// whole pixel), and the colour drawn most often there (its background).
+QColor darkest(const QImage& image, const QRect& area)
+{
+    QColor out(255, 255, 255);
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() + c.green() + c.blue() < out.red() + out.green() + out.blue())
+                out = c;
+        }
+    return out;
+}
+QColor commonest(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best))
+            best = it.key();
+    return QColor(best);
+}
 
 void enterPage(QWidget* f, const QString& text)
 {
@@ -270,7 +307,7 @@ private slots:
         QVERIFY(Child<QWidget>(f.get(), "pic_Box")->isHidden());
         click(f.get(), "btn_selectAccountType");
         QVERIFY(!Child<QWidget>(f.get(), "pic_Box")->isHidden());
-        click(f.get(), "lb_close");
+        QVERIFY(clickLabel(f.get(), QStringLiteral("lb_close")));
         QVERIFY(Child<QWidget>(f.get(), "pic_Box")->isHidden());
         QCOMPARE(messages->messages.size(), 1);
     }
@@ -544,6 +581,69 @@ private slots:
         auto* all = Child<QCheckBox>(f.get(), "CheckAll");
         QCOMPARE(all->text(), QStringLiteral("全选"));
         QVERIFY(all->isHidden());
+
+        // The filter panel as drawn: every label's text and the zero box's text in dark grey on the
+        // panel's colour (the title and the two state labels have colours of their own).
+        QWidget* panel = Child<QWidget>(f.get(), "pic_title");
+        const QImage drawn = panel->grab().toImage();
+        const QColor grey(64, 64, 64), panelColour(228, 226, 213);
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            const QString name = label->objectName();
+            if (!label->isVisible() || name == QLatin1String("lab_title") || name == QLatin1String("lab_pass")
+                || name == QLatin1String("lab_nopass"))
+                continue;
+            const QRect area(label->mapTo(panel, QPoint()), label->size());
+            QVERIFY2(darkest(drawn, area) == grey, qPrintable(label->text()));
+        }
+        if (auto* zero = f->findChild<QCheckBox*>(QStringLiteral("Chk_ContainerZero"))) {
+            QStyleOptionButton option;
+            option.initFrom(zero);
+            option.text = zero->text();
+            const QRect text = zero->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, zero)
+                                   .translated(zero->mapTo(panel, QPoint()));
+            QCOMPARE(darkest(drawn, text), grey);
+            QCOMPARE(commonest(drawn, text), panelColour);
+        }
+
+        // Every "..." button: Arial 7.5 at 300 x 300 twips.
+        const QList<QPushButton*> picks = [&f] {
+            QList<QPushButton*> out;
+            for (QPushButton* b : f->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("..."))
+                    out << b;
+            return out;
+        }();
+        QVERIFY(picks.size() >= (screen == 0 ? 1 : 2));
+        for (QPushButton* pick : picks) {
+            QCOMPARE(pick->size(), QSize(20, 20));
+            QCOMPARE(pick->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(pick->font().pointSizeF(), 7.5);
+        }
+
+        // The account types open as folders.
+        QTreeWidget* tree = Child<QTreeWidget>(f.get(), "tv_accountType");
+        QVERIFY(tree->topLevelItemCount() > 0);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            QCOMPARE(tree->topLevelItem(i)->icon(0).pixmap(16, 16).toImage(),
+                     f->style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16, 16).toImage());
+
+        // The panels' "X": a label in Arial 9 that closes its panel on a click.
+        QStringList closes{QStringLiteral("lb_close")};
+        if (screen == 3)
+            closes << QStringLiteral("lb_CloseImportType");
+        if (screen == 6)
+            closes << QStringLiteral("lb_CloseExportType");
+        for (const QString& name : std::as_const(closes)) {
+            auto* x = Child<QLabel>(f.get(), name);
+            QVERIFY(x);
+            QCOMPARE(x->text(), QStringLiteral("X"));
+            QCOMPARE(x->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(x->font().pointSize(), 9);
+            QWidget* owner = x->parentWidget();
+            owner->show();
+            QVERIFY(clickLabel(f.get(), name));
+            QVERIFY2(owner->isHidden(), qPrintable(name));
+        }
         QVERIFY(messages->messages.isEmpty());
     }
 

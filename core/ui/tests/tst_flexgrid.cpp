@@ -455,6 +455,41 @@ private slots:
         QCOMPARE(QColor(image.pixel(plain)), VbUi::Color(grid->BackColor()));
     }
 
+    // A picture taller than its cell is scaled down to fit, unless the grid draws its pictures at
+    // their own size: then it is cut off inside the cell's lines.
+    void tallPictures()
+    {
+        build();
+        fill();
+        QPixmap tall(20, 40);
+        tall.fill(Qt::red);
+        grid->SetGridColor(0x00FF00);  // green lines
+        grid->SetCell(flexcpPicture, 2, 1, tall);
+        grid->Select(4, 3);  // keep the picture's cell out of the selection
+        const int inner = grid->rowHeight(1) - 2;  // the cell less 1 px above and below
+        QVERIFY(inner < 40);
+        const auto drawn = [this] {
+            const QImage image = grid->viewport()->grab().toImage();
+            QRect red;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (QColor(image.pixel(x, y)) == QColor(Qt::red))
+                        red |= QRect(x, y, 1, 1);
+            return std::pair{red, image};
+        };
+        const int top = grid->rowViewportPosition(1), left = grid->columnViewportPosition(0);
+        QVERIFY(grid->PicturesScaled());
+        const auto [scaled, before] = drawn();
+        QCOMPARE(scaled.size(), QSize(20 * inner / 40, inner));
+        QCOMPARE(scaled.topLeft(), QPoint(left + 3, top + 1));
+
+        grid->SetPicturesScaled(false);
+        const auto [whole, after] = drawn();
+        const int bottomLine = top + grid->rowHeight(1) - 1;
+        QCOMPARE(whole, QRect(left + 3, top, 20, grid->rowHeight(1) - 1));
+        QCOMPARE(QColor(after.pixel(left + 10, bottomLine)), QColor(0, 255, 0));  // the cell's line stays
+    }
+
     void twoHeaderRowsMergeWhereEqual()
     {
         build();

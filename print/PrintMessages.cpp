@@ -1,0 +1,9 @@
+#include "PrintMessages.h"
+
+#include "MsgBoxUi.h"
+
+namespace PrintMessages {
+
+void Install() { MsgBoxUi::Install(MsgBoxUi::Owner::ActiveOrOpenWindow); }
+
+}  // namespace PrintMessages
