@@ -31,30 +31,12 @@
 #include <thread>
 
 // Each room that has screens offers "<Room>Screens.h" with `<Room>Screens::Register()`.
-#if __has_include("SettingsScreens.h")
-#include "SettingsScreens.h"
-#define LINDARO_SETTINGS_SCREENS 1
-#endif
-#if __has_include("RecordsScreens.h")
-#include "RecordsScreens.h"
-#define LINDARO_RECORDS_SCREENS 1
-#endif
-#if __has_include("PartnersScreens.h")
-#include "PartnersScreens.h"
-#define LINDARO_PARTNERS_SCREENS 1
-#endif
-#if __has_include("BillsScreens.h")
 #include "BillsScreens.h"
-#define LINDARO_BILLS_SCREENS 1
-#endif
-#if __has_include("ReportsScreens.h")
-#include "ReportsScreens.h"
-#define LINDARO_REPORTS_SCREENS 1
-#endif
-#if __has_include("CalendarScreens.h")
 #include "CalendarScreens.h"
-#define LINDARO_CALENDAR_SCREENS 1
-#endif
+#include "PartnersScreens.h"
+#include "RecordsScreens.h"
+#include "ReportsScreens.h"
+#include "SettingsScreens.h"
 
 namespace SubMain {
 
@@ -82,24 +64,12 @@ private:
 
 void RegisterScreens()
 {
-#ifdef LINDARO_SETTINGS_SCREENS
     SettingsScreens::Register();
-#endif
-#ifdef LINDARO_RECORDS_SCREENS
     RecordsScreens::Register();
-#endif
-#ifdef LINDARO_PARTNERS_SCREENS
     PartnersScreens::Register();
-#endif
-#ifdef LINDARO_BILLS_SCREENS
     BillsScreens::Register();
-#endif
-#ifdef LINDARO_REPORTS_SCREENS
     ReportsScreens::Register();
-#endif
-#ifdef LINDARO_CALENDAR_SCREENS
     CalendarScreens::Register();
-#endif
     // Mostrel's own windows that the calendar's screens open
     ScreenRegistry::RegisterForm<FrmShowMin>(QStringLiteral("FrmShowMin"));
     ScreenRegistry::RegisterForm<FrmLockSystem>(QStringLiteral("FrmLockSystem"));
