@@ -140,6 +140,8 @@ bool ReadFirst(const QString& sql, const Params& params, const std::function<voi
 int ReadRows(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
 // The named field of every row of the query, in the rows' order (Null reads as "").
 QStringList ReadTexts(const QString& sql, const Params& params, const QString& field);
+// The same as a pick list holds them: a blank value (Null, empty or only spaces) reads as "".
+QStringList ReadListTexts(const QString& sql, const Params& params, const QString& field);
 
 // ---- single values -------------------------------------------------------------------------
 // `condition` is appended after "where 1=1"; it is empty or begins with " and".
