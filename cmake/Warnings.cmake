@@ -15,6 +15,9 @@ endfunction()
 #   <name>       its screens, linked with core/ui, its own _data and the rooms it uses.
 # Screens are the files named frm*/Frm*, *Screens.cpp and *SelectKinds.cpp (which register with
 # core/ui), and any file listed after SCREEN_FILES; every other .cpp of the folder is data.
+# Screens are compiled with LINDARO_SCREEN_SOURCE: they run no statement of their own, and the
+# headers of the statement functions (sqlHelper.h, sqlHelper_backup.h, the list filler of
+# FormHelpers.h) refuse them; what a screen shows, its room's data classes read.
 # Its tests are in tests/ when that folder has them.
 function(lindaro_room name)
   cmake_parse_arguments(R "" "" "USES;SCREEN_FILES" ${ARGN})
@@ -50,6 +53,7 @@ function(lindaro_room name)
   if(_screen_sources)
     add_library(${name} STATIC ${_screen_sources})
     target_link_libraries(${name} PUBLIC coreui ${name}_data ${R_USES})
+    target_compile_definitions(${name} PRIVATE LINDARO_SCREEN_SOURCE)
     lindaro_warnings(${name})
   else()
     add_library(${name} INTERFACE)

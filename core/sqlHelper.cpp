@@ -1073,6 +1073,16 @@ QStringList ReadTexts(const QString& sql, const Params& params, const QString& f
     return texts;
 }
 
+QStringList ReadListTexts(const QString& sql, const Params& params, const QString& field)
+{
+    QStringList items;
+    ReadRows(sql, params, [&items, &field](const Recordset& row) {
+        const QVariant v = row.Fields(field);
+        items.append(ProcessFuntion::IsBlank(v) ? QString() : VbFormat::ValueText(v));
+    });
+    return items;
+}
+
 namespace {
 // The first field of the first row of a single-value query; a blank value reads as "".
 QVariant firstValue(const QString& sql, const Params& params)

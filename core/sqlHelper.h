@@ -29,6 +29,13 @@
 // such a descriptor open until the process holds no lock on the file; whether a file is there,
 // and which file it is, is asked of stat(2), which opens nothing. The rule binds every process
 // that links this layer: Mostrel, and the tests and benchmarks.
+//
+// Not for screens: a screen source (compiled with LINDARO_SCREEN_SOURCE, see lindaro_room) runs no
+// statement; every statement it needs is a method of its room's data classes.
+#ifdef LINDARO_SCREEN_SOURCE
+#error "A screen runs no statement: it asks its room's data class (dal_*), which uses this header."
+#endif
+
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
@@ -140,6 +147,8 @@ bool ReadFirst(const QString& sql, const Params& params, const std::function<voi
 int ReadRows(const QString& sql, const Params& params, const std::function<void(const Recordset& row)>& read);
 // The named field of every row of the query, in the rows' order (Null reads as "").
 QStringList ReadTexts(const QString& sql, const Params& params, const QString& field);
+// The same as a pick list holds them: a blank value (Null, empty or only spaces) reads as "".
+QStringList ReadListTexts(const QString& sql, const Params& params, const QString& field);
 
 // ---- single values -------------------------------------------------------------------------
 // `condition` is appended after "where 1=1"; it is empty or begins with " and".

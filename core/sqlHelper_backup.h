@@ -2,6 +2,13 @@
 // Keeping the database file healthy: a compacted backup copy in the program folder, and the
 // compaction of the file in use. Both close the shared connection first and report through an
 // m_DBresult and message boxes of their own (title "System").
+//
+// Not for screens: a screen source (compiled with LINDARO_SCREEN_SOURCE, see lindaro_room) runs no
+// statement; it backs up and compacts through its room's data class.
+#ifdef LINDARO_SCREEN_SOURCE
+#error "A screen runs no statement: it asks its room's data class (dal_*), which uses this header."
+#endif
+
 #include "ResultRecords.h"
 
 #include <QString>

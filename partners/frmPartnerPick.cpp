@@ -2,7 +2,6 @@
 
 #include "MsgBox.h"
 #include "frm_select.h"
-#include "sqlHelper.h"
 
 namespace frmPartnerPick {
 

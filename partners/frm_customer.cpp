@@ -12,7 +12,6 @@
 #include "VbFormat.h"
 #include "VbUi.h"
 #include "dal_customer.h"
-#include "sqlHelper.h"
 #include "frm_dictionary.h"
 #include "m_funCode.h"
 

@@ -29,6 +29,8 @@ const QString kSelectDefault = QStringLiteral(
 const QString kSelectOne = QStringLiteral(" from v_goods_detail " " where id=@id");
 const QString kFromUnits = QStringLiteral(" from v_goods_detail " " where 1=1 ");
 const QString kUnitOrder = QStringLiteral(" order by isDefault desc,rowNo asc");
+const QString kGridColumns =
+    QStringLiteral("select 0,id,isDefault,isDefault as flgIco,goodsDetailCode,unit,packQty,weight,inPrice,salePrice  ");
 const QString kInsert = QStringLiteral(
     "insert into tb_goods_detail "
     "(id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,inPrice,salePrice ) "
@@ -173,6 +175,13 @@ m_recordSet dal_goods_detail::GetListForCondition(const ConditionList& ilstPara,
 {
     return sqlHelper::GetListForConditions((ProcessFuntion::IsBlank(str_sql) ? kUnitColumns : str_sql) + kFromUnits,
                                            ilstPara, kUnitOrder);
+}
+
+m_recordSet dal_goods_detail::GetGridRows(int int_headId)
+{
+    ConditionList conditions;
+    conditions << m_condition(QStringLiteral("headId"), QStringLiteral("="), int_headId);
+    return GetListForCondition(conditions, kGridColumns);
 }
 
 m_DBresult dal_goods_detail::Delete(int int_Id)

@@ -41,6 +41,10 @@ public:
 
     // The units that meet every condition, the default unit first, then by rowNo.
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
+    // The units of one goods item in that order, as the goods screen's unit grid shows them: the
+    // constant 0 for the row number, then id, isDefault, isDefault again for the mark,
+    // goodsDetailCode, unit, packQty, weight, inPrice and salePrice.
+    m_recordSet GetGridRows(int int_headId);
 
     // Deletes one unit. A refused delete comes back in the result.
     m_DBresult Delete(int int_Id);

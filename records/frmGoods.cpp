@@ -20,7 +20,6 @@
 #include "m_funCode.h"
 #include "m_user.h"
 #include "mod_public.h"
-#include "sqlHelper.h"
 #include "uvg.h"
 
 #include <QAction>
@@ -597,11 +596,7 @@ void frmGoods::colourDetailRequired()
 
 void frmGoods::Load_GoodsDetailData()
 {
-    ConditionList conditions;
-    conditions << m_condition(QStringLiteral("headId"), QStringLiteral("="), int(VbFormat::Val(txt_id->text())));
-    const m_recordSet rs = dal_goods_detail().GetListForCondition(
-        conditions, QStringLiteral("select 0,id,isDefault,isDefault as flgIco,goodsDetailCode,unit,packQty,weight,"
-                                   "inPrice,salePrice  "));
+    const m_recordSet rs = dal_goods_detail().GetGridRows(int(VbFormat::Val(txt_id->text())));
     vsGoodsDetail_init(rs.recordSet);
 }
 

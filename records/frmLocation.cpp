@@ -12,7 +12,6 @@
 #include "VbUi.h"
 #include "frm_select.h"
 #include "m_funCode.h"
-#include "sqlHelper.h"
 
 #include <QAction>
 #include <QApplication>

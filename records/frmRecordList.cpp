@@ -11,7 +11,6 @@
 #include "VSFlexGrid.h"
 #include "VbUi.h"
 #include "m_SysVar.h"
-#include "sqlHelper.h"
 
 #include <QAction>
 #include <QApplication>

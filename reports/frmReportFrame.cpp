@@ -12,10 +12,10 @@
 #include "TreeNodes.h"
 #include "VSFlexGrid.h"
 #include "VbUi.h"
+#include "dal_rpt_types.h"
 #include "frmBill.h"
 #include "frmPartnerPick.h"
 #include "m_SysVar.h"
-#include "sqlHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,10 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kLoadAccountType = QStringLiteral(
-    "select id,uname from tb_dictionary where (utype='accountType') and (isstart=1) and (id in (@ids))"
-    " order by id,orderby");
 
 // The pager's texts in blue, its labels in dark grey.
 const QString kPagerText = QStringLiteral("color: rgb(0,0,192);");
@@ -387,12 +383,11 @@ void frmReportFrame::LoadAccountType()
 {
     tv_accountType->clear();
     try {
-        sqlHelper::ReadRows(kLoadAccountType, {{QStringLiteral("@ids"), SqlValue::IdList(SysVar.Sys_accountJoinId)}},
-                            [this](const Recordset& row) {
-                                const int id = row.Text(QStringLiteral("id")).trimmed().toInt();
-                                TreeNodes::Add(tv_accountType, nullptr, DictionaryTree::NodeKey(id),
-                                               row.Text(QStringLiteral("uname")), QStringLiteral("open"));
-                            });
+        dal_rpt_types::ReadAccountTypes(SysVar.Sys_accountJoinId, [this](const Recordset& row) {
+            const int id = row.Text(QStringLiteral("id")).trimmed().toInt();
+            TreeNodes::Add(tv_accountType, nullptr, DictionaryTree::NodeKey(id), row.Text(QStringLiteral("uname")),
+                           QStringLiteral("open"));
+        });
         if (tv_accountType->topLevelItemCount() > 0)
             tv_accountType->topLevelItem(0)->setExpanded(true);
     } catch (const DbError& e) {

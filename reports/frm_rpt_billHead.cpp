@@ -11,7 +11,6 @@
 #include "dal_rpt_head.h"
 #include "m_user.h"
 #include "mod_public.h"
-#include "sqlHelper.h"
 
 #include <QAction>
 #include <QCheckBox>

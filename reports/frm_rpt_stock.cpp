@@ -2,7 +2,6 @@
 
 #include "MsgBox.h"
 #include "dal_rpt_stock.h"
-#include "sqlHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

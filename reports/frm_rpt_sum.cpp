@@ -4,7 +4,7 @@
 #include "MsgBox.h"
 #include "TreeNodes.h"
 #include "VbUi.h"
-#include "sqlHelper.h"
+#include "dal_rpt_types.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,7 +140,7 @@ void frm_rpt_sum::LoadTypeTree()
     tv_type->hide();
     tv_type->clear();
     try {
-        sqlHelper::ReadRows(QLatin1String(m_direction.bills.loadBillType), Params(), [this](const Recordset& row) {
+        dal_rpt_types::ReadBillTypes(m_direction.bills, [this](const Recordset& row) {
             TreeNodes::Add(tv_type, nullptr, DictionaryTree::NodeKey(row.Text(QStringLiteral("id")).trimmed().toInt()),
                            row.Text(QStringLiteral("uname")), QStringLiteral("book"));
         });

@@ -149,9 +149,9 @@ KeyValue dal_dictionary::DeleteGuards(int int_Id)
     return guards;
 }
 
-KeyValue dal_dictionary::UpdateGuards(int int_Id)
+RefCheckResult dal_dictionary::CheckUpdate(int int_Id)
 {
     KeyValue guards;
     addGuard(guards, "当前项目为系统默认项目,不能修改!", " from tb_dictionary where isSystemSet=1  and id=@Id", "@Id", int_Id);
-    return guards;
+    return sqlHelper::CheckReference(guards);
 }

@@ -39,8 +39,8 @@ public:
     // right refers to (every guard runs for every item, whatever its kind: ids are unique over the
     // whole table).
     static KeyValue DeleteGuards(int int_Id);
-    // The guard of a change: a system item is never changed.
-    static KeyValue UpdateGuards(int int_Id);
+    // The guard of a change, asked: a system item is never changed (isResult false with the refusal).
+    static RefCheckResult CheckUpdate(int int_Id);
 
     // Deletes the item and, in the same transaction, every function, location and account right
     // whose departmentId is its id (rows exist only when the item is a department).

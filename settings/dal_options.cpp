@@ -2,6 +2,7 @@
 
 #include "KeyValue.h"
 #include "sqlHelper.h"
+#include "sqlHelper_backup.h"
 
 #include <QSet>
 
@@ -77,3 +78,7 @@ m_DBresult dal_options::Initialise()
                                  "departmentId from tb_dictionary where isSystemSet=1 and utype='department'"));
     return sqlHelper::ExecuteSqlTran(batch);
 }
+
+m_DBresult dal_options::Backup(bool showMsg) { return sqlHelper::BackupDatabase(showMsg); }
+
+m_DBresult dal_options::Compact() { return sqlHelper::CompactDatabase(); }

@@ -41,6 +41,12 @@ public:
     // read is thrown (DbError) before anything is deleted.
     ClearOutcome ClearData(const QStringList& checkedKeys);
 
+    // A compacted backup copy of the database in use (sqlHelper::BackupDatabase): "数据压缩备份完毕!"
+    // when showMsg is set, a failure shown whatever showMsg says.
+    static m_DBresult Backup(bool showMsg);
+    // Compacts the database in use in place (sqlHelper::CompactDatabase), which says so.
+    static m_DBresult Compact();
+
     // Empties bills, calendar notes, partners, goods, locations, location and account rights and
     // the non-system dictionary rows that are no department, then grants every system department
     // the system account type with the smallest id. One transaction.

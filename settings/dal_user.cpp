@@ -8,6 +8,8 @@
 namespace {
 
 const QString kSelect = QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department");
+const QString kUsers = QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user");
+const QString kDepartmentNames = QStringLiteral("select id,uname from tb_dictionary where utype='department'");
 
 // Reads the first row of the query into a user; an empty record when there is none. A Null
 // column (a row made outside the program) reads as 0, "" or False.
@@ -40,6 +42,39 @@ SqlValue defaultPasswordDigest()
 }
 
 }  // namespace
+
+int dal_user::ReadUsers(const std::function<void(const Recordset& row)>& read)
+{
+    return sqlHelper::ReadRows(kUsers, Params(), read);
+}
+
+QString dal_user::DefaultPassword()
+{
+    return sqlHelper::GetFieldValue(QStringLiteral("setValue"), QStringLiteral("tb_setting"),
+                                    QStringLiteral(" and setKey=@setKey"),
+                                    {{QStringLiteral("@setKey"), QStringLiteral("defaultPassword")}})
+        .toString();
+}
+
+QStringList dal_user::DepartmentNames()
+{
+    return sqlHelper::ReadListTexts(kDepartmentNames, Params(), QStringLiteral("uname"));
+}
+
+KeyValue dal_user::DeleteGuards(int int_Id)
+{
+    const Params p{{QStringLiteral("@userId"), int_Id}};
+    KeyValue guards;
+    sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在入库表已经建账,不能删除!"),
+                                 QStringLiteral(" from tb_rk_head where userId=@userId"), p);
+    sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在出库表已经建账,不能删除!"),
+                                 QStringLiteral(" from tb_ck_head where userId=@userId"), p);
+    sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在往来单位表已经建账,不能删除!"),
+                                 QStringLiteral(" from tb_customer where userId=@userId"), p);
+    sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在日程管理已经建账,不能删除!"),
+                                 QStringLiteral(" from tb_events where createUserId=@userId"), p);
+    return guards;
+}
 
 int dal_user::Add(m_user& obj_Model)
 {

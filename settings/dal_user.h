@@ -1,13 +1,32 @@
 #pragma once
-// Data access of the users: writes tb_user, reads single users from v_user. Passwords reach the
-// database only as digests (ToMd5); every value is bound.
+// Data access of the users: writes tb_user, reads v_user, and reads what the user screen shows
+// beside them (the default password, the departments) and the guards of a delete. Passwords reach
+// the database only as digests (ToMd5); every value is bound.
+#include "KeyValue.h"
+#include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_user.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class dal_user {
 public:
+    // The reads of the user screen; a failure is thrown (DbError).
+    // Every user of v_user (columns id, user, pw, usex, isStart, dictionaryId, department) in the
+    // view's order, handed to `read` one row at a time; returns how many there were.
+    static int ReadUsers(const std::function<void(const Recordset& row)>& read);
+    // The default password of new users as the settings hold it (tb_setting "defaultPassword").
+    static QString DefaultPassword();
+    // The names of the departments (dictionary type department) in the table's order, as the
+    // department chooser lists them.
+    static QStringList DepartmentNames();
+
+    // The guards of a delete, each a count query with its refusal, in the order they are asked:
+    // the user's stock-in bills, stock-out bills, partners and calendar notes.
+    static KeyValue DeleteGuards(int int_Id);
+
     // Inserts a new user with the default password of new users (the tb_setting row
     // "defaultPassword"), whatever obj_Model.pw holds. The id is drawn inside the inserting
     // transaction; it is written into obj_Model.id and returned. A database error is thrown (DbError).

@@ -2,10 +2,20 @@
 
 #include "KeyValue.h"
 #include "RecordGone.h"
+#include "VbFormat.h"
 #include "sqlHelper.h"
 
 namespace {
 const QString kGroupTable = QStringLiteral("tb_Usergrp");
+const QString kGroups = QStringLiteral("SELECT id,uname,uremark FROM tb_Usergrp");
+const QString kGroupNames = QStringLiteral("select id,uname from tb_Usergrp");
+const QString kStaffOfGroup = QStringLiteral("select ugrpid From tb_Staff where ugrpid=@id");
+// The menu rows offered (isstop 0), checked where the group holds the row's code.
+const QString kRightsTree = QStringLiteral(
+    "(select iif(B.usergrpid IS NULL, 0, 1) as ucheck,A.id,A.menucode,A.menucode as funCode,A.displaytext,A.icon,"
+    "A.parentid,A.type,A.orderid,A.orderid as orderby from tb_sysmenu A left join "
+    "(select distinct nodecode,usergrpid From tb_sysuserfun where usergrpid=@usergrpid) B "
+    "on A.menucode = B.nodecode where (isstop=0)) z");
 const QString kInsert = QStringLiteral("insert into tb_Usergrp (id,uname,uremark) select @id,@uname,@uremark");
 const QString kUpdate = QStringLiteral("update tb_Usergrp set uname=@uname,uremark=@uremark where id=@id");
 const QString kDelete = QStringLiteral("Delete From tb_Usergrp where id=@id");
@@ -15,6 +25,33 @@ const QString kInsertRight =
     QStringLiteral("Insert Into tb_sysuserfun(nodecode,usergrpid) select @nodecode,@usergrpid");
 const QString kGroupExists = QStringLiteral("select id from tb_Usergrp where id=@id");
 }  // namespace
+
+int dal_usergrp::ReadGroups(const std::function<void(const Recordset& row)>& read)
+{
+    return sqlHelper::ReadRows(kGroups, Params(), read);
+}
+
+QStringList dal_usergrp::GroupNames()
+{
+    return sqlHelper::ReadListTexts(kGroupNames, Params(), QStringLiteral("uname"));
+}
+
+int dal_usergrp::GroupIdForName(const QString& uname)
+{
+    const QVariant id = sqlHelper::GetFieldValue(QStringLiteral("id"), kGroupTable, QStringLiteral(" And uname=@uname"),
+                                                 {{QStringLiteral("@uname"), uname}});
+    return int(VbFormat::Val(id.toString()));
+}
+
+bool dal_usergrp::HasStaff(int id)
+{
+    const RecordsetPtr staff = sqlHelper::ExecuteSql(kStaffOfGroup, {{QStringLiteral("@id"), id}});
+    return staff && !staff->Eof();
+}
+
+const QString& dal_usergrp::RightsTreeSource() { return kRightsTree; }
+
+Params dal_usergrp::RightsTreeParams(int groupId) { return {{QStringLiteral("@usergrpid"), groupId}}; }
 
 m_DBresult dal_usergrp::Add(const QString& uname, const QString& uremark)
 {

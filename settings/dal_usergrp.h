@@ -1,14 +1,34 @@
 #pragma once
-// Data access of the legacy user groups: what the user-group rights screen writes of tb_Usergrp
-// and of a group's rights in tb_sysuserfun. Every value is bound; each write is one batch that
-// succeeds whole or rolls back whole and reports in its m_DBresult.
+// Data access of the legacy user groups: what the user-group rights screen reads and writes of
+// tb_Usergrp and of a group's rights in tb_sysuserfun. Every value is bound; each write is one
+// batch that succeeds whole or rolls back whole and reports in its m_DBresult; a read that fails
+// is thrown (DbError).
+#include "Recordset.h"
 #include "ResultRecords.h"
+#include "SqlValue.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class dal_usergrp {
 public:
+    // Every group (columns id, uname, uremark) in the table's order, handed to `read` one row at
+    // a time; returns how many there were.
+    static int ReadGroups(const std::function<void(const Recordset& row)>& read);
+    // The names of every group in the table's order, as the group chooser lists them.
+    static QStringList GroupNames();
+    // The id of the group bearing that name (0 when none does).
+    static int GroupIdForName(const QString& uname);
+    // True when some user (tb_Staff) still belongs to the group.
+    static bool HasStaff(int id);
+
+    // The rights tree source for uTreeView::AddTreeII: "(select ...) z" over the menu rows offered
+    // (isstop 0), with ucheck 1 where the group holds the row's code. The group is bound as
+    // @usergrpid (see RightsTreeParams).
+    static const QString& RightsTreeSource();
+    static Params RightsTreeParams(int groupId);
+
     // Inserts a new group; its id (max + 1) is drawn inside the inserting transaction and comes
     // back in m_DBresult::drawn under "tb_Usergrp".
     m_DBresult Add(const QString& uname, const QString& uremark);

@@ -5,7 +5,6 @@
 #include "SqlValue.h"
 #include "dal_options.h"
 #include "m_funCode.h"
-#include "sqlHelper_backup.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -202,7 +201,7 @@ void frmOptions::cmd_clear_Click()
 {
     if (!MsgBox::AskYesNo(QStringLiteral("是否清空选中的数据?"), kCaption))
         return;
-    if (!sqlHelper::BackupDatabase(false).isResult)
+    if (!dal_options::Backup(false).isResult)
         return;
     QStringList checked;
     QTreeWidgetItemIterator it(tv_db_table);
@@ -232,7 +231,7 @@ void frmOptions::cmd_clearAll_Click()
 {
     if (!MsgBox::AskYesNo(QStringLiteral("是否执行初始化操作?"), kCaption))
         return;
-    if (!sqlHelper::BackupDatabase(false).isResult)
+    if (!dal_options::Backup(false).isResult)
         return;
     const m_DBresult result = dal_options().Initialise();
     if (!result.isResult) {
@@ -242,6 +241,6 @@ void frmOptions::cmd_clearAll_Click()
     MsgBox::Info(QStringLiteral("执行初始化完成!"), kCaption);
 }
 
-void frmOptions::cmd_copyData_Click() { sqlHelper::BackupDatabase(true); }
+void frmOptions::cmd_copyData_Click() { dal_options::Backup(true); }
 
-void frmOptions::cmd_ysData_Click() { sqlHelper::CompactDatabase(); }
+void frmOptions::cmd_ysData_Click() { dal_options::Compact(); }

@@ -11,7 +11,6 @@
 #include "VbUi.h"
 #include "m_funCode.h"
 #include "mod_public.h"
-#include "sqlHelper.h"
 #include "uTreeView.h"
 
 #include <QAction>

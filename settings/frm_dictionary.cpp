@@ -13,7 +13,6 @@
 #include "VbUi.h"
 #include "frm_select.h"
 #include "m_funCode.h"
-#include "sqlHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -352,7 +351,7 @@ void frm_dictionary::save_Dictionary()
         if (!MsgBox::AskYesNo(QStringLiteral("确认保存当前项目!"), kCaption))
             return;
 
-        const RefCheckResult systemCheck = sqlHelper::CheckReference(dal_dictionary::UpdateGuards(id));
+        const RefCheckResult systemCheck = dal_dictionary::CheckUpdate(id);
         if (!systemCheck.isResult) {
             MsgBox::Warn(systemCheck.str_MsgBox, kCaption);
             return;

@@ -1,7 +1,6 @@
 #include "frm_funlimited.h"
 
 #include "DictionaryTree.h"
-#include "FormHelpers.h"
 #include "GetMessageText.h"
 #include "IsLimitedNode.h"
 #include "MsgBox.h"
@@ -12,7 +11,6 @@
 #include "VbFormat.h"
 #include "VbUi.h"
 #include "dal_usergrp.h"
-#include "sqlHelper.h"
 #include "uTreeView.h"
 
 #include <QAction>
@@ -36,14 +34,6 @@ const QString kGroupTable = QStringLiteral("tb_Usergrp");
 const int kRemarkLength = 200;
 
 QString msg(const char* code) { return ProcessFuntion::GetMessageText(QString::fromLatin1(code)); }
-
-// The rights tree source: the menu rows offered (isstop 0), checked where the group holds the
-// row's code; the group is bound as @usergrpid.
-const QString kMenuSource = QStringLiteral(
-    "(select iif(B.usergrpid IS NULL, 0, 1) as ucheck,A.id,A.menucode,A.menucode as funCode,A.displaytext,A.icon,"
-    "A.parentid,A.type,A.orderid,A.orderid as orderby from tb_sysmenu A left join "
-    "(select distinct nodecode,usergrpid From tb_sysuserfun where usergrpid=@usergrpid) B "
-    "on A.menucode = B.nodecode where (isstop=0)) z");
 
 class FlagGuard {
 public:
@@ -183,20 +173,19 @@ frm_funlimited::frm_funlimited(QWidget* parent) : QWidget(parent)
 void frm_funlimited::load_UsergrpList()
 {
     listview_usergrp->clear();
-    sqlHelper::ReadRows(QStringLiteral("SELECT id,uname,uremark FROM tb_Usergrp"), Params(),
-                        [this](const Recordset& rs) {
-                            QTreeWidgetItem* item = TreeNodes::Add(
-                                listview_usergrp, nullptr, QStringLiteral("key_") + rs.Text(QStringLiteral("id")),
-                                rs.Text(QStringLiteral("uname")), QStringLiteral("usergrp2"));
-                            item->setText(1, rs.Text(QStringLiteral("uremark")));
-                        });
+    dal_usergrp::ReadGroups([this](const Recordset& rs) {
+        QTreeWidgetItem* item =
+            TreeNodes::Add(listview_usergrp, nullptr, QStringLiteral("key_") + rs.Text(QStringLiteral("id")),
+                           rs.Text(QStringLiteral("uname")), QStringLiteral("usergrp2"));
+        item->setText(1, rs.Text(QStringLiteral("uremark")));
+    });
 }
 
 void frm_funlimited::load_Chooser()
 {
     const QSignalBlocker block(cobo_usergrp);
-    GetvalueFunction::FillListFromSql(cobo_usergrp, QStringLiteral("select id,uname from tb_Usergrp"),
-                                      QStringLiteral("uname"));
+    cobo_usergrp->clear();
+    cobo_usergrp->addItems(dal_usergrp::GroupNames());
     cobo_usergrp->setCurrentIndex(-1);
     cobo_usergrp->setProperty("Tag", QString());
 }
@@ -204,17 +193,14 @@ void frm_funlimited::load_Chooser()
 void frm_funlimited::cobo_usergrp_Click()
 {
     try {
-        const int groupId = int(VbFormat::Val(
-            sqlHelper::GetFieldValue(QStringLiteral("id"), kGroupTable, QStringLiteral(" And uname=@uname"),
-                                     {{QStringLiteral("@uname"), cobo_usergrp->currentText()}})
-                .toString()));
+        const int groupId = dal_usergrp::GroupIdForName(cobo_usergrp->currentText());
         cobo_usergrp->setProperty("Tag", QString::number(groupId));
         const FlagGuard guard(m_settingChecks);
         tv_limited->clear();
         uTreeView filler;
         filler.CreateTreeView(tv_limited);
-        filler.AddTreeII(0, kMenuSource, QStringLiteral("ucheck"), true, true,
-                         {{QStringLiteral("@usergrpid"), groupId}});
+        filler.AddTreeII(0, dal_usergrp::RightsTreeSource(), QStringLiteral("ucheck"), true, true,
+                         dal_usergrp::RightsTreeParams(groupId));
         if (QTreeWidgetItem* first = tv_limited->topLevelItem(0)) {
             first->setExpanded(true);
             TreeNodes::SetImage(first, QStringLiteral("computer"));
@@ -293,9 +279,7 @@ void frm_funlimited::del_usergrp()
         return;
     }
     try {
-        const RecordsetPtr staff = sqlHelper::ExecuteSql(
-            QStringLiteral("select ugrpid From tb_Staff where ugrpid=@id"), {{QStringLiteral("@id"), id}});
-        if (staff && !staff->Eof()) {
+        if (dal_usergrp::HasStaff(id)) {
             MsgBox::Info(QStringLiteral("用户组名[") + txt_Name->text() + QStringLiteral("]已经在[用户表]引用建帐,")
                              + msg("AlreadyAccount"),
                          kCaption);

@@ -1,8 +1,6 @@
 #include "frm_user.h"
 
-#include "FormHelpers.h"
 #include "GetvalueFunction.h"
-#include "KeyValue.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "RecordGone.h"
@@ -12,7 +10,6 @@
 #include "VbUi.h"
 #include "dal_dictionary.h"
 #include "m_funCode.h"
-#include "sqlHelper.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -143,11 +140,7 @@ frm_user::frm_user(QWidget* parent) : QWidget(parent)
         select_view(QStringLiteral("detail_view"));
         load_Department();
         // The note names the default password of new users as the settings hold it.
-        lbl_note->setText(QStringLiteral("新建用户密码默认为: ")
-                          + sqlHelper::GetFieldValue(QStringLiteral("setValue"), QStringLiteral("tb_setting"),
-                                                     QStringLiteral(" and setKey=@setKey"),
-                                                     {{QStringLiteral("@setKey"), QStringLiteral("defaultPassword")}})
-                                .toString());
+        lbl_note->setText(QStringLiteral("新建用户密码默认为: ") + dal_user::DefaultPassword());
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
@@ -184,19 +177,17 @@ void frm_user::load_UserList()
     listview_user->SetColHidden(colKey, true);
     const QPixmap boy = style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16);
     const QPixmap girl = style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(16, 16);
-    sqlHelper::ReadRows(
-        QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user"), Params(),
-        [&](const Recordset& rs) {
-            const int r = listview_user->Rows();
-            listview_user->SetRows(r + 1);
-            listview_user->SetTextMatrix(r, colKey, QStringLiteral("key_") + rs.Text(QStringLiteral("id")));
-            listview_user->SetTextMatrix(r, colUser, rs.Text(QStringLiteral("user")));
-            listview_user->SetTextMatrix(r, colSex, rs.Text(QStringLiteral("usex")));
-            listview_user->SetTextMatrix(r, colDepartment, rs.Text(QStringLiteral("department")));
-            listview_user->SetTextMatrix(r, colStart, flagText(rs.Fields(QStringLiteral("isStart"))));
-            listview_user->SetCell(flexcpPicture, r, colUser,
-                                   rs.Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
-        });
+    dal_user::ReadUsers([&](const Recordset& rs) {
+        const int r = listview_user->Rows();
+        listview_user->SetRows(r + 1);
+        listview_user->SetTextMatrix(r, colKey, QStringLiteral("key_") + rs.Text(QStringLiteral("id")));
+        listview_user->SetTextMatrix(r, colUser, rs.Text(QStringLiteral("user")));
+        listview_user->SetTextMatrix(r, colSex, rs.Text(QStringLiteral("usex")));
+        listview_user->SetTextMatrix(r, colDepartment, rs.Text(QStringLiteral("department")));
+        listview_user->SetTextMatrix(r, colStart, flagText(rs.Fields(QStringLiteral("isStart"))));
+        listview_user->SetCell(flexcpPicture, r, colUser,
+                               rs.Text(QStringLiteral("usex")) == QStringLiteral("男") ? boy : girl);
+    });
     listview_user->SetRedraw(true);
 }
 
@@ -212,9 +203,8 @@ void frm_user::refresh_UserList()
 
 void frm_user::load_Department()
 {
-    GetvalueFunction::FillListFromSql(cobo_usergrp,
-                                      QStringLiteral("select id,uname from tb_dictionary where utype='department'"),
-                                      QStringLiteral("uname"));
+    cobo_usergrp->clear();
+    cobo_usergrp->addItems(dal_user::DepartmentNames());
 }
 
 void frm_user::clear_UserInfor()
@@ -323,29 +313,12 @@ void frm_user::delete_User()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前用户?"), kCaption))
             return;
         const int userId = int(VbFormat::Val(txt_id->text()));
-        const Params p{{QStringLiteral("@userId"), userId}};
-        KeyValue guards;
-        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在入库表已经建账,不能删除!"),
-                                     QStringLiteral(" from tb_rk_head where userId=@userId"), p);
-        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在出库表已经建账,不能删除!"),
-                                     QStringLiteral(" from tb_ck_head where userId=@userId"), p);
-        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在往来单位表已经建账,不能删除!"),
-                                     QStringLiteral(" from tb_customer where userId=@userId"), p);
-        sqlHelper::AddReferenceGuard(guards, QStringLiteral("当前用户在日程管理已经建账,不能删除!"),
-                                     QStringLiteral(" from tb_events where createUserId=@userId"), p);
-        const RefCheckResult check = sqlHelper::CheckReference(guards);
-        if (!check.isResult) {
-            MsgBox::Warn(check.str_MsgBox, kCaption);
+        if (!ScreenParts::DeleteGuarded(
+                dal_user::DeleteGuards(userId), [&] { return m_dal.Delete(userId); }, kCaption, kCaption))
             return;
-        }
-        const m_DBresult result = m_dal.Delete(userId);
-        if (result.isResult) {
-            clear_UserInfor();
-            load_UserList();
-            MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
-        } else {
-            MsgBox::Warn(result.str_MsgBox, kCaption);
-        }
+        clear_UserInfor();
+        load_UserList();
+        MsgBox::Info(QStringLiteral("删除成功!"), kCaption);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }

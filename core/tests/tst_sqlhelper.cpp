@@ -263,6 +263,17 @@ private slots:
         QVERIFY(!sqlHelper::rs1);
     }
 
+    // A pick list shows a blank name as an empty entry, where the plain reader keeps its spaces.
+    void pickListsReadBlanksAsEmpty()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname,qty) values (1,'a',0.5),(2,'  ',NULL),(3,NULL,2)");
+        const QString list = "select uname,qty from t_item order by id";
+        QCOMPARE(sqlHelper::ReadListTexts(list, {}, "uname"), QStringList({"a", "", ""}));
+        QCOMPARE(sqlHelper::ReadTexts(list, {}, "uname"), QStringList({"a", "  ", ""}));
+        QCOMPARE(sqlHelper::ReadListTexts(list, {}, "qty"), QStringList({"0.5", "", "2"}));
+        QVERIFY(!sqlHelper::rs1);
+    }
+
     void queryTextTest()
     {
         QVERIFY(sqlHelper::IsQueryText("select 1"));

@@ -3,7 +3,6 @@
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "VSFlexGrid.h"
-#include "VbFormat.h"
 #include "VbUi.h"
 #include "sqlHelper.h"
 
@@ -128,28 +127,16 @@ long GetGridWidth(VSFlexGrid* grid)
 
 namespace GetvalueFunction {
 
-namespace {
-QStringList readField(const QString& sql, const QString& field, const Params& params)
-{
-    QStringList items;
-    sqlHelper::ReadRows(sql, params, [&items, &field](const Recordset& row) {
-        const QVariant v = row.Fields(field);
-        items.append(ProcessFuntion::IsBlank(v) ? QString() : VbFormat::ValueText(v));
-    });
-    return items;
-}
-}  // namespace
-
 void FillListFromSql(QComboBox* list, const QString& sql, const QString& field, const Params& params)
 {
     list->clear();
-    list->addItems(readField(sql, field, params));
+    list->addItems(sqlHelper::ReadListTexts(sql, params, field));
 }
 
 void FillListFromSql(QListWidget* list, const QString& sql, const QString& field, const Params& params)
 {
     list->clear();
-    list->addItems(readField(sql, field, params));
+    list->addItems(sqlHelper::ReadListTexts(sql, params, field));
 }
 
 }  // namespace GetvalueFunction

@@ -33,6 +33,9 @@ long GetGridWidth(VSFlexGrid* grid);
 
 }  // namespace ProcessFuntion
 
+// Not for screens: a screen source (compiled with LINDARO_SCREEN_SOURCE, see lindaro_room) runs no
+// query of its own; it fills a list with the texts its room's data class reads.
+#ifndef LINDARO_SCREEN_SOURCE
 namespace GetvalueFunction {
 
 // Clears the list and adds the field of every row of the query, in the rows' order (a blank
@@ -41,6 +44,7 @@ void FillListFromSql(QComboBox* list, const QString& sql, const QString& field, 
 void FillListFromSql(QListWidget* list, const QString& sql, const QString& field, const Params& params = Params());
 
 }  // namespace GetvalueFunction
+#endif
 
 namespace mod_public {
 
