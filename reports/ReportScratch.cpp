@@ -22,6 +22,11 @@ QHash<QString, QString> ReportTable::SortMap(const QStringList& texts, const QSt
     return m;
 }
 
+ReportTable ReportTable::Of(const QString& table, const QString& fullColumns, const ReportColumns& columns)
+{
+    return ReportTable{table, fullColumns, columns.ExportColumns(), columns.SortMap()};
+}
+
 const QString ReportScratch::kKeywordField = QStringLiteral(
     "ifnull(goodsCode,'')||ifnull(goodsName,'')||ifnull(pinyin,'')||ifnull(goodsDesc,'')||ifnull(goodsTypeName,'')");
 

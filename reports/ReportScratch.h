@@ -4,11 +4,13 @@
 // rows under a search's conditions (read whole or streamed), the print rows and the fixed list of
 // sort fields.
 //
-// A data class names its table, its full and export column lists and how each column sorts, and
-// writes its own rebuild statements; everything after the rebuild is here.
+// A data class names its table and its full column list (the rebuild's), takes the export's columns
+// and how each column sorts from its column table (ReportColumns.h), and writes its own rebuild
+// statements; everything after the rebuild is here.
 #include "KeyValue.h"
 #include "KeyedRecordset.h"
 #include "PrintHandoff.h"
+#include "ReportColumns.h"
 #include "ReportConnection.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
@@ -29,6 +31,9 @@ struct ReportTable {
 
     static QHash<QString, QString> SortMap(const QStringList& texts, const QStringList& plain,
                                            const QStringList& numbers);
+    // The table of a report whose columns are `columns`: the export's columns and the sort list
+    // are theirs.
+    static ReportTable Of(const QString& table, const QString& fullColumns, const ReportColumns& columns);
 };
 
 class ReportScratch {
