@@ -33,8 +33,10 @@ enum class SortKind { None, Text, Plain, Number, Expression };
 // The direction a row of a two-direction table belongs to.
 enum class ColumnSide { Both, StockIn, StockOut };
 
-// A header cell's colours, as the grid takes them (a Windows value: red the low byte); -1: the
-// grid's own.
+// A colour as the grid takes it (a Windows value: red the low byte), from red, green and blue.
+constexpr qint64 ReportRgb(int r, int g, int b) { return qint64(r) | (qint64(g) << 8) | (qint64(b) << 16); }
+
+// A header cell's colours (ReportRgb); -1: the grid's own.
 struct HeaderColour {
     qint64 back = -1;
     qint64 fore = -1;

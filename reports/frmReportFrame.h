@@ -54,9 +54,6 @@ class QToolBar;
 class VSFlexGrid;
 class frmReportFrame;
 
-// A colour as the grid takes it (a Windows value: red the low byte), from red, green and blue.
-constexpr qint64 ReportRgb(int r, int g, int b) { return qint64(r) | (qint64(g) << 8) | (qint64(b) << 16); }
-
 struct ReportFrameConfig {
     QString caption;  // the window's caption (also the title of the frame's warnings and of a failed rebuild)
     QString title;    // lab_title
