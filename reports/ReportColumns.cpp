@@ -4,10 +4,8 @@
 
 ReportColumn ReportColumn::Grid(const char* piece, const char* field, SortKind sort)
 {
-    ReportColumn c;
+    ReportColumn c = Key(field, sort);
     c.piece = QString::fromUtf8(piece);
-    c.field = QString::fromUtf8(field);
-    c.sort = sort;
     return c;
 }
 
@@ -28,71 +26,51 @@ ReportColumn ReportColumn::Key(const QString& field, const char* expression)
     return c;
 }
 
-ReportColumn ReportColumn::In() const
+namespace {
+// A copy of the row with one thing set.
+template <class Set>
+ReportColumn with(const ReportColumn& row, Set set)
 {
-    ReportColumn c = *this;
-    c.side = ColumnSide::StockIn;
+    ReportColumn c = row;
+    set(c);
     return c;
 }
+}  // namespace
 
-ReportColumn ReportColumn::Out() const
-{
-    ReportColumn c = *this;
-    c.side = ColumnSide::StockOut;
-    return c;
-}
+ReportColumn ReportColumn::In() const { return with(*this, [](ReportColumn& c) { c.side = ColumnSide::StockIn; }); }
+ReportColumn ReportColumn::Out() const { return with(*this, [](ReportColumn& c) { c.side = ColumnSide::StockOut; }); }
+ReportColumn ReportColumn::Hide() const { return with(*this, [](ReportColumn& c) { c.hidden = true; }); }
+ReportColumn ReportColumn::Merge() const { return with(*this, [](ReportColumn& c) { c.merge = true; }); }
+ReportColumn ReportColumn::Focus() const { return with(*this, [](ReportColumn& c) { c.focus = true; }); }
 
 ReportColumn ReportColumn::Width(int twips, double growth) const
 {
-    ReportColumn c = *this;
-    c.base = twips;
-    c.share = growth;
-    return c;
-}
-
-ReportColumn ReportColumn::Hide() const
-{
-    ReportColumn c = *this;
-    c.hidden = true;
-    return c;
-}
-
-ReportColumn ReportColumn::Merge() const
-{
-    ReportColumn c = *this;
-    c.merge = true;
-    return c;
-}
-
-ReportColumn ReportColumn::Focus() const
-{
-    ReportColumn c = *this;
-    c.focus = true;
-    return c;
+    return with(*this, [&](ReportColumn& c) {
+        c.base = twips;
+        c.share = growth;
+    });
 }
 
 ReportColumn ReportColumn::Pictures(const QHash<QString, QString>& files) const
 {
-    ReportColumn c = *this;
-    c.pictures = files;
-    return c;
+    return with(*this, [&](ReportColumn& c) { c.pictures = files; });
 }
 
 ReportColumn ReportColumn::Group(const char* caption, HeaderColour first, HeaderColour second) const
 {
-    ReportColumn c = *this;
-    c.group = QString::fromUtf8(caption);
-    c.top = first;
-    c.bottom = second;
-    return c;
+    return with(*this, [&](ReportColumn& c) {
+        c.group = QString::fromUtf8(caption);
+        c.top = first;
+        c.bottom = second;
+    });
 }
 
 ReportColumn ReportColumn::Export(int at, const char* caption) const
 {
-    ReportColumn c = *this;
-    c.exportAt = at;
-    c.exportCaption = caption ? QString::fromUtf8(caption) : QString();
-    return c;
+    return with(*this, [&](ReportColumn& c) {
+        c.exportAt = at;
+        c.exportCaption = caption ? QString::fromUtf8(caption) : QString();
+    });
 }
 
 QString ReportColumn::Caption() const
@@ -182,30 +160,32 @@ QString ReportColumns::SelectHead() const
     return QStringLiteral("select 0,id,") + PageFields().join(QLatin1Char(',')) + QLatin1Char(' ');
 }
 
-QList<int> ReportColumns::HiddenCols() const
+namespace {
+// The grid columns whose row passes the test, in order.
+template <class Test>
+QList<int> columnsWhere(const QList<ReportColumn>& grid, Test test)
 {
     QList<int> out;
-    for (int i = 0; i < m_grid.size(); ++i)
-        if (m_grid[i].hidden)
+    for (int i = 0; i < grid.size(); ++i)
+        if (test(grid[i]))
             out << i;
     return out;
+}
+}  // namespace
+
+QList<int> ReportColumns::HiddenCols() const
+{
+    return columnsWhere(m_grid, [](const ReportColumn& c) { return c.hidden; });
 }
 
 QList<int> ReportColumns::MergeCols() const
 {
-    QList<int> out;
-    for (int i = 0; i < m_grid.size(); ++i)
-        if (m_grid[i].merge)
-            out << i;
-    return out;
+    return columnsWhere(m_grid, [](const ReportColumn& c) { return c.merge; });
 }
 
 int ReportColumns::PictureCol() const
 {
-    for (int i = 0; i < m_grid.size(); ++i)
-        if (!m_grid[i].pictures.isEmpty())
-            return i;
-    return -1;
+    return columnsWhere(m_grid, [](const ReportColumn& c) { return !c.pictures.isEmpty(); }).value(0, -1);
 }
 
 QHash<QString, QString> ReportColumns::Pictures() const
@@ -216,10 +196,7 @@ QHash<QString, QString> ReportColumns::Pictures() const
 
 int ReportColumns::FocusCol() const
 {
-    for (int i = 0; i < m_grid.size(); ++i)
-        if (m_grid[i].focus)
-            return i;
-    return -1;
+    return columnsWhere(m_grid, [](const ReportColumn& c) { return c.focus; }).value(0, -1);
 }
 
 int ReportColumns::HeaderRows() const
