@@ -37,11 +37,26 @@ ReportColumn with(const ReportColumn& row, Set set)
 }
 }  // namespace
 
-ReportColumn ReportColumn::In() const { return with(*this, [](ReportColumn& c) { c.side = ColumnSide::StockIn; }); }
-ReportColumn ReportColumn::Out() const { return with(*this, [](ReportColumn& c) { c.side = ColumnSide::StockOut; }); }
-ReportColumn ReportColumn::Hide() const { return with(*this, [](ReportColumn& c) { c.hidden = true; }); }
-ReportColumn ReportColumn::Merge() const { return with(*this, [](ReportColumn& c) { c.merge = true; }); }
-ReportColumn ReportColumn::Focus() const { return with(*this, [](ReportColumn& c) { c.focus = true; }); }
+ReportColumn ReportColumn::In() const
+{
+    return with(*this, [](ReportColumn& c) { c.side = ColumnSide::StockIn; });
+}
+ReportColumn ReportColumn::Out() const
+{
+    return with(*this, [](ReportColumn& c) { c.side = ColumnSide::StockOut; });
+}
+ReportColumn ReportColumn::Hide() const
+{
+    return with(*this, [](ReportColumn& c) { c.hidden = true; });
+}
+ReportColumn ReportColumn::Merge() const
+{
+    return with(*this, [](ReportColumn& c) { c.merge = true; });
+}
+ReportColumn ReportColumn::Focus() const
+{
+    return with(*this, [](ReportColumn& c) { c.focus = true; });
+}
 
 ReportColumn ReportColumn::Width(int twips, double growth) const
 {
@@ -120,7 +135,8 @@ QHash<QString, QString> ReportColumns::GoodsStatePictures()
 
 QHash<QString, QString> ReportColumns::BillStatePictures()
 {
-    return {{QStringLiteral("未审核"), QStringLiteral("flg3.ico")}, {QStringLiteral("已审核"), QStringLiteral("ok_01.gif")}};
+    return {{QStringLiteral("未审核"), QStringLiteral("flg3.ico")},
+            {QStringLiteral("已审核"), QStringLiteral("ok_01.gif")}};
 }
 
 QString ReportColumns::FormatString() const

@@ -44,21 +44,23 @@ struct HeaderColour {
 };
 
 struct ReportColumn {
-    QString piece;       // the grid's format piece ("<账目标识    "): alignment mark, caption, blanks of its width; empty: no grid column
-    QString field;       // the scratch table's column it shows, sorts by and exports
+    // The grid's format piece ("<账目标识    "): alignment mark, caption, the blanks of its width;
+    // empty: no grid column.
+    QString piece;
+    QString field;  // the scratch table's column it shows, sorts by and exports
     SortKind sort = SortKind::None;
     QString expression;  // the ORDER BY of an Expression key
     ColumnSide side = ColumnSide::Both;
-    int base = -1;       // width in twips at the report's width threshold; -1: the piece's width, kept
-    double share = 0;    // the share of the form's width above the threshold it grows by
+    int base = -1;     // width in twips at the report's width threshold; -1: the piece's width, kept
+    double share = 0;  // the share of the form's width above the threshold it grows by
     bool hidden = false;
-    bool merge = false;  // marked for merging: equal header cells over it show once
-    bool focus = false;  // the current cell after the grid's set-up (first data row)
+    bool merge = false;                // marked for merging: equal header cells over it show once
+    bool focus = false;                // the current cell after the grid's set-up (first data row)
     QHash<QString, QString> pictures;  // the texts that show a picture beside them (file in Ico/)
-    QString group;       // the caption over it in a first header row (two header rows)
-    HeaderColour top;    // the colours of its header cells: first row, second row
+    QString group;                     // the caption over it in a first header row (two header rows)
+    HeaderColour top;                  // the colours of its header cells: first row, second row
     HeaderColour bottom;
-    int exportAt = 0;    // its place among the export's columns, from 1; 0: not exported
+    int exportAt = 0;       // its place among the export's columns, from 1; 0: not exported
     QString exportCaption;  // the export's caption when it is not the grid's
 
     // A grid column (piece, field, sort) and a sort key no column shows.
@@ -73,7 +75,9 @@ struct ReportColumn {
     ReportColumn Merge() const;
     ReportColumn Focus() const;
     ReportColumn Pictures(const QHash<QString, QString>& files) const;
-    ReportColumn Group(const char* caption, HeaderColour first = {}, HeaderColour second = {}) const;
+    // The group caption over it; the colours of both its header cells, or of the first and the second.
+    ReportColumn Group(const char* caption, HeaderColour both = {}) const { return Group(caption, both, both); }
+    ReportColumn Group(const char* caption, HeaderColour first, HeaderColour second) const;
     ReportColumn Export(int at, const char* caption = nullptr) const;
 
     // The caption: the piece without its alignment mark and its blanks.
@@ -105,7 +109,7 @@ public:
     QList<int> MergeCols() const;
     int PictureCol() const;  // -1: none
     QHash<QString, QString> Pictures() const;
-    int FocusCol() const;    // -1: none
+    int FocusCol() const;  // -1: none
     // 2 when a column has a group caption, else 1; with two, the texts of both rows (the group
     // over the caption; the caption in both rows elsewhere), else none (the pieces' own).
     int HeaderRows() const;

@@ -18,7 +18,8 @@ const QList<ReportColumn>& sumColumns()
         C::Grid("^序号 ", "", K::None).Merge(),
         C::Grid("^选中 ", "", K::None).Hide().Merge(),
         C::Grid("^ID   ", "", K::None).Hide().Merge(),
-        C::Grid("^状态    ", "status", K::Text).Pictures(ReportColumns::GoodsStatePictures()).Width(810, 0).Merge().Export(1),
+        C::Grid("^状态    ", "status", K::Text).Pictures(ReportColumns::GoodsStatePictures()).Width(810, 0).Merge()
+            .Export(1),
         C::Grid("<货品类别    ", "goodsTypeName", K::Text).Width(1170, 0).Merge().Export(2),
         C::Grid("<货品编码       ", "goodsCode", K::Text).Width(1440, 0.1).Merge().Focus().Export(3),
         C::Grid("<货品名称          ", "goodsName", K::Text).Width(1710, 0.3).Merge().Export(4),
@@ -27,12 +28,18 @@ const QList<ReportColumn>& sumColumns()
         C::Grid(">下限    ", "downqty", K::Number).Width(810, 0.05).Merge().Export(7).In(),
         C::Grid(">下限    ", "downqty", K::Number).Width(810, 0.05).Merge().Export(7, "下库").Out(),
         C::Grid("^单位 ", "unit", K::Text).Width(540, 0).Merge().Export(8),
-        C::Grid(">小件汇总    ", "totalImportQty", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total, total).Export(9).In(),
-        C::Grid(">小件汇总    ", "totalExportQty", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total, total).Export(9).Out(),
-        C::Grid(">重量汇总    ", "totalImportWeight", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total).Export(10).In(),
-        C::Grid(">重量汇总    ", "totalExportWeight", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total).Export(10).Out(),
-        C::Grid(">默认件数    ", "totalImportDefaultQty", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total, total).Export(11).In(),
-        C::Grid(">默认件数    ", "totalExportDefaultQty", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total, total).Export(11).Out(),
+        C::Grid(">小件汇总    ", "totalImportQty", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total)
+            .Export(9).In(),
+        C::Grid(">小件汇总    ", "totalExportQty", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total)
+            .Export(9).Out(),
+        C::Grid(">重量汇总    ", "totalImportWeight", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total, {})
+            .Export(10).In(),
+        C::Grid(">重量汇总    ", "totalExportWeight", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total, {})
+            .Export(10).Out(),
+        C::Grid(">默认件数    ", "totalImportDefaultQty", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total)
+            .Export(11).In(),
+        C::Grid(">默认件数    ", "totalExportDefaultQty", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total)
+            .Export(11).Out(),
         C::Key("id", K::Plain),
         C::Key("goodsTypeId", K::Plain),
         C::Key("pinyin", K::Text),
@@ -78,15 +85,15 @@ QString rebuildSelect(const SumDirection& d, const ConditionSql& sums)
 
 const SumDirection& dal_rpt_sum::StockIn()
 {
-    static const SumDirection d =
-        makeDirection(kStockInBills, QStringLiteral("temp_rpt_rkSum"), QStringLiteral("totalImport"), ColumnSide::StockIn);
+    static const SumDirection d = makeDirection(kStockInBills, QStringLiteral("temp_rpt_rkSum"),
+                                                QStringLiteral("totalImport"), ColumnSide::StockIn);
     return d;
 }
 
 const SumDirection& dal_rpt_sum::StockOut()
 {
-    static const SumDirection d =
-        makeDirection(kStockOutBills, QStringLiteral("temp_rpt_ckSum"), QStringLiteral("totalExport"), ColumnSide::StockOut);
+    static const SumDirection d = makeDirection(kStockOutBills, QStringLiteral("temp_rpt_ckSum"),
+                                                QStringLiteral("totalExport"), ColumnSide::StockOut);
     return d;
 }
 
