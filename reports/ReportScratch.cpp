@@ -9,17 +9,9 @@ namespace {
 constexpr qint64 kMostKeysAhead = qint64(1) << 27;
 }  // namespace
 
-QHash<QString, QString> ReportTable::SortMap(const QStringList& texts, const QStringList& plain,
-                                             const QStringList& numbers)
+ReportTable ReportTable::Of(const QString& table, const QString& fullColumns, const ReportColumns& columns)
 {
-    QHash<QString, QString> m;
-    for (const QString& f : texts)
-        m.insert(f.toLower(), f + QStringLiteral(" COLLATE gbk"));
-    for (const QString& f : plain)
-        m.insert(f.toLower(), f);
-    for (const QString& f : numbers)
-        m.insert(f.toLower(), QStringLiteral("val(") + f + QLatin1Char(')'));
-    return m;
+    return ReportTable{table, fullColumns, columns.ExportColumns(), columns.SortMap()};
 }
 
 const QString ReportScratch::kKeywordField = QStringLiteral(

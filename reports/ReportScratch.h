@@ -4,11 +4,13 @@
 // rows under a search's conditions (read whole or streamed), the print rows and the fixed list of
 // sort fields.
 //
-// A data class names its table, its full and export column lists and how each column sorts, and
-// writes its own rebuild statements; everything after the rebuild is here.
+// A data class names its table and its full column list (the rebuild's), takes the export's columns
+// and how each column sorts from its column table (ReportColumns.h), and writes its own rebuild
+// statements; everything after the rebuild is here.
 #include "KeyValue.h"
 #include "KeyedRecordset.h"
 #include "PrintHandoff.h"
+#include "ReportColumns.h"
 #include "ReportConnection.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
@@ -23,12 +25,13 @@ struct ReportTable {
     QString table;          // the shipped scratch table, e.g. "temp_rpt_stock"
     QString fullColumns;    // "id,goodsTypeId,...": the select of every column
     QString exportColumns;  // the Excel export's columns, in the order of its captions
-    // How each sortable field sorts, by its name in lower case: texts in the system's one text
-    // order (COLLATE gbk), numbers stored as formatted texts by value (val()), the rest as stored.
+    // How each sortable field sorts, by its name in lower case: the fixed list of ORDER BY a search
+    // may take (ReportColumn::SortExpression).
     QHash<QString, QString> sort;
 
-    static QHash<QString, QString> SortMap(const QStringList& texts, const QStringList& plain,
-                                           const QStringList& numbers);
+    // The table of a report whose columns are `columns`: the export's columns and the sort list
+    // are theirs.
+    static ReportTable Of(const QString& table, const QString& fullColumns, const ReportColumns& columns);
 };
 
 class ReportScratch {

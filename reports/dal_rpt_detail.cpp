@@ -14,10 +14,61 @@ const QString kColumns = QStringLiteral(
     "goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,pinyin,goodsDesc,unit,inPrice%3,packQty,weight,qty,"
     "totalQty,totalDefaultQty,totalWeight,totalAmount,locationId,locationCode,lotNo,remark,creator,createTime");
 
-// The export's 24 columns; %1 the partner's name, %2 the price shown (inPrice / salePrice).
-const QString kExportColumns = QStringLiteral(
-    "accountName,passName,billNo,ubillNo,utype,%1,goodsTypeName,goodsCode,goodsName,goodsDesc,unit,packQty,weight,"
-    "%2,qty,totalAmount,totalQty,totalDefaultQty,totalWeight,locationCode,lotNo,remark,creator,createTime");
+// The detail lists' columns, both directions: the grid's in their order (the frame's three, then
+// the state with its picture, the hidden bill id, the bill's and the line's fields), the export's
+// 24 by their places (account before state; stock-out's purchase price neither shown nor exported),
+// then the sort keys no column shows. Every column of the scratch tables sorts.
+const QList<ReportColumn>& detailColumns()
+{
+    using C = ReportColumn;
+    using K = SortKind;
+    static const QList<ReportColumn> rows{
+        C::Grid("^序号 ", "rowNo", K::Plain),
+        C::Grid("^选中 ", "", K::None).Hide(),
+        C::Grid("^ID   ", "id", K::Plain).Hide(),
+        C::Grid("^状态     ", "passName", K::Text).Pictures(ReportColumns::BillStatePictures()).Export(2),
+        C::Grid("<headId     ", "headId", K::Plain).Hide(),
+        C::Grid("<账目标识      ", "accountName", K::Text).Focus().Export(1),
+        C::Grid("<单据号码      ", "billNo", K::Text).Merge().Export(3),
+        C::Grid("<自定义单号  ", "ubillNo", K::Text).Export(4),
+        C::Grid("<入库类别 ", "utype", K::Text).Export(5).In(),
+        C::Grid("<出库类别 ", "utype", K::Text).Export(5).Out(),
+        C::Grid("<供应商名称     ", "supplierName", K::Text).Export(6).In(),
+        C::Grid("<客户名称     ", "customerName", K::Text).Export(6).Out(),
+        C::Grid("^货品类别 ", "goodsTypeName", K::Text).Export(7),
+        C::Grid("<货品编码        ", "goodsCode", K::Text).Export(8),
+        C::Grid("<goodsDetailCode", "goodsDetailCode", K::Text).Hide(),
+        C::Grid("<货品名称       ", "goodsName", K::Text).Export(9),
+        C::Grid("<描述      ", "goodsDesc", K::Text).Export(10),
+        C::Grid("^单位 ", "unit", K::Text).Export(11),
+        C::Grid(">内装数", "packQty", K::Plain).Export(12),
+        C::Grid(">重量  ", "weight", K::Plain).Export(13),
+        C::Grid(">价格    ", "inPrice", K::Number).Export(14).In(),
+        C::Grid(">进价    ", "inPrice", K::Number).Hide().Out(),
+        C::Grid(">售价    ", "salePrice", K::Number).Export(14).Out(),
+        C::Grid(">数量    ", "qty", K::Plain).Export(15),
+        C::Grid(">金额    ", "totalAmount", K::Number).Export(16),
+        C::Grid(">小件数量", "totalQty", K::Plain).Hide().Export(17),
+        C::Grid(">默认件数", "totalDefaultQty", K::Number).Hide().Export(18),
+        C::Grid(">重量小计", "totalWeight", K::Plain).Export(19),
+        C::Grid(">存放库位 ", "locationCode", K::Text).Export(20),
+        C::Grid(">批次号    ", "lotNo", K::Text).Export(21),
+        C::Grid("<备注     ", "remark", K::Text).Export(22),
+        C::Grid("<建单人  ", "creator", K::Text).Export(23),
+        C::Grid("<建单日期    ", "createTime", K::Plain).Export(24),
+        C::Key("accountId", K::Plain),
+        C::Key("ispass", K::Plain),
+        C::Key("utypeId", K::Plain),
+        C::Key("supplierId", K::Plain).In(),
+        C::Key("customerId", K::Plain).Out(),
+        C::Key("userId", K::Plain),
+        C::Key("goodsTypeId", K::Plain),
+        C::Key("goodsId", K::Plain),
+        C::Key("pinyin", K::Text),
+        C::Key("locationId", K::Plain),
+    };
+    return rows;
+}
 
 // The keyword's ten fields joined, a Null part read as empty (a missing pinyin, location or batch
 // number hides no line); %1 the partner's name.
@@ -103,24 +154,12 @@ QString zeroedSelect(const QString& columns)
 
 DetailDirection makeDirection(const BillDirection& bills, const QString& table, bool hasSalePrice)
 {
-    const QString partnerId = QString::fromLatin1(bills.partnerIdColumn);
     const QString partnerName = QString::fromLatin1(bills.partnerNameColumn);
-    const QString columns = kColumns.arg(partnerId, partnerName, hasSalePrice ? QStringLiteral(",salePrice") : QString());
-    const QString price = hasSalePrice ? QStringLiteral("salePrice") : QStringLiteral("inPrice");
-    QStringList numbers{QStringLiteral("inPrice"), QStringLiteral("totalDefaultQty"), QStringLiteral("totalAmount")};
-    if (hasSalePrice)
-        numbers << QStringLiteral("salePrice");
-    return DetailDirection{
-        bills,
-        ReportTable{table, columns, kExportColumns.arg(partnerName, price),
-                    ReportTable::SortMap({"accountName", "passName", "billNo", "ubillNo", "utype", partnerName,
-                                          "goodsTypeName", "goodsCode", "goodsDetailCode", "goodsName", "pinyin",
-                                          "goodsDesc", "unit", "locationCode", "lotNo", "remark", "creator"},
-                                         {"id", "headId", "accountId", "ispass", "utypeId", partnerId, "userId", "rowNo",
-                                          "goodsTypeId", "goodsId", "packQty", "weight", "qty", "totalQty",
-                                          "totalWeight", "locationId", "createTime"},
-                                         numbers)},
-        hasSalePrice, kKeywordField.arg(partnerName)};
+    const QString columns = kColumns.arg(QString::fromLatin1(bills.partnerIdColumn), partnerName,
+                                         hasSalePrice ? QStringLiteral(",salePrice") : QString());
+    const ReportColumns shown(detailColumns(), hasSalePrice ? ColumnSide::StockOut : ColumnSide::StockIn);
+    return DetailDirection{bills, shown, ReportTable::Of(table, columns, shown), hasSalePrice,
+                           kKeywordField.arg(partnerName)};
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct BillDirection;
 // What differs between the two detail lists.
 struct DetailDirection {
     const BillDirection& bills;  // the bill tables and the partner columns
+    ReportColumns columns;       // the direction's of the one table of both lists (dal_rpt_detail.cpp)
     ReportTable table;           // temp_rpt_rkDetail / temp_rpt_ckDetail, columns and sort list
     bool hasSalePrice;           // stock-out: salePrice after inPrice, the amount at the sale price
     QString keywordField;        // the keyword's joined fields (partner name included)

@@ -6,7 +6,8 @@
 
 namespace {
 
-// "id,accountId,...": the columns of both scratch tables, the partner's two in places 8 and 11.
+// "id,accountId,...": the columns of both scratch tables in their order, as the insert below fills
+// them (the partner's two in places 8 and 11).
 QString fullColumns(const BillDirection& bills)
 {
     return QStringLiteral("id,accountId,accountName,billNo,ubillNo,utypeId,utype,%1,ispass,passName,%2,remark,creator,"
@@ -14,28 +15,53 @@ QString fullColumns(const BillDirection& bills)
         .arg(QLatin1String(bills.partnerIdColumn), QLatin1String(bills.partnerNameColumn));
 }
 
-// The 11 columns of the Excel export, in the order of its captions (account before state).
-QString exportColumns(const BillDirection& bills)
+// The bill lists' columns, both directions: the grid's in their order (columns 4 to 13 grow by their
+// share of the width above 13650 twips), the export's by their places (account before state), then
+// the sort keys no column shows. Every column of the scratch tables sorts.
+const QList<ReportColumn>& billListColumns()
 {
-    return QStringLiteral("accountName,passName,billNo,ubillNo,utype,%1,totalItemRow,totalAmount,remark,creator,createTime")
-        .arg(QLatin1String(bills.partnerNameColumn));
+    using C = ReportColumn;
+    using K = SortKind;
+    static const QList<ReportColumn> rows{
+        C::Grid("^序号  ", "", K::None),
+        C::Grid("^选中  ", "", K::None).Hide(),
+        C::Grid("^ID   ", "id", K::Plain).Hide(),
+        C::Grid("^状态     ", "passName", K::Text).Pictures(ReportColumns::BillStatePictures()).Export(2),
+        C::Grid("<账目标识    ", "accountName", K::Text).Width(1170, 0.1).Focus().Export(1),
+        C::Grid("<单据号码      ", "billNo", K::Text).Width(1350, 0.1).Merge().Export(3),
+        C::Grid("<自定义单号    ", "ubillNo", K::Text).Width(1350, 0.1).Export(4),
+        C::Grid("<入库类别  ", "utype", K::Text).Width(990, 0.05).Export(5).In(),
+        C::Grid("<出库类别  ", "utype", K::Text).Width(990, 0.05).Export(5).Out(),
+        C::Grid("<供应商名称         ", "supplierName", K::Text).Width(1800, 0.3).Export(6).In(),
+        C::Grid("<客户名称         ", "customerName", K::Text).Width(1800, 0.3).Export(6).Out(),
+        C::Grid("^单据项目 ", "totalItemRow", K::Text).Width(900, 0.05).Export(7),
+        C::Grid(">单据金额  ", "totalAmount", K::Number).Width(990, 0.1).Export(8),
+        C::Grid("<备注        ", "remark", K::Text).Width(1170, 0.1).Export(9),
+        C::Grid("<建单人  ", "creator", K::Text).Width(810, 0.05).Export(10),
+        C::Grid("<建单日期   ", "createTime", K::Plain).Width(1080, 0.05).Export(11),
+        C::Key("accountId", K::Plain),
+        C::Key("utypeId", K::Plain),
+        C::Key("supplierId", K::Plain).In(),
+        C::Key("customerId", K::Plain).Out(),
+        C::Key("ispass", K::Plain),
+        C::Key("updateLastUser", K::Text),
+        C::Key("updateLastTime", K::Plain),
+        C::Key("userId", K::Plain),
+        C::Key("rowsCount", K::Plain),
+        C::Key("totalQty", K::Number),
+        // The list's first order names two fields with the first one's direction fixed: the asked
+        // direction goes to the bill date only. The approval text follows the flag ("未审核" for 0
+        // sorts before "已审核" in the text order), so the flag gives the texts' order without
+        // comparing texts.
+        C::Key(dal_rpt_billHead::kDefaultSort, "iif(ispass = 0, 0, 1) asc, createTime"),
+    };
+    return rows;
 }
 
-ReportTable reportTable(const QString& table, const BillDirection& bills)
+BillListDirection billList(const BillDirection& bills, const QString& price, const QString& table, ColumnSide side)
 {
-    const QString partnerId = QLatin1String(bills.partnerIdColumn);
-    const QString partnerName = QLatin1String(bills.partnerNameColumn);
-    ReportTable t{table, fullColumns(bills), exportColumns(bills),
-                  ReportTable::SortMap({"accountName", "billNo", "ubillNo", "utype", partnerName, "passName", "remark",
-                                        "creator", "updateLastUser", "totalItemRow"},
-                                       {"id", "accountId", "utypeId", partnerId, "ispass", "createTime",
-                                        "updateLastTime", "userId", "rowsCount"},
-                                       {"totalQty", "totalAmount"})};
-    // The list's first order names two fields with the first one's direction fixed: the asked
-    // direction goes to the bill date only. The approval text follows the flag ("未审核" for 0 sorts
-    // before "已审核" in the text order), so the flag gives the texts' order without comparing texts.
-    t.sort.insert(dal_rpt_billHead::kDefaultSort.toLower(), QStringLiteral("iif(ispass = 0, 0, 1) asc, createTime"));
-    return t;
+    const ReportColumns columns(billListColumns(), side, 13650);
+    return BillListDirection{bills, price, columns, ReportTable::Of(table, fullColumns(bills), columns)};
 }
 
 // One row per head passing the conditions (%6, naming head columns without a prefix), joined to
@@ -85,15 +111,15 @@ const QString dal_rpt_billHead::kDefaultSort = QStringLiteral("passName asc,crea
 
 const BillListDirection& StockInBillList()
 {
-    static const BillListDirection d{kStockInBills, QStringLiteral("inPrice"),
-                                     reportTable(QStringLiteral("temp_rpt_rkHead"), kStockInBills)};
+    static const BillListDirection d =
+        billList(kStockInBills, QStringLiteral("inPrice"), QStringLiteral("temp_rpt_rkHead"), ColumnSide::StockIn);
     return d;
 }
 
 const BillListDirection& StockOutBillList()
 {
-    static const BillListDirection d{kStockOutBills, QStringLiteral("salePrice"),
-                                     reportTable(QStringLiteral("temp_rpt_ckHead"), kStockOutBills)};
+    static const BillListDirection d =
+        billList(kStockOutBills, QStringLiteral("salePrice"), QStringLiteral("temp_rpt_ckHead"), ColumnSide::StockOut);
     return d;
 }
 

@@ -13,11 +13,13 @@
 #include <QString>
 
 // What differs between the two bill lists: the bill tables and partner columns of the bill
-// direction, the scratch table, the price the amount sums, and the table's column and sort lists.
+// direction, the scratch table, the price the amount sums, and the direction's columns (the one
+// table of both lists, dal_rpt_head.cpp) with the scratch table's lists taken from them.
 struct BillListDirection {
     const BillDirection& bills;
-    QString priceColumn;  // inPrice / salePrice
-    ReportTable report;   // temp_rpt_rkHead / temp_rpt_ckHead
+    QString priceColumn;    // inPrice / salePrice
+    ReportColumns columns;  // the grid's, the export's and the sort keys
+    ReportTable report;     // temp_rpt_rkHead / temp_rpt_ckHead
 
     QString partnerName() const { return QString::fromLatin1(bills.partnerNameColumn); }
 };

@@ -10,10 +10,7 @@ const QString dal_rpt_stock::kFullColumns = QStringLiteral(
     "totalImportQty,totalImportDefaultQty,totalImportWeight,totalExportQty,totalExportDefaultQty,totalExportWeight,"
     "totalBlanceQty,totalBlanceDefaultQty,totalBlanceWeight");
 
-const QString dal_rpt_stock::kExportColumns = QStringLiteral(
-    "status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,unit,totalImportQty,totalExportQty,"
-    "totalBlanceQty,totalImportWeight,totalExportWeight,totalBlanceWeight,totalImportDefaultQty,"
-    "totalExportDefaultQty,totalBlanceDefaultQty");
+const QString dal_rpt_stock::kExportColumns = dal_rpt_stock::Columns().ExportColumns();
 
 namespace {
 
@@ -108,15 +105,57 @@ ConditionList dal_rpt_stock::LedgerConditions(const QString& goodsTypeName, cons
     return GoodsConditions(goodsTypeName, keyword, includeZero ? QString() : QStringLiteral("totalBlanceQty"));
 }
 
+// The ledger's columns: the grid's in their order (the item's own merged over both header rows,
+// then pieces, weight and default units, each in, out and balance under its group caption; columns
+// 4 to 19 grow by their share of the width above 16470 twips), the export's 17 with captions of
+// their own, then the sort keys no column shows. Every column of the scratch table sorts.
+const ReportColumns& dal_rpt_stock::Columns()
+{
+    using C = ReportColumn;
+    using K = SortKind;
+    const HeaderColour pieces{ReportRgb(255, 224, 192), ReportRgb(0, 0, 0)};
+    const HeaderColour units{ReportRgb(0, 128, 128), ReportRgb(255, 255, 255)};
+    static const QList<ReportColumn> rows{
+        C::Grid("^序号 ", "", K::None).Merge(),
+        C::Grid("^选中 ", "", K::None).Hide().Merge(),
+        C::Grid("^ID   ", "id", K::Plain).Hide().Merge(),
+        C::Grid("^状态    ", "status", K::Text).Pictures(ReportColumns::GoodsStatePictures()).Merge().Export(1),
+        C::Grid("<货品类别     ", "goodsTypeName", K::Text).Width(1260, 0.05).Merge().Export(2),
+        C::Grid("<货品编码     ", "goodsCode", K::Text).Width(1260, 0.05).Merge().Focus().Export(3),
+        C::Grid("<货品名称       ", "goodsName", K::Text).Width(1440, 0.1).Merge().Export(4),
+        C::Grid("<描述          ", "goodsDesc", K::Text).Width(1350, 0.1).Merge().Export(5),
+        C::Grid(">上限   ", "upqty", K::Number).Width(720, 0.05).Merge().Export(6),
+        C::Grid(">下限   ", "downqty", K::Number).Width(720, 0.05).Merge().Export(7),
+        C::Grid("^单位 ", "unit", K::Text).Width(540, 0.05).Merge().Export(8),
+        C::Grid(">入库    ", "totalImportQty", K::Number).Width(810, 0.05).Group("小件汇总", pieces)
+            .Export(9, "小件入库"),
+        C::Grid(">出库    ", "totalExportQty", K::Number).Width(810, 0.1).Group("小件汇总", pieces)
+            .Export(10, "小件出库"),
+        C::Grid(">库存    ", "totalBlanceQty", K::Number).Width(810, 0.1).Group("小件汇总", pieces)
+            .Export(11, "小件库存"),
+        C::Grid(">入库    ", "totalImportWeight", K::Number).Width(810, 0.05).Group("重量汇总")
+            .Export(12, "入库重量"),
+        C::Grid(">出库    ", "totalExportWeight", K::Number).Width(810, 0.05).Group("重量汇总")
+            .Export(13, "出库重量"),
+        C::Grid(">库存    ", "totalBlanceWeight", K::Number).Width(810, 0.05).Group("重量汇总")
+            .Export(14, "库存重量"),
+        C::Grid(">入库    ", "totalImportDefaultQty", K::Number).Width(810, 0.05).Group("默认件数", units)
+            .Export(15, "默认件数入库"),
+        C::Grid(">出库    ", "totalExportDefaultQty", K::Number).Width(810, 0.05).Group("默认件数", units)
+            .Export(16, "默认件数出库"),
+        C::Grid(">库存    ", "totalBlanceDefaultQty", K::Number).Width(810, 0.05).Group("默认件数", units)
+            .Export(17, "默认件数库存"),
+        C::Key("goodsTypeId", K::Plain),
+        C::Key("pinyin", K::Text),
+        C::Key("isDefault", K::Plain),
+    };
+    static const ReportColumns columns(rows, ColumnSide::Both, 16470);
+    return columns;
+}
+
 const ReportTable& dal_rpt_stock::Table()
 {
-    static const ReportTable table{
-        kTable, kFullColumns, kExportColumns,
-        ReportTable::SortMap({"goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "pinyin", "status", "unit"},
-                             {"id", "goodsTypeId", "isDefault"},
-                             {"upqty", "downqty", "totalImportQty", "totalImportDefaultQty", "totalImportWeight",
-                              "totalExportQty", "totalExportDefaultQty", "totalExportWeight", "totalBlanceQty",
-                              "totalBlanceDefaultQty", "totalBlanceWeight"})};
+    static const ReportTable table = ReportTable::Of(kTable, kFullColumns, Columns());
     return table;
 }
 

@@ -13,12 +13,14 @@ class dal_rpt_stock : public ReportScratch {
 public:
     dal_rpt_stock();
 
-    // The table, its column lists and its sort list.
+    // The ledger's columns (the grid's, the export's and the sort keys), and the table with its
+    // column lists and its sort list.
+    static const ReportColumns& Columns();
     static const ReportTable& Table();
 
     // "id,goodsTypeId,...,totalBlanceWeight": the insert's list and every select of all columns.
     static const QString kFullColumns;
-    // The 17 columns of the Excel export, in the order of its captions.
+    // The 17 columns of the Excel export, in the order of its captions (the columns' export).
     static const QString kExportColumns;
     // The ledger screen's search conditions, in their order: the goods type by its exact name (when
     // not blank), the keyword across the joined fields (when not blank), and, unless items with a

@@ -5,7 +5,50 @@
 
 namespace {
 
-SumDirection makeDirection(const BillDirection& bills, const QString& table, const QString& prefix)
+// The summaries' columns, both directions: the grid's in their order (every header merged over both
+// rows, the three totals under the report's caption; columns 5 to 13 grow by their share of the width
+// above 13620 twips), the export's 11 by their places, then the sort keys no column shows. Every
+// column of the scratch tables sorts.
+const QList<ReportColumn>& sumColumns()
+{
+    using C = ReportColumn;
+    using K = SortKind;
+    const HeaderColour total{ReportRgb(255, 224, 192), ReportRgb(0, 0, 0)};
+    static const QList<ReportColumn> rows{
+        C::Grid("^序号 ", "", K::None).Merge(),
+        C::Grid("^选中 ", "", K::None).Hide().Merge(),
+        C::Grid("^ID   ", "", K::None).Hide().Merge(),
+        C::Grid("^状态    ", "status", K::Text).Pictures(ReportColumns::GoodsStatePictures()).Width(810, 0).Merge()
+            .Export(1),
+        C::Grid("<货品类别    ", "goodsTypeName", K::Text).Width(1170, 0).Merge().Export(2),
+        C::Grid("<货品编码       ", "goodsCode", K::Text).Width(1440, 0.1).Merge().Focus().Export(3),
+        C::Grid("<货品名称          ", "goodsName", K::Text).Width(1710, 0.3).Merge().Export(4),
+        C::Grid("<描述              ", "goodsDesc", K::Text).Width(1710, 0.2).Merge().Export(5, "规格"),
+        C::Grid(">上限    ", "upqty", K::Number).Width(810, 0.05).Merge().Export(6),
+        C::Grid(">下限    ", "downqty", K::Number).Width(810, 0.05).Merge().Export(7).In(),
+        C::Grid(">下限    ", "downqty", K::Number).Width(810, 0.05).Merge().Export(7, "下库").Out(),
+        C::Grid("^单位 ", "unit", K::Text).Width(540, 0).Merge().Export(8),
+        C::Grid(">小件汇总    ", "totalImportQty", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total)
+            .Export(9).In(),
+        C::Grid(">小件汇总    ", "totalExportQty", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total)
+            .Export(9).Out(),
+        C::Grid(">重量汇总    ", "totalImportWeight", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total, {})
+            .Export(10).In(),
+        C::Grid(">重量汇总    ", "totalExportWeight", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total, {})
+            .Export(10).Out(),
+        C::Grid(">默认件数    ", "totalImportDefaultQty", K::Number).Width(1170, 0.1).Merge().Group("入库汇总", total)
+            .Export(11).In(),
+        C::Grid(">默认件数    ", "totalExportDefaultQty", K::Number).Width(1170, 0.1).Merge().Group("出库汇总", total)
+            .Export(11).Out(),
+        C::Key("id", K::Plain),
+        C::Key("goodsTypeId", K::Plain),
+        C::Key("pinyin", K::Text),
+        C::Key("isDefault", K::Plain),
+    };
+    return rows;
+}
+
+SumDirection makeDirection(const BillDirection& bills, const QString& table, const QString& prefix, ColumnSide side)
 {
     const QString qty = prefix + QStringLiteral("Qty");
     const QString defaultQty = prefix + QStringLiteral("DefaultQty");
@@ -13,15 +56,8 @@ SumDirection makeDirection(const BillDirection& bills, const QString& table, con
     const QString goods = QStringLiteral("id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,"
                                          "status,isDefault,unit,");
     const QString full = goods + qty + QLatin1Char(',') + defaultQty + QLatin1Char(',') + weight;
-    const QString exported = QStringLiteral("status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,unit,") + qty
-                             + QLatin1Char(',') + weight + QLatin1Char(',') + defaultQty;
-    return SumDirection{
-        bills,
-        ReportTable{table, full, exported,
-                    ReportTable::SortMap({"goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "pinyin", "status", "unit"},
-                                         {"id", "goodsTypeId", "isDefault"},
-                                         {QStringLiteral("upqty"), QStringLiteral("downqty"), qty, defaultQty, weight})},
-        qty, defaultQty, weight};
+    const ReportColumns columns(sumColumns(), side, 13620);
+    return SumDirection{bills, columns, ReportTable::Of(table, full, columns), qty, defaultQty, weight};
 }
 
 // The three totals of a summary row, formatted, from the direction's sums per goods item ("s"):
@@ -49,15 +85,15 @@ QString rebuildSelect(const SumDirection& d, const ConditionSql& sums)
 
 const SumDirection& dal_rpt_sum::StockIn()
 {
-    static const SumDirection d =
-        makeDirection(kStockInBills, QStringLiteral("temp_rpt_rkSum"), QStringLiteral("totalImport"));
+    static const SumDirection d = makeDirection(kStockInBills, QStringLiteral("temp_rpt_rkSum"),
+                                                QStringLiteral("totalImport"), ColumnSide::StockIn);
     return d;
 }
 
 const SumDirection& dal_rpt_sum::StockOut()
 {
-    static const SumDirection d =
-        makeDirection(kStockOutBills, QStringLiteral("temp_rpt_ckSum"), QStringLiteral("totalExport"));
+    static const SumDirection d = makeDirection(kStockOutBills, QStringLiteral("temp_rpt_ckSum"),
+                                                QStringLiteral("totalExport"), ColumnSide::StockOut);
     return d;
 }
 

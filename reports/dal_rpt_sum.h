@@ -16,6 +16,7 @@
 // What differs between the two summaries.
 struct SumDirection {
     const BillDirection& bills;  // the bill tables and the partner name column
+    ReportColumns columns;       // the direction's of the one table of both summaries (dal_rpt_sum.cpp)
     ReportTable table;           // temp_rpt_rkSum / temp_rpt_ckSum, its columns and sort list
     QString qty;                 // totalImportQty / totalExportQty: single pieces
     QString defaultQty;          // ...DefaultQty: default units

@@ -37,6 +37,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -130,12 +131,30 @@ QCheckBox* stateBox(QWidget* parent, QHBoxLayout* layout, const char* boxName, c
 
 }  // namespace
 
-QHash<QString, QString> ReportFrameConfig::StatusPictures()
+void ReportFrameConfig::SetColumns(const ReportColumns& columns)
 {
-    return {{QStringLiteral("禁用"), QStringLiteral("flg3.ico")},
-            {QStringLiteral("替代"), QStringLiteral("flg2.ico")},
-            {QStringLiteral("启用"), QStringLiteral("flg.ico")},
-            {QStringLiteral("已审核"), QStringLiteral("ok_01.gif")}};
+    formatString = columns.FormatString();
+    headerRows = columns.HeaderRows();
+    headerTexts = columns.HeaderTexts();
+    mergeCols = columns.MergeCols();
+    // With two header rows the group captions of the first show once across their columns.
+    mergeRows = headerRows > 1 ? QList<int>{0} : QList<int>();
+    headerColors.clear();
+    for (const ReportColumns::CellColour& cell : columns.HeaderColours())
+        headerColors.append({cell.row, cell.col, cell.col, cell.colour.back, cell.colour.fore});
+    hiddenCols = columns.HiddenCols();
+    statusCol = columns.PictureCol();
+    if (statusCol >= 0)
+        statusPictures = columns.Pictures();
+    focusCol = columns.FocusCol();
+    colFields = columns.SortFields();
+    pageFields = columns.PageFields();
+    const QList<int> bases = columns.BaseWidths();
+    const bool sized = std::any_of(bases.cbegin(), bases.cend(), [](int base) { return base >= 0; });
+    baseWidths = sized ? bases : QList<int>();
+    shares = sized ? columns.Shares() : QList<double>();
+    widthThreshold = columns.WidthThreshold();
+    exportCaptions = columns.ExportCaptions();
 }
 
 frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config))

@@ -9,11 +9,11 @@
 //     c.dates = true;                                        // dt_createDateFrom 至 dt_createDateTo
 //     c.partner = {"supplier", "供应商:", "txt_supplierName", "btn_searchSupplier"};
 //     c.states = true;                                       // check_pass / check_nopass
-//     c.formatString = "序号|选中|id|...";  c.colFields = {...};  c.pageFields = {...};
+//     c.SetColumns(columns);                                 // the report's column table (ReportColumns.h)
 //     c.data = dal;                                          // the data class (export and print rows)
 //     c.search = [dal](frmReportFrame& f, const m_PageInfor& sort) {
 //         ConditionList insertSide, selectSide;              // from f.DateFrom(), f.PassTicked() ...
-//         return dal->GetListForCondition(insertSide, selectSide, f.AccountIds(), sort, head, "");
+//         return dal->GetListForCondition(insertSide, selectSide, f.AccountIds(), sort, columns.SelectHead(), "");
 //     };
 //     c.rowMenu = {{"menu_browse", "查看单据"}, {"menu_delete", "删除单据"}};
 //     c.rowAction = [](frmReportFrame& f, const QString& key) { const int id = f.RowId(2); ... };
@@ -21,6 +21,7 @@
 // A subclass adds its own controls in its constructor with AddFilter / AddCombo / AddCheck /
 // AddPickBox / AddPanel, before the first search (LoadData runs after the window is shown).
 #include "KeyedRecordset.h"
+#include "ReportColumns.h"
 #include "ReportPrint.h"
 #include "ReportScratch.h"
 #include "ResultRecords.h"
@@ -53,9 +54,6 @@ class QToolBar;
 class VSFlexGrid;
 class frmReportFrame;
 
-// A colour as the grid takes it (a Windows value: red the low byte), from red, green and blue.
-constexpr qint64 ReportRgb(int r, int g, int b) { return qint64(r) | (qint64(g) << 8) | (qint64(b) << 16); }
-
 struct ReportFrameConfig {
     QString caption;  // the window's caption (also the title of the frame's warnings and of a failed rebuild)
     QString title;    // lab_title
@@ -71,7 +69,8 @@ struct ReportFrameConfig {
     bool states = false;  // check_pass/lab_pass "已审核" (green), check_nopass/lab_nopass "未审核" (red)
     bool partnerFirst = false;  // the partner box before the dates (else after them)
 
-    // ---- the grid ----
+    // ---- the grid (a report takes it and the export's captions from its column table) ----
+    void SetColumns(const ReportColumns& columns);
     QString formatString;  // "序号|选中|id|...": column 1 (a hidden check) and 2 (the hidden id)
     // Header rows (1 or 2) and, per header row, its texts from column 0 (missing ones: the format
     // string's caption). With two rows a caption that stands in both rows and whose column is in
@@ -129,7 +128,7 @@ struct ReportFrameConfig {
     std::function<void(frmReportFrame& frame)> doubleClick;                 // a double click on the grid
 
     // The status pictures of the lists: 禁用 flg3.ico, 替代 flg2.ico, 启用 flg.ico, 已审核 ok_01.gif.
-    static QHash<QString, QString> StatusPictures();
+    static QHash<QString, QString> StatusPictures() { return ReportColumns::GoodsStatePictures(); }
 };
 
 class frmReportFrame : public QWidget {

@@ -26,11 +26,8 @@ struct BillListScreen {
     ReportFrameConfig::Partner partner;  // 供应商: txt_supplierName ...
     QString typeLabel;                   // 入库类别:
     QString typeCombo;                   // cobo_importType
-    QString typePiece;                   // the grid's format pieces of the bill type and the partner
-    QString partnerPiece;
     const char* rights;                  // rpt_rkbill (+ _browse, _delete ...)
     QStringList shownKeys;
-    QString exportCaptions;
     std::unique_ptr<BillStore> (*store)();
     std::unique_ptr<BillWriter> (*writer)();
 };
@@ -39,9 +36,8 @@ namespace {
 
 const QString kPass = QStringLiteral("已审核");
 const QString kNoPass = QStringLiteral("未审核");
-
-// The grid's columns: 0 序号, 1 选中 (hidden), 2 id (hidden), 3 状态 with its picture, then the bill.
-enum Col { col_no = 0, col_check = 1, col_id = 2, col_passName = 3, col_accountName = 4, col_billNo = 5 };
+// The frame writes a row's id into column 2.
+constexpr int kIdCol = 2;
 
 const BillListScreen kStockInList{
     &StockInBillList,
@@ -51,11 +47,8 @@ const BillListScreen kStockInList{
      QStringLiteral("btn_searchSupplier")},
     QStringLiteral("入库类别:"),
     QStringLiteral("cobo_importType"),
-    QStringLiteral("<入库类别  "),
-    QStringLiteral("<供应商名称         "),
     "rpt_rkbill",
     {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("close")},
-    QStringLiteral("账目标识,状态,单据号码,自定义单号,入库类别,供应商名称,单据项目,单据金额,备注,建单人,建单日期"),
     &BillStore::StockIn,
     &BillWriter::StockIn,
 };
@@ -68,12 +61,9 @@ const BillListScreen kStockOutList{
      QStringLiteral("btn_searchCustomer")},
     QStringLiteral("出库类别:"),
     QStringLiteral("cobo_exportType"),
-    QStringLiteral("<出库类别  "),
-    QStringLiteral("<客户名称         "),
     "rpt_ckbill",
     {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("sp2"), QStringLiteral("print"),
      QStringLiteral("op"), QStringLiteral("close")},
-    QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,单据项目,单据金额,备注,建单人,建单日期"),
     &BillStore::StockOut,
     &BillWriter::StockOut,
 };
@@ -83,7 +73,6 @@ frm_rpt_billHead& screenOf(frmReportFrame& frame) { return static_cast<frm_rpt_b
 ReportFrameConfig listConfig(const BillListScreen& s)
 {
     const BillListDirection& direction = s.list();
-    const QString partner = direction.partnerName();
     ReportFrameConfig c;
     c.caption = c.title = s.caption;
     c.dates = true;
@@ -91,47 +80,14 @@ ReportFrameConfig listConfig(const BillListScreen& s)
     c.partnerFirst = true;
     c.states = true;
 
-    c.formatString = QStringList{QStringLiteral("^序号  "), QStringLiteral("^选中  "), QStringLiteral("^ID   "),
-                                 QStringLiteral("^状态     "), QStringLiteral("<账目标识    "),
-                                 QStringLiteral("<单据号码      "), QStringLiteral("<自定义单号    "), s.typePiece,
-                                 s.partnerPiece, QStringLiteral("^单据项目 "), QStringLiteral(">单据金额  "),
-                                 QStringLiteral("<备注        "), QStringLiteral("<建单人  "),
-                                 QStringLiteral("<建单日期   ")}
-                         .join(QLatin1Char('|'));
-    c.mergeCols = {col_billNo};
-    c.statusCol = col_passName;
-    c.statusPictures = {{kNoPass, QStringLiteral("flg3.ico")}, {kPass, QStringLiteral("ok_01.gif")}};
-    c.focusCol = col_accountName;
-    c.colFields = {QString(),
-                   QString(),
-                   QStringLiteral("id"),
-                   QStringLiteral("passName"),
-                   QStringLiteral("accountName"),
-                   QStringLiteral("billNo"),
-                   QStringLiteral("ubillNo"),
-                   QStringLiteral("utype"),
-                   partner,
-                   QStringLiteral("totalItemRow"),
-                   QStringLiteral("totalAmount"),
-                   QStringLiteral("remark"),
-                   QStringLiteral("creator"),
-                   QStringLiteral("createTime")};
-    c.pageFields = c.colFields.mid(col_passName);
-    // Columns 0 to 3 keep the width their piece gives them; the others grow by their share of the
-    // width above 13650 twips.
-    c.baseWidths = {-1, -1, -1, -1, 1170, 1350, 1350, 990, 1800, 900, 990, 1170, 810, 1080};
-    c.shares = {0, 0, 0, 0, 0.1, 0.1, 0.1, 0.05, 0.3, 0.05, 0.1, 0.1, 0.05, 0.05};
-    c.widthThreshold = 13650;
+    c.SetColumns(direction.columns);
 
     // Unapproved bills first, then approved, each newest bill date first.
     c.defaultSort = dal_rpt_billHead::kDefaultSort;
     c.defaultDesc = true;
     auto dal = std::make_shared<dal_rpt_billHead>(direction);
     c.data = dal;
-    const QString head = QStringLiteral(
-                             "select 0,id,passName,accountName,billNo,ubillNo,utype,%1,totalItemRow,totalAmount,remark,"
-                             "creator,createTime ")
-                             .arg(partner);
+    const QString head = direction.columns.SelectHead();
     c.search = [dal, head, &direction](frmReportFrame& f, const m_PageInfor& sort) {
         const QString day = QStringLiteral("yyyy-MM-dd");
         const ConditionList heads =
@@ -145,7 +101,6 @@ ReportFrameConfig listConfig(const BillListScreen& s)
     c.shownKeys = s.shownKeys;
     c.exportRight = QLatin1String(s.rights) + QStringLiteral("_export");
     c.exportTitle = s.caption;
-    c.exportCaptions = s.exportCaptions;
     // 打印 and 操作 do nothing.
     c.toolbarAction = [](frmReportFrame& f, const QString& key) {
         if (key == QLatin1String("addNew"))
@@ -197,6 +152,8 @@ frm_rpt_ckHead::frm_rpt_ckHead(QWidget* parent) : frm_rpt_billHead(kStockOutList
 
 QString frm_rpt_billHead::TypeText() const { return cobo_billType->currentText(); }
 
+int frm_rpt_billHead::StateCol() const { return m_screen.list().columns.GridIndex(QStringLiteral("passName")); }
+
 void frm_rpt_billHead::LoadBillType()
 {
     // The enabled types of the direction, the box's text empty: the filter starts empty.
@@ -224,7 +181,7 @@ bool frm_rpt_billHead::HasRight(const char* action) const
 
 void frm_rpt_billHead::BrowseBill()
 {
-    const int id = RowId(col_id);
+    const int id = RowId(kIdCol);
     if (id <= 0 || !HasRight("_browse"))
         return;
     BillsScreens::OpenBill(m_screen.kind, id);
@@ -232,11 +189,11 @@ void frm_rpt_billHead::BrowseBill()
 
 void frm_rpt_billHead::DeleteBill()
 {
-    const int id = RowId(col_id);
+    const int id = RowId(kIdCol);
     if (id <= 0 || !HasRight("_delete"))
         return;
     const QString& title = m_screen.caption;
-    if (Grid()->TextMatrix(Grid()->Row(), col_passName).trimmed() == kPass) {
+    if (Grid()->TextMatrix(Grid()->Row(), StateCol()).trimmed() == kPass) {
         MsgBox::Warn(BillRefusal::ApprovedDelete(), title);
         return;
     }
@@ -255,12 +212,13 @@ void frm_rpt_billHead::DeleteBill()
 
 void frm_rpt_billHead::PassBill(bool pass)
 {
-    const int id = RowId(col_id);
+    const int id = RowId(kIdCol);
     if (id <= 0 || !HasRight(pass ? "_pass" : "_nopass"))
         return;
     const QString& title = m_screen.caption;
     const int row = Grid()->Row();
-    if (Grid()->TextMatrix(row, col_passName).trimmed() == (pass ? kPass : kNoPass)) {
+    const int stateCol = StateCol();
+    if (Grid()->TextMatrix(row, stateCol).trimmed() == (pass ? kPass : kNoPass)) {
         MsgBox::Warn(pass ? QStringLiteral("当前单据已经审核,不能再审核!") : QStringLiteral("当前单据未审核,不能再反审!"),
                      title);
         return;
@@ -282,10 +240,10 @@ void frm_rpt_billHead::PassBill(bool pass)
         return;
     }
     const QString text = pass ? kPass : kNoPass;
-    Grid()->SetTextMatrix(row, col_passName, text);
-    Grid()->SetCell(flexcpPicture, row, col_passName,
+    Grid()->SetTextMatrix(row, stateCol, text);
+    Grid()->SetCell(flexcpPicture, row, stateCol,
                     VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/") +
-                                            (pass ? QStringLiteral("ok_01.gif") : QStringLiteral("flg3.ico"))));
+                                            m_screen.list().columns.Pictures().value(text)));
     MsgBox::Info(pass ? QStringLiteral("审核成功!") : QStringLiteral("反审成功!"), title);
 }
 

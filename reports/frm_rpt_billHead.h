@@ -38,6 +38,7 @@ public:
 
 private:
     void LoadBillType();
+    int StateCol() const;  // the column of the approval text and its picture
     BillWriter& Writer();
     bool HasRight(const char* action) const;
 

@@ -25,20 +25,11 @@ struct DetailScreen {
     QString browseRight;
     QString deleteRight;
     QString exportRight;
-    QString exportCaptions;
     QStringList shownKeys;
     bool browseRightFirst;  // 查看单据 tests its right before it looks at the line
-    QString selectHead;     // the page's fields, read by name
 };
 
 namespace {
-
-// The bill id of a line stands in its headId column.
-constexpr int kHeadIdCol = 4;
-// After the grid set-up the current cell is the first line's 账目标识.
-constexpr int kFocusCol = 5;
-// 单据号码, the one column whose equal neighbours merge.
-constexpr int kBillNoCol = 6;
 
 const QString kAskDelete = QStringLiteral("是否删除当前单据?");
 
@@ -52,13 +43,8 @@ const DetailScreen kStockIn{
     QStringLiteral("rpt_rk_detail_bill_browse"),
     QStringLiteral("rpt_rk_detail_bill_delete"),
     QStringLiteral("rpt_rk_detail_bill_export"),
-    QStringLiteral("账目标识,状态,单据号码,自定义单号,入库类别,供应商名称,货品类别,货品编码,货品名称,描述,单位,内装数,"
-                   "重量,价格,数量,金额,小件数量,默认件数,重量小计,存放库位,批次号,备注,建单人,建单日期"),
     {QStringLiteral("export"), QStringLiteral("close")},
     false,
-    QStringLiteral("select 0,id,passName,headId,accountName,billNo,ubillNo,utype,supplierName,goodsTypeName,goodsCode,"
-                   "goodsDetailCode,goodsName,goodsDesc,unit,packQty,weight,inPrice,qty,totalAmount,totalQty,"
-                   "totalDefaultQty,totalWeight,locationCode,lotNo,remark,creator,createTime "),
 };
 
 const DetailScreen kStockOut{
@@ -71,65 +57,10 @@ const DetailScreen kStockOut{
     QStringLiteral("rpt_ck_detail_bill_browse"),
     QStringLiteral("rpt_ck_detail_bill_delete"),
     QStringLiteral("rpt_ck_detail_bill_export"),
-    QStringLiteral("账目标识,状态,单据号码,自定义单号,出库类别,客户名称,货品类别,货品编码,货品名称,描述,单位,内装数,"
-                   "重量,售价,数量,金额,小件数量,默认件数,重量小计,存放库位,批次号,备注,建单人,建单日期"),
     {QStringLiteral("export"), QStringLiteral("addNew"), QStringLiteral("operation"), QStringLiteral("sp2"),
      QStringLiteral("print"), QStringLiteral("op"), QStringLiteral("close")},
     true,
-    QStringLiteral("select 0,id,passName,headId,accountName,billNo,ubillNo,utype,customerName,goodsTypeName,goodsCode,"
-                   "goodsDetailCode,goodsName,goodsDesc,unit,packQty,weight,inPrice,salePrice,qty,totalAmount,totalQty,"
-                   "totalDefaultQty,totalWeight,locationCode,lotNo,remark,creator,createTime "),
 };
-
-// One grid column: its header piece (alignment mark, caption, the blanks of its width), the field
-// it shows and sorts by, and whether it is hidden.
-struct Column {
-    QString piece;
-    QString field;
-    bool hidden;
-};
-
-QList<Column> columns(const DetailScreen& s)
-{
-    const QString partner = s.out ? QStringLiteral("customerName") : QStringLiteral("supplierName");
-    QList<Column> c{
-        {QStringLiteral("^序号 "), QStringLiteral("rowNo"), false},
-        {QStringLiteral("^选中 "), QString(), true},
-        {QStringLiteral("^ID   "), QStringLiteral("id"), true},
-        {QStringLiteral("^状态     "), QStringLiteral("passName"), false},
-        {QStringLiteral("<headId     "), QStringLiteral("headId"), true},
-        {QStringLiteral("<账目标识      "), QStringLiteral("accountName"), false},
-        {QStringLiteral("<单据号码      "), QStringLiteral("billNo"), false},
-        {QStringLiteral("<自定义单号  "), QStringLiteral("ubillNo"), false},
-        {s.out ? QStringLiteral("<出库类别 ") : QStringLiteral("<入库类别 "), QStringLiteral("utype"), false},
-        {s.out ? QStringLiteral("<客户名称     ") : QStringLiteral("<供应商名称     "), partner, false},
-        {QStringLiteral("^货品类别 "), QStringLiteral("goodsTypeName"), false},
-        {QStringLiteral("<货品编码        "), QStringLiteral("goodsCode"), false},
-        {QStringLiteral("<goodsDetailCode"), QStringLiteral("goodsDetailCode"), true},
-        {QStringLiteral("<货品名称       "), QStringLiteral("goodsName"), false},
-        {QStringLiteral("<描述      "), QStringLiteral("goodsDesc"), false},
-        {QStringLiteral("^单位 "), QStringLiteral("unit"), false},
-        {QStringLiteral(">内装数"), QStringLiteral("packQty"), false},
-        {QStringLiteral(">重量  "), QStringLiteral("weight"), false},
-    };
-    // Stock-out writes its purchase price into the grid without showing it, and shows the sale price.
-    if (s.out)
-        c << Column{QStringLiteral(">进价    "), QStringLiteral("inPrice"), true}
-          << Column{QStringLiteral(">售价    "), QStringLiteral("salePrice"), false};
-    else
-        c << Column{QStringLiteral(">价格    "), QStringLiteral("inPrice"), false};
-    c << Column{QStringLiteral(">数量    "), QStringLiteral("qty"), false}
-      << Column{QStringLiteral(">金额    "), QStringLiteral("totalAmount"), false}
-      << Column{QStringLiteral(">小件数量"), QStringLiteral("totalQty"), true}
-      << Column{QStringLiteral(">默认件数"), QStringLiteral("totalDefaultQty"), true}
-      << Column{QStringLiteral(">重量小计"), QStringLiteral("totalWeight"), false}
-      << Column{QStringLiteral(">存放库位 "), QStringLiteral("locationCode"), false}
-      << Column{QStringLiteral(">批次号    "), QStringLiteral("lotNo"), false}
-      << Column{QStringLiteral("<备注     "), QStringLiteral("remark"), false}
-      << Column{QStringLiteral("<建单人  "), QStringLiteral("creator"), false}
-      << Column{QStringLiteral("<建单日期    "), QStringLiteral("createTime"), false};
-    return c;
-}
 
 ReportFrameConfig config(const DetailScreen& s, const std::shared_ptr<dal_rpt_detail>& data)
 {
@@ -139,22 +70,7 @@ ReportFrameConfig config(const DetailScreen& s, const std::shared_ptr<dal_rpt_de
     c.partner = s.partner;
     c.states = true;
 
-    QStringList pieces;
-    const QList<Column> cols = columns(s);
-    for (int i = 0; i < cols.size(); ++i) {
-        pieces << cols[i].piece;
-        c.colFields << cols[i].field;
-        if (i >= 3)
-            c.pageFields << cols[i].field;
-        if (cols[i].hidden && i > 2)
-            c.hiddenCols << i;
-    }
-    c.formatString = pieces.join(QLatin1Char('|'));
-    c.mergeCols = {kBillNoCol};
-    c.statusCol = 3;
-    c.statusPictures = {{QStringLiteral("未审核"), QStringLiteral("flg3.ico")},
-                        {QStringLiteral("已审核"), QStringLiteral("ok_01.gif")}};
-    c.focusCol = kFocusCol;
+    c.SetColumns(data->Direction().columns);
     c.noWidthStep = true;
     c.defaultSort = QStringLiteral("createTime");
     c.defaultDesc = true;
@@ -166,7 +82,6 @@ ReportFrameConfig config(const DetailScreen& s, const std::shared_ptr<dal_rpt_de
     c.shownKeys = s.shownKeys;
     c.exportRight = s.exportRight;
     c.exportTitle = s.caption;
-    c.exportCaptions = s.exportCaptions;
     // "operation" pops the row menu below its button; 新增, 打印 and the second 操作 do nothing.
     c.toolbarAction = [](frmReportFrame& f, const QString& key) {
         if (key == QLatin1String("operation"))
@@ -248,15 +163,18 @@ m_rptRecordSet frm_rpt_detail::List(const m_PageInfor& sort)
     // The list's values go in as typed; only the tests of whether a box is filled trim.
     const ConditionList list = m_data->ListConditions(cobo_goodsTypeName->currentText(), cobo_billType->currentText(),
                                                       PartnerAsTyped(), txt_goodsCode->text(), KeywordAsTyped());
-    return m_data->GetListForCondition(head, list, sort, m_screen.selectHead, QString());
+    return m_data->GetListForCondition(head, list, sort, m_data->Direction().columns.SelectHead(), QString());
 }
+
+// The bill id of a line stands in its headId column.
+int frm_rpt_detail::HeadIdCol() const { return m_data->Direction().columns.GridIndex(QStringLiteral("headId")); }
 
 void frm_rpt_detail::BrowseBill()
 {
     // Stock-out tests the right before it looks at the line, so its message shows on the blank line too.
     if (m_screen.browseRightFirst && !GetvalueFunction::HasFunction(m_screen.browseRight, true))
         return;
-    const int id = RowId(kHeadIdCol);
+    const int id = RowId(HeadIdCol());
     if (id <= 0)
         return;
     if (!m_screen.browseRightFirst && !GetvalueFunction::HasFunction(m_screen.browseRight, true))
@@ -266,7 +184,7 @@ void frm_rpt_detail::BrowseBill()
 
 void frm_rpt_detail::DeleteBill()
 {
-    const int id = RowId(kHeadIdCol);
+    const int id = RowId(HeadIdCol());
     if (id <= 0)
         return;
     if (!GetvalueFunction::HasFunction(m_screen.deleteRight, true))

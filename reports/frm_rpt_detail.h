@@ -29,6 +29,7 @@ public:
 private:
     frm_rpt_detail(const DetailScreen& screen, std::shared_ptr<dal_rpt_detail> data, QWidget* parent);
     void LoadPickLists();
+    int HeadIdCol() const;
 
     const DetailScreen& m_screen;
     std::shared_ptr<dal_rpt_detail> m_data;

@@ -21,14 +21,6 @@
 
 namespace {
 
-// The header's captions, the same in both rows (the group caption replaces the top of 11 to 13).
-const QStringList kCaptions{"序号", "选中", "ID", "状态", "货品类别", "货品编码", "货品名称",
-                            "描述", "上限", "下限", "单位", "小件汇总", "重量汇总", "默认件数"};
-const QString kFormat = QStringLiteral(
-    "^序号 |^选中 |^ID   |^状态    |<货品类别    |<货品编码       |<货品名称          |<描述              "
-    "|>上限    |>下限    |^单位 |>小件汇总    |>重量汇总    |>默认件数    ");
-constexpr qint64 kGroupBack = ReportRgb(255, 224, 192);
-
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -47,27 +39,7 @@ ReportFrameConfig frm_rpt_sum::Config(const SumScreen& s, const std::shared_ptr<
     c.partner = s.partner;
     c.partnerFirst = true;
 
-    c.formatString = kFormat;
-    c.headerRows = 2;
-    QStringList top = kCaptions;
-    for (int col = 11; col <= 13; ++col)
-        top[col] = s.caption;
-    c.headerTexts = {top, kCaptions};
-    for (int col = 0; col < kCaptions.size(); ++col)
-        c.mergeCols << col;
-    c.mergeRows = {0};
-    const qint64 headerFore = ReportRgb(0, 0, 0);
-    c.headerColors = {{0, 11, 13, kGroupBack, headerFore}, {1, 11, 11, kGroupBack, headerFore},
-                      {1, 13, 13, kGroupBack, headerFore}};
-    c.statusCol = 3;
-    c.focusCol = 5;
-    c.colFields = {QString(), QString(), QString(), "status", "goodsTypeName", "goodsCode", "goodsName",
-                   "goodsDesc", "upqty", "downqty", "unit", d.qty, d.weight, d.defaultQty};
-    c.pageFields = {"status", "goodsTypeName", "goodsCode", "goodsName", "goodsDesc", "upqty", "downqty", "unit",
-                    d.qty, d.weight, d.defaultQty};
-    c.baseWidths = {-1, -1, -1, 810, 1170, 1440, 1710, 1710, 810, 810, 540, 1170, 1170, 1170};
-    c.shares = {0, 0, 0, 0, 0, 0.1, 0.3, 0.2, 0.05, 0.05, 0, 0.1, 0.1, 0.1};
-    c.widthThreshold = 13620;
+    c.SetColumns(d.columns);
 
     c.defaultSort = QStringLiteral("goodsCode");
     c.defaultDesc = true;
@@ -79,7 +51,6 @@ ReportFrameConfig frm_rpt_sum::Config(const SumScreen& s, const std::shared_ptr<
     c.shownKeys = s.shownKeys;
     c.exportRight = s.exportRight;
     c.exportTitle = s.caption;
-    c.exportCaptions = s.exportCaptions;
     c.print = s.print(s.caption);
     return c;
 }
@@ -190,10 +161,8 @@ m_rptRecordSet frm_rpt_sum::SearchRows(dal_rpt_sum& dal, const m_PageInfor& sort
     const QDate from = QDate::fromString(DateFrom(), Qt::ISODate);
     const QDate to = QDate::fromString(DateTo(), Qt::ISODate);
     m_sumConditions = dal_rpt_sum::SumConditions(d, PartnerAsTyped(), txt_type->property("Tag").toString(), from, to);
-    const QString head = QStringLiteral("select 0,id,status,goodsTypeName,goodsCode,goodsName,goodsDesc,upqty,downqty,"
-                                        "unit,")
-                         + d.qty + QLatin1Char(',') + d.weight + QLatin1Char(',') + d.defaultQty + QLatin1Char(' ');
-    return dal.GetListForCondition(goods, m_sumConditions, AccountIds() + QStringLiteral("0"), sort, head, QString());
+    return dal.GetListForCondition(goods, m_sumConditions, AccountIds() + QStringLiteral("0"), sort,
+                                   d.columns.SelectHead(), QString());
 }
 
 namespace {
@@ -209,7 +178,6 @@ const SumScreen kStockInScreen{
     QStringLiteral("请选中入库类别:"),
     {QStringLiteral("export"), QStringLiteral("close")},
     QStringLiteral("rpt_rksum_export"),
-    QStringLiteral("状态,货品类别,货品编码,货品名称,规格,上限,下限,单位,小件汇总,重量汇总,默认件数"),
     &ReportPrint::ImportSum,
 };
 
@@ -224,7 +192,6 @@ const SumScreen kStockOutScreen{
     QStringLiteral("请选中出库类别:"),
     {QStringLiteral("export"), QStringLiteral("sp2"), QStringLiteral("print"), QStringLiteral("op"), QStringLiteral("close")},
     QStringLiteral("rpt_cksum_export"),
-    QStringLiteral("状态,货品类别,货品编码,货品名称,规格,上限,下库,单位,小件汇总,重量汇总,默认件数"),
     &ReportPrint::ExportSum,
 };
 

@@ -21,7 +21,7 @@ class QTreeWidget;
 // What differs between the two screens beyond their data.
 struct SumScreen {
     const SumDirection& (*direction)();
-    QString caption;        // "入库汇总" / "出库汇总": also the group caption over the totals
+    QString caption;        // "入库汇总" / "出库汇总"
     ReportFrameConfig::Partner partner;
     QString typeLabel;      // "入库类别:" / "出库类别:"
     QString typeBox;        // "txt_importType" / "txt_ExportType"
@@ -29,7 +29,6 @@ struct SumScreen {
     QString typeTitle;      // "请选中入库类别:" / "请选中出库类别:"
     QStringList shownKeys;  // the toolbar keys shown
     QString exportRight;
-    QString exportCaptions;
     ReportPrint::Job (*print)(const QString& caption);
 };
 

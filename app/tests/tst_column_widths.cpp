@@ -13,6 +13,9 @@
 #include "TestSupportUi.h"
 #include "VSFlexGrid.h"
 #include "VbUi.h"
+#include "dal_rpt_ckDetail.h"
+#include "dal_rpt_head.h"
+#include "dal_rpt_rkDetail.h"
 #include "frmGoods.h"
 #include "frm_customer.h"
 #include "m_SysVar.h"
@@ -61,6 +64,14 @@ int needed(const QFontMetrics& fm, const QString& text, const QPixmap& pic)
     if (!pic.isNull())
         w += pic.width() + 3;
     return w;
+}
+
+// A bill or detail list's state, bill-number and date columns, where its columns put them.
+QList<Usual> billColumns(const ReportColumns& columns)
+{
+    return {{columns.GridIndex(QStringLiteral("passName")), kBillStates},
+            {columns.GridIndex(QStringLiteral("billNo")), kBillNumbers},
+            {columns.GridIndex(QStringLiteral("createTime")), kDates}};
 }
 
 void copyIcons(const QString& to)
@@ -143,11 +154,12 @@ private slots:
         QTest::addColumn<QString>("screen");   // an entry of the main window
         QTest::addColumn<QString>("gridName");
         QTest::addColumn<QList<Usual>>("usual");
-        const QList<Usual> billList{{3, kBillStates}, {5, kBillNumbers}, {13, kDates}};
-        QTest::newRow("入库单据") << "menu_rk_bill" << "dg_List" << billList;
-        QTest::newRow("出库单据") << "menu_ck_bill" << "dg_List" << billList;
-        QTest::newRow("入库明细") << "menu_rk_detail_bill" << "dg_List" << QList<Usual>{{3, kBillStates}, {6, kBillNumbers}, {28, kDates}};
-        QTest::newRow("出库明细") << "menu_ck_detail_bill" << "dg_List" << QList<Usual>{{3, kBillStates}, {6, kBillNumbers}, {29, kDates}};
+        QTest::newRow("入库单据") << "menu_rk_bill" << "dg_List" << billColumns(StockInBillList().columns);
+        QTest::newRow("出库单据") << "menu_ck_bill" << "dg_List" << billColumns(StockOutBillList().columns);
+        QTest::newRow("入库明细") << "menu_rk_detail_bill" << "dg_List"
+                              << billColumns(dal_rpt_rkDetail::Detail().columns);
+        QTest::newRow("出库明细") << "menu_ck_detail_bill" << "dg_List"
+                              << billColumns(dal_rpt_ckDetail::Detail().columns);
         QTest::newRow("货品信息") << "frmGoods" << "vsGoodsList" << QList<Usual>{{3, kGoodsStates}, {11, kDates}};
         QTest::newRow("往来单位") << "frm_customer" << "vsCustomerList"
                               << QList<Usual>{{3, kPartnerStates}, {6, {{QStringLiteral("ct-2612-00001"), QString()}}}, {14, kDates}};
@@ -174,6 +186,7 @@ private slots:
         QCOMPARE(QFontInfo(grid->font()).family(), QFontInfo(QApplication::font()).family());
         const QFontMetrics fm(grid->font());
         for (const Usual& u : usual) {
+            QVERIFY(u.col >= 0);
             const int width = VbUi::Px(grid->ColWidth(u.col));
             QVERIFY(!grid->ColHidden(u.col));
             // the usual content
