@@ -8,7 +8,7 @@
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "VSFlexGrid.h"
-#include "dal_rpt_head.h"
+#include "dal_rpt_billHead.h"
 #include "m_user.h"
 #include "mod_public.h"
 

@@ -5,7 +5,7 @@
 #include "SqlValue.h"
 #include "KeyValue.h"
 #include "ReportConnection.h"
-#include "dal_rpt_head.h"
+#include "dal_rpt_billHead.h"
 #include "m_condition.h"
 
 #include <QString>
