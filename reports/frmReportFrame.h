@@ -91,8 +91,8 @@ struct ReportFrameConfig {
     int statusCol = -1;      // the column whose texts get pictures (-1: none)
     QHash<QString, QString> statusPictures = StatusPictures();  // text -> picture in Ico/
     int focusCol = -1;       // the current cell after set-up: first data row, this column (-1: none)
-    QStringList colFields;   // per grid column, the sort field a header click takes (blank: none)
-    QStringList pageFields;  // per grid column from 3, the page's field shown there
+    QStringList sortFields;   // per grid column, the sort field a header click takes (blank: none)
+    QStringList shownFields;  // per grid column from 3, the page's field shown there
     // Widths in twips: base + share x (form width - threshold) per column, rounded per column;
     // a base below 0 keeps the format string's width; a share of 0 takes the base only.
     QList<int> baseWidths;
