@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every name the guide quotes in backticks must still stand in the tree: a path must exist, any
-# other name must occur in a source or build file. Patterns (with <...> or *) and option-like
-# texts are not names and are passed over. Usage: check_names.sh [source folder] [guide]
+# Every name the guide quotes in backticks must still stand in the tree: a path (a name with a
+# slash, or a dot file such as .clang-format) must exist, any other name must occur in a source or
+# build file. Patterns (with <...> or *) and option-like texts are not names and are passed over.
+# Usage: check_names.sh [source folder] [guide]
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 guide=${2:-$top/docs/ARCHITECTURE.md}
@@ -20,7 +21,7 @@ while IFS= read -r name; do
     *'<'*|*'*'*|-*|'') continue ;;
   esac
   checked=$((checked + 1))
-  if [[ "$name" == */* ]]; then
+  if [[ "$name" == */* || "$name" == .* ]]; then
     [ -e "$name" ] && continue
   else
     # a qualified name counts when its last part and its qualifier both stand in the code

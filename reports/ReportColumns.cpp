@@ -163,7 +163,7 @@ QStringList ReportColumns::SortFields() const
     return out;
 }
 
-QStringList ReportColumns::PageFields() const
+QStringList ReportColumns::ShownFields() const
 {
     QStringList out;
     for (int i = 3; i < m_grid.size(); ++i)
@@ -173,7 +173,7 @@ QStringList ReportColumns::PageFields() const
 
 QString ReportColumns::SelectHead() const
 {
-    return QStringLiteral("select 0,id,") + PageFields().join(QLatin1Char(',')) + QLatin1Char(' ');
+    return QStringLiteral("select 0,id,") + ShownFields().join(QLatin1Char(',')) + QLatin1Char(' ');
 }
 
 namespace {

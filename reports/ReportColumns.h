@@ -101,9 +101,9 @@ public:
     QString FormatString() const;
     // The grid column showing the field (from column 3), or the frame column sorting by it; -1: none.
     int GridIndex(const QString& field) const;
-    QStringList SortFields() const;  // per grid column, the sort field of a click on its header (blank: none)
-    QStringList PageFields() const;  // per grid column from 3, the field it shows
-    // The select head of a page: "select 0,id," and the page fields.
+    QStringList SortFields() const;   // per grid column, the sort field of a click on its header (blank: none)
+    QStringList ShownFields() const;  // per grid column from 3, the field it shows
+    // The select head of a page: "select 0,id," and the shown fields.
     QString SelectHead() const;
     QList<int> HiddenCols() const;
     QList<int> MergeCols() const;

@@ -147,8 +147,8 @@ void ReportFrameConfig::SetColumns(const ReportColumns& columns)
     if (statusCol >= 0)
         statusPictures = columns.Pictures();
     focusCol = columns.FocusCol();
-    colFields = columns.SortFields();
-    pageFields = columns.PageFields();
+    sortFields = columns.SortFields();
+    shownFields = columns.ShownFields();
     const QList<int> bases = columns.BaseWidths();
     const bool sized = std::any_of(bases.cbegin(), bases.cend(), [](int base) { return base >= 0; });
     baseWidths = sized ? bases : QList<int>();
@@ -478,10 +478,10 @@ void frmReportFrame::SetupGrid()
         if (c < dg_List->Cols())
             dg_List->SetColHidden(c, true);
     // Bill numbers, dates and state texts beside their pictures read whole or not at all.
-    for (int i = 0; i < m_config.pageFields.size() && 3 + i < dg_List->Cols(); ++i) {
-        if (m_config.pageFields[i] == QLatin1String("billNo"))
+    for (int i = 0; i < m_config.shownFields.size() && 3 + i < dg_List->Cols(); ++i) {
+        if (m_config.shownFields[i] == QLatin1String("billNo"))
             dg_List->SetColSamples(3 + i, ScreenParts::BillNoSamples());
-        else if (m_config.pageFields[i] == QLatin1String("createTime"))
+        else if (m_config.shownFields[i] == QLatin1String("createTime"))
             dg_List->SetColSamples(3 + i, ScreenParts::DateSamples());
     }
     if (m_config.statusCol >= 0 && m_config.statusCol < dg_List->Cols()) {
@@ -579,8 +579,8 @@ void frmReportFrame::FillPage(int page)
             dg_List->SetRows(row + 1);
             dg_List->SetTextMatrix(row, 0, QString::number((m_page - 1) * m_pageInfo.int_PageSize + k));
             dg_List->SetTextMatrix(row, 2, rs.Text(QStringLiteral("id")));
-            for (int i = 0; i < m_config.pageFields.size() && 3 + i < dg_List->Cols(); ++i)
-                dg_List->SetTextMatrix(row, 3 + i, rs.Text(m_config.pageFields[i]));
+            for (int i = 0; i < m_config.shownFields.size() && 3 + i < dg_List->Cols(); ++i)
+                dg_List->SetTextMatrix(row, 3 + i, rs.Text(m_config.shownFields[i]));
             // A status text with its picture; a text without one (or a missing file) stays alone.
             if (m_config.statusCol >= 0 && m_config.statusCol < dg_List->Cols()) {
                 const QString file = m_config.statusPictures.value(dg_List->TextMatrix(row, m_config.statusCol));
@@ -623,7 +623,7 @@ void frmReportFrame::HeaderClick(int col)
     // A list without rows keeps its order and direction.
     if (!m_hasResult || m_result.recordCount == 0)
         return;
-    const QString field = col >= 0 && col < m_config.colFields.size() ? m_config.colFields[col] : QString();
+    const QString field = col >= 0 && col < m_config.sortFields.size() ? m_config.sortFields[col] : QString();
     if (ReportPager::HeaderSort(m_pageInfo, field))
         Search();
 }

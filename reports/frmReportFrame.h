@@ -4,22 +4,29 @@
 // menu, the toolbar, the Excel export and the resize. A report is its configuration (and, where it
 // has filters of its own, a subclass that adds them):
 //
+//     const BillListDirection& list = StockInBillList();  // the stock-in bill list (dal_rpt_billHead.h)
+//     auto dal = std::make_shared<dal_rpt_billHead>(list);
 //     ReportFrameConfig c;
-//     c.caption = c.title = "入库单据";
-//     c.dates = true;                                        // dt_createDateFrom 至 dt_createDateTo
-//     c.partner = {"supplier", "供应商:", "txt_supplierName", "btn_searchSupplier"};
-//     c.states = true;                                       // check_pass / check_nopass
-//     c.SetColumns(columns);                                 // the report's column table (ReportColumns.h)
-//     c.data = dal;                                          // the data class (export and print rows)
-//     c.search = [dal](frmReportFrame& f, const m_PageInfor& sort) {
-//         ConditionList insertSide, selectSide;              // from f.DateFrom(), f.PassTicked() ...
-//         return dal->GetListForCondition(insertSide, selectSide, f.AccountIds(), sort, columns.SelectHead(), "");
+//     c.caption = c.title = QStringLiteral("入库单据");
+//     c.dates = true;                                       // dt_createDateFrom 至 dt_createDateTo
+//     c.partner = {QStringLiteral("supplier"), QStringLiteral("供应商:"), QStringLiteral("txt_supplierName"),
+//                  QStringLiteral("btn_searchSupplier")};
+//     c.states = true;                                      // check_pass / check_nopass
+//     c.SetColumns(list.columns);                           // the report's column table (ReportColumns.h)
+//     c.data = dal;                                         // the data class (export and print rows)
+//     c.search = [dal, head = list.columns.SelectHead()](frmReportFrame& f, const m_PageInfor& sort) {
+//         const ConditionList heads = dal_rpt_billHead::HeadConditions(
+//             QDate::fromString(f.DateFrom(), Qt::ISODate), QDate::fromString(f.DateTo(), Qt::ISODate),
+//             f.AccountIds(), f.PassTicked(), f.NoPassTicked());
+//         const ConditionList rows = dal_rpt_rkHead::ListConditions(QString(), f.PartnerText(), f.Keyword());
+//         return dal->GetListForCondition(heads, rows, sort, head, QString());
 //     };
-//     c.rowMenu = {{"menu_browse", "查看单据"}, {"menu_delete", "删除单据"}};
+//     c.rowMenu = {{QStringLiteral("menu_BrowseBill"), QStringLiteral("查看单据")}};
 //     c.rowAction = [](frmReportFrame& f, const QString& key) { const int id = f.RowId(2); ... };
 //
 // A subclass adds its own controls in its constructor with AddFilter / AddCombo / AddCheck /
-// AddPickBox / AddPanel, before the first search (LoadData runs after the window is shown).
+// AddTextBox / AddPickBox / AddPanel, before the first search (LoadData runs after the window is
+// shown).
 #include "KeyedRecordset.h"
 #include "ReportColumns.h"
 #include "ReportPrint.h"
@@ -91,8 +98,8 @@ struct ReportFrameConfig {
     int statusCol = -1;      // the column whose texts get pictures (-1: none)
     QHash<QString, QString> statusPictures = StatusPictures();  // text -> picture in Ico/
     int focusCol = -1;       // the current cell after set-up: first data row, this column (-1: none)
-    QStringList colFields;   // per grid column, the sort field a header click takes (blank: none)
-    QStringList pageFields;  // per grid column from 3, the page's field shown there
+    QStringList sortFields;   // per grid column, the sort field a header click takes (blank: none)
+    QStringList shownFields;  // per grid column from 3, the page's field shown there
     // Widths in twips: base + share x (form width - threshold) per column, rounded per column;
     // a base below 0 keeps the format string's width; a share of 0 takes the base only.
     QList<int> baseWidths;

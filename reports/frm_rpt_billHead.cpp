@@ -8,7 +8,7 @@
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
 #include "VSFlexGrid.h"
-#include "dal_rpt_head.h"
+#include "dal_rpt_billHead.h"
 #include "m_user.h"
 #include "mod_public.h"
 
@@ -219,8 +219,9 @@ void frm_rpt_billHead::PassBill(bool pass)
     const int row = Grid()->Row();
     const int stateCol = StateCol();
     if (Grid()->TextMatrix(row, stateCol).trimmed() == (pass ? kPass : kNoPass)) {
-        MsgBox::Warn(pass ? QStringLiteral("当前单据已经审核,不能再审核!") : QStringLiteral("当前单据未审核,不能再反审!"),
-                     title);
+        MsgBox::Warn(
+            pass ? QStringLiteral("当前单据已经审核,不能再审核!") : QStringLiteral("当前单据未审核,不能再反审!"),
+            title);
         return;
     }
     if (!MsgBox::AskYesNo(pass ? QStringLiteral("是否 [审核] 当前单据?") : QStringLiteral("是否 [反审] 当前单据?"),
@@ -242,8 +243,8 @@ void frm_rpt_billHead::PassBill(bool pass)
     const QString text = pass ? kPass : kNoPass;
     Grid()->SetTextMatrix(row, stateCol, text);
     Grid()->SetCell(flexcpPicture, row, stateCol,
-                    VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/") +
-                                            m_screen.list().columns.Pictures().value(text)));
+                    VSFlexGrid::LoadPicture(ProcessFuntion::AppFolder() + QStringLiteral("Ico/")
+                                            + m_screen.list().columns.Pictures().value(text)));
     MsgBox::Info(pass ? QStringLiteral("审核成功!") : QStringLiteral("反审成功!"), title);
 }
 

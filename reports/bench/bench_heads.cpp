@@ -3,7 +3,7 @@
 // order) against a bare reference that joins the heads to one GROUP BY headId over their rows into
 // an identical private table (no names, no texts, no formatting, no order).
 #include "BenchCommon.h"
-#include "dal_rpt_head.h"
+#include "dal_rpt_billHead.h"
 
 #include <QDate>
 #include <QString>

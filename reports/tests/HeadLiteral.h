@@ -2,10 +2,10 @@
 // What the bill lists' tests compare with: the list as the plain statement computes it (per-bill
 // sub-selects for the names, the row count, the quantity and the amount, then a separate zero
 // update), into a private copy of the list's scratch table on a report connection of the test's own.
-#include "SqlValue.h"
 #include "KeyValue.h"
 #include "ReportConnection.h"
-#include "dal_rpt_head.h"
+#include "SqlValue.h"
+#include "dal_rpt_billHead.h"
 #include "m_condition.h"
 
 #include <QString>
@@ -30,17 +30,18 @@ inline RecordsetPtr Rows(ReportConnection& mine, const BillListDirection& d, con
             " (SELECT SUM(qty) FROM tb_%5_detail WHERE headid = a.id) AS totalQty,"
             " vbformat((SELECT SUM(qty * %6) FROM tb_%5_detail WHERE headid = a.id), '#0.0#') AS totalAmount"
             " FROM tb_%5_head AS a where 1=1 ")
-            .arg(table, d.report.fullColumns, QLatin1String(d.bills.partnerIdColumn), QLatin1String(d.bills.partnerNameColumn),
-                 dir, d.priceColumn)
+            .arg(table, d.report.fullColumns, QLatin1String(d.bills.partnerIdColumn),
+                 QLatin1String(d.bills.partnerNameColumn), dir, d.priceColumn)
         + heads.sql;
     mine.MakeCurrent();
     mine.EnsurePrivateTable(table);
     KeyValue batch;
     batch.AddItem(QStringLiteral("delete from ") + table);
     batch.AddItem(literal, heads.params);
-    batch.AddItem(QStringLiteral("UPDATE %1 SET totalAmount = CASE WHEN totalAmount IS NOT NULL AND val(totalAmount) = 0 THEN 0"
-                                 " ELSE totalAmount END")
-                      .arg(table));
+    batch.AddItem(
+        QStringLiteral("UPDATE %1 SET totalAmount = CASE WHEN totalAmount IS NOT NULL AND val(totalAmount) = 0 THEN 0"
+                       " ELSE totalAmount END")
+            .arg(table));
     const m_DBresult done = mine.RunBatch(batch);
     if (!done.isResult)
         throw DbError(done.str_MsgBox);

@@ -82,10 +82,10 @@ ReportFrameConfig ledgerConfig(std::shared_ptr<LedgerScreenState> state)
     c.caption = QStringLiteral("库存账");
     c.title = QStringLiteral("库存账");
     c.formatString = QStringLiteral("序号|选中|id|货品编码|货品名称|状态|库存数");
-    c.colFields = {QString(), QString(), QString(), QStringLiteral("goodsCode"), QStringLiteral("goodsName"),
-                   QStringLiteral("status"), QStringLiteral("totalBlanceQty")};
-    c.pageFields = {QStringLiteral("goodsCode"), QStringLiteral("goodsName"), QStringLiteral("status"),
-                    QStringLiteral("totalBlanceQty")};
+    c.sortFields = {QString(), QString(), QString(), QStringLiteral("goodsCode"), QStringLiteral("goodsName"),
+                    QStringLiteral("status"), QStringLiteral("totalBlanceQty")};
+    c.shownFields = {QStringLiteral("goodsCode"), QStringLiteral("goodsName"), QStringLiteral("status"),
+                     QStringLiteral("totalBlanceQty")};
     c.baseWidths = {600, 0, 0, 1200, 2000, -1, 1000};
     c.shares = {0, 0, 0, 0.3, 0.5, 0, 0.2};
     c.widthThreshold = 12000;

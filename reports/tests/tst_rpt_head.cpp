@@ -5,7 +5,7 @@
 #include "ReportConnection.h"
 #include "TestSupport.h"
 #include "VbFormat.h"
-#include "dal_rpt_head.h"
+#include "dal_rpt_billHead.h"
 #include "sqlHelper.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "dal_rpt_head.h"
+#include "dal_rpt_billHead.h"
 
 #include "ProcessFuntion.h"
 #include "m_SysVar.h"

@@ -14,7 +14,7 @@
 
 // What differs between the two bill lists: the bill tables and partner columns of the bill
 // direction, the scratch table, the price the amount sums, and the direction's columns (the one
-// table of both lists, dal_rpt_head.cpp) with the scratch table's lists taken from them.
+// table of both lists, dal_rpt_billHead.cpp) with the scratch table's lists taken from them.
 struct BillListDirection {
     const BillDirection& bills;
     QString priceColumn;    // inPrice / salePrice
