@@ -2229,12 +2229,13 @@ void VSFlexGrid::paintCell(QPainter* p, const QRect& rect, int row, int col, boo
             p->drawPixmap(target, f->picture);
             p->restore();
         }
-        if (!m_picturesScaled) {
-            // The text keeps the whole cell and stands over the picture where they meet.
-        } else if (pa <= flexPicAlignLeftBottom) {
-            area.setLeft(target.right() + 3);
-        } else if (pa >= flexPicAlignRightTop && pa <= flexPicAlignRightBottom) {
-            area.setRight(target.left() - 3);
+        // A scaled picture leaves the text the rest of the cell; beside an unscaled one the text
+        // keeps the whole cell and stands over the picture where they meet.
+        if (m_picturesScaled) {
+            if (pa <= flexPicAlignLeftBottom)
+                area.setLeft(target.right() + 3);
+            else if (pa >= flexPicAlignRightTop && pa <= flexPicAlignRightBottom)
+                area.setRight(target.left() - 3);
         }
     }
 
