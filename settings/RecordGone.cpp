@@ -1,10 +1,19 @@
 #include "RecordGone.h"
 
+#include "KeyValue.h"
 #include "TxContext.h"
+#include "sqlHelper.h"
+
+#include <memory>
 
 namespace RecordGone {
 
 QString Text() { return QStringLiteral("当前记录不存在!"); }
+
+QString Changed(const QString& noun)
+{
+    return QStringLiteral("当前") + noun + QStringLiteral("已被其他用户修改,请重新打开后再保存!");
+}
 
 SqlValue CheckedId(const QString& existsSql, int id)
 {
@@ -15,9 +24,39 @@ SqlValue CheckedId(const QString& existsSql, int id)
     });
 }
 
+QByteArray Seen(const QString& digestSql, const Params& params) { return sqlHelper::QueryDigest(digestSql, params); }
+
+SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params& params, const QByteArray& seen,
+                   const QString& changedText, const QString& existsSql, int id)
+{
+    return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
+        const QVariant bound = value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
+        if (tx.QueryDigest(digestSql, params) == seen)
+            return bound;
+        if (!existsSql.isEmpty() && tx.QueryRows(existsSql, {{QStringLiteral("@id"), id}})->Eof())
+            return bound;
+        throw DbError(changedText);
+    });
+}
+
+m_DBresult RunRenewing(const KeyValue& batch, const QList<Renewal>& renewals)
+{
+    auto read = std::make_shared<QList<QByteArray>>();
+    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch, [&renewals, read](TxContext& tx) {
+        read->clear();
+        for (const Renewal& r : renewals)
+            read->append(tx.QueryDigest(r.digestSql, r.params));
+    });
+    if (result.isResult)
+        for (int i = 0; i < renewals.size(); ++i)
+            if (renewals.at(i).seen)
+                *renewals.at(i).seen = read->at(i);
+    return result;
+}
+
 void ShowFailure(const QString& text, const QString& title, MsgBox::Icon icon)
 {
-    if (text == Text())
+    if (text == Text() || text == Changed())
         MsgBox::Show(text, icon, MsgBox::Ok, title);
     else
         MsgBox::Warn(text);

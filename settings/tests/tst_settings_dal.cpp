@@ -1,4 +1,6 @@
 // Users and dictionary items through their data classes, on a copy of the shipped database.
+#include "KeyValue.h"
+#include "RecordGone.h"
 #include "TestSupport.h"
 #include "ToMd5.h"
 #include "dal_dictionary.h"
@@ -350,6 +352,72 @@ private slots:
         // the rights deleted before the refusal are back
         QCOMPARE(rightsOf(dept.id), 3);
         QCOMPARE(dal.GetModel(dept.id).id, dept.id);
+    }
+
+    // The guard of a save against a record changed or deleted since the screen read it: what the
+    // save writes is compared, inside the write, with what was read; the refusal of a record that is
+    // gone comes first; a successful save renews what was read.
+    void changedRecordGuard_data()
+    {
+        QTest::addColumn<QString>("between");  // what another program writes between read and save
+        QTest::addColumn<bool>("checkedId");   // the id bound through CheckedId instead of plainly
+        QTest::addColumn<QString>("refusal");  // empty: the save goes through
+        const QString changed = RecordGone::Changed();
+        const QString gone = RecordGone::Text();
+        const QString remark = QStringLiteral("update tb_dictionary set remark='他人' where id=@id");
+        const QString order = QStringLiteral("update tb_dictionary set orderby=99 where id=@id");
+        const QString remove = QStringLiteral("delete from tb_dictionary where id=@id");
+        QTest::newRow("nothing") << QString() << false << QString();
+        QTest::newRow("written column") << remark << false << changed;
+        QTest::newRow("written column, checked id") << remark << true << changed;
+        QTest::newRow("column not written") << order << false << QString();
+        QTest::newRow("deleted") << remove << false << gone;
+        QTest::newRow("deleted, checked id") << remove << true << gone;
+    }
+    void changedRecordGuard()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, checkedId);
+        QFETCH(QString, refusal);
+        m_dictionary d = item("customerType", "旧名");
+        dal_dictionary().Add(d);
+        const QString written = QStringLiteral("select uname,remark from tb_dictionary where id=@id");
+        const QString exists = QStringLiteral("select id from tb_dictionary where id=@id");
+        const Params key{{QStringLiteral("@id"), d.id}};
+        QByteArray seen = RecordGone::Seen(written, key);
+        if (!between.isEmpty())
+            sqlHelper::ExecuteNonQuery(between, key);
+
+        const auto save = [&](const QString& name) {
+            const SqlValue id = checkedId ? RecordGone::CheckedId(exists, d.id) : SqlValue(d.id);
+            KeyValue batch;
+            batch.AddItem(QStringLiteral("update tb_dictionary set uname=@uname,remark=@remark where id=@id"),
+                          {{QStringLiteral("@uname"), name},
+                           {QStringLiteral("@remark"), QStringLiteral("我的")},
+                           {QStringLiteral("@id"), RecordGone::Unchanged(id, written, key, seen,
+                                                                         RecordGone::Changed(), exists, d.id)}});
+            batch.RequireChanged(1, RecordGone::Text());
+            return RecordGone::RunRenewing(batch, {{written, key, &seen}});
+        };
+        const QByteArray before = seen;
+        const m_DBresult first = save(QStringLiteral("新名"));
+        const QString stored =
+            sqlHelper::GetFieldValue("uname", "tb_dictionary", " and id=@id", key).toString();
+        if (!refusal.isEmpty()) {
+            QVERIFY(!first.isResult);
+            QCOMPARE(first.str_MsgBox, refusal);
+            QCOMPARE(seen, before);
+            QVERIFY(stored != QStringLiteral("新名"));
+            return;
+        }
+        QVERIFY2(first.isResult, qPrintable(first.str_MsgBox));
+        QCOMPARE(stored, QStringLiteral("新名"));
+        QCOMPARE(seen, RecordGone::Seen(written, key));
+        // the save's own second save goes through on what the first one left
+        const m_DBresult second = save(QStringLiteral("再名"));
+        QVERIFY2(second.isResult, qPrintable(second.str_MsgBox));
+        QCOMPARE(sqlHelper::GetFieldValue("uname", "tb_dictionary", " and id=@id", key).toString(),
+                 QStringLiteral("再名"));
     }
 };
 
