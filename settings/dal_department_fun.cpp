@@ -6,16 +6,22 @@
 #include "sqlHelper.h"
 
 namespace {
-// One kind: its rights table, the column that holds the granted value, and the offered items.
+// One kind: its rights table, the column that holds the granted value, and what a save of the
+// kind writes: the department's rows of that table, in a fixed order (the screen reads it before
+// it shows the rights, and the save reads it again inside its write).
 struct Kind {
     const char* selectType;
     const char* table;
     const char* column;
+    const char* written;
 };
 const Kind kKinds[] = {
-    {"funType", "tb_user_group_fun", "funCode"},
-    {"locationType", "tb_location_fun", "locationId"},
-    {"accountType", "tb_account_fun", "accountId"},
+    {"funType", "tb_user_group_fun", "funCode",
+     "select funCode from tb_user_group_fun where departmentId=@departmentId order by funCode"},
+    {"locationType", "tb_location_fun", "locationId",
+     "select locationId from tb_location_fun where departmentId=@departmentId order by locationId"},
+    {"accountType", "tb_account_fun", "accountId",
+     "select accountId from tb_account_fun where departmentId=@departmentId order by accountId"},
 };
 
 // The department's own row, which a rights save changes nothing of.
@@ -93,7 +99,14 @@ Params dal_department_fun::FunTreeParams(int departmentId)
     return Params{{QStringLiteral("@departmentId"), departmentId}};
 }
 
-m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values)
+QByteArray dal_department_fun::Seen(const QString& selectType, int departmentId)
+{
+    const Kind* kind = kindOf(selectType);
+    return kind ? RecordGone::Seen(QString::fromLatin1(kind->written), FunTreeParams(departmentId)) : QByteArray();
+}
+
+m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values,
+                                          QByteArray& seen)
 {
     const Kind* kind = kindOf(selectType);
     if (!kind) {
@@ -103,16 +116,21 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
     }
     const QString table = QString::fromLatin1(kind->table);
     const QString column = QString::fromLatin1(kind->column);
+    const QString written = QString::fromLatin1(kind->written);
+    const Params key = FunTreeParams(departmentId);
     const bool isCode = selectType == FunType();
 
     // The department is looked for as the first statement binds it, inside the transaction: a
     // department deleted elsewhere gets no rights, which a department made later under its id
-    // would inherit. Department 0, the tree's root, is no item of the dictionary.
+    // would inherit. Department 0, the tree's root, is no item of the dictionary. Then its rows
+    // of the kind must still be those the screen read (or last saved): rights changed elsewhere
+    // meanwhile are not replaced unseen.
     const SqlValue department =
         departmentId == 0 ? SqlValue(departmentId) : RecordGone::CheckedId(kDepartmentExists, departmentId);
     KeyValue batch;
     batch.AddItem(QStringLiteral("delete from ") + table + QStringLiteral(" where departmentId=@departmentId"),
-                  {{QStringLiteral("@departmentId"), department}});
+                  {{QStringLiteral("@departmentId"),
+                    RecordGone::Unchanged(department, written, key, seen, RecordGone::Changed())}});
     const QString insert = QStringLiteral("insert into ") + table + QLatin1Char('(') + column
                            + QStringLiteral(",departmentId) select @value,@departmentId");
     try {
@@ -128,5 +146,5 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
         refused.str_MsgBox = e.description();
         return refused;
     }
-    return sqlHelper::ExecuteSqlTran(batch);
+    return RecordGone::RunRenewing(batch, {{written, key, &seen}});
 }

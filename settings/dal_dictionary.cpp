@@ -2,6 +2,7 @@
 
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "sqlHelper.h"
 
 namespace {
@@ -22,6 +23,11 @@ const QString kUpdate = QStringLiteral(
     "remark=@remark,"
     "isstart=@isstart"
     " where id=@id");
+// What an update writes of an item, in a fixed order: the screen reads it before it shows the
+// item, and the update reads it again inside its write.
+const QString kWritten = QStringLiteral("select utype,uname,parentId,remark,isstart from tb_dictionary where id=@id");
+const QString kExists = QStringLiteral("select id from tb_dictionary where id=@id");
+const QString kDrawnKey = QStringLiteral("tb_dictionary");
 // What follows the item columns (or the caller's own select list) in each read.
 const QString kSelectOne = QStringLiteral(
     " from v_dictionary "
@@ -98,10 +104,12 @@ m_dictionary readOne(const QString& sql, const Params& params)
 
 const QString& dal_dictionary::ItemColumns() { return kItemColumns; }
 
-int dal_dictionary::Add(m_dictionary& obj_Model)
+QByteArray dal_dictionary::Seen(int int_Id) { return RecordGone::Seen(kWritten, {{QStringLiteral("@id"), int_Id}}); }
+
+int dal_dictionary::Add(m_dictionary& obj_Model, QByteArray* seen)
 {
     Params params;
-    params.Add(QStringLiteral("@id"), SqlValue::NewId(QStringLiteral("tb_dictionary")));
+    params.Add(QStringLiteral("@id"), SqlValue::NewId(kDrawnKey));
     params.Add(QStringLiteral("@utype"), obj_Model.utype);
     params.Add(QStringLiteral("@uname"), obj_Model.uname);
     params.Add(QStringLiteral("@parentId"), obj_Model.parentId);
@@ -111,10 +119,13 @@ int dal_dictionary::Add(m_dictionary& obj_Model)
     params.Add(QStringLiteral("@isSystemSet"), obj_Model.isSystemSet);
     KeyValue batch;
     batch.AddItem(kInsert, params);
-    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    QList<RecordGone::Renewal> renewals;
+    if (seen)
+        renewals.append({kWritten, {{QStringLiteral("@id"), SqlValue::DrawnId(kDrawnKey)}}, seen});
+    const m_DBresult result = RecordGone::RunRenewing(batch, renewals);
     if (!result.isResult)
         throw DbError(result.str_MsgBox);
-    obj_Model.id = result.drawn.value(QStringLiteral("tb_dictionary")).toInt();
+    obj_Model.id = result.drawn.value(kDrawnKey).toInt();
     return obj_Model.id;
 }
 
@@ -152,15 +163,20 @@ m_DBresult dal_dictionary::Delete(int int_Id)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-bool dal_dictionary::Update(const m_dictionary& obj_Model)
+m_DBresult dal_dictionary::Update(const m_dictionary& obj_Model, QByteArray& seen)
 {
-    return sqlHelper::ExecuteNonQuery(kUpdate, {{QStringLiteral("@id"), obj_Model.id},
-                                                {QStringLiteral("@utype"), obj_Model.utype},
-                                                {QStringLiteral("@uname"), obj_Model.uname},
-                                                {QStringLiteral("@parentId"), obj_Model.parentId},
-                                                {QStringLiteral("@remark"), obj_Model.remark},
-                                                {QStringLiteral("@isstart"), obj_Model.isstart}})
-           > 0;
+    const Params key{{QStringLiteral("@id"), obj_Model.id}};
+    KeyValue batch;
+    const SqlValue id = RecordGone::Unchanged(obj_Model.id, kWritten, key, seen, RecordGone::Changed(), kExists,
+                                              obj_Model.id);
+    batch.AddItem(kUpdate, {{QStringLiteral("@id"), id},
+                            {QStringLiteral("@utype"), obj_Model.utype},
+                            {QStringLiteral("@uname"), obj_Model.uname},
+                            {QStringLiteral("@parentId"), obj_Model.parentId},
+                            {QStringLiteral("@remark"), obj_Model.remark},
+                            {QStringLiteral("@isstart"), obj_Model.isstart}});
+    batch.RequireChanged(1, RecordGone::Text());
+    return RecordGone::RunRenewing(batch, {{kWritten, key, &seen}});
 }
 
 KeyValue dal_dictionary::DeleteGuards(int int_Id)

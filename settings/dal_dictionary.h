@@ -7,6 +7,7 @@
 #include "m_condition.h"
 #include "m_dictionary.h"
 
+#include <QByteArray>
 #include <QString>
 
 class dal_dictionary {
@@ -14,10 +15,15 @@ public:
     // The item column list every read selects unless the caller gives its own.
     static const QString& ItemColumns();
 
+    // What an update of the item would write, as it is stored now (opaque): a screen reads it
+    // before it reads the item it shows, and hands it to Update. A database error is thrown.
+    static QByteArray Seen(int int_Id);
+
     // Inserts the item (utype, uname, parentId, orderby, remark, isstart, isSystemSet as given).
     // The id is drawn inside the inserting transaction; it is written into obj_Model.id and
-    // returned. A database error is thrown (DbError).
-    int Add(m_dictionary& obj_Model);
+    // returned. With `seen`, it receives what an update of the new item would write, as the insert
+    // left it. A database error is thrown (DbError).
+    int Add(m_dictionary& obj_Model, QByteArray* seen = nullptr);
 
     // The item with that id, or an empty model (id 0).
     m_dictionary GetModel(int int_Id);
@@ -46,7 +52,9 @@ public:
     // whose departmentId is its id (rows exist only when the item is a department).
     m_DBresult Delete(int int_Id);
 
-    // Stores kind, name, parent, remark and enabled flag; never orderby or isSystemSet. False when
-    // no item has the id (deleted elsewhere): nothing is written then.
-    bool Update(const m_dictionary& obj_Model);
+    // Stores kind, name, parent, remark and enabled flag; never orderby or isSystemSet. Refused,
+    // with nothing written, when no item has the id (deleted elsewhere: RecordGone::Text()) or
+    // when those stored values are no longer what `seen` holds (changed elsewhere:
+    // RecordGone::Changed()); a success renews `seen` to what the update left.
+    m_DBresult Update(const m_dictionary& obj_Model, QByteArray& seen);
 };

@@ -1,6 +1,7 @@
 #include "dal_user.h"
 
 #include "KeyValue.h"
+#include "RecordGone.h"
 #include "ToMd5.h"
 #include "TxContext.h"
 #include "sqlHelper.h"
@@ -10,6 +11,13 @@ namespace {
 const QString kSelect = QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department");
 const QString kUsers = QStringLiteral("select id,user,pw,usex,isStart,dictionaryId,department from v_user");
 const QString kDepartmentNames = QStringLiteral("select id,uname from tb_dictionary where utype='department'");
+const QString kUpdate = QStringLiteral("update tb_user set [user]=@user, usex=@usex, isStart=@isStart, "
+                                       "dictionaryId=@dictionaryId  where id=@id");
+// What an update writes of a user (never the password), in a fixed order: the screen reads it
+// before it shows the user, and the update reads it again inside its write.
+const QString kWritten = QStringLiteral("select [user],usex,isStart,dictionaryId from tb_user where id=@id");
+const QString kExists = QStringLiteral("select id from tb_user where id=@id");
+const QString kDrawnKey = QStringLiteral("tb_user");
 
 // Reads the first row of the query into a user; an empty record when there is none. A Null
 // column (a row made outside the program) reads as 0, "" or False.
@@ -39,6 +47,16 @@ SqlValue defaultPasswordDigest()
             throw DbError(QStringLiteral("The setting defaultPassword is missing from tb_setting."));
         return QVariant(ToMd5::MD5(value.toString()));
     });
+}
+
+// The values of an update, the id bound as given.
+Params updateParams(const m_user& obj_Model, const SqlValue& id)
+{
+    return {{QStringLiteral("@id"), id},
+            {QStringLiteral("@user"), obj_Model.user},
+            {QStringLiteral("@usex"), obj_Model.usex},
+            {QStringLiteral("@isStart"), obj_Model.isstart},
+            {QStringLiteral("@dictionaryId"), obj_Model.dictionaryId}};
 }
 
 }  // namespace
@@ -76,7 +94,9 @@ KeyValue dal_user::DeleteGuards(int int_Id)
     return guards;
 }
 
-int dal_user::Add(m_user& obj_Model)
+QByteArray dal_user::Seen(int int_Id) { return RecordGone::Seen(kWritten, {{QStringLiteral("@id"), int_Id}}); }
+
+int dal_user::Add(m_user& obj_Model, QByteArray* seen)
 {
     const QString sql = QStringLiteral("insert into tb_user")
                         + QStringLiteral("(id,[user],pw,usex,isStart,dictionaryId) ")
@@ -84,7 +104,7 @@ int dal_user::Add(m_user& obj_Model)
                         + QStringLiteral("@id,@user,@pw,@usex,@isStart,@dictionaryId")
                         + QStringLiteral(")");
     Params params;
-    params.Add(QStringLiteral("@id"), SqlValue::NewId(QStringLiteral("tb_user")));
+    params.Add(QStringLiteral("@id"), SqlValue::NewId(kDrawnKey));
     params.Add(QStringLiteral("@user"), obj_Model.user);
     params.Add(QStringLiteral("@pw"), defaultPasswordDigest());
     params.Add(QStringLiteral("@usex"), obj_Model.usex);
@@ -92,10 +112,13 @@ int dal_user::Add(m_user& obj_Model)
     params.Add(QStringLiteral("@dictionaryId"), obj_Model.dictionaryId);
     KeyValue batch;
     batch.AddItem(sql, params);
-    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    QList<RecordGone::Renewal> renewals;
+    if (seen)
+        renewals.append({kWritten, {{QStringLiteral("@id"), SqlValue::DrawnId(kDrawnKey)}}, seen});
+    const m_DBresult result = RecordGone::RunRenewing(batch, renewals);
     if (!result.isResult)
         throw DbError(result.str_MsgBox);
-    obj_Model.id = result.drawn.value(QStringLiteral("tb_user")).toInt();
+    obj_Model.id = result.drawn.value(kDrawnKey).toInt();
     return obj_Model.id;
 }
 
@@ -135,15 +158,18 @@ bool dal_user::UpdatePw(const m_user& obj_Model)
            > 0;
 }
 
+m_DBresult dal_user::Update(const m_user& obj_Model, QByteArray& seen)
+{
+    const Params key{{QStringLiteral("@id"), obj_Model.id}};
+    KeyValue batch;
+    batch.AddItem(kUpdate, updateParams(obj_Model, RecordGone::Unchanged(obj_Model.id, kWritten, key, seen,
+                                                                         RecordGone::Changed(), kExists,
+                                                                         obj_Model.id)));
+    batch.RequireChanged(1, RecordGone::Text());
+    return RecordGone::RunRenewing(batch, {{kWritten, key, &seen}});
+}
+
 bool dal_user::Update(const m_user& obj_Model)
 {
-    return sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_user") + QStringLiteral(" set [user]=@user,")
-                                   + QStringLiteral(" usex=@usex,") + QStringLiteral(" isStart=@isStart,")
-                                   + QStringLiteral(" dictionaryId=@dictionaryId ") + QStringLiteral(" where id=@id"),
-                               {{QStringLiteral("@id"), obj_Model.id},
-                                {QStringLiteral("@user"), obj_Model.user},
-                                {QStringLiteral("@usex"), obj_Model.usex},
-                                {QStringLiteral("@isStart"), obj_Model.isstart},
-                                {QStringLiteral("@dictionaryId"), obj_Model.dictionaryId}})
-           > 0;
+    return sqlHelper::ExecuteNonQuery(kUpdate, updateParams(obj_Model, obj_Model.id)) > 0;
 }

@@ -7,6 +7,7 @@
 #include "ResultRecords.h"
 #include "m_user.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,10 +28,16 @@ public:
     // the user's stock-in bills, stock-out bills, partners and calendar notes.
     static KeyValue DeleteGuards(int int_Id);
 
+    // What an update of the user would write (name, sex, enabled flag, department; not the
+    // password), as it is stored now (opaque): a screen reads it before it reads the user it
+    // shows, and hands it to Update. A database error is thrown (DbError).
+    static QByteArray Seen(int int_Id);
+
     // Inserts a new user with the default password of new users (the tb_setting row
     // "defaultPassword"), whatever obj_Model.pw holds. The id is drawn inside the inserting
-    // transaction; it is written into obj_Model.id and returned. A database error is thrown (DbError).
-    int Add(m_user& obj_Model);
+    // transaction; it is written into obj_Model.id and returned. With `seen`, it receives what an
+    // update of the new user would write, as the insert left it. A database error is thrown (DbError).
+    int Add(m_user& obj_Model, QByteArray* seen = nullptr);
 
     // The user with that id, or an empty record (id 0).
     m_user GetModel(int int_Id);
@@ -49,7 +56,12 @@ public:
     // when no user has the id (deleted elsewhere): nothing is written then.
     bool UpdatePw(const m_user& obj_Model);
 
-    // Stores name, sex, enabled flag and department; never the password. False when no user has
-    // the id (deleted elsewhere): nothing is written then.
+    // Stores name, sex, enabled flag and department; never the password. Refused, with nothing
+    // written, when no user has the id (deleted elsewhere: RecordGone::Text()) or when those
+    // stored values are no longer what `seen` holds (changed elsewhere: RecordGone::Changed()); a
+    // success renews `seen` to what the update left. The user screen saves through this.
+    m_DBresult Update(const m_user& obj_Model, QByteArray& seen);
+    // The same write for a caller that read nothing before (a program's own set-up, a test): it
+    // checks nothing the user screen holds. False when no user has the id: nothing is written.
     bool Update(const m_user& obj_Model);
 };

@@ -24,6 +24,12 @@ const QString kClearRights = QStringLiteral("Delete From tb_sysuserfun where use
 const QString kInsertRight =
     QStringLiteral("Insert Into tb_sysuserfun(nodecode,usergrpid) select @nodecode,@usergrpid");
 const QString kGroupExists = QStringLiteral("select id from tb_Usergrp where id=@id");
+// What a save writes, in a fixed order: of a group its name and remark (also what the screen
+// shows of it), of its rights its rows. The screen reads it before it shows them, and the save
+// reads it again inside its write.
+const QString kGroupWritten = QStringLiteral("select uname,uremark from tb_Usergrp where id=@id");
+const QString kRightsWritten =
+    QStringLiteral("select nodecode from tb_sysuserfun where usergrpid=@usergrpid order by nodecode");
 }  // namespace
 
 int dal_usergrp::ReadGroups(const std::function<void(const Recordset& row)>& read)
@@ -53,23 +59,43 @@ const QString& dal_usergrp::RightsTreeSource() { return kRightsTree; }
 
 Params dal_usergrp::RightsTreeParams(int groupId) { return {{QStringLiteral("@usergrpid"), groupId}}; }
 
-m_DBresult dal_usergrp::Add(const QString& uname, const QString& uremark)
+QByteArray dal_usergrp::Seen(int id) { return RecordGone::Seen(kGroupWritten, {{QStringLiteral("@id"), id}}); }
+
+bool dal_usergrp::ReadGroup(int id, QString& uname, QString& uremark)
+{
+    bool found = false;
+    sqlHelper::ReadFirst(kGroupWritten, {{QStringLiteral("@id"), id}}, [&](const Recordset& rs) {
+        uname = rs.Text(QStringLiteral("uname"));
+        uremark = rs.Text(QStringLiteral("uremark"));
+        found = true;
+    });
+    return found;
+}
+
+QByteArray dal_usergrp::SeenRights(int groupId) { return RecordGone::Seen(kRightsWritten, RightsTreeParams(groupId)); }
+
+m_DBresult dal_usergrp::Add(const QString& uname, const QString& uremark, QByteArray* seen)
 {
     KeyValue batch;
     batch.AddItem(kInsert, {{QStringLiteral("@id"), SqlValue::NewId(kGroupTable)},
                             {QStringLiteral("@uname"), uname},
                             {QStringLiteral("@uremark"), uremark}});
-    return sqlHelper::ExecuteSqlTran(batch);
+    QList<RecordGone::Renewal> renewals;
+    if (seen)
+        renewals.append({kGroupWritten, {{QStringLiteral("@id"), SqlValue::DrawnId(kGroupTable)}}, seen});
+    return RecordGone::RunRenewing(batch, renewals);
 }
 
-m_DBresult dal_usergrp::Update(int id, const QString& uname, const QString& uremark)
+m_DBresult dal_usergrp::Update(int id, const QString& uname, const QString& uremark, QByteArray& seen)
 {
+    const Params key{{QStringLiteral("@id"), id}};
     KeyValue batch;
     batch.AddItem(kUpdate, {{QStringLiteral("@uname"), uname},
                             {QStringLiteral("@uremark"), uremark},
-                            {QStringLiteral("@id"), id}});
+                            {QStringLiteral("@id"), RecordGone::Unchanged(id, kGroupWritten, key, seen,
+                                                                          RecordGone::Changed(), kGroupExists, id)}});
     batch.RequireChanged(1, RecordGone::Text());
-    return sqlHelper::ExecuteSqlTran(batch);
+    return RecordGone::RunRenewing(batch, {{kGroupWritten, key, &seen}});
 }
 
 m_DBresult dal_usergrp::Delete(int id)
@@ -80,15 +106,20 @@ m_DBresult dal_usergrp::Delete(int id)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-m_DBresult dal_usergrp::SaveRights(int groupId, const QStringList& nodeCodes)
+m_DBresult dal_usergrp::SaveRights(int groupId, const QStringList& nodeCodes, QByteArray& seen)
 {
     // The group is looked for as the first statement binds it, inside the transaction: a group
-    // deleted elsewhere gets no rights, which a group made later under its id would inherit.
+    // deleted elsewhere gets no rights, which a group made later under its id would inherit. Then
+    // its rows must still be those the screen read (or last saved): rights changed elsewhere
+    // meanwhile are not replaced unseen.
+    const Params key = RightsTreeParams(groupId);
     KeyValue batch;
-    batch.AddItem(kClearRights, {{QStringLiteral("@usergrpid"), RecordGone::CheckedId(kGroupExists, groupId)}});
+    batch.AddItem(kClearRights, {{QStringLiteral("@usergrpid"),
+                                  RecordGone::Unchanged(RecordGone::CheckedId(kGroupExists, groupId), kRightsWritten,
+                                                        key, seen, RecordGone::Changed())}});
     int row = 0;
     for (const QString& code : nodeCodes)
         batch.AddItem(QString::number(row++), kInsertRight,
                       {{QStringLiteral("@nodecode"), code}, {QStringLiteral("@usergrpid"), groupId}});
-    return sqlHelper::ExecuteSqlTran(batch);
+    return RecordGone::RunRenewing(batch, {{kRightsWritten, key, &seen}});
 }

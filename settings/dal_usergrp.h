@@ -7,6 +7,7 @@
 #include "ResultRecords.h"
 #include "SqlValue.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,13 +30,25 @@ public:
     static const QString& RightsTreeSource();
     static Params RightsTreeParams(int groupId);
 
-    // Inserts a new group; its id (max + 1) is drawn inside the inserting transaction and comes
-    // back in m_DBresult::drawn under "tb_Usergrp".
-    m_DBresult Add(const QString& uname, const QString& uremark);
+    // What a save of the group would write (name and remark), as it is stored now (opaque): the
+    // screen reads it before it reads the group it shows, and hands it to Update.
+    static QByteArray Seen(int id);
+    // The group's stored name and remark; false (and both left alone) when no group has the id.
+    static bool ReadGroup(int id, QString& uname, QString& uremark);
+    // The group's rights as they are stored now (opaque): the screen reads it before it reads the
+    // rights tree it shows, and hands it to SaveRights.
+    static QByteArray SeenRights(int groupId);
 
-    // Stores the group's name and remark. A group that is no longer there (deleted elsewhere) is
-    // refused with RecordGone::Text(), and nothing is written.
-    m_DBresult Update(int id, const QString& uname, const QString& uremark);
+    // Inserts a new group; its id (max + 1) is drawn inside the inserting transaction and comes
+    // back in m_DBresult::drawn under "tb_Usergrp". With `seen`, it receives what a save of the
+    // new group would write, as the insert left it.
+    m_DBresult Add(const QString& uname, const QString& uremark, QByteArray* seen = nullptr);
+
+    // Stores the group's name and remark. Refused, with nothing written, when the group is no
+    // longer there (deleted elsewhere: RecordGone::Text()) or when its stored name and remark are
+    // no longer what `seen` holds (changed elsewhere: RecordGone::Changed()); a success renews
+    // `seen` to what the save left.
+    m_DBresult Update(int id, const QString& uname, const QString& uremark, QByteArray& seen);
 
     // Deletes the group and all its rights in one transaction.
     m_DBresult Delete(int id);
@@ -43,6 +56,7 @@ public:
     // Replaces the group's rights by the given menu codes, in their order: its rows are deleted,
     // then one row per code is inserted. A group that is no longer in tb_Usergrp (deleted
     // elsewhere, or a chosen name no group bears) is refused with RecordGone::Text() and gets
-    // nothing.
-    m_DBresult SaveRights(int groupId, const QStringList& nodeCodes);
+    // nothing; rights that are no longer what `seen` holds (changed elsewhere) are refused with
+    // RecordGone::Changed() and stay. A success renews `seen` to what the save left.
+    m_DBresult SaveRights(int groupId, const QStringList& nodeCodes, QByteArray& seen);
 };

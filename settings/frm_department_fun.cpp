@@ -257,11 +257,17 @@ void frm_department_fun::load_FunTree(int index)
     if (!tv_department->currentItem())
         return;
     const int departmentId = selectedDepartmentId();
-    const QString source = dal_department_fun::FunTreeSource(btn_utype[index]->property("Tag").toString());
+    const QString kind = btn_utype[index]->property("Tag").toString();
+    const QString source = dal_department_fun::FunTreeSource(kind);
     const FlagGuard guard(m_loadingChecks);
     tv_funTree->setVisible(false);
     tv_funTree->clear();
+    // What a save would replace is read before the rights the tree shows: a change made elsewhere
+    // in between can only refuse the save, never be undone by it. Until it is read, a save is
+    // refused.
+    m_seen.clear();
     try {
+        m_seen = dal_department_fun::Seen(kind, departmentId);
         uTreeView filler;
         filler.CreateTreeView(tv_funTree);
         filler.AddTreeII(0, source, QStringLiteral("ucheck"), true, true,
@@ -327,10 +333,11 @@ void frm_department_fun::save_DepartmentFun()
         for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_funTree))
             if (TreeNodes::Checked(node))
                 values.append(TreeNodes::Tag(node));
-        const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values);
+        const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values, m_seen);
         if (!result.isResult) {
             // Rolled back whole: the department keeps its rights and the marks stay. A department
-            // deleted elsewhere is told in the screen's words, an engine error titled "System".
+            // deleted, or rights changed, elsewhere are told in the screen's words, an engine
+            // error titled "System".
             RecordGone::ShowFailure(result.str_MsgBox, kCaption);
             return;
         }

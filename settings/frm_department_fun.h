@@ -5,6 +5,7 @@
 // force, which saving alone never changes.
 #include "dal_department_fun.h"
 
+#include <QByteArray>
 #include <QWidget>
 
 class QAction;
@@ -59,6 +60,8 @@ private:
     QMenu* department_pop = nullptr;
 
     dal_department_fun m_dal;
+    // The shown department's rights of the shown kind, as read before the tree or as last saved.
+    QByteArray m_seen;
     bool m_pressOnCurrent = false;  // the last press on the department tree hit the current node
     bool m_loadingChecks = false;           // marks set by the screen itself do not cascade
 };

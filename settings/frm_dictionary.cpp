@@ -257,7 +257,11 @@ void frm_dictionary::tv_dictionary_NodeClick(QTreeWidgetItem* node)
 
 void frm_dictionary::show_DictionaryInfor(int int_Id)
 {
+    // What a save would write is read before the item: a change made elsewhere in between can
+    // only refuse the save, never be undone by it.
+    const QByteArray seen = int_Id > 0 ? dal_dictionary::Seen(int_Id) : QByteArray();
     m_model = m_dal.GetModel(int_Id);
+    m_seen = seen;
     clear_DictionaryInfor();
     if (m_model.id <= 0)
         return;
@@ -366,16 +370,18 @@ void frm_dictionary::save_Dictionary()
             return;
         }
         if (isNew) {
-            m_dal.Add(m_model);
+            m_dal.Add(m_model, &m_seen);
             tv_AddNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname, QStringLiteral("open"));
         } else {
             if (!isParentAllowed(m_model.id, m_model.parentId)) {
                 MsgBox::Warn(QStringLiteral("不能设置该项目为父节点,请重新选择!"), kCaption);
                 return;
             }
-            // An item deleted elsewhere meanwhile is not written; the editor keeps what was typed.
-            if (!m_dal.Update(m_model)) {
-                MsgBox::Warn(RecordGone::Text(), kCaption);
+            // An item deleted or changed elsewhere since it was shown (or last saved here) is not
+            // written; the editor keeps what was typed.
+            const m_DBresult result = m_dal.Update(m_model, m_seen);
+            if (!result.isResult) {
+                RecordGone::ShowFailure(result.str_MsgBox, kCaption);
                 return;
             }
             tv_UpdateNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname);

@@ -6,6 +6,7 @@
 #include "dal_dictionary.h"
 #include "m_dictionary.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QWidget>
 
@@ -78,4 +79,5 @@ private:
 
     dal_dictionary m_dal;
     m_dictionary m_model;  // the item in the editor
+    QByteArray m_seen;     // what its update writes, as read before it was shown or as last saved
 };

@@ -30,6 +30,8 @@
 
 namespace {
 const QString kCaption = QStringLiteral("权限设置");
+// Message boxes of the list's own events carry no title of their own: the program's name.
+const QString kProgramTitle = QStringLiteral("Mostrel");
 const QString kGroupTable = QStringLiteral("tb_Usergrp");
 const int kRemarkLength = 200;
 
@@ -197,6 +199,11 @@ void frm_funlimited::cobo_usergrp_Click()
         cobo_usergrp->setProperty("Tag", QString::number(groupId));
         const FlagGuard guard(m_settingChecks);
         tv_limited->clear();
+        // What a save would replace is read before the rights the tree shows: a change made
+        // elsewhere in between can only refuse the save, never be undone by it. Until it is
+        // read, a save is refused.
+        m_rightsSeen.clear();
+        m_rightsSeen = dal_usergrp::SeenRights(groupId);
         uTreeView filler;
         filler.CreateTreeView(tv_limited);
         filler.AddTreeII(0, dal_usergrp::RightsTreeSource(), QStringLiteral("ucheck"), true, true,
@@ -251,10 +258,11 @@ void frm_funlimited::save_usergrp()
         return;
     }
     dal_usergrp dal;
-    const m_DBresult result = stored ? dal.Update(id, txt_Name->text(), txt_remark->toPlainText())
-                                     : dal.Add(txt_Name->text(), txt_remark->toPlainText());
+    const m_DBresult result = stored ? dal.Update(id, txt_Name->text(), txt_remark->toPlainText(), m_groupSeen)
+                                     : dal.Add(txt_Name->text(), txt_remark->toPlainText(), &m_groupSeen);
     if (!result.isResult) {
-        // A group deleted elsewhere is told in the screen's words; the fields keep what was typed.
+        // A group deleted or changed elsewhere is told in the screen's words; the fields keep
+        // what was typed.
         RecordGone::ShowFailure(result.str_MsgBox, kCaption, MsgBox::Information);
         return;
     }
@@ -325,9 +333,9 @@ void frm_funlimited::save_limited()
     for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_limited))
         if (TreeNodes::Checked(node))
             codes << TreeNodes::Tag(node).toString();
-    const m_DBresult result = dal_usergrp().SaveRights(groupId, codes);
+    const m_DBresult result = dal_usergrp().SaveRights(groupId, codes, m_rightsSeen);
     if (!result.isResult) {
-        // A group deleted elsewhere gets no rights; the tree keeps its marks.
+        // A group deleted, or rights changed, elsewhere get nothing; the tree keeps its marks.
         RecordGone::ShowFailure(result.str_MsgBox, kCaption, MsgBox::Information);
         return;
     }
@@ -339,9 +347,24 @@ void frm_funlimited::listview_usergrp_DblClick()
     QTreeWidgetItem* item = listview_usergrp->currentItem();
     if (!item)
         return;
-    txt_id->setText(TreeNodes::Key(item).remove(QStringLiteral("key_")).trimmed());
-    txt_Name->setText(item->text(0));
-    txt_remark->setPlainText(item->text(1));
+    const QString id = TreeNodes::Key(item).remove(QStringLiteral("key_")).trimmed();
+    QString name = item->text(0);
+    QString remark = item->text(1);
+    try {
+        // What a save would write is read before the group is shown, and the group is shown as
+        // it is stored (the list may be older): a change made elsewhere in between can only
+        // refuse the save, never be undone by it. A group gone meanwhile shows what the list
+        // holds, and its save says it is gone.
+        const QByteArray seen = dal_usergrp::Seen(int(VbFormat::Val(id)));
+        dal_usergrp::ReadGroup(int(VbFormat::Val(id)), name, remark);
+        m_groupSeen = seen;
+    } catch (const DbError& e) {
+        MsgBox::Show(QStringLiteral("listview_DblClick") + e.description(), MsgBox::NoIcon, MsgBox::Ok, kProgramTitle);
+        return;
+    }
+    txt_id->setText(id);
+    txt_Name->setText(name);
+    txt_remark->setPlainText(remark);
 }
 
 void frm_funlimited::listview_usergrp_ColumnClick(int column)

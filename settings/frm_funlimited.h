@@ -3,6 +3,7 @@
 // the menu catalogue tb_sysmenu (tb_sysuserfun). Nothing in the program opens it: department
 // rights (frm_department_fun) do this job. Its toolbar actions are guarded by
 // GetvalueFunction::IsLimitedNode for the group in m_limitedGroupId.
+#include <QByteArray>
 #include <QWidget>
 
 class QComboBox;
@@ -51,6 +52,10 @@ private:
     // The group whose rights the toolbar tests consult. Nothing assigns it, so it stays 0: the
     // actions are open to whatever tb_sysuserfun grants group 0.
     int m_limitedGroupId = 0;
+    // What a save writes, as read before it was shown or as last saved: of the group in the
+    // fields its name and remark, of the chosen group its rights.
+    QByteArray m_groupSeen;
+    QByteArray m_rightsSeen;
     bool m_settingChecks = false;  // marks set by the screen itself do not cascade
     bool m_sortDescending = true;  // the list's next header click sorts ascending
 };

@@ -222,7 +222,12 @@ void frm_user::listview_user_Click()
         return;
     try {
         txt_id->setText(listview_user->TextMatrix(row, colKey).remove(QStringLiteral("key_")).trimmed());
-        m_model = m_dal.GetModel(int(VbFormat::Val(txt_id->text())));
+        // What a save would write is read before the user: a change made elsewhere in between
+        // can only refuse the save, never be undone by it.
+        const int id = int(VbFormat::Val(txt_id->text()));
+        const QByteArray seen = dal_user::Seen(id);
+        m_model = m_dal.GetModel(id);
+        m_seen = seen;
         txt_name->setText(m_model.user);
         setListText(cobo_sex, m_model.usex);
         setListText(cobo_usergrp, m_model.department);
@@ -288,11 +293,15 @@ void frm_user::save_User()
             return;
         }
         if (isNew) {
-            m_dal.Add(m_model);
-        } else if (!m_dal.Update(m_model)) {
-            // deleted elsewhere meanwhile: nothing is written, the editor keeps what was typed
-            MsgBox::Warn(RecordGone::Text(), kCaption);
-            return;
+            m_dal.Add(m_model, &m_seen);
+        } else {
+            // deleted or changed elsewhere since it was shown (or last saved here): nothing is
+            // written, the editor keeps what was typed
+            const m_DBresult result = m_dal.Update(m_model, m_seen);
+            if (!result.isResult) {
+                RecordGone::ShowFailure(result.str_MsgBox, kCaption);
+                return;
+            }
         }
         txt_id->setText(QString::number(m_model.id));
         load_UserList();

@@ -4,6 +4,7 @@
 #include "dal_user.h"
 #include "m_user.h"
 
+#include <QByteArray>
 #include <QWidget>
 
 class QAction;
@@ -51,5 +52,6 @@ private:
 
     dal_user m_dal;
     m_user m_model;  // the editor's record
+    QByteArray m_seen;  // what its update writes, as read before it was shown or as last saved
     bool m_sortDescending = false;  // the list's sort direction, turned at each header click
 };

@@ -98,6 +98,12 @@ std::unique_ptr<QWidget> departmentRights(int kind, int& id)
     sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_location (id,uname,parentId,orderby,isLock,state) "
                                               "values (1,'一号库',0,1,0,1),(2,'货架A',1,1,0,1)"));
     id = addDictionaryItem(QStringLiteral("department"), QStringLiteral("临时部"));
+    // Rights of every kind, which the deletion takes with it: the rights the screen read change
+    // too, and the refusal of the gone department still comes first.
+    for (const char* grant : {"insert into tb_user_group_fun (funCode,departmentId) values ('user',@id)",
+                              "insert into tb_location_fun (locationId,departmentId) values (2,@id)",
+                              "insert into tb_account_fun (accountId,departmentId) values (3,@id)"})
+        sqlHelper::ExecuteNonQuery(QString::fromLatin1(grant), {{QStringLiteral("@id"), id}});
     auto form = std::make_unique<frm_department_fun>();
     form->show();
     auto* tree = Child<QTreeWidget>(form.get(), QStringLiteral("tv_department"));
@@ -132,6 +138,10 @@ std::unique_ptr<frm_funlimited> groupsScreen(int& id)
                                               "(2,'user','用户','open',1,1,2,0)"));
     const m_DBresult added = dal_usergrp().Add(QStringLiteral("仓管组"), QString());
     id = added.drawn.value(QStringLiteral("tb_Usergrp")).toInt();
+    // A right, which the deletion takes with it: the rights the screen read change too, and the
+    // refusal of the gone group still comes first.
+    sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_sysuserfun values ('sys',@id)"),
+                               {{QStringLiteral("@id"), id}});
     auto form = std::make_unique<frm_funlimited>();
     form->show();
     return form;

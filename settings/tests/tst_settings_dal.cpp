@@ -241,7 +241,8 @@ private slots:
         p.isstart = 0;
         p.orderby = 9;
         p.isSystemSet = 1;
-        dal.Update(p);
+        QByteArray seen = dal_dictionary::Seen(parent.id);
+        QVERIFY(dal.Update(p, seen).isResult);
         const m_dictionary u = dal.GetModel(parent.id);
         QCOMPARE(u.uname, QStringLiteral("改名"));
         QCOMPARE(u.remark, QString());
