@@ -2,12 +2,22 @@
 
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "TxContext.h"
 #include "sqlHelper.h"
 
 #include <memory>
 
 namespace {
+
+// What Batch_Update writes: every unit of the goods item, every column, rows by id.
+const QString kUnitsWritten = QStringLiteral(
+    "select id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,inPrice,salePrice"
+    " from tb_goods_detail where headId=@id order by id");
+// What Update_Default writes: the default mark of every unit of the goods item, rows by id.
+const QString kDefaultsWritten =
+    QStringLiteral("select id,isDefault from tb_goods_detail where headId=@id order by id");
+const QString kUnitExists = QStringLiteral("select id from tb_goods_detail where id=@id");
 
 const QString kUnitColumns = QStringLiteral(
     "select id,headId,rowNo,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,status,upqty,downqty,"
@@ -66,6 +76,7 @@ const QString kUnitTable = QStringLiteral("tb_goods_detail");
 const QString kNoSuchUnit = QStringLiteral("当前包装单位不存在,不能设置默认单位!");
 const QString kGoodsExists = QStringLiteral("select id from tb_goods_head where id=@id");
 const QString kGoodsGone = QStringLiteral("当前货品信息不存在!");
+const QString kGoodsChanged = RecordGone::Changed(QStringLiteral("货品信息"));
 
 // The unit and goods columns that every unit read fills (members 1 to 19). Null reads as 0 or "".
 void readUnit(const Recordset& rs, m_goods_detail* m)
@@ -118,6 +129,8 @@ Params unitParams(const m_goods_detail& d)
 
 const QString& dal_goods_detail::UnitColumns() { return kUnitColumns; }
 const QString& dal_goods_detail::InputColumns() { return kInputColumns; }
+const QString& dal_goods_detail::UnitsWritten() { return kUnitsWritten; }
+const QString& dal_goods_detail::DefaultsWritten() { return kDefaultsWritten; }
 
 int dal_goods_detail::Add(m_goods_detail& obj_Model)
 {
@@ -191,6 +204,14 @@ m_DBresult dal_goods_detail::Delete(int int_Id)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
+m_DBresult dal_goods_detail::Delete(int int_Id, int int_headId, GoodsSeen& seen)
+{
+    const GoodsRenewal renewal(int_headId, seen);
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), renewal.First(int_Id)}});
+    return renewal.Run(batch);
+}
+
 bool dal_goods_detail::Update(const m_goods_detail& obj_Model)
 {
     Params p = unitParams(obj_Model);
@@ -198,17 +219,23 @@ bool dal_goods_detail::Update(const m_goods_detail& obj_Model)
     return sqlHelper::ExecuteNonQuery(kUpdate, p) > 0;
 }
 
-m_DBresult dal_goods_detail::Update_Default(int int_Id, int int_headId)
+m_DBresult dal_goods_detail::Update_Default(int int_Id, int int_headId, GoodsSeen& seen)
 {
+    const GoodsRenewal renewal(int_headId, seen);
+    // A unit that is gone keeps its own refusal: the mark then changes no row.
+    const SqlValue unitId =
+        renewal.First(RecordGone::Unchanged(int_Id, kDefaultsWritten, {{QStringLiteral("@id"), int_headId}},
+                                            seen.defaults, kGoodsChanged, kUnitExists, int_Id));
     const Params p{{QStringLiteral("@headId"), int_headId}, {QStringLiteral("@id"), int_Id}};
     KeyValue batch;
-    batch.AddItem(kSetDefault, p);
+    batch.AddItem(kSetDefault, {{QStringLiteral("@headId"), int_headId}, {QStringLiteral("@id"), unitId}});
     batch.RequireChanged(1, kNoSuchUnit);
     batch.AddItem(kClearOthers, p);
-    return sqlHelper::ExecuteSqlTran(batch);
+    return renewal.Run(batch);
 }
 
-m_DBresult dal_goods_detail::Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel)
+m_DBresult dal_goods_detail::Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel,
+                                          GoodsSeen& seen)
 {
     // The goods item is looked for, and the first new id read, while the delete binds its goods
     // id, that is before the delete runs: an item deleted elsewhere gets no units (the delete may
@@ -221,13 +248,17 @@ m_DBresult dal_goods_detail::Batch_Update(int int_headId, const QList<m_goods_de
         *firstId = tx.NextId(kUnitTable, QStringLiteral("id"));
         return QVariant(qint64(int_headId));
     });
+    // A goods item that is gone keeps its own refusal: the drawn id refuses before the units are read.
+    const GoodsRenewal renewal(int_headId, seen);
+    const SqlValue guarded = renewal.First(
+        RecordGone::Unchanged(headId, kUnitsWritten, {{QStringLiteral("@id"), int_headId}}, seen.units, kGoodsChanged));
     KeyValue batch;
-    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), headId}});
+    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), guarded}});
     for (int i = 0; i < ilstSqlAndModel.size(); ++i) {
         Params p = unitParams(ilstSqlAndModel[i]);
         p.Add(QStringLiteral("@id"), SqlValue::Drawn(kUnitTable + QLatin1Char('#') + QString::number(i),
                                                      [firstId, i](TxContext&) { return QVariant(*firstId + i); }));
         batch.AddItem(QString::number(i), kInsert, p);
     }
-    return sqlHelper::ExecuteSqlTran(batch);
+    return renewal.Run(batch);
 }

@@ -5,6 +5,7 @@
 // throw DbError; the batches report in their m_DBresult.
 #include "Recordset.h"
 #include "ResultRecords.h"
+#include "dal_goods_head.h"
 #include "m_condition.h"
 #include "m_goods_detail.h"
 
@@ -16,6 +17,11 @@ public:
     // The column lists of the unit reads and of the code lookup unless the caller gives its own.
     static const QString& UnitColumns();
     static const QString& InputColumns();
+    // What the packing units save writes (every unit of the goods item @id, every column) and what
+    // 设为默认 writes (every unit's id and default mark), rows by id: their guards, and two of the
+    // digests the goods screen holds (GoodsSeen).
+    static const QString& UnitsWritten();
+    static const QString& DefaultsWritten();
 
     // Inserts one unit (rowNo included) under an id drawn inside its insert; the id is written
     // into obj_Model.id and returned.
@@ -48,20 +54,27 @@ public:
 
     // Deletes one unit. A refused delete comes back in the result.
     m_DBresult Delete(int int_Id);
+    // The same for a unit of the goods item int_headId deleted from the goods screen, which renews
+    // what it holds of the item (GoodsRenewal).
+    m_DBresult Delete(int int_Id, int int_headId, GoodsSeen& seen);
 
     // Rewrites one unit by its id (rowNo included); false when no unit has that id.
     bool Update(const m_goods_detail& obj_Model);
 
     // Makes the unit the goods item's default unit and clears the flag of its other units, in one
     // batch. A unit id that is not one of the goods item's units fails the whole batch with
-    // "当前包装单位不存在,不能设置默认单位!" and no flag changes.
-    m_DBresult Update_Default(int int_Id, int int_headId);
+    // "当前包装单位不存在,不能设置默认单位!" and no flag changes; so does, with
+    // "当前货品信息已被其他用户修改,请重新打开后再保存!", a goods item whose units' marks (or set of
+    // units) no longer read as seen.defaults. Success renews `seen` (GoodsRenewal).
+    m_DBresult Update_Default(int int_Id, int int_headId, GoodsSeen& seen);
 
     // Replaces every unit of the goods item with the units given, in their order, in one batch:
     // all or nothing. Each unit keeps its model's headId, rowNo, flag and values; the ids are drawn
     // inside the batch, counting up from the largest id the table held before the delete, so no
     // new unit takes an id that an older list may still show. The new ids come back in
     // result.drawn["tb_goods_detail#0"], ["tb_goods_detail#1"] ... in the units' order. A goods
-    // item deleted elsewhere fails the batch with "当前货品信息不存在!" and gets no unit.
-    m_DBresult Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel);
+    // item deleted elsewhere fails the batch with "当前货品信息不存在!" and gets no unit; one whose
+    // units no longer read as seen.units fails it with
+    // "当前货品信息已被其他用户修改,请重新打开后再保存!". Success renews `seen` (GoodsRenewal).
+    m_DBresult Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel, GoodsSeen& seen);
 };

@@ -3,11 +3,26 @@
 #include "GetvalueFunction.h"
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
+#include "TxContext.h"
+#include "dal_goods_detail.h"
 #include "sqlHelper.h"
 
 #include <QHash>
 
 namespace {
+
+// What Update writes: the goods item's columns and its default unit (which unit it is, and the
+// unit's written columns). The guard of the goods save and the digest the screen holds for it.
+const QString kWrittenByUpdate = QStringLiteral(
+    "select h.goodsTypeId,h.goodsCode,h.goodsName,h.goodsDesc,h.pinyin,h.upqty,h.downqty,h.status,h.imageUrl,"
+    "h.updateLastUser,h.updateLastTime,"
+    "d.id,d.headId,d.isDefault,d.goodsDetailCode,d.unit,d.packQty,d.weight,d.inPrice,d.salePrice"
+    " from tb_goods_head h"
+    " left join tb_goods_detail d on d.id=(select id from tb_goods_detail where headId=h.id and isDefault=1"
+    " order by rowNo,id limit 1)"
+    " where h.id=@id");
+const QString kGoodsExists = QStringLiteral("select id from tb_goods_head where id=@id");
 
 const QString kHeadColumns = QStringLiteral(
     "select id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,imageUrl,"
@@ -97,6 +112,14 @@ const QString kDeleteHead = QStringLiteral("Delete From tb_goods_head where id=@
 const QString kGoodsTable = QStringLiteral("tb_goods_head");
 const QString kUnitTable = QStringLiteral("tb_goods_detail");
 const QString kGoodsGone = QStringLiteral("当前货品信息不存在!");
+const QString kGoodsChanged = RecordGone::Changed(QStringLiteral("货品信息"));
+
+// The digests of GoodsSeen in its order, each with the goods item's id as @id.
+QList<QString> goodsDigests()
+{
+    return {kWrittenByUpdate, dal_goods_detail::UnitsWritten(), dal_goods_detail::DefaultsWritten()};
+}
+QList<QByteArray*> held(GoodsSeen& seen) { return {&seen.goods, &seen.units, &seen.defaults}; }
 
 // The goods columns of both writes, from the model.
 Params headParams(const m_goods_head& m)
@@ -286,10 +309,67 @@ m_DBresult dal_goods_head::Delete(int int_Id)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-m_DBresult dal_goods_head::Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail)
+GoodsRenewal::GoodsRenewal(int headId, GoodsSeen& seen)
+    : m_headId(headId), m_seen(&seen), m_current(std::make_shared<QList<bool>>())
 {
+}
+
+SqlValue GoodsRenewal::First(const SqlValue& value) const
+{
+    const QList<QString> digests = goodsDigests();
+    QList<QByteArray> before;
+    for (const QByteArray* digest : held(*m_seen))
+        before << *digest;
+    const Params key{{QStringLiteral("@id"), m_headId}};
+    const std::shared_ptr<QList<bool>> current = m_current;
+    return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
+        const QVariant bound = value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
+        current->clear();
+        for (int i = 0; i < digests.size(); ++i)
+            current->append(tx.QueryDigest(digests.at(i), key) == before.at(i));
+        return bound;
+    });
+}
+
+m_DBresult GoodsRenewal::Run(const KeyValue& batch) const
+{
+    const QList<QString> digests = goodsDigests();
+    const Params key{{QStringLiteral("@id"), m_headId}};
+    GoodsSeen after;
+    const QList<QByteArray*> renewed = held(after);
+    QList<RecordGone::Renewal> renewals;
+    for (int i = 0; i < digests.size(); ++i)
+        renewals << RecordGone::Renewal{digests.at(i), key, renewed.at(i)};
+    m_current->clear();
+    const m_DBresult result = RecordGone::RunRenewing(batch, renewals);
+    if (result.isResult) {
+        const QList<QByteArray*> kept = held(*m_seen);
+        for (int i = 0; i < kept.size(); ++i)
+            if (m_current->value(i, false))
+                *kept.at(i) = *renewed.at(i);
+    }
+    return result;
+}
+
+GoodsSeen dal_goods_head::Seen(int int_Id)
+{
+    const Params key{{QStringLiteral("@id"), int_Id}};
+    GoodsSeen seen;
+    const QList<QString> digests = goodsDigests();
+    const QList<QByteArray*> into = held(seen);
+    for (int i = 0; i < digests.size(); ++i)
+        *into.at(i) = RecordGone::Seen(digests.at(i), key);
+    return seen;
+}
+
+m_DBresult dal_goods_head::Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail,
+                                  GoodsSeen& seen)
+{
+    const GoodsRenewal renewal(obj_Model.id, seen);
     Params head = headParams(obj_Model);
-    head.Add(QStringLiteral("@id"), obj_Model.id);
+    const Params key{{QStringLiteral("@id"), obj_Model.id}};
+    head.Add(QStringLiteral("@id"), renewal.First(RecordGone::Unchanged(obj_Model.id, kWrittenByUpdate, key, seen.goods,
+                                                                        kGoodsChanged, kGoodsExists, obj_Model.id)));
     // The unit belongs to the goods item being saved.
     Params unit = unitParams(obj_ModelDetail);
     unit.Add(QStringLiteral("@headId"), obj_Model.id);
@@ -300,5 +380,5 @@ m_DBresult dal_goods_head::Update(const m_goods_head& obj_Model, const m_goods_d
     batch.RequireChanged(1, kGoodsGone);
     batch.AddItem(kUpdateUnit, unit);
     batch.AddItem(kInsertMissingUnit, missing);
-    return sqlHelper::ExecuteSqlTran(batch);
+    return renewal.Run(batch);
 }

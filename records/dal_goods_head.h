@@ -9,10 +9,40 @@
 #include "m_goods_detail.h"
 #include "m_goods_head.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+// What the goods screen holds of a stored goods item for its saves: the digest of the stored rows
+// each save writes (RecordGone::Seen), read by dal_goods_head::Seen before the values it shows.
+struct GoodsSeen {
+    QByteArray goods;     // the goods save: the item's written columns, its default unit's id and columns
+    QByteArray units;     // the packing units save: every unit of the item, every column
+    QByteArray defaults;  // 设为默认: every unit's id and default mark
+};
+
+// A write of a goods item's rows from the goods screen renews every digest the screen holds to the
+// rows as the write left them, but only a digest that still read as held when the write began: one
+// that was stale already stays as it was, so a change made elsewhere that the screen never showed
+// still refuses the save it guards.
+class GoodsRenewal {
+public:
+    GoodsRenewal(int headId, GoodsSeen& seen);
+    // `value` as the batch's first statement binds it; the digests are compared with the held ones
+    // then, inside the transaction, after `value` is drawn and before anything is written.
+    SqlValue First(const SqlValue& value) const;
+    // Runs the batch (RecordGone::RunRenewing) and renews the digests that were current.
+    m_DBresult Run(const KeyValue& batch) const;
+
+private:
+    int m_headId;
+    GoodsSeen* m_seen;
+    std::shared_ptr<QList<bool>> m_current;
+};
 
 class dal_goods_head {
 public:
@@ -64,9 +94,15 @@ public:
     // Deletes every packing unit of the goods item, then the goods item, in one batch.
     m_DBresult Delete(int int_Id);
 
+    // The digests the goods screen holds of the goods item, read now.
+    static GoodsSeen Seen(int int_Id);
+
     // Rewrites the goods item (never creator or createTime) and its default unit (never rowNo) in
     // one batch. The unit written is the goods item's default unit as it stands inside the batch;
     // when it has none, the unit is inserted as its default unit under a drawn id. A goods item
-    // that is gone fails the whole batch with "当前货品信息不存在!".
-    m_DBresult Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail);
+    // that is gone fails the whole batch with "当前货品信息不存在!"; one whose written columns, or
+    // whose default unit (which unit it is, and its written columns), no longer read as
+    // seen.goods fails it with "当前货品信息已被其他用户修改,请重新打开后再保存!". Success renews
+    // `seen` (GoodsRenewal).
+    m_DBresult Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail, GoodsSeen& seen);
 };

@@ -2,9 +2,15 @@
 
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "sqlHelper.h"
 
 namespace {
+
+// What Update writes of a location: the guard of its save and the digest the screen holds.
+const QString kWrittenByUpdate = QStringLiteral(
+    "select locationCode,uname,capacity,parentId,isLock,isVirtual,state,remark from tb_location where id=@id");
+const QString kExists = QStringLiteral("select id from tb_location where id=@id");
 
 const QString kColumns = QStringLiteral(
     "select id,locationCode,uname,capacity,parentId,parentlocationCode,parentName,orderby,isLock,lockName,"
@@ -91,14 +97,17 @@ const QString& dal_location::LocationColumns() { return kColumns; }
 
 const QString& dal_location::KeywordField() { return kKeywordField; }
 
-int dal_location::Add(m_location& obj_Model)
+int dal_location::Add(m_location& obj_Model, QByteArray* seen)
 {
     Params p = locationParams(obj_Model);
     p.Add(QStringLiteral("@id"), SqlValue::NewId(kTable));
     p.Add(QStringLiteral("@orderby"), obj_Model.orderby);
     KeyValue batch;
     batch.AddItem(kInsert, p);
-    const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+    QList<RecordGone::Renewal> renewals;
+    if (seen)
+        renewals << RecordGone::Renewal{kWrittenByUpdate, {{QStringLiteral("@id"), SqlValue::DrawnId(kTable)}}, seen};
+    const m_DBresult result = RecordGone::RunRenewing(batch, renewals);
     if (!result.isResult)
         throw DbError(result.str_MsgBox);
     obj_Model.id = result.drawn.value(kTable).toInt();
@@ -149,9 +158,19 @@ KeyValue dal_location::DeleteGuards(int int_Id)
     return guards;
 }
 
-bool dal_location::Update(const m_location& obj_Model)
+QByteArray dal_location::Seen(int int_Id)
 {
+    return RecordGone::Seen(kWrittenByUpdate, {{QStringLiteral("@id"), int_Id}});
+}
+
+m_DBresult dal_location::Update(const m_location& obj_Model, QByteArray& seen)
+{
+    const Params key{{QStringLiteral("@id"), obj_Model.id}};
     Params p = locationParams(obj_Model);
-    p.Add(QStringLiteral("@id"), obj_Model.id);
-    return sqlHelper::ExecuteNonQuery(kUpdate, p) > 0;
+    p.Add(QStringLiteral("@id"), RecordGone::Unchanged(obj_Model.id, kWrittenByUpdate, key, seen, RecordGone::Changed(),
+                                                       kExists, obj_Model.id));
+    KeyValue batch;
+    batch.AddItem(kUpdate, p);
+    batch.RequireChanged(1, RecordGone::Text());
+    return RecordGone::RunRenewing(batch, {{kWrittenByUpdate, key, &seen}});
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Data access of the storage locations: writes tb_location, reads v_location. Every value is
-// bound; codes compare without regard to letter case. Reads and single writes throw DbError.
+// bound; codes compare without regard to letter case. Reads and Add throw DbError; Update and
+// Delete report in their m_DBresult.
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
 #include "m_location.h"
 
+#include <QByteArray>
 #include <QString>
 
 class dal_location {
@@ -17,8 +19,9 @@ public:
     static const QString& KeywordField();
 
     // Inserts the location (orderby as the record carries it) under an id drawn inside its
-    // insert; the id is written into obj_Model.id and returned.
-    int Add(m_location& obj_Model);
+    // insert; the id is written into obj_Model.id and returned. With `seen`, it receives what
+    // Seen would read of the new location as the insert left it, for the screen's next save.
+    int Add(m_location& obj_Model, QByteArray* seen = nullptr);
 
     // The location with that id, or an empty model (id 0). The parent's code and name and the
     // remark read "" when Null.
@@ -46,7 +49,13 @@ public:
     // stock-in rows, stock-out rows; for sqlHelper::CheckReference.
     KeyValue DeleteGuards(int int_Id);
 
-    // Rewrites code, name, capacity, parent, flags and remark (never orderby); false when no
-    // location has that id.
-    bool Update(const m_location& obj_Model);
+    // What the location screen holds of a stored location for its next save (RecordGone::Seen):
+    // the digest of the columns Update writes, read before the values the screen shows.
+    static QByteArray Seen(int int_Id);
+
+    // Rewrites code, name, capacity, parent, flags and remark (never orderby) in a batch of one
+    // statement. A location that is gone fails with "当前记录不存在!"; one whose written columns no
+    // longer read as `seen` fails with "当前记录已被其他用户修改,请重新打开后再保存!"; either writes
+    // nothing. Success renews `seen` to the row as written.
+    m_DBresult Update(const m_location& obj_Model, QByteArray& seen);
 };

@@ -6,6 +6,7 @@
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "ScreenRegistry.h"
 #include "ToPinyin.h"
 #include "TreeNodes.h"
@@ -39,6 +40,8 @@
 namespace {
 
 const QString kCaption = QStringLiteral("货品信息");
+// The refusal of a save whose goods item another user changed since the panel loaded it.
+const QString kChanged = RecordGone::Changed(QStringLiteral("货品信息"));
 const QString kGoodsType = QStringLiteral("goodsType");
 
 // The packing-unit grid's widened columns (条码, 单位, 内装数, 重量, 进价, 销售价).
@@ -344,6 +347,8 @@ void frmGoods::vsGoodsList_Click()
         txt_id->setText(CurrentListId());
         if (ProcessFuntion::IsBlank(txt_id->text()))
             return;
+        // What the saves guard is read before what the panel and the unit grid show.
+        m_seen = dal_goods_head::Seen(int(VbFormat::Val(txt_id->text())));
         m_model = dal_goods_head().GetModel(int(VbFormat::Val(txt_id->text())));
         if (m_model.id <= 0) {
             MsgBox::Warn(QStringLiteral("当前货品信息不存在!"), kCaption);
@@ -468,11 +473,12 @@ void frmGoods::btn_GoodsSave_Click()
             return;
         m_model = m;
         m_modelDetail = d;
-        const m_DBresult result = isNew ? dal_goods_head().Add(m, d) : dal_goods_head().Update(m, d);
+        const m_DBresult result = isNew ? dal_goods_head().Add(m, d) : dal_goods_head().Update(m, d, m_seen);
         if (!result.isResult) {
             MsgBox::Warn(result.str_MsgBox, kCaption);
-            if (!isNew)
-                btn_search_Click();  // an item deleted meanwhile leaves the list
+            // An item deleted meanwhile leaves the list; one changed meanwhile keeps the panel as typed.
+            if (!isNew && result.str_MsgBox != kChanged)
+                btn_search_Click();
             return;
         }
         selectGoods(isNew ? result.drawn.value(QStringLiteral("tb_goods_head")).toInt() : id);
@@ -673,7 +679,8 @@ void frmGoods::warnFailure(const std::exception& e)
 void frmGoods::btn_DetailDelete_Click()
 {
     try {
-        if (!unitHeadId("当前货品信息未保存,不能删除包装单位!"))
+        const int headId = unitHeadId("当前货品信息未保存,不能删除包装单位!");
+        if (!headId)
             return;
         const int row = vsflg_Detail->Row();
         if (row < 1 || row >= vsflg_Detail->Rows())
@@ -687,7 +694,7 @@ void frmGoods::btn_DetailDelete_Click()
         const int id = unit.id;
         if (id > 0) {
             // A delete the database refuses keeps the row: the unit is still stored.
-            const m_DBresult result = dal_goods_detail().Delete(id);
+            const m_DBresult result = dal_goods_detail().Delete(id, headId, m_seen);
             if (!result.isResult) {
                 MsgBox::Warn(result.str_MsgBox, kCaption);
                 return;
@@ -714,7 +721,7 @@ void frmGoods::btn_setDefault_Click()
             MsgBox::Warn(QStringLiteral("请先保存该包装单位后,才能设置默认单位!"), kCaption);
             return;
         }
-        const m_DBresult result = dal_goods_detail().Update_Default(id, headId);
+        const m_DBresult result = dal_goods_detail().Update_Default(id, headId, m_seen);
         if (!result.isResult) {
             MsgBox::Warn(result.str_MsgBox, kCaption);
             return;
@@ -749,7 +756,7 @@ void frmGoods::btn_DetailSave_Click()
             MsgBox::Warn(check.str_MsgBox, kCaption);
             return;
         }
-        const m_DBresult result = dal_goods_detail().Batch_Update(headId, set.units);
+        const m_DBresult result = dal_goods_detail().Batch_Update(headId, set.units, m_seen);
         if (!result.isResult) {
             MsgBox::Warn(result.str_MsgBox, kCaption);
             return;

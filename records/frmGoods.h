@@ -1,7 +1,10 @@
 #pragma once
 // The goods screen "货品信息": the goods list narrowed by the goods category tree and a keyword,
-// sorted by a header click and exported; the editor panel under the list.
+// sorted by a header click and exported; the editor panel under the list. A save of the goods item,
+// 设为默认 and the packing-unit save are refused when another workstation changed what they write
+// since the panel loaded the item (GoodsSeen).
 #include "GoodsUnits.h"
+#include "dal_goods_head.h"
 #include "frmRecordList.h"
 
 #include "m_goods_detail.h"
@@ -107,6 +110,7 @@ private:
 
     m_goods_head m_model;           // the goods item of the panel
     m_goods_detail m_modelDetail;  // its default unit
+    GoodsSeen m_seen;              // what its saves guard: the stored rows as loaded or last saved
     QLineEdit *txt_goodsCode = nullptr, *txt_goodsName = nullptr, *txt_goodsDesc = nullptr, *txt_upqty = nullptr,
               *txt_downqty = nullptr, *txt_unit = nullptr, *txt_goodsDetailCode = nullptr, *txt_packQty = nullptr,
               *txt_weight = nullptr, *txt_inPrice = nullptr, *txt_salePrice = nullptr, *txt_id = nullptr;

@@ -6,6 +6,7 @@
 #include "FormHelpers.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "ScreenParts.h"
 #include "TreeNodes.h"
 #include "VbFormat.h"
@@ -428,6 +429,8 @@ void frmLocation::select_view(const QString& key_str)
 
 void frmLocation::show_LocationInfor(int int_Id)
 {
+    // What the next save guards is read before what the frame shows.
+    m_seen = m_dal.Seen(int_Id);
     m_model = m_dal.GetModel(int_Id);
     ClearForm();
     if (m_model.id < 1)
@@ -544,16 +547,18 @@ void frmLocation::Save_Location()
             return;
         }
         if (isNew) {
-            m_dal.Add(m_model);
+            m_dal.Add(m_model, &m_seen);
             tv_AddNode(m_model.id, m_model.parentId, tv_Location, m_model.locationCode, QStringLiteral("open"));
         } else {
             if (!isParentAllowed(m_model.id, m_model.parentId)) {
                 MsgBox::Warn(QStringLiteral("不能设置该项目为父节点,请重新选择!"), kCaption);
                 return;
             }
-            // Another workstation may have deleted it meanwhile: nothing is written then.
-            if (!m_dal.Update(m_model)) {
-                MsgBox::Warn(QStringLiteral("当前记录不存在!"), kCaption);
+            // Another workstation may have deleted or changed it meanwhile: nothing is written
+            // then, and the frame keeps what was typed.
+            const m_DBresult result = m_dal.Update(m_model, m_seen);
+            if (!result.isResult) {
+                RecordGone::ShowFailure(result.str_MsgBox, kCaption);
                 return;
             }
             tv_UpdateNode(m_model.id, m_model.parentId, tv_Location, m_model.locationCode);

@@ -4,10 +4,12 @@
 // edit frame holds a new location while txt_id is empty and a stored one otherwise. Locations are
 // added, changed, moved under another parent and deleted after their rights tests and guards: a
 // code held by another location, a parent below the location itself and a location still in use
-// are refused.
+// are refused, and so is a save of a location another workstation changed or deleted since the
+// frame showed it.
 #include "dal_location.h"
 #include "m_location.h"
 
+#include <QByteArray>
 #include <QWidget>
 
 class ListView;
@@ -94,4 +96,5 @@ private:
 
     dal_location m_dal;
     m_location m_model;  // the location in the edit frame
+    QByteArray m_seen;   // what its next save guards: the stored location as shown or last saved
 };

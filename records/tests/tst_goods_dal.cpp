@@ -249,7 +249,8 @@ private slots:
         m_goods_detail d = unit("6922", "盒");
         d.id = unitId;
         d.headId = id;
-        const m_DBresult r = dal_goods_head().Update(h, d);
+        GoodsSeen seen = dal_goods_head::Seen(id);
+        const m_DBresult r = dal_goods_head().Update(h, d, seen);
         QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
         const m_goods_head stored = dal_goods_head().GetModel(id);
         QCOMPARE(stored.goodsCode, QStringLiteral("U-1b"));
@@ -273,8 +274,9 @@ private slots:
         m_goods_detail d = unit("6931", "袋");
         d.id = maxBefore + 50;
         d.headId = id;
+        GoodsSeen seen = dal_goods_head::Seen(id);
         for (int round = 0; round < 2; ++round) {
-            const m_DBresult r = dal_goods_head().Update(h, d);
+            const m_DBresult r = dal_goods_head().Update(h, d, seen);
             QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
         }
         const QStringList units = unitsOf(id);
@@ -287,6 +289,7 @@ private slots:
     void updateOfDeletedGoodsFails()
     {
         const int id = addGoods("D-1", "6941");
+        GoodsSeen seen = dal_goods_head::Seen(id);
         const m_goods_head h0 = dal_goods_head().GetModel(id);
         QVERIFY(dal_goods_head().Delete(id).isResult);
         m_goods_head h = h0;
@@ -294,7 +297,7 @@ private slots:
         m_goods_detail d = unit("6941");
         d.headId = id;
         const int units = count("tb_goods_detail");
-        const m_DBresult r = dal_goods_head().Update(h, d);
+        const m_DBresult r = dal_goods_head().Update(h, d, seen);
         QVERIFY(!r.isResult);
         QCOMPARE(r.str_MsgBox, QStringLiteral("当前货品信息不存在!"));
         QCOMPARE(count("tb_goods_detail"), units);  // no orphan unit
@@ -302,7 +305,7 @@ private slots:
 
         // nor does a save of its packing units, which a goods item made later under its id
         // would inherit
-        const m_DBresult unitsSaved = dal_goods_detail().Batch_Update(id, {d});
+        const m_DBresult unitsSaved = dal_goods_detail().Batch_Update(id, {d}, seen);
         QVERIFY(!unitsSaved.isResult);
         QCOMPARE(unitsSaved.str_MsgBox, QStringLiteral("当前货品信息不存在!"));
         QCOMPARE(count("tb_goods_detail"), units);
@@ -409,16 +412,17 @@ private slots:
         d.rowNo = 1;
         const int second = dal_goods_detail().Add(d);
         const int first = defaultUnitOf(id);
+        GoodsSeen seen = dal_goods_head::Seen(id);
 
-        QVERIFY(dal_goods_detail().Update_Default(second, id).isResult);
+        QVERIFY(dal_goods_detail().Update_Default(second, id, seen).isResult);
         QCOMPARE(defaultUnitOf(id), second);
         QCOMPARE(unitsOf(id).filter(":1:").size(), 1);
-        QVERIFY(dal_goods_detail().Update_Default(second, id).isResult);  // already the default
+        QVERIFY(dal_goods_detail().Update_Default(second, id, seen).isResult);  // already the default
         QCOMPARE(defaultUnitOf(id), second);
 
         // another goods item's unit: refused, no flag changed
         const QStringList before = unitsOf(id);
-        const m_DBresult r = dal_goods_detail().Update_Default(defaultUnitOf(other), id);
+        const m_DBresult r = dal_goods_detail().Update_Default(defaultUnitOf(other), id, seen);
         QVERIFY(!r.isResult);
         QCOMPARE(r.str_MsgBox, QStringLiteral("当前包装单位不存在,不能设置默认单位!"));
         QCOMPARE(unitsOf(id), before);
@@ -432,6 +436,7 @@ private slots:
         const int id = addGoods("B-1", "6971");  // holds the largest unit id
         const int maxBefore = sqlHelper::GetMaxValue("id", "tb_goods_detail").toInt();
         QCOMPARE(defaultUnitOf(id), maxBefore);
+        GoodsSeen seen = dal_goods_head::Seen(id);
 
         QList<m_goods_detail> units;
         for (int i = 1; i <= 3; ++i) {
@@ -441,7 +446,7 @@ private slots:
             d.rowNo = i;
             units << d;
         }
-        const m_DBresult r = dal_goods_detail().Batch_Update(id, units);
+        const m_DBresult r = dal_goods_detail().Batch_Update(id, units, seen);
         QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
         const QStringList stored = unitsOf(id);
         QCOMPARE(stored, QStringList({QStringLiteral("%1:0:1:u1").arg(maxBefore + 1),
@@ -453,13 +458,13 @@ private slots:
         // the third insert fails: the old units stay
         refuseUnits("new.unit='bad'");
         units[2].unit = QStringLiteral("bad");
-        const m_DBresult failed = dal_goods_detail().Batch_Update(id, units);
+        const m_DBresult failed = dal_goods_detail().Batch_Update(id, units, seen);
         QVERIFY(!failed.isResult);
         QCOMPARE(failed.str_MsgBox, QStringLiteral("包装单位被拒绝"));
         QCOMPARE(unitsOf(id), stored);
 
         // no units at all: the goods item is left without one
-        QVERIFY(dal_goods_detail().Batch_Update(id, {}).isResult);
+        QVERIFY(dal_goods_detail().Batch_Update(id, {}, seen).isResult);
         QCOMPARE(unitsOf(id).size(), 0);
     }
 
@@ -524,7 +529,8 @@ private slots:
         h.id = id;
         h.status = text;
         d.unit = text + QStringLiteral("2");
-        QVERIFY(dal_goods_head().Update(h, d).isResult);
+        GoodsSeen seen = dal_goods_head::Seen(id);
+        QVERIFY(dal_goods_head().Update(h, d, seen).isResult);
         const m_goods_head updated = dal_goods_head().GetModel(id);
         check(updated);
         QCOMPARE(updated.status, text);

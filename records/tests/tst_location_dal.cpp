@@ -97,7 +97,8 @@ private slots:
         m.orderby = 0;
         m.uname = QStringLiteral("新名称");
         m.state = 0;
-        QVERIFY(dal_location().Update(m));
+        QByteArray seen = dal_location::Seen(id);
+        QVERIFY(dal_location().Update(m, seen).isResult);
         const m_location updated = dal_location().GetModel(id);
         QCOMPARE(updated.orderby, 7);
         QCOMPARE(updated.uname, QStringLiteral("新名称"));
@@ -113,7 +114,9 @@ private slots:
         // an update of a location that is gone is reported
         QVERIFY(dal_location().Delete(id).isResult);
         QCOMPARE(dal_location().GetModel(id).id, 0);
-        QVERIFY(!dal_location().Update(m));
+        const m_DBresult gone = dal_location().Update(m, seen);
+        QVERIFY(!gone.isResult);
+        QCOMPARE(gone.str_MsgBox, QStringLiteral("当前记录不存在!"));
         QCOMPARE(dal_location().GetModel(top).id, top);  // one row only
     }
 
@@ -164,7 +167,8 @@ private slots:
         QCOMPARE(stored.remark, text);
         QCOMPARE(dal_location().GetModelForLocationCode(0, text).id, id);
         stored.remark = text + text;
-        QVERIFY(dal_location().Update(stored));
+        QByteArray seen = dal_location::Seen(id);
+        QVERIFY(dal_location().Update(stored, seen).isResult);
         QCOMPARE(dal_location().GetModel(id).remark, text + text);
     }
 };

@@ -1,0 +1,430 @@
+// Saves of a stored record that another workstation changed after the screen showed it: the goods
+// save, 设为默认 and the packing-unit save of the goods screen, and the location save. A change to
+// what the save writes refuses it (the other's change is kept, nothing of the save is stored, the
+// screen keeps what was typed or picked); a change to what it does not write refuses nothing. The
+// screen's own next save, and a save after reopening the record, go through.
+#include "TestSupport.h"
+#include "TestSupportUi.h"
+#include "TreeNodes.h"
+#include "VSFlexGrid.h"
+#include "dal_dictionary.h"
+#include "dal_goods_detail.h"
+#include "dal_goods_head.h"
+#include "dal_location.h"
+#include "frmGoods.h"
+#include "frmLocation.h"
+#include "m_SysVar.h"
+#include "sqlHelper.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace TestSupport;
+
+namespace {
+
+const QString kRights = QStringLiteral(
+    "goodsInfor,goodsInfor_save,goodsInfor_update,goodsInfor_delete,"
+    "locationInfor,locationInfor_save,locationInfor_update,locationInfor_delete,0");
+const QString kGoodsChanged = QStringLiteral("当前货品信息已被其他用户修改,请重新打开后再保存!");
+const QString kChanged = QStringLiteral("当前记录已被其他用户修改,请重新打开后再保存!");
+
+QString firstValue(const QString& sql, int id) { return FirstColumn(sql, {{QStringLiteral("@id"), id}}).value(0); }
+
+// One editor of a stored record, worked as a user works it: the screen opened on the record, what
+// is typed or picked for each save, the save, and where its input shows.
+class Editor {
+public:
+    Editor(const QString& title) : title(title) {}
+    virtual ~Editor() = default;
+    // Opens the screen on the record; gives the record's id.
+    virtual int open() = 0;
+    virtual void reopen() = 0;
+    virtual void type(int round) = 0;
+    virtual void save() = 0;
+    // The input of save `round` is stored; the screen shows it.
+    virtual bool isStored(int round) = 0;
+    virtual bool isShown(int round) = 0;
+    const QString title;
+    int id = 0;
+};
+
+// The goods item G001: its default unit 个 at 进货价 12, and the units 盒 and 箱.
+int addGoods()
+{
+    m_dictionary t;
+    t.utype = QStringLiteral("goodsType");
+    t.uname = QStringLiteral("五金");
+    t.isstart = 1;
+    m_goods_head h;
+    h.goodsTypeId = dal_dictionary().Add(t);
+    h.goodsCode = QStringLiteral("G001");
+    h.goodsName = QStringLiteral("螺丝");
+    h.goodsDesc = QStringLiteral("规格");
+    h.status = QStringLiteral("启用");
+    h.creator = QStringLiteral("admin");
+    h.createTime = QStringLiteral("2024-03-05 08:09:10");
+    m_goods_detail d;
+    d.isDefault = 1;
+    d.unit = QStringLiteral("个");
+    d.packQty = 1;
+    d.inPrice = 12;
+    d.salePrice = 15;
+    const m_DBresult r = dal_goods_head().Add(h, d);
+    if (!r.isResult)
+        qFatal("goods not added: %s", qPrintable(r.str_MsgBox));
+    const int id = r.drawn.value(QStringLiteral("tb_goods_head")).toInt();
+    sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_detail set rowNo=1 where headId=@id"),
+                               {{QStringLiteral("@id"), id}});
+    int rowNo = 2;
+    for (const char* unit : {"盒", "箱"}) {
+        m_goods_detail u;
+        u.headId = id;
+        u.rowNo = rowNo;
+        u.unit = QString::fromUtf8(unit);
+        u.packQty = rowNo * 10;
+        u.inPrice = rowNo * 10;
+        u.salePrice = rowNo * 15;
+        dal_goods_detail().Add(u);
+        ++rowNo;
+    }
+    return id;
+}
+
+class GoodsEditor : public Editor {
+public:
+    GoodsEditor() : Editor(QStringLiteral("货品信息")) {}
+    int open() override
+    {
+        id = addGoods();
+        form = std::make_unique<frmGoods>();
+        form->resize(1100, 800);
+        form->show();
+        reopen();
+        return Child<QLineEdit>(form.get(), "txt_inPrice")->text() == QLatin1String("12") ? id : 0;
+    }
+    // The list row of the goods item clicked again.
+    void reopen() override
+    {
+        auto* list = Child<VSFlexGrid>(form.get(), "vsGoodsList");
+        for (int r = 1; r < list->Rows(); ++r)
+            if (list->TextMatrix(r, 2) == QString::number(id))
+                list->Select(r, 4);
+        form->vsGoodsList_Click();
+    }
+
+protected:
+    QLineEdit* box(const char* name) { return Child<QLineEdit>(form.get(), name); }
+    void click(const char* button) { QTest::mouseClick(Child<QPushButton>(form.get(), button), Qt::LeftButton); }
+    VSFlexGrid* units() { return Child<VSFlexGrid>(form.get(), "vsflg_Detail"); }
+    int unitRow(const QString& unit)
+    {
+        for (int r = 1; r < units()->Rows(); ++r)
+            if (units()->TextMatrix(r, 6) == unit)
+                return r;
+        return -1;
+    }
+    std::unique_ptr<frmGoods> form;
+};
+
+// The goods save: a description typed into the panel.
+class GoodsSave : public GoodsEditor {
+public:
+    static QString typed(int round) { return QStringLiteral("A的描述%1").arg(round); }
+    void type(int round) override { box("txt_goodsDesc")->setText(typed(round)); }
+    void save() override { click("btn_GoodsSave"); }
+    bool isStored(int round) override
+    {
+        return firstValue(QStringLiteral("select goodsDesc from tb_goods_head where id=@id"), id) == typed(round);
+    }
+    bool isShown(int round) override
+    {
+        return box("txt_goodsDesc")->text() == typed(round) && box("txt_inPrice")->text() == QLatin1String("12");
+    }
+};
+
+// 设为默认: 盒, then 个, picked in the unit grid.
+class SetDefault : public GoodsEditor {
+public:
+    static QString target(int round) { return round == 1 ? QStringLiteral("盒") : QStringLiteral("个"); }
+    void type(int round) override { units()->Select(unitRow(target(round)), 5); }
+    void save() override { click("btn_setDefault"); }
+    bool isStored(int round) override
+    {
+        return firstValue(QStringLiteral("select unit from tb_goods_detail where headId=@id and isDefault=1"), id)
+               == target(round);
+    }
+    bool isShown(int round) override { return units()->TextMatrix(units()->Row(), 6) == target(round); }
+};
+
+// The packing-unit save: the sale price of 盒 typed into the unit grid.
+class UnitsSave : public GoodsEditor {
+public:
+    static QString typed(int round) { return QStringLiteral("5%1").arg(round); }
+    void type(int round) override { units()->SetTextMatrix(unitRow(QStringLiteral("盒")), 10, typed(round)); }
+    void save() override { click("btn_DetailSave"); }
+    bool isStored(int round) override
+    {
+        return firstValue(QStringLiteral("select salePrice from tb_goods_detail where headId=@id and unit='盒'"), id)
+               == typed(round);
+    }
+    bool isShown(int round) override { return units()->TextMatrix(unitRow(QStringLiteral("盒")), 10) == typed(round); }
+};
+
+// The packing-unit save after 删除 of the unit 盒 on the screen, a write of its own: the sale price
+// of 个 typed into the unit grid.
+class UnitsSaveAfterDelete : public GoodsEditor {
+public:
+    static QString typed(int round) { return QStringLiteral("6%1").arg(round); }
+    void type(int round) override
+    {
+        if (unitRow(QStringLiteral("盒")) > 0) {
+            units()->Select(unitRow(QStringLiteral("盒")), 5);
+            click("btn_DetailDelete");
+        }
+        units()->SetTextMatrix(unitRow(QStringLiteral("个")), 10, typed(round));
+    }
+    void save() override { click("btn_DetailSave"); }
+    bool isStored(int round) override
+    {
+        return firstValue(QStringLiteral("select salePrice from tb_goods_detail where headId=@id and unit='个'"), id)
+               == typed(round);
+    }
+    bool isShown(int round) override
+    {
+        return units()->TextMatrix(unitRow(QStringLiteral("个")), 10) == typed(round)
+               && unitRow(QStringLiteral("盒")) < 0;
+    }
+};
+
+// The location save: a remark typed into the edit frame of the location L-1.
+class LocationSave : public Editor {
+public:
+    LocationSave() : Editor(QStringLiteral("库位信息")) {}
+    int open() override
+    {
+        m_location m;
+        m.locationCode = QStringLiteral("L-1");
+        m.uname = QStringLiteral("一号库");
+        m.state = 1;
+        id = dal_location().Add(m);
+        openScreen();
+        reopen();
+        return Child<QLineEdit>(form.get(), "txt_id")->text().toInt();
+    }
+    // The location's node clicked again.
+    void reopen() override
+    {
+        auto* tree = Child<QTreeWidget>(form.get(), "tv_Location");
+        ClickItem(tree, TreeNodes::Find(tree, QStringLiteral("key_%1").arg(id)));
+    }
+    static QString typed(int round) { return QStringLiteral("A的备注%1").arg(round); }
+    void type(int round) override { Child<QPlainTextEdit>(form.get(), "txt_remark")->setPlainText(typed(round)); }
+    void save() override { Trigger(form.get(), "save_location"); }
+    bool isStored(int round) override
+    {
+        return firstValue(QStringLiteral("select remark from tb_location where id=@id"), id) == typed(round);
+    }
+    bool isShown(int round) override
+    {
+        return Child<QPlainTextEdit>(form.get(), "txt_remark")->toPlainText() == typed(round);
+    }
+
+protected:
+    void openScreen()
+    {
+        form = std::make_unique<frmLocation>();
+        form->show();
+    }
+    std::unique_ptr<frmLocation> form;
+};
+
+// The same, on a location the screen has just added: its first save inserted it.
+class NewLocationSave : public LocationSave {
+public:
+    int open() override
+    {
+        openScreen();
+        Trigger(form.get(), "add_location");
+        Child<QLineEdit>(form.get(), "txt_name")->setText(QStringLiteral("二号库"));
+        Child<QLineEdit>(form.get(), "txt_locationCode")->setText(QStringLiteral("L-2"));
+        save();
+        id = Child<QLineEdit>(form.get(), "txt_id")->text().toInt();
+        return id;
+    }
+};
+
+enum Kind { kGoodsSave, kSetDefault, kUnitsSave, kUnitsSaveAfterDelete, kLocationSave, kNewLocationSave };
+
+std::unique_ptr<Editor> editor(int kind)
+{
+    switch (kind) {
+    case kGoodsSave:
+        return std::make_unique<GoodsSave>();
+    case kSetDefault:
+        return std::make_unique<SetDefault>();
+    case kUnitsSave:
+        return std::make_unique<UnitsSave>();
+    case kUnitsSaveAfterDelete:
+        return std::make_unique<UnitsSaveAfterDelete>();
+    case kLocationSave:
+        return std::make_unique<LocationSave>();
+    default:
+        return std::make_unique<NewLocationSave>();
+    }
+}
+
+}  // namespace
+
+class TstChangedElsewhere : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> folder;
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<ProgramFolder>();
+        QVERIFY(folder->isValid());
+        SysVar.Sys_funJoinCode = kRights;
+        SysVar.Sys_locationJoinId = QStringLiteral("0");
+    }
+    void cleanup() { folder.reset(); }
+
+    void saveAfterAChangeElsewhere_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("elsewhere");  // what another workstation writes after the screen showed the record
+        QTest::addColumn<QString>("probe");      // reads back what it wrote
+        QTest::addColumn<QString>("probed");
+        QTest::addColumn<QString>("refusal");  // empty: the save goes through
+        const QString defaultPrice =
+            QStringLiteral("select inPrice from tb_goods_detail where headId=@id and isDefault=1");
+        const QString defaultUnit = QStringLiteral("select unit from tb_goods_detail where headId=@id and isDefault=1");
+        const QString goodsName = QStringLiteral("select goodsName from tb_goods_head where id=@id");
+        const QString unitCount = QStringLiteral("select count(*) from tb_goods_detail where headId=@id");
+        const QString priceOfBox =
+            QStringLiteral("select salePrice from tb_goods_detail where headId=@id and unit='箱'");
+        const QString setPrice =
+            QStringLiteral("update tb_goods_detail set inPrice=13 where headId=@id and isDefault=1");
+        const QString renameGoods = QStringLiteral("update tb_goods_head set goodsName='他人改名' where id=@id");
+        const QString moveDefault = QStringLiteral("update tb_goods_detail set isDefault=(unit='箱') where headId=@id");
+        const QString priceBox =
+            QStringLiteral("update tb_goods_detail set salePrice=77 where headId=@id and unit='箱'");
+        const QString deleteGoods =
+            QStringLiteral("delete from tb_goods_detail where headId=@id;delete from tb_goods_head where id=@id");
+        const QString goodsGone = QStringLiteral("当前货品信息不存在!");
+
+        QTest::newRow("goods save, 进货价 changed")
+            << int(kGoodsSave) << setPrice << defaultPrice << "13" << kGoodsChanged;
+        QTest::newRow("goods save, name changed")
+            << int(kGoodsSave) << renameGoods << goodsName << "他人改名" << kGoodsChanged;
+        QTest::newRow("goods save, default unit moved")
+            << int(kGoodsSave) << moveDefault << defaultUnit << "箱" << kGoodsChanged;
+        QTest::newRow("goods save, creation stamp (not written)")
+            << int(kGoodsSave) << "update tb_goods_head set createTime='2001-02-03 04:05:06' where id=@id"
+            << "select createTime from tb_goods_head where id=@id"
+            << "2001-02-03 04:05:06" << QString();
+        QTest::newRow("goods save, another unit's price (not written)")
+            << int(kGoodsSave) << priceBox << priceOfBox << "77" << QString();
+        QTest::newRow("goods save, default unit's row number (not written)")
+            << int(kGoodsSave) << "update tb_goods_detail set rowNo=7 where headId=@id and isDefault=1"
+            << "select rowNo from tb_goods_detail where headId=@id and isDefault=1"
+            << "7" << QString();
+        QTest::newRow("goods save, goods deleted")
+            << int(kGoodsSave) << deleteGoods << "select count(*) from tb_goods_head where id=@id"
+            << "0" << goodsGone;
+
+        QTest::newRow("set default, marks changed")
+            << int(kSetDefault) << moveDefault << defaultUnit << "箱" << kGoodsChanged;
+        QTest::newRow("set default, unit added")
+            << int(kSetDefault)
+            << "insert into tb_goods_detail (id,headId,isDefault,rowNo,unit,packQty) "
+               "values ((select max(id)+1 from tb_goods_detail),@id,0,4,'件',24)"
+            << unitCount << "4" << kGoodsChanged;
+        QTest::newRow("set default, a unit's price (not written)")
+            << int(kSetDefault) << priceBox << priceOfBox << "77" << QString();
+        QTest::newRow("set default, units replaced")
+            << int(kSetDefault) << "update tb_goods_detail set id=id+1000 where headId=@id" << unitCount << "3"
+            << QStringLiteral("当前包装单位不存在,不能设置默认单位!");
+
+        QTest::newRow("units save, another unit's price changed")
+            << int(kUnitsSave) << priceBox << priceOfBox << "77" << kGoodsChanged;
+        QTest::newRow("units save, 进货价 changed")
+            << int(kUnitsSave) << setPrice << defaultPrice << "13" << kGoodsChanged;
+        QTest::newRow("units save, goods name (not written)")
+            << int(kUnitsSave) << renameGoods << goodsName << "他人改名" << QString();
+        // 删除 is the screen's own write: the save after it goes through, unless a unit changed elsewhere.
+        QTest::newRow("units save after a delete, another unit's price changed")
+            << int(kUnitsSaveAfterDelete) << priceBox << priceOfBox << "77" << kGoodsChanged;
+        QTest::newRow("units save after a delete, nothing elsewhere")
+            << int(kUnitsSaveAfterDelete) << QString() << unitCount << "2" << QString();
+        QTest::newRow("units save, goods deleted") << int(kUnitsSave) << deleteGoods << unitCount << "0" << goodsGone;
+
+        const QString locationName = QStringLiteral("select uname from tb_location where id=@id");
+        const QString renameLocation = QStringLiteral("update tb_location set uname='他人改名' where id=@id");
+        QTest::newRow("location save, name changed")
+            << int(kLocationSave) << renameLocation << locationName << "他人改名" << kChanged;
+        QTest::newRow("location save, sort number (not written)")
+            << int(kLocationSave) << "update tb_location set orderby=9 where id=@id"
+            << "select orderby from tb_location where id=@id"
+            << "9" << QString();
+        QTest::newRow("location save, deleted") << int(kLocationSave) << "delete from tb_location where id=@id"
+                                                << "select count(*) from tb_location where id=@id"
+                                                << "0" << QStringLiteral("当前记录不存在!");
+        QTest::newRow("new location, name changed")
+            << int(kNewLocationSave) << renameLocation << locationName << "他人改名" << kChanged;
+        QTest::newRow("new location, nothing elsewhere")
+            << int(kNewLocationSave) << QString() << locationName << "二号库" << QString();
+    }
+    void saveAfterAChangeElsewhere()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, probe);
+        QFETCH(QString, probed);
+        QFETCH(QString, refusal);
+        MessageRecorder messages;
+        const std::unique_ptr<Editor> e = editor(kind);
+        const int id = e->open();
+        QVERIFY(id > 0);
+        for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            sqlHelper::ExecuteNonQuery(statement, {{QStringLiteral("@id"), id}});
+
+        messages.clear();
+        e->type(1);
+        e->save();
+        QVERIFY(!messages.messages.isEmpty());
+        const Message said = messages.messages.last();
+        if (refusal.isEmpty()) {
+            QVERIFY2(said.text == QStringLiteral("保存成功!") || said.text == QStringLiteral("设置成功!"),
+                     qPrintable(said.text));
+            QCOMPARE(said.icon, MsgBox::Information);
+        } else {
+            QCOMPARE(said.text, refusal);
+            QCOMPARE(said.icon, MsgBox::Exclamation);
+        }
+        QCOMPARE(said.title, e->title);
+        QCOMPARE(firstValue(probe, id), probed);  // the other's change is kept
+        QCOMPARE(e->isStored(1), refusal.isEmpty());
+        QVERIFY(e->isShown(1));
+        if (!refusal.isEmpty() && !refusal.contains(QStringLiteral("已被其他用户修改")))
+            return;  // gone: nothing to reopen
+
+        // After a refusal the record is opened again; after a save, the screen saves again.
+        if (!refusal.isEmpty())
+            e->reopen();
+        messages.clear();
+        e->type(2);
+        e->save();
+        QCOMPARE(messages.messages.last().icon, MsgBox::Information);
+        QVERIFY(e->isStored(2));
+    }
+};
+
+QTEST_MAIN(TstChangedElsewhere)
+#include "tst_changed_elsewhere.moc"
