@@ -1,6 +1,7 @@
 #include "dal_events.h"
 
 #include "KeyValue.h"
+#include "RecordGone.h"
 #include "sqlHelper.h"
 
 #include <QDate>
@@ -22,7 +23,14 @@ const QString kUpdateEvent = QStringLiteral("update tb_events "
                                             " flgType=@flgType, "
                                             " isStart=@isStart "
                                             " where id=@id");
-const QString kChangedRows = QStringLiteral("SELECT changes()");
+// Exactly the stored columns Update writes, in the order it writes them: what a save compares with
+// what its editor read.
+const QString kWritten = QStringLiteral("select createTime,eventContent,flgType,isStart "
+                                        " from tb_events "
+                                        " where id=@id");
+const QString kExists = QStringLiteral("select id from tb_events where id=@id");
+const QString kGone = QStringLiteral("当前日程已不存在!");
+const QString kChangedNoun = QStringLiteral("日程");
 // The notes of a range of days, in the order of the text createTime, "~", id, "^".
 const QString kSelectFlags = QStringLiteral("SELECT substr(createTime,1,10) as iDate,flgType "
                                             " from tb_events "
@@ -91,20 +99,25 @@ m_DBresult dal_events::DeleteMore(const QString& ids)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-int dal_events::Update(const m_events& model)
+QString dal_events::GoneText() { return kGone; }
+
+QString dal_events::ChangedText() { return RecordGone::Changed(kChangedNoun); }
+
+QByteArray dal_events::Seen(int id) { return RecordGone::Seen(kWritten, {{QStringLiteral("@id"), id}}); }
+
+m_DBresult dal_events::Update(const m_events& model, QByteArray& seen)
 {
-    const Params params{{QStringLiteral("@id"), model.id},
-                        {QStringLiteral("@createTime"), model.createTime},
-                        {QStringLiteral("@eventContent"), model.eventContent},
-                        {QStringLiteral("@flgType"), model.flgType},
-                        {QStringLiteral("@isStart"), model.isstart}};
-    // The count of changed rows belongs to the connection that ran the update, so both run on the
-    // shared connection before it is closed, as a single write closes it.
-    sqlHelper::ExecuteSql(kUpdateEvent, params);
-    const RecordsetPtr changed = sqlHelper::ExecuteSql(kChangedRows);
-    const int rows = changed && !changed->Eof() ? changed->Fields(0).toInt() : 0;
-    sqlHelper::CloseConnection();
-    return rows;
+    const Params key{{QStringLiteral("@id"), model.id}};
+    KeyValue batch;
+    batch.AddItem(kUpdateEvent,
+                  {{QStringLiteral("@id"), RecordGone::Unchanged(SqlValue(model.id), kWritten, key, seen,
+                                                                 ChangedText(), kExists, model.id)},
+                   {QStringLiteral("@createTime"), model.createTime},
+                   {QStringLiteral("@eventContent"), model.eventContent},
+                   {QStringLiteral("@flgType"), model.flgType},
+                   {QStringLiteral("@isStart"), model.isstart}});
+    batch.RequireChanged(1, kGone);
+    return RecordGone::RunRenewing(batch, {{kWritten, key, &seen}});
 }
 
 QList<dal_events::DayRecord> dal_events::GetMonthDays(int year, int month)

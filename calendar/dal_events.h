@@ -9,6 +9,7 @@
 #include "SqlValue.h"
 #include "m_events.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QStringList>
@@ -27,9 +28,19 @@ public:
     // Deletes the notes of a comma list of ids ("3,5,9") in one transaction. A list holding
     // anything but whole numbers deletes nothing and comes back as a failure.
     m_DBresult DeleteMore(const QString& ids);
-    // Writes the note's time, text, flag and enabled mark (never its creator). Returns how many
-    // rows it changed (0 when the note no longer exists); throws DbError.
-    int Update(const m_events& model);
+    // What a save of the stored note compares with the table: the digest of the columns Update
+    // writes, opaque to the editor. Read it before the note's values (GetModel), so that a write
+    // elsewhere in between can only refuse the next save. Throws DbError.
+    QByteArray Seen(int id);
+    // Writes the note's time, text, flag and enabled mark (never its creator) in one transaction,
+    // once they still read as `seen` (what Seen gave when the editor loaded the note, or this save
+    // left). Refused, with nothing written: GoneText() when the note no longer exists,
+    // ChangedText() when another user changed those columns since; any other failure comes back
+    // with the engine's text. A successful save renews `seen` to what it wrote.
+    m_DBresult Update(const m_events& model, QByteArray& seen);
+    // "当前日程已不存在!" and "当前日程已被其他用户修改,请重新打开后再保存!".
+    static QString GoneText();
+    static QString ChangedText();
 
     // One day of a month that has notes: its number, how many notes, and their flags joined by
     // "^" in the day's order (a note without a flag gives an empty entry).

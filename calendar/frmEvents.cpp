@@ -124,6 +124,8 @@ bool frmEvents::load_EventsContent()
     const int id = int(VbFormat::Val(txt_id->text()));
     if (id <= 0)
         return true;
+    // What the save compares is read before the values shown.
+    m_seen = dal_events().Seen(id);
     const m_events model = dal_events().GetModel(id);
     if (model.id == 0)
         return false;
@@ -164,9 +166,14 @@ void frmEvents::btn_Save_Click()
             if (Calendar)
                 Calendar->load_Events();
         } else {
-            if (dal.Update(model) == 0) {
-                // Deleted meanwhile (from another program): the text stays on screen to be copied.
-                MsgBox::Warn(QStringLiteral("当前日程已不存在!"), kCaption);
+            const m_DBresult result = dal.Update(model, m_seen);
+            if (!result.isResult) {
+                // Deleted or changed meanwhile (from another program): nothing written, the text
+                // stays on screen to be copied.
+                if (result.str_MsgBox == dal_events::GoneText() || result.str_MsgBox == dal_events::ChangedText())
+                    MsgBox::Warn(result.str_MsgBox, kCaption);
+                else
+                    MsgBox::Warn(result.str_MsgBox);
                 return;
             }
             if (List)

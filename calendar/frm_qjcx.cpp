@@ -408,7 +408,7 @@ void frm_qjcx::openSelectedNote()
     editor.txt_id->setText(QString::number(RowId(row)));
     try {
         if (!editor.load_EventsContent()) {
-            MsgBox::Warn(QStringLiteral("当前日程已不存在!"), QStringLiteral("日程"));
+            MsgBox::Warn(dal_events::GoneText(), QStringLiteral("日程"));
             load_listView();
             return;
         }

@@ -4,6 +4,7 @@
 #include "GetvalueFunction.h"
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
+#include "RecordGone.h"
 #include "sqlHelper.h"
 
 #include <QDate>
@@ -67,6 +68,16 @@ const QString kUpdate = QStringLiteral(
     " updateLastTime=@updateLastTime"
     " where id=@id");
 const QString kDelete = QStringLiteral("Delete From tb_customer where id=@id");
+// Exactly the stored columns Update writes, in the order it writes them: what a save compares with
+// what its screen read.
+const QString kWritten = QStringLiteral(
+    "select utype,customType,uname,pinyin,contact,companyName,taxNumber,bankName,bankAccount,address,tel,email,fax,"
+    "status,imageUrl,updateLastUser,updateLastTime"
+    " from tb_customer"
+    " where id=@id");
+const QString kExists = QStringLiteral("select id from tb_customer where id=@id");
+const QString kGone = QStringLiteral("当前往业单位信息不存在!");
+const QString kChangedNoun = QStringLiteral("往业单位信息");
 
 const QString kTable = QStringLiteral("tb_customer");
 const QString kNumberKind = QStringLiteral("ct");
@@ -227,9 +238,20 @@ m_DBresult dal_customer::Delete(int int_Id)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-bool dal_customer::Update(const m_customer& obj_Model)
+QString dal_customer::GoneText() { return kGone; }
+
+QString dal_customer::ChangedText() { return RecordGone::Changed(kChangedNoun); }
+
+QByteArray dal_customer::Seen(int int_Id) { return RecordGone::Seen(kWritten, {{QStringLiteral("@id"), int_Id}}); }
+
+m_DBresult dal_customer::Update(const m_customer& obj_Model, QByteArray& seen)
 {
+    const Params key{{QStringLiteral("@id"), obj_Model.id}};
     Params p = partnerParams(obj_Model);
-    p.Add(QStringLiteral("@id"), obj_Model.id);
-    return sqlHelper::ExecuteNonQuery(kUpdate, p) > 0;
+    p.Add(QStringLiteral("@id"), RecordGone::Unchanged(SqlValue(obj_Model.id), kWritten, key, seen, ChangedText(),
+                                                       kExists, obj_Model.id));
+    KeyValue batch;
+    batch.AddItem(kUpdate, p);
+    batch.RequireChanged(1, kGone);
+    return RecordGone::RunRenewing(batch, {{kWritten, key, &seen}});
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Data access of the trading partners: writes tb_customer, reads v_customer. Every value is bound,
 // so a partner's texts reach the table as typed; codes and names compare without regard to letter
-// case. Reads and single writes throw DbError; Delete reports in its m_DBresult.
+// case. Reads and single writes throw DbError; Delete and Update report in their m_DBresult.
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
 #include "m_customer.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -57,7 +58,17 @@ public:
     // Deletes the partner. A refused delete comes back in the result.
     m_DBresult Delete(int int_Id);
 
-    // Rewrites the 17 changeable columns (never id, customerCode, creator, createTime, userId);
-    // false when no partner has that id.
-    bool Update(const m_customer& obj_Model);
+    // What a save of the stored partner compares with the table: the digest of the columns Update
+    // writes, opaque to the screen. Read it before the partner's values (GetModel), so that a write
+    // elsewhere in between can only refuse the next save. Throws DbError.
+    QByteArray Seen(int int_Id);
+    // Rewrites the 17 changeable columns (never id, customerCode, creator, createTime, userId) in
+    // one batch, once they still read as `seen` (what Seen gave when the screen loaded the partner,
+    // or this save left). Refused, with nothing written: GoneText() when no partner has that id,
+    // ChangedText() when another user changed those columns since; any other failure comes back
+    // with the engine's text. A successful save renews `seen` to what it wrote.
+    m_DBresult Update(const m_customer& obj_Model, QByteArray& seen);
+    // "当前往业单位信息不存在!" and "当前往业单位信息已被其他用户修改,请重新打开后再保存!".
+    static QString GoneText();
+    static QString ChangedText();
 };

@@ -414,6 +414,7 @@ void frm_customer::ClearForm()
     for (QComboBox* c : {cobo_TypeName, cobo_status, cobo_CustomTypeName})
         if (c->count() > 0)
             c->setCurrentIndex(0);
+    m_seen.clear();
     MarkRequired({txt_Name, cobo_TypeName, cobo_status, cobo_CustomTypeName});
     cobo_status_Click();
 }
@@ -436,9 +437,12 @@ void frm_customer::vsCustomerList_Click()
         txt_id->setText(CurrentListId());
         if (ProcessFuntion::IsBlank(txt_id->text()))
             return;
-        m_model = dal_customer().GetModel(int(VbFormat::Val(txt_id->text())));
+        const int id = int(VbFormat::Val(txt_id->text()));
+        // What the next save compares is read before the values shown.
+        m_seen = dal_customer().Seen(id);
+        m_model = dal_customer().GetModel(id);
         if (m_model.id <= 0) {
-            MsgBox::Warn(QStringLiteral("当前往业单位信息不存在!"), kCaption);
+            MsgBox::Warn(dal_customer::GoneText(), kCaption);
             return;
         }
         // A text the list lacks shows no selection.
@@ -536,11 +540,21 @@ void frm_customer::btn_CustomerSave_Click()
         m_model = m;
         if (isNew) {
             dal_customer().Add(m_model);
-        } else if (!dal_customer().Update(m_model)) {
-            // Deleted meanwhile by another user: nothing written.
-            MsgBox::Warn(QStringLiteral("当前往业单位信息不存在!"), kCaption);
-            btn_search_Click();
-            return;
+        } else {
+            const m_DBresult result = dal_customer().Update(m_model, m_seen);
+            if (!result.isResult) {
+                if (result.str_MsgBox == dal_customer::GoneText()) {
+                    // Deleted meanwhile by another user: nothing written.
+                    MsgBox::Warn(result.str_MsgBox, kCaption);
+                    btn_search_Click();
+                } else if (result.str_MsgBox == dal_customer::ChangedText()) {
+                    // Changed meanwhile by another user: nothing written, the panel keeps what was typed.
+                    MsgBox::Warn(result.str_MsgBox, kCaption);
+                } else {
+                    MsgBox::Warn(result.str_MsgBox);
+                }
+                return;
+            }
         }
         selectPartner(m_model.id);
         MsgBox::Info(QStringLiteral("保存成功!"), kCaption);

@@ -6,6 +6,8 @@
 
 #include "m_customer.h"
 
+#include <QByteArray>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -73,6 +75,9 @@ private:
     void selectPartner(int id);
 
     m_customer m_model;  // the partner of the panel
+    // What the save of the panel's stored partner compares with the table: read when it was loaded,
+    // renewed by each save (opaque).
+    QByteArray m_seen;
     QLineEdit *txt_Name = nullptr, *txt_companyName = nullptr, *txt_tel = nullptr, *txt_fax = nullptr,
               *txt_email = nullptr, *txt_taxNumber = nullptr, *txt_bankName = nullptr, *txt_bankAccount = nullptr,
               *txt_customerCode = nullptr, *txt_contact = nullptr, *txt_creator = nullptr, *txt_createTime = nullptr,

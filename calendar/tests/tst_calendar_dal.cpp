@@ -93,11 +93,21 @@ private slots:
     {
         dal_events dal;
         const int id = dal.Add(note(QStringLiteral("2024-03-05 14:07:00")));
+        QByteArray seen = dal.Seen(id);
         m_events changed = note(QStringLiteral("2024-04-01 09:30:00"), QStringLiteral("非常重要"), id);
         changed.createUserId = 42;
         changed.eventContent = QStringLiteral(" 改过的 ");
         changed.isstart = false;
-        QCOMPARE(dal.Update(changed), 1);
+        const QByteArray loaded = seen;
+        QVERIFY(dal.Update(changed, seen).isResult);
+        // the save renewed what it compares: its next save goes through, one on the first read not
+        QVERIFY(dal.Update(changed, seen).isResult);
+        QByteArray stale = loaded;
+        const m_DBresult refused =
+            dal.Update(note(QStringLiteral("2024-05-01 09:30:00"), QStringLiteral("一般"), id), stale);
+        QVERIFY(!refused.isResult);
+        QCOMPARE(refused.str_MsgBox, QStringLiteral("当前日程已被其他用户修改,请重新打开后再保存!"));
+        QCOMPARE(stale, loaded);
         const m_events back = dal.GetModel(id);
         QCOMPARE(back.createUserId, 1);
         QCOMPARE(back.eventContent, QStringLiteral(" 改过的 "));
@@ -106,7 +116,9 @@ private slots:
         QCOMPARE(back.isstart, false);
         // a note that is gone changes nothing, and says so
         changed.id = id + 1;
-        QCOMPARE(dal.Update(changed), 0);
+        const m_DBresult gone = dal.Update(changed, seen);
+        QVERIFY(!gone.isResult);
+        QCOMPARE(gone.str_MsgBox, QStringLiteral("当前日程已不存在!"));
         QCOMPARE(count(QStringLiteral("tb_events")), 1);
     }
 

@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 using namespace TestSupport;
 
@@ -74,6 +76,29 @@ void clickHeader(frm_qjcx& list, int col)
     QHeaderView* header = list.listview_List->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
+}
+
+// What another workstation does to note 1 meanwhile: "editor" saves the text "他人" flagged
+// "非常重要" in an editor of its own; "flag" writes "非常重要" into flgType; "creator" writes 77 into
+// createUserId; "delete" deletes the note. Several are joined by "+".
+void writeElsewhere(const QString& what)
+{
+    for (const QString& step : what.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("editor")) {
+            frmEvents other;
+            other.txt_id->setText(QStringLiteral("1"));
+            QVERIFY(other.load_EventsContent());
+            other.txt_content->setPlainText(QStringLiteral("他人"));
+            other.comb_flgtype->setCurrentIndex(2);
+            other.btn_Save->click();  // its question answered Yes
+        } else if (step == QLatin1String("flag")) {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_events set flgType='非常重要' where id=1"));
+        } else if (step == QLatin1String("creator")) {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_events set createUserId=77 where id=1"));
+        } else if (step == QLatin1String("delete")) {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events where id=1"));
+        }
+    }
 }
 
 }  // namespace
@@ -268,6 +293,107 @@ private slots:
         frmEvents again;
         again.txt_id->setText(QStringLiteral("1"));
         QVERIFY(!again.load_EventsContent());
+    }
+
+    // A note another workstation changed or deleted between the editor's load (opened from the
+    // list) and its save: the other's change is kept, this save is refused and stores nothing, the
+    // editor stays open with what was typed, and a save after opening the note again goes through.
+    // A change of a column the save does not write refuses nothing; a note that is gone is said to
+    // be gone first.
+    void saveOfANoteChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");  // see writeElsewhere
+        QTest::addColumn<bool>("whileAsking");   // while the save's question is open, else before the save
+        QTest::addColumn<QString>("refusal");    // empty: the save goes through
+        const QString changed = QStringLiteral("当前日程已被其他用户修改,请重新打开后再保存!");
+        const QString gone = QStringLiteral("当前日程已不存在!");
+        QTest::newRow("nothing") << "" << false << "";
+        QTest::newRow("another editor's save") << "editor" << false << changed;
+        QTest::newRow("a written column") << "flag" << false << changed;
+        QTest::newRow("a written column, while asking") << "flag" << true << changed;
+        QTest::newRow("a column the save does not write") << "creator" << false << "";
+        QTest::newRow("deleted") << "delete" << false << gone;
+        QTest::newRow("changed, then deleted") << "flag+delete" << false << gone;
+    }
+    void saveOfANoteChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, whileAsking);
+        QFETCH(QString, refusal);
+        addNote(QStringLiteral("2024-03-05 09:05:00"), QStringLiteral("原来的"));
+        frm_qjcx list;
+        list.show();
+        searchAll(list);
+        MessageRecorder msgs;
+        std::function<void()> duringQuestion;  // runs once, while the save's question is open
+        MsgBox::SetHandler([&](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
+            msgs.messages.append({text, icon, buttons, title});
+            if (text == QStringLiteral("确认保存日程!") && duringQuestion)
+                std::exchange(duringQuestion, nullptr)();
+            return buttons == MsgBox::Ok ? int(MsgBox::AnsOk) : int(MsgBox::AnsYes);
+        });
+        // Opens the list's note in the editor, types `typed` and saves; `before` runs first.
+        struct Editor {
+            QString loaded, loadedFlag, kept;
+            bool open = false;
+        } seen;
+        const auto edit = [&](const QString& typed, const std::function<void()>& before) {
+            seen = Editor();
+            OnNextModal([&, typed](QWidget* w) {
+                auto* ed = qobject_cast<frmEvents*>(w);
+                if (!ed) {
+                    w->close();
+                    return;
+                }
+                seen.loaded = ed->txt_content->toPlainText();
+                seen.loadedFlag = ed->comb_flgtype->currentText();
+                ed->txt_content->setPlainText(typed);
+                if (before)
+                    before();
+                ed->btn_Save->click();
+                seen.open = ed->isVisible();
+                seen.kept = ed->txt_content->toPlainText();
+                ed->reject();
+            });
+            list.listview_List->Select(1, 0);
+            emit list.listview_List->DblClick();
+        };
+        const auto other = [&] { writeElsewhere(elsewhere); };
+        if (whileAsking)
+            duringQuestion = other;
+        edit(QStringLiteral("我的"), whileAsking ? std::function<void()>() : std::function<void()>(other));
+        QCOMPARE(seen.loaded, QStringLiteral("原来的"));
+        const m_events stored = dal_events().GetModel(1);
+        if (refusal.isEmpty()) {
+            QVERIFY(!seen.open);
+            QCOMPARE(msgs.texts(), QStringList({QStringLiteral("确认保存日程!")}));
+            QCOMPARE(stored.eventContent, QStringLiteral("我的"));
+            QCOMPARE(stored.createUserId, elsewhere == QLatin1String("creator") ? 77 : 1);
+            QCOMPARE(column(list, 2), QStringList({QStringLiteral("我的")}));  // the list reloaded
+        } else {
+            QCOMPARE(msgs.lastText(), refusal);
+            QCOMPARE(msgs.messages.last().title, QStringLiteral("日程"));
+            QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+            QVERIFY(seen.open);
+            QCOMPARE(seen.kept, QStringLiteral("我的"));
+            if (elsewhere.endsWith(QLatin1String("delete"))) {
+                QCOMPARE(notes(), 0);
+                return;
+            }
+            // the other's change kept, nothing of this save stored
+            QCOMPARE(stored.flgType, QStringLiteral("非常重要"));
+            QCOMPARE(stored.eventContent, elsewhere == QLatin1String("editor") ? QStringLiteral("他人")
+                                                                                : QStringLiteral("原来的"));
+        }
+        // opened again, the note shows what is stored and saves
+        msgs.clear();
+        edit(QStringLiteral("再改"), nullptr);
+        QCOMPARE(seen.loaded, stored.eventContent);
+        QCOMPARE(seen.loadedFlag, stored.flgType);
+        QVERIFY(!seen.open);
+        QCOMPARE(msgs.texts(), QStringList({QStringLiteral("确认保存日程!")}));
+        QCOMPARE(dal_events().GetModel(1).eventContent, QStringLiteral("再改"));
+        QCOMPARE(dal_events().GetModel(1).flgType, stored.flgType);
     }
 
     void failedWritesKeepTheDialogOpen_data()

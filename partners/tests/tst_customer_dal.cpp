@@ -118,6 +118,7 @@ private slots:
     {
         m_customer m = partner("丙", 1);
         const int id = dal_customer().Add(m);
+        QByteArray seen = dal_customer().Seen(id);
         m_customer changed = dal_customer().GetModel(id);
         const m_customer before = changed;
         changed.customerCode = QStringLiteral("ct-0001-00009");
@@ -127,8 +128,19 @@ private slots:
         changed.uname = QStringLiteral("丙二");
         changed.utype = 2;
         changed.fax = QStringLiteral("88");
-        QVERIFY(dal_customer().Update(changed));
+        const QByteArray loaded = seen;
+        QVERIFY(dal_customer().Update(changed, seen).isResult);
+        // the save renewed what it compares: its next save goes through, one on the first read not
+        changed.tel = QStringLiteral("0571-2");
+        QVERIFY(dal_customer().Update(changed, seen).isResult);
+        QByteArray stale = loaded;
+        changed.tel = QStringLiteral("0571-3");
+        const m_DBresult refused = dal_customer().Update(changed, stale);
+        QVERIFY(!refused.isResult);
+        QCOMPARE(refused.str_MsgBox, QStringLiteral("当前往业单位信息已被其他用户修改,请重新打开后再保存!"));
+        QCOMPARE(stale, loaded);
         const m_customer after = dal_customer().GetModel(id);
+        QCOMPARE(after.tel, QStringLiteral("0571-2"));
         QCOMPARE(after.customerCode, before.customerCode);
         QCOMPARE(after.creator, before.creator);
         QCOMPARE(after.createTime, before.createTime);
@@ -139,7 +151,9 @@ private slots:
 
         // an update of a deleted partner is reported
         QVERIFY(dal_customer().Delete(id).isResult);
-        QVERIFY(!dal_customer().Update(changed));
+        const m_DBresult gone = dal_customer().Update(changed, seen);
+        QVERIFY(!gone.isResult);
+        QCOMPARE(gone.str_MsgBox, QStringLiteral("当前往业单位信息不存在!"));
         QCOMPARE(dal_customer().GetModel(id).id, 0);
     }
 
@@ -210,7 +224,8 @@ private slots:
         QCOMPARE(dal_customer().GetModelForCustomerName(0, text).id, id);
         m_customer changed = stored;
         changed.tel = changed.uname = text + text;
-        QVERIFY(dal_customer().Update(changed));
+        QByteArray seen = dal_customer().Seen(id);
+        QVERIFY(dal_customer().Update(changed, seen).isResult);
         QCOMPARE(dal_customer().GetModel(id).tel, text + text);
         QCOMPARE(dal_customer().GetModel(id).uname, text + text);
     }

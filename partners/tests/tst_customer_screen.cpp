@@ -106,6 +106,37 @@ void typePartner(QWidget* form, const QString& name, const QString& type = QStri
 
 void save(QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, "btn_CustomerSave"), Qt::LeftButton); }
 
+// A left click on the row, as a user opens its partner in the panel.
+void openRow(QWidget* form, int row)
+{
+    VSFlexGrid* grid = list(form);
+    const int vr = row - grid->FixedRows(), vc = 6 - grid->FixedCols();
+    const QPoint at(grid->columnViewportPosition(vc) + 5, grid->rowViewportPosition(vr) + 5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+// What another workstation does to the partner meanwhile: "screen" saves a telephone number
+// "他人" on a partner screen of its own; "tel" and "creator" write "他人" into that column; "delete"
+// deletes the partner. Several are joined by "+".
+void writeElsewhere(const QString& what, int id)
+{
+    const Params key{{QStringLiteral("@id"), id}};
+    for (const QString& step : what.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("screen")) {
+            frm_customer other;
+            QCOMPARE(box(&other, "txt_id")->text(), QString::number(id));
+            box(&other, "txt_tel")->setText(QStringLiteral("他人"));
+            save(&other);  // its questions answered Yes
+        } else if (step == QLatin1String("tel")) {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_customer set tel='他人' where id=@id"), key);
+        } else if (step == QLatin1String("creator")) {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_customer set creator='他人' where id=@id"), key);
+        } else if (step == QLatin1String("delete")) {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_customer where id=@id"), key);
+        }
+    }
+}
+
 int partnerCount() { return FirstColumn(QStringLiteral("select count(*) from tb_customer")).first().toInt(); }
 
 struct BillCall {
@@ -363,6 +394,94 @@ private slots:
         Trigger(&form, "add");
         QCOMPARE(box(&form, "txt_id")->text(), QString());
         QCOMPARE(box(&form, "txt_Name")->text(), QString());
+    }
+
+    // A partner another workstation changed or deleted between this screen's load and its save:
+    // the other's change is kept, this save is refused and stores nothing, the panel keeps what was
+    // typed, and a save after opening the partner again goes through. A change of a column the save
+    // does not write refuses nothing; a partner that is gone is said to be gone first.
+    void saveOfAPartnerChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");  // see writeElsewhere
+        QTest::addColumn<bool>("whileAsking");   // while the save's question is open, else before the save
+        QTest::addColumn<QString>("kept");       // the column of the other's "他人"
+        QTest::addColumn<QString>("refusal");    // empty: the save goes through
+        const QString changed = QStringLiteral("当前往业单位信息已被其他用户修改,请重新打开后再保存!");
+        const QString gone = QStringLiteral("当前往业单位信息不存在!");
+        QTest::newRow("nothing") << "" << false << "" << "";
+        QTest::newRow("another screen's save") << "screen" << false << "tel" << changed;
+        QTest::newRow("a written column") << "tel" << false << "tel" << changed;
+        QTest::newRow("a written column, while asking") << "tel" << true << "tel" << changed;
+        QTest::newRow("a column the save does not write") << "creator" << false << "creator" << "";
+        QTest::newRow("deleted") << "delete" << false << "" << gone;
+        QTest::newRow("changed, then deleted") << "tel+delete" << false << "" << gone;
+    }
+    void saveOfAPartnerChangedElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, whileAsking);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        const int id = addPartner(QStringLiteral("单位"), 1, 1, addCategory(QStringLiteral("批发")));
+        frm_customer form;
+        form.resize(1200, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        box(&form, "txt_contact")->setText(QStringLiteral("我的"));
+        box(&form, "txt_address")->setText(QStringLiteral("我的地址"));
+        if (whileAsking) {
+            MsgBox::SetHandler(
+                [&](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
+                    messages->messages.append({text, icon, buttons, title});
+                    if (text == QStringLiteral("确定保存当前往来单位?"))
+                        writeElsewhere(elsewhere, id);
+                    return buttons == MsgBox::Ok ? int(MsgBox::AnsOk) : int(MsgBox::AnsYes);
+                });
+        } else {
+            writeElsewhere(elsewhere, id);
+        }
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->messages.first().text, QStringLiteral("确定保存当前往来单位?"));
+        const auto stored = [id](const QString& column) {
+            const m_customer m = dal_customer().GetModel(id);
+            return column == QLatin1String("creator") ? m.creator : column == QLatin1String("tel") ? m.tel : m.contact;
+        };
+        if (!kept.isEmpty())
+            QCOMPARE(stored(kept), QStringLiteral("他人"));
+        if (refusal.isEmpty()) {
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            QCOMPARE(stored(QStringLiteral("contact")), QStringLiteral("我的"));
+            // the screen's own next save
+            box(&form, "txt_contact")->setText(QStringLiteral("再改"));
+            save(&form);
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            QCOMPARE(stored(QStringLiteral("contact")), QStringLiteral("再改"));
+            return;
+        }
+        QCOMPARE(messages->lastText(), refusal);
+        QCOMPARE(messages->messages.last().title, QStringLiteral("往来单位"));
+        QCOMPARE(messages->messages.last().icon, MsgBox::Exclamation);
+        if (elsewhere.endsWith(QLatin1String("delete"))) {
+            QCOMPARE(partnerCount(), 0);
+            return;
+        }
+        QCOMPARE(stored(QStringLiteral("contact")), QStringLiteral("联系人"));
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QCOMPARE(box(&form, "txt_contact")->text(), QStringLiteral("我的"));
+        QCOMPARE(box(&form, "txt_address")->text(), QStringLiteral("我的地址"));
+        // opened again, the partner shows the other's change and saves
+        messages.reset();  // the question answered plainly again
+        messages = std::make_unique<MessageRecorder>();
+        openRow(&form, rowOf(&form, QStringLiteral("单位")));
+        QCOMPARE(box(&form, "txt_tel")->text(), QStringLiteral("他人"));
+        QCOMPARE(box(&form, "txt_contact")->text(), QStringLiteral("联系人"));
+        box(&form, "txt_contact")->setText(QStringLiteral("我的"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(stored(QStringLiteral("contact")), QStringLiteral("我的"));
+        QCOMPARE(stored(QStringLiteral("tel")), QStringLiteral("他人"));
     }
 
     // Refusals in order with their focus; nothing written.
