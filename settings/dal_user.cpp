@@ -169,7 +169,3 @@ m_DBresult dal_user::Update(const m_user& obj_Model, QByteArray& seen)
     return RecordGone::RunRenewing(batch, {{kWritten, key, &seen}});
 }
 
-bool dal_user::Update(const m_user& obj_Model)
-{
-    return sqlHelper::ExecuteNonQuery(kUpdate, updateParams(obj_Model, obj_Model.id)) > 0;
-}

@@ -61,7 +61,4 @@ public:
     // stored values are no longer what `seen` holds (changed elsewhere: RecordGone::Changed()); a
     // success renews `seen` to what the update left. The user screen saves through this.
     m_DBresult Update(const m_user& obj_Model, QByteArray& seen);
-    // The same write for a caller that read nothing before (a program's own set-up, a test): it
-    // checks nothing the user screen holds. False when no user has the id: nothing is written.
-    bool Update(const m_user& obj_Model);
 };

@@ -177,7 +177,8 @@ private slots:
         disabled.dictionaryId = dal_user().GetModelForPw(QStringLiteral("admin"), QStringLiteral("846")).dictionaryId;
         dal_user().Add(disabled);
         disabled.isstart = false;
-        dal_user().Update(disabled);
+        QByteArray seen = dal_user::Seen(disabled.id);
+        QVERIFY(dal_user().Update(disabled, seen).isResult);
         QVERIFY(dal_user().GetModelForPw(QStringLiteral("disabled"), QStringLiteral("846")).id > 0);
         mod_public::InitSysVar();
 
@@ -467,7 +468,8 @@ private slots:
         dal_user().Add(longest);
         longest = dal_user().GetModelForPw(name, QStringLiteral("846"));
         longest.isstart = true;
-        dal_user().Update(longest);
+        QByteArray seen = dal_user::Seen(longest.id);
+        QVERIFY(dal_user().Update(longest, seen).isResult);
         MessageRecorder msgs;
         frmLogin login;
         login.show();

@@ -156,7 +156,8 @@ private slots:
         loginAs(QStringLiteral("admin"));
         m_user self = CurrentUser;
         self.isstart = false;
-        dal_user().Update(self);
+        QByteArray seen = dal_user::Seen(self.id);
+        QVERIFY(dal_user().Update(self, seen).isResult);
         FrmLockSystem lock;
         lock.show();
         lock.utxtPassword->setText(QStringLiteral("846"));

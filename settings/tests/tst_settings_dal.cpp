@@ -140,7 +140,8 @@ private slots:
         read.usex = QStringLiteral("男");
         read.isstart = false;
         read.pw = QStringLiteral("changed");
-        dal.Update(read);
+        QByteArray seen = dal_user::Seen(firstId);
+        QVERIFY(dal.Update(read, seen).isResult);
         QCOMPARE(storedPw(firstId), ToMd5::MD5("846"));
         const m_user updated = dal.GetModel(firstId);
         QCOMPARE(updated.user, QStringLiteral("O'Neil2"));

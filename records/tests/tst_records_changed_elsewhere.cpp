@@ -427,4 +427,4 @@ private slots:
 };
 
 QTEST_MAIN(TstChangedElsewhere)
-#include "tst_changed_elsewhere.moc"
+#include "tst_records_changed_elsewhere.moc"
