@@ -692,7 +692,6 @@ QString frmReportFrame::DateTo() const
     return dt_createDateTo ? dt_createDateTo->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-QString frmReportFrame::PartnerText() const { return PartnerAsTyped().trimmed(); }
 QString frmReportFrame::PartnerAsTyped() const { return txt_partner ? txt_partner->text() : QString(); }
 bool frmReportFrame::PassTicked() const { return check_pass && check_pass->isChecked(); }
 bool frmReportFrame::NoPassTicked() const { return check_nopass && check_nopass->isChecked(); }

@@ -724,7 +724,7 @@ private slots:
         auto* pick = Child<QPushButton>(f.get(), "btn_searchSupplier");
         answerLookup(QStringLiteral("无编码商行"));
         pick->click();
-        QCOMPARE(f->PartnerText(), QString());
+        QCOMPARE(f->PartnerAsTyped(), QString());
         answerLookup(QStringLiteral("正常商行"));
         pick->click();
         QCOMPARE(Child<QLineEdit>(f.get(), "txt_supplierName")->text(), QStringLiteral("正常商行"));
