@@ -3,7 +3,7 @@
 #include <QPair>
 #include <QStringList>
 
-#include <cmath>
+#include <algorithm>
 
 namespace DayPicture {
 
@@ -15,15 +15,13 @@ constexpr int kBarWidth = 80;
 }  // namespace
 
 namespace {
-// One side of a box, twips to pixels: the first pixel and how many.
+// One side of a box, twips to pixels: the first pixel and how many (at least one, from the pixel
+// where the first edge lands).
 QPair<int, int> pixelSpan(int from, int to)
 {
-    int first = qRound(from / 15.0);
+    const int first = qRound(from / 15.0);
     const int end = qRound(to / 15.0);
-    if (end > first)
-        return {first, end - first};
-    first = int(std::floor((from + to) / 30.0));
-    return {first, 1};
+    return {first, std::max(1, end - first)};
 }
 }  // namespace
 

@@ -46,9 +46,9 @@ qint64 FlagColor(const QString& flag, qint64 previous);
 // The picture of a day from its flags joined by "^" (an empty text: no bar).
 Picture Compose(const QString& flags, const QDate& day);
 
-// The pixels a box fills (15 twips make one pixel): its edges rounded to the nearest pixel; a side
-// shorter than that, as the overflow marks are, gets the one pixel holding its middle, so that
-// every box shows.
+// The pixels a box fills (15 twips make one pixel): its edges rounded to the nearest pixel (halves
+// up); a side shorter than that, as the overflow marks are, gets one pixel, the one where its first
+// edge lands, so that every box shows and the marks of a group stand apart.
 QRect PixelRect(const Box& box);
 
 }  // namespace DayPicture

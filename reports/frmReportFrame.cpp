@@ -41,7 +41,7 @@
 
 namespace {
 
-// The pager's texts in blue, its labels in dark grey.
+// The pager's texts (its count, its labels and its page boxes) in blue, the filter labels in dark grey.
 const QString kPagerText = QStringLiteral("color: rgb(0,0,192);");
 const QString kLabelText = QStringLiteral("color: rgb(64,64,64);");
 
@@ -312,7 +312,9 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     lab_recordCount = label(Pic_PagerInnerBox, QString(), "lab_recordCount");
     lab_recordCount->setStyleSheet(kPagerText);
     pager->addWidget(lab_recordCount);
-    pager->addWidget(label(Pic_PagerInnerBox, QStringLiteral("显示:")));
+    QLabel* showLabel = label(Pic_PagerInnerBox, QStringLiteral("显示:"));
+    showLabel->setStyleSheet(kPagerText);
+    pager->addWidget(showLabel);
     comb_pageSize = new QComboBox(Pic_PagerInnerBox);
     comb_pageSize->setObjectName(QStringLiteral("comb_pageSize"));
     comb_pageSize->addItems({QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("150"),
@@ -321,11 +323,15 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     pager->addWidget(comb_pageSize);
     txt_PageIndex = new QLineEdit(Pic_PagerInnerBox);
     txt_PageIndex->setObjectName(QStringLiteral("txt_PageIndex"));
+    txt_PageIndex->setAlignment(Qt::AlignCenter);
     txt_PageIndex->setStyleSheet(kPagerText);
     pager->addWidget(txt_PageIndex);
-    pager->addWidget(label(Pic_PagerInnerBox, QStringLiteral("of")));
+    QLabel* ofLabel = label(Pic_PagerInnerBox, QStringLiteral("of"));
+    ofLabel->setStyleSheet(kPagerText);
+    pager->addWidget(ofLabel);
     txt_MaxPageIndex = new QLineEdit(Pic_PagerInnerBox);
     txt_MaxPageIndex->setObjectName(QStringLiteral("txt_MaxPageIndex"));
+    txt_MaxPageIndex->setAlignment(Qt::AlignCenter);
     txt_MaxPageIndex->setEnabled(false);
     txt_MaxPageIndex->setStyleSheet(kPagerText);
     pager->addWidget(txt_MaxPageIndex);
@@ -692,7 +698,6 @@ QString frmReportFrame::DateTo() const
     return dt_createDateTo ? dt_createDateTo->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-QString frmReportFrame::PartnerText() const { return PartnerAsTyped().trimmed(); }
 QString frmReportFrame::PartnerAsTyped() const { return txt_partner ? txt_partner->text() : QString(); }
 bool frmReportFrame::PassTicked() const { return check_pass && check_pass->isChecked(); }
 bool frmReportFrame::NoPassTicked() const { return check_nopass && check_nopass->isChecked(); }

@@ -18,7 +18,7 @@
 //         const ConditionList heads = dal_rpt_billHead::HeadConditions(
 //             QDate::fromString(f.DateFrom(), Qt::ISODate), QDate::fromString(f.DateTo(), Qt::ISODate),
 //             f.AccountIds(), f.PassTicked(), f.NoPassTicked());
-//         const ConditionList rows = dal_rpt_rkHead::ListConditions(QString(), f.PartnerText(), f.Keyword());
+//         const ConditionList rows = dal_rpt_rkHead::ListConditions(QString(), f.PartnerAsTyped(), f.KeywordAsTyped());
 //         return dal->GetListForCondition(heads, rows, sort, head, QString());
 //     };
 //     c.rowMenu = {{QStringLiteral("menu_BrowseBill"), QStringLiteral("查看单据")}};
@@ -166,7 +166,6 @@ public:
     QString KeywordAsTyped() const;    // txt_KeyWord as it stands
     QString DateFrom() const;          // "yyyy-MM-dd"
     QString DateTo() const;
-    QString PartnerText() const;       // the partner box, trimmed
     QString PartnerAsTyped() const;    // the partner box as it stands
     bool PassTicked() const;           // check_pass
     bool NoPassTicked() const;         // check_nopass

@@ -94,7 +94,8 @@ ReportFrameConfig listConfig(const BillListScreen& s)
             dal_rpt_billHead::HeadConditions(QDate::fromString(f.DateFrom(), day), QDate::fromString(f.DateTo(), day),
                                              f.AccountIds(), f.PassTicked(), f.NoPassTicked());
         const ConditionList rows =
-            dal_rpt_billHead::ListConditions(direction, screenOf(f).TypeText(), f.PartnerText(), f.Keyword());
+            dal_rpt_billHead::ListConditions(direction, screenOf(f).TypeText(), f.PartnerAsTyped(),
+                                             f.KeywordAsTyped());
         return dal->GetListForCondition(heads, rows, sort, head, QString());
     };
 

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 
@@ -97,6 +98,31 @@ int pixelsOf(const QImage& image, const QColor& colour)
             if (image.pixelColor(x, y) == colour)
                 ++n;
     return n;
+}
+
+// How many groups the pixels of that colour form, a pixel touching another by a side or a corner
+// belonging to its group.
+int groupsOf(const QImage& image, const QColor& colour)
+{
+    QSet<QPoint> left;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                left.insert(QPoint(x, y));
+    int groups = 0;
+    while (!left.isEmpty()) {
+        ++groups;
+        QList<QPoint> todo{*left.cbegin()};
+        left.erase(left.cbegin());
+        while (!todo.isEmpty()) {
+            const QPoint p = todo.takeLast();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (left.remove(p + QPoint(dx, dy)))
+                        todo << p + QPoint(dx, dy);
+        }
+    }
+    return groups;
 }
 
 }  // namespace
@@ -433,16 +459,17 @@ private slots:
             QCOMPARE(marked, 0);
             return;
         }
-        // Each mark is 10 twips wide and 5 to 8 high, in the eighth column's seventh slot.
+        // Each mark is 10 twips wide and 5 to 8 high, in the eighth column's seventh slot: one pixel
+        // where its first edges land, rounded to the nearest pixel (left 880, 910, 940 and 970 twips
+        // give columns 59, 61, 63 and 65; tops 644, 670 and 705 give rows 43, 45 and 47).
         for (int group = 0; group < 4; ++group)
-            for (const auto& [top, bottom] : {std::pair{644, 652}, std::pair{670, 675}, std::pair{705, 713}}) {
-                const int x = 880 + 30 * group;
-                QCOMPARE(image.pixelColor((2 * x + 10) / 30, (top + bottom) / 30), mark);
-            }
+            for (const int row : {43, 45, 47})
+                QCOMPARE(image.pixelColor(59 + 2 * group, row), mark);
         QCOMPARE(marked, 12);
     }
 
-    // What the clerk sees: the drawn grid shows every mark of the day's picture, each one pixel.
+    // What the clerk sees: the drawn grid shows every mark of the day's picture, each one pixel and
+    // each apart from the others.
     void overflowMarksDrawn_data()
     {
         QTest::addColumn<int>("notes");
@@ -462,6 +489,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&cal));
         const QImage drawn = cal.VgCalendar->grab().toImage();
         QCOMPARE(pixelsOf(drawn, QColor(192, 64, 0)), marks);
+        QCOMPARE(groupsOf(drawn, QColor(192, 64, 0)), marks);
         // The picture stands whole in its row: every pixel of its bars is there too.
         QStringList flags;
         for (int i = 0; i < notes; ++i)

@@ -395,6 +395,53 @@ private slots:
         }
     }
 
+    // The partner box and the keyword count as typed, blanks and all; a box of blanks only counts
+    // as empty. Bill 3 has the user's number " 自编" and the partner "伙伴 3".
+    void filtersAsTyped_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<bool>("partner");  // the partner box, else the keyword
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("ids");
+        for (bool out : {false, true}) {
+            const char* dir = out ? "ck" : "rk";
+            const QString no = QLatin1String(dir);  // the bill numbers: rk1, rk2, rk3 / ck1 ...
+            QTest::addRow("%s keyword, blank after", dir) << out << false << no + "2 " << QStringList{};
+            QTest::addRow("%s keyword, blank before", dir) << out << false << " " + no + "2" << QStringList{};
+            QTest::addRow("%s keyword, blank in the texts", dir) << out << false << no + "3 " << QStringList{"3"};
+            QTest::addRow("%s keyword, blanks only", dir) << out << false << "   " << QStringList{"1", "2", "3"};
+            QTest::addRow("%s partner, blank after", dir) << out << true << "伙伴2 " << QStringList{};
+            QTest::addRow("%s partner, blank before", dir) << out << true << " 伙伴2" << QStringList{};
+            QTest::addRow("%s partner, blank in the name", dir) << out << true << "伙伴 " << QStringList{"3"};
+            QTest::addRow("%s partner, blanks only", dir) << out << true << "  " << QStringList{"1", "2", "3"};
+        }
+    }
+    void filtersAsTyped()
+    {
+        QFETCH(bool, out);
+        QFETCH(bool, partner);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, ids);
+        const Side s = sideOf(out);
+        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
+        threeBills(s);
+        exec(QStringLiteral("update tb_%1_head set ubillNo=' 自编',%2='伙伴 3' where id=3")
+                 .arg(s.dir, out ? QStringLiteral("customerName") : QStringLiteral("supplierName")));
+        QWidget* f = showList(s);
+        QCOMPARE(column(f, 2).size(), 3);
+        if (partner) {
+            Child<QLineEdit>(f, s.partnerBox)->setText(typed);
+            Child<QPushButton>(f, "btn_search")->click();
+        } else {
+            Search(f, typed);
+        }
+        QStringList shown = column(f, 2);
+        shown.removeAll(QString());
+        shown.sort();
+        QCOMPARE(shown, ids);
+        QVERIFY(messages->messages.isEmpty());
+    }
+
     // The blank row of an empty list: no action does anything.
     void blankRowDoesNothing_data() { directions(); }
     void blankRowDoesNothing()

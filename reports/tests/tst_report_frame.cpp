@@ -161,6 +161,14 @@ QColor commonest(const QImage& image, const QRect& area)
     return QColor(best);
 }
 
+// Whether two colours differ by at most 24 in each part (a thin stroke that covers no whole pixel
+// takes a little of its background).
+bool nearColour(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24
+           && std::abs(a.blue() - b.blue()) <= 24;
+}
+
 void enterPage(QWidget* f, const QString& text)
 {
     QLineEdit* box = Child<QLineEdit>(f, "txt_PageIndex");
@@ -340,6 +348,50 @@ private slots:
         QVERIFY(grid(f.get())->ColHidden(1));
         QVERIFY(grid(f.get())->ColHidden(2));
         QVERIFY(messages->messages.isEmpty());
+    }
+
+    // The pager as drawn: the count, "显示:", "of" and the page box's text in blue; the page box
+    // and the page-count box with their texts centred.
+    void pagerLook()
+    {
+        fortyFive();
+        auto f = openLedger();
+        f->LoadData();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QWidget* pager = Child<QWidget>(f.get(), "Pic_PagerBottom");
+        const QImage drawn = pager->grab().toImage();
+        const auto area = [pager](QWidget* w, int inset) {
+            return QRect(w->mapTo(pager, QPoint()), w->size()).adjusted(inset, inset, -inset, -inset);
+        };
+        const QColor blue(0, 0, 192);
+        QList<QLabel*> labels{Child<QLabel>(f.get(), "lab_recordCount")};
+        for (QLabel* label : pager->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("显示:") || label->text() == QStringLiteral("of"))
+                labels << label;
+        QCOMPARE(labels.size(), 3);
+        for (QLabel* label : std::as_const(labels))
+            QVERIFY2(nearColour(darkest(drawn, area(label, 0)), blue), qPrintable(label->text()));
+
+        QLineEdit* page = Child<QLineEdit>(f.get(), "txt_PageIndex");
+        QLineEdit* pages = Child<QLineEdit>(f.get(), "txt_MaxPageIndex");
+        QCOMPARE(page->text(), QStringLiteral("1"));
+        QCOMPARE(pages->text(), QStringLiteral("3"));
+        QVERIFY(nearColour(darkest(drawn, area(page, 3)), blue));
+        for (QLineEdit* box : {page, pages}) {
+            QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+            // The text's pixels (those not of the box's own colour) stand around its middle.
+            const QRect inside = area(box, 3);
+            const QColor background = commonest(drawn, inside);
+            int first = inside.right(), last = inside.left();
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (drawn.pixelColor(x, y) != background) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            QVERIFY2(first <= last, qPrintable(box->objectName()));
+            QVERIFY2(std::abs((first + last) - (inside.left() + inside.right())) <= 4, qPrintable(box->objectName()));
+        }
     }
 
     void nothingFound()
@@ -724,7 +776,7 @@ private slots:
         auto* pick = Child<QPushButton>(f.get(), "btn_searchSupplier");
         answerLookup(QStringLiteral("无编码商行"));
         pick->click();
-        QCOMPARE(f->PartnerText(), QString());
+        QCOMPARE(f->PartnerAsTyped(), QString());
         answerLookup(QStringLiteral("正常商行"));
         pick->click();
         QCOMPARE(Child<QLineEdit>(f.get(), "txt_supplierName")->text(), QStringLiteral("正常商行"));
