@@ -42,6 +42,13 @@ const BillDirection kStockInBills = {
     "select ifnull(ispass,0) from tb_rk_head where id=@id",
     "select * from tb_rk_head where id=@id",
     "select * from tb_rk_detail where headId=@headId order by id",
+    "select h.ispass,h.billNo,h.ubillNo,h.accountId,h.utypeId,h.supplierId as partnerId,h.supplierName as partnerName,"
+    "h.remark,h.updateLastTime,g.n as rowsCount,g.qty as totalQty,vbformat(g.amount, '#0.0#') as totalAmount"
+    " from tb_rk_head as h,"
+    " (select count(*) as n, sum(qty) as qty, sum(qty * inPrice) as amount from tb_rk_detail where headId=@id) as g"
+    " where h.id=@id",
+    "select h.billNo from tb_rk_detail as r join tb_rk_head as h on h.id = r.headId"
+    " where r.id=@rowId and r.headId=@id",
 
     " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,supplierId,supplierName,userId,"
     "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,packQty,"
@@ -133,6 +140,13 @@ const BillDirection kStockOutBills = {
     "select ifnull(ispass,0) from tb_ck_head where id=@id",
     "select * from tb_ck_head where id=@id",
     "select * from tb_ck_detail where headId=@headId order by id",
+    "select h.ispass,h.billNo,h.ubillNo,h.accountId,h.utypeId,h.customerId as partnerId,h.customerName as partnerName,"
+    "h.remark,h.updateLastTime,g.n as rowsCount,g.qty as totalQty,vbformat(g.amount, '#0.0#') as totalAmount"
+    " from tb_ck_head as h,"
+    " (select count(*) as n, sum(qty) as qty, sum(qty * salePrice) as amount from tb_ck_detail where headId=@id) as g"
+    " where h.id=@id",
+    "select h.billNo from tb_ck_detail as r join tb_ck_head as h on h.id = r.headId"
+    " where r.id=@rowId and r.headId=@id",
 
     " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,customerId,customerName,userId,"
     "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,salePrice,"

@@ -29,6 +29,12 @@ struct BillDirection {
     const char* passOfHead;         // the stored approval flag, read inside a write to guard it
     const char* storedHead;         // the stored head, every column, by id: its fingerprint
     const char* storedRows;         // the stored rows of a head, every column, in id order: the same
+    // what the bill lists show of a stored bill, computed as their search computes it: the head's
+    // own values (the partner's as partnerId, partnerName) and its rows' rowsCount, totalQty and
+    // totalAmount, by @id
+    const char* listedHead;
+    // the number of the bill (@id) that holds the row @rowId; no row when it holds none
+    const char* listedRow;
 
     // rows
     const char* rowColumns;

@@ -4,8 +4,11 @@
 #include "BillNo.h"
 #include "KeyValue.h"
 #include "TxContext.h"
+#include "VbFormat.h"
 #include "sqlHelper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using BillBinding::Text;
@@ -86,6 +89,101 @@ BillFingerprint CheckLoaded(TxContext& tx, const BillDirection& d, qint64 id, co
     if (!loaded.isEmpty() && stored != loaded)
         throw DbError(refusal);
     return stored;
+}
+
+// How a value a bill list holds is compared with the one the stored bill computes.
+enum class Compare {
+    Text,    // as texts
+    Number,  // as numbers (an id, the flag, a count)
+    Sum,     // a sum of the rows' qty: as numbers, a difference in the last digits of a sum taken
+             // in another order of the rows aside
+    Amount,  // the list's formatted amount: as the numbers the texts read ("3.0" and "3", "0" and "0.0")
+};
+
+bool SameListed(const QVariant& listed, const QVariant& stored, Compare how)
+{
+    if (listed.isNull() || stored.isNull())
+        return listed.isNull() && stored.isNull();
+    switch (how) {
+    case Compare::Text:
+        return listed.toString() == stored.toString();
+    case Compare::Number:
+        return listed.toDouble() == stored.toDouble();
+    case Compare::Sum: {
+        const double a = listed.toDouble();
+        const double b = stored.toDouble();
+        return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+    }
+    case Compare::Amount:
+        return VbFormat::Val(listed.toString()) == VbFormat::Val(stored.toString());
+    }
+    return false;
+}
+
+// Reads, inside the write transaction, what the bill lists show of the stored bill and refuses
+// the write with `refusal` when a value differs from what the list holds.
+ThenRead CheckListed(const BillDirection& d, qint64 id, const BillListedHead& listed, const QString& refusal)
+{
+    return [&d, id, listed, refusal](TxContext& tx) {
+        struct Field {
+            QVariant BillListedHead::*value;
+            const char* column;
+            Compare how;
+        };
+        static const Field fields[] = {
+            {&BillListedHead::ispass, "ispass", Compare::Number},
+            {&BillListedHead::billNo, "billNo", Compare::Text},
+            {&BillListedHead::ubillNo, "ubillNo", Compare::Text},
+            {&BillListedHead::accountId, "accountId", Compare::Number},
+            {&BillListedHead::utypeId, "utypeId", Compare::Number},
+            {&BillListedHead::partnerId, "partnerId", Compare::Number},
+            {&BillListedHead::partnerName, "partnerName", Compare::Text},
+            {&BillListedHead::remark, "remark", Compare::Text},
+            {&BillListedHead::updateLastTime, "updateLastTime", Compare::Text},
+            {&BillListedHead::rowsCount, "rowsCount", Compare::Number},
+            {&BillListedHead::totalQty, "totalQty", Compare::Sum},
+            {&BillListedHead::totalAmount, "totalAmount", Compare::Amount},
+        };
+        const RecordsetPtr stored = tx.QueryRows(Text(d.listedHead), {{QStringLiteral("@id"), id}});
+        for (const Field& f : fields)
+            if (stored->Eof() || !SameListed(listed.*f.value, stored->Fields(QLatin1String(f.column)), f.how))
+                throw DbError(refusal);
+    };
+}
+
+// Reads, inside the write transaction, whether the detail list's line is still a row of the bill
+// with the number it shows; refuses the deletion when it is not.
+ThenRead CheckListedRow(const BillDirection& d, qint64 id, const BillListedRow& listed)
+{
+    return [&d, id, listed](TxContext& tx) {
+        const RecordsetPtr stored = tx.QueryRows(
+            Text(d.listedRow), {{QStringLiteral("@rowId"), listed.rowId}, {QStringLiteral("@id"), id}});
+        if (stored->Eof() || stored->Text(QStringLiteral("billNo")) != listed.billNo)
+            throw DbError(BillRefusal::ListChangedDelete());
+    };
+}
+
+// The batch of a deletion: the rows, bound to the bill's id once the stored bill was found fit
+// (unapproved or gone) and, when it is there, `check` passed; then the head.
+m_DBresult DeleteChecked(const BillDirection& d, int id, const ThenRead& check)
+{
+    KeyValue batch;
+    batch.AddItem(Text(d.deleteRows), {{QStringLiteral("@headId"), CheckedBillId(d, id, Needs::NotApproved, check)}});
+    batch.AddItem(Text(d.deleteHead), {{QStringLiteral("@id"), id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
+// The values of an approval's or a withdrawal's update: the flag and the last-edit fields, the
+// bill's id bound once the stored bill was found and `check` passed.
+template <class Head>
+Params PassParams(const BillDirection& d, const Head& h, const ThenRead& check)
+{
+    Params params;
+    params.Add(QStringLiteral("@id"), CheckedBillId(d, h.id, Needs::ExistingBill, check));
+    params.Add(QStringLiteral("@ispass"), h.ispass);
+    params.Add(QStringLiteral("@updateLastUser"), h.updateLastUser);
+    params.Add(QStringLiteral("@updateLastTime"), h.updateLastTime);
+    return params;
 }
 
 // The id of the batch's row at `offset`: the first is the row table's max(id) + 1 read inside the
@@ -240,11 +338,21 @@ m_DBresult BillHeadAccess<Direction>::Delete(int int_Id, const BillFingerprint& 
     ThenRead checkLoaded;
     if (!loaded.isEmpty())
         checkLoaded = [&d, id, loaded](TxContext& tx) { CheckLoaded(tx, d, id, loaded, BillRefusal::ChangedDelete()); };
-    KeyValue batch;
-    batch.AddItem(Text(d.deleteRows),
-                  {{QStringLiteral("@headId"), CheckedBillId(d, int_Id, Needs::NotApproved, checkLoaded)}});
-    batch.AddItem(Text(d.deleteHead), {{QStringLiteral("@id"), int_Id}});
-    return sqlHelper::ExecuteSqlTran(batch);
+    return DeleteChecked(d, int_Id, checkLoaded);
+}
+
+template <class Direction>
+m_DBresult BillHeadAccess<Direction>::Delete(int int_Id, const BillListedHead& listed)
+{
+    const BillDirection& d = Direction::direction();
+    return DeleteChecked(d, int_Id, CheckListed(d, int_Id, listed, BillRefusal::ListChangedDelete()));
+}
+
+template <class Direction>
+m_DBresult BillHeadAccess<Direction>::Delete(int int_Id, const BillListedRow& listed)
+{
+    const BillDirection& d = Direction::direction();
+    return DeleteChecked(d, int_Id, CheckListedRow(d, int_Id, listed));
 }
 
 template <class Direction>
@@ -261,18 +369,23 @@ m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, const B
         *before = CheckLoaded(tx, d, id, loaded, refusal);
     };
     const bool wantBefore = !loaded.isEmpty() || seen;
-    Params params;
-    params.Add(QStringLiteral("@id"),
-               CheckedBillId(d, obj_Model.id, Needs::ExistingBill, wantBefore ? readBefore : ThenRead()));
-    params.Add(QStringLiteral("@ispass"), obj_Model.ispass);
-    params.Add(QStringLiteral("@updateLastUser"), obj_Model.updateLastUser);
-    params.Add(QStringLiteral("@updateLastTime"), obj_Model.updateLastTime);
     KeyValue batch;
-    batch.AddItem(Text(d.updatePass), params);
+    batch.AddItem(Text(d.updatePass), PassParams(d, obj_Model, wantBefore ? readBefore : ThenRead()));
     const m_DBresult result = RunSeen(batch, d, [id](TxContext&) { return id; }, seen);
     if (result.isResult && seen)
         seen->before = *before;
     return result;
+}
+
+template <class Direction>
+m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, const BillListedHead& listed)
+{
+    const BillDirection& d = Direction::direction();
+    const QString refusal =
+        obj_Model.ispass != 0 ? BillRefusal::ListChangedApprove() : BillRefusal::ListChangedWithdraw();
+    KeyValue batch;
+    batch.AddItem(Text(d.updatePass), PassParams(d, obj_Model, CheckListed(d, obj_Model.id, listed, refusal)));
+    return sqlHelper::ExecuteSqlTran(batch);
 }
 
 template <class Direction>

@@ -16,9 +16,11 @@
 // re-save, an approval or a withdrawal, and the deletion of a bill that is still there, told what
 // the screen loaded (its fingerprint), also need the stored bill to be still that one: two
 // workstations editing one bill never lose the first one's save to the second's, and nobody
-// approves or deletes a bill that is not the one on the screen. These refusals come after the
-// ones above. A refusal rolls back and comes back as isResult false with the bill screen's own
-// words.
+// approves or deletes a bill that is not the one on the screen. A report list's approval,
+// withdrawal and deletion, told what the list shows of the bill (BillListedHead, BillListedRow in
+// BillRecords.h), need the stored bill to be still that: nobody approves or deletes from a list a
+// bill changed since its search. These refusals come after the ones above. A refusal rolls back
+// and comes back as isResult false with the screen's own words (BillRefusal).
 #include "BillDirection.h"
 #include "MsgBox.h"
 #include "PrintHandoff.h"
@@ -32,7 +34,8 @@
 #include <algorithm>
 #include <iterator>
 
-// The refusals of the stored bill, in the bill screen's words.
+// The refusals of the stored bill, in the words of the screen that writes (the bill screen, a
+// report list).
 namespace BillRefusal {
 inline QString Missing() { return QStringLiteral("当前记录不存在!"); }
 inline QString ApprovedSave() { return QStringLiteral("当前单据已审核,不能保存!"); }
@@ -42,13 +45,20 @@ inline QString Changed() { return QStringLiteral("当前单据已被其他用户
 inline QString ChangedApprove() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再审核!"); }
 inline QString ChangedWithdraw() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再反审!"); }
 inline QString ChangedDelete() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再删除!"); }
+// The stored bill is no longer what a report list shows of it (its last search): the refusal of
+// each of the list's writes.
+inline QString ListChangedApprove() { return QStringLiteral("当前单据已被其他用户修改,请重新查询后再审核!"); }
+inline QString ListChangedWithdraw() { return QStringLiteral("当前单据已被其他用户修改,请重新查询后再反审!"); }
+inline QString ListChangedDelete() { return QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!"); }
 // Tells a failed write: a refusal of the stored bill titled as the screen, any other text (the
 // engine's) as an error of the system.
 inline void ShowFailure(const m_DBresult& result, const QString& title)
 {
     const QString& text = result.str_MsgBox;
-    const QString refusals[] = {Missing(),        ApprovedSave(),    ApprovedDelete(), Changed(),
-                                ChangedApprove(), ChangedWithdraw(), ChangedDelete()};
+    const QString refusals[] = {Missing(),           ApprovedSave(),        ApprovedDelete(),
+                                Changed(),           ChangedApprove(),      ChangedWithdraw(),
+                                ChangedDelete(),     ListChangedApprove(),  ListChangedWithdraw(),
+                                ListChangedDelete()};
     if (std::find(std::begin(refusals), std::end(refusals), text) != std::end(refusals))
         MsgBox::Warn(text, title);
     else
@@ -105,6 +115,12 @@ public:
     // the bill), a stored bill that is no longer that one is refused with
     // BillRefusal::ChangedDelete; empty: not checked.
     m_DBresult Delete(int int_Id, const BillFingerprint& loaded = BillFingerprint());
+    // The same for a report list: the bill list's values of the bill (refused with
+    // BillRefusal::ListChangedDelete when the stored bill, still there and unapproved, computes
+    // other values), or the detail list's line (refused the same way when the row is no longer a
+    // row of the bill with that number).
+    m_DBresult Delete(int int_Id, const BillListedHead& listed);
+    m_DBresult Delete(int int_Id, const BillListedRow& listed);
 
     // Writes ispass, updateLastUser and updateLastTime of the bill with the record's id; a missing
     // bill is refused. With `loaded`, a stored bill that is no longer that one is refused with
@@ -112,6 +128,9 @@ public:
     // `seen`, when given, gets the bill's fingerprints before and after the write.
     m_DBresult Update_pass(const Head& obj_Model, const BillFingerprint& loaded = BillFingerprint(),
                            BillFingerprints* seen = nullptr);
+    // The same for a bill list: a stored bill whose values are no longer `listed` is refused
+    // with BillRefusal::ListChangedApprove (ispass 1) or ListChangedWithdraw (ispass 0).
+    m_DBresult Update_pass(const Head& obj_Model, const BillListedHead& listed);
 
     // Re-saves an unapproved bill: its changeable head columns (accountId, ubillNo, utypeId, the
     // partner, remark, updateLastUser, updateLastTime; never billNo, ispass, creator, createTime or

@@ -9,6 +9,7 @@
 // send the stored fields alone.
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 // What a screen saw of a stored bill: a digest of its head and rows exactly as the tables hold
@@ -16,6 +17,37 @@
 // re-save can tell that the stored bill is no longer the one the screen loaded. Empty: not known
 // (a new bill, or a screen that loaded none).
 using BillFingerprint = QByteArray;
+
+// What a bill list (入库单据, 出库单据) shows of a stored bill, as its last search computed it on
+// the list's own connection: the head's own values and its rows' count and totals, each as the
+// list holds it (Null where the bill has none). Names read from other tables (the account, the
+// type) are no part of it: a rename elsewhere changes no bill. An approval, a withdrawal or a
+// deletion told it computes the same values of the stored bill inside its write and is refused
+// when one differs (BillHeadAccess.h).
+class BillListedHead {
+public:
+    QVariant ispass;
+    QVariant billNo;
+    QVariant ubillNo;
+    QVariant accountId;
+    QVariant utypeId;
+    QVariant partnerId;    // supplierId / customerId
+    QVariant partnerName;  // supplierName / customerName
+    QVariant remark;
+    QVariant updateLastTime;
+    QVariant rowsCount;
+    QVariant totalQty;     // the sum of the rows' qty (Null without rows)
+    QVariant totalAmount;  // the sum of qty x price as the list formats it ("#0.0#", 0 when worth zero)
+};
+
+// What a detail list (入库明细, 出库明细) shows of a bill on one of its lines: the line's row id and
+// the bill's number. A deletion told it is refused when that row is no longer a row of the bill
+// with that number (a re-save gives every row a new id).
+class BillListedRow {
+public:
+    qint32 rowId = 0;
+    QString billNo;
+};
 
 class BillHeadFields {
 public:

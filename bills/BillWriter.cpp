@@ -61,7 +61,20 @@ public:
         return result;
     }
 
+    m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time,
+                           const BillListedHead& listed) override
+    {
+        Head h;
+        h.id = id;
+        h.ispass = qint16(ispass);
+        h.updateLastUser = user;
+        h.updateLastTime = time;
+        return m_access.Update_pass(h, listed);
+    }
+
     m_DBresult Delete(int id, const BillFingerprint& loaded) override { return m_access.Delete(id, loaded); }
+    m_DBresult Delete(int id, const BillListedHead& listed) override { return m_access.Delete(id, listed); }
+    m_DBresult Delete(int id, const BillListedRow& listed) override { return m_access.Delete(id, listed); }
 
 private:
     BillHeadAccess<Direction> m_access;

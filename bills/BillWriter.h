@@ -1,7 +1,8 @@
 #pragma once
 // What a bill screen writes of its direction's bills, the same for stock-in and stock-out: the
-// save of head and rows, the approval flag, the deletion. Each direction's writer is
-// dal_rk_head / dal_ck_head underneath, so the stored bill's guards (approved, gone) hold here too.
+// save of head and rows, the approval flag, the deletion; the report lists approve and delete
+// through it too. Each direction's writer is dal_rk_head / dal_ck_head underneath, so the stored
+// bill's guards (approved, gone, changed since it was read) hold here too.
 #include "BillStore.h"
 #include "ResultRecords.h"
 #include <QList>
@@ -36,13 +37,23 @@ public:
     // given and not empty, is the fingerprint the screen holds of the bill: a stored bill that is
     // no longer that one is refused (after the missing bill) and nothing is written; a successful
     // write renews it to the bill as the write left it. A failed write leaves it alone. Without
-    // it (the report lists, which hold none) the stored bill is written as it is.
+    // it the stored bill is written as it is.
     virtual m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time,
                                    BillFingerprint* loaded = nullptr) = 0;
+    // The bill list's approval and withdrawal: `listed` is what the list's last search shows of the
+    // bill (BillRecords.h); a stored bill that computes other values is refused after the missing
+    // bill (BillRefusal::ListChangedApprove / ListChangedWithdraw) and nothing is written.
+    virtual m_DBresult Update_pass(int id, int ispass, const QString& user, const QString& time,
+                                   const BillListedHead& listed) = 0;
     // Deletes the bill's rows and head; an approved bill is refused, a missing one succeeds. With
     // `loaded` (the screen's fingerprint of the bill), a bill still stored but no longer that one
     // is refused after the approved one; empty: not checked.
     virtual m_DBresult Delete(int id, const BillFingerprint& loaded = BillFingerprint()) = 0;
+    // The report lists' deletion: with what the bill list shows of the bill, or the detail list's
+    // line, a bill still stored but no longer that (its values, or a bill that no longer holds
+    // the line's row) is refused after the approved one with BillRefusal::ListChangedDelete.
+    virtual m_DBresult Delete(int id, const BillListedHead& listed) = 0;
+    virtual m_DBresult Delete(int id, const BillListedRow& listed) = 0;
 
     static std::unique_ptr<BillWriter> StockIn();
     static std::unique_ptr<BillWriter> StockOut();

@@ -101,6 +101,21 @@ const QString kInsert = QStringLiteral(
     " ON g.headId = a.id"
     " ORDER BY a.id");
 
+// A bill's private row, its values a write of the bill compares (%1 scratch table, %2/%3 partner
+// id and name columns).
+const QString kListed = QStringLiteral(
+    "select ispass,billNo,ubillNo,accountId,utypeId,%2,%3,remark,updateLastTime,rowsCount,totalQty,totalAmount"
+    " from %1 where id=@id");
+
+// The list's own approval or withdrawal, written into the bill's private row (the text as the
+// rebuild writes it).
+const QString kPassed = QStringLiteral(
+    "update %1 set ispass=@ispass,"
+    " passName=iif(@ispass = 0, '未审核', '已审核'),"
+    " updateLastUser=@updateLastUser,"
+    " updateLastTime=@updateLastTime"
+    " where id=@id");
+
 // An amount worth zero reads 0; a bill without rows keeps its empty amount (val() reads it as 0).
 const QString kZeroUpdate = QStringLiteral(
     "UPDATE %1 SET totalAmount = 0 WHERE totalAmount IS NOT NULL AND val(totalAmount) = 0");
@@ -194,6 +209,41 @@ RecordsetPtr dal_rpt_billHead::GetDataTable(const ConditionSql& str_condition, c
                                             bool isExportExcel)
 {
     return Rows(str_condition, sort, isExportExcel);
+}
+
+std::optional<BillListedHead> dal_rpt_billHead::Listed(int id)
+{
+    Prepare(false);
+    const BillListDirection& d = m_direction;
+    const RecordsetPtr rs = Connection()->Execute(
+        kListed.arg(d.report.table, QLatin1String(d.bills.partnerIdColumn), d.partnerName()),
+        {{QStringLiteral("@id"), id}});
+    if (!rs || rs->Eof())
+        return std::nullopt;
+    BillListedHead listed;
+    listed.ispass = rs->Fields(QStringLiteral("ispass"));
+    listed.billNo = rs->Fields(QStringLiteral("billNo"));
+    listed.ubillNo = rs->Fields(QStringLiteral("ubillNo"));
+    listed.accountId = rs->Fields(QStringLiteral("accountId"));
+    listed.utypeId = rs->Fields(QStringLiteral("utypeId"));
+    listed.partnerId = rs->Fields(QLatin1String(d.bills.partnerIdColumn));
+    listed.partnerName = rs->Fields(d.partnerName());
+    listed.remark = rs->Fields(QStringLiteral("remark"));
+    listed.updateLastTime = rs->Fields(QStringLiteral("updateLastTime"));
+    listed.rowsCount = rs->Fields(QStringLiteral("rowsCount"));
+    listed.totalQty = rs->Fields(QStringLiteral("totalQty"));
+    listed.totalAmount = rs->Fields(QStringLiteral("totalAmount"));
+    return listed;
+}
+
+void dal_rpt_billHead::Passed(int id, int ispass, const QString& user, const QString& time)
+{
+    Prepare(false);
+    Connection()->Execute(kPassed.arg(m_direction.report.table),
+                          {{QStringLiteral("@id"), id},
+                           {QStringLiteral("@ispass"), ispass},
+                           {QStringLiteral("@updateLastUser"), user},
+                           {QStringLiteral("@updateLastTime"), time}});
 }
 
 DataRecordNode dal_rpt_billHead::GetDetailRowNode(const ConditionSql& str_condition, const m_PageInfor* objM_PageInfor,

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // What differs between the two bill lists: the bill tables and partner columns of the bill
 // direction, the scratch table, the price the amount sums, and the direction's columns (the one
@@ -70,6 +71,16 @@ public:
     // row gives no node. Throws PrintError for a missing template, DataCols or bound field.
     DataRecordNode GetDetailRowNode(const ConditionSql& str_condition, const m_PageInfor* objM_PageInfor,
                                     const QString& str_templeteName);
+
+    // What the list holds of the bill with that id: its private row's values as the last search
+    // computed them (and the list's own approvals since, see Passed), for the bill's writes to
+    // compare with the stored bill. None when the private rows hold no such bill. Nothing is
+    // rebuilt. Throws DbError.
+    std::optional<BillListedHead> Listed(int id);
+    // After the list's own approval (ispass 1) or withdrawal (0) of the bill: its private row
+    // takes the flag, its text, the user and the time the write stored, so that the list's next
+    // action on the bill compares with the bill as it is now. Throws DbError.
+    void Passed(int id, int ispass, const QString& user, const QString& time);
 
     const BillListDirection& Direction() const { return m_direction; }
 

@@ -68,9 +68,19 @@ const BillListScreen kStockOutList{
     &BillWriter::StockOut,
 };
 
+// The refusal of a row whose bill the list no longer holds (its private rows were dropped): as
+// a bill changed since the search, the user searches again.
+m_DBresult Changed(const QString& refusal)
+{
+    m_DBresult result;
+    result.isResult = false;
+    result.str_MsgBox = refusal;
+    return result;
+}
+
 frm_rpt_billHead& screenOf(frmReportFrame& frame) { return static_cast<frm_rpt_billHead&>(frame); }
 
-ReportFrameConfig listConfig(const BillListScreen& s)
+ReportFrameConfig listConfig(const BillListScreen& s, const std::shared_ptr<dal_rpt_billHead>& dal)
 {
     const BillListDirection& direction = s.list();
     ReportFrameConfig c;
@@ -85,7 +95,6 @@ ReportFrameConfig listConfig(const BillListScreen& s)
     // Unapproved bills first, then approved, each newest bill date first.
     c.defaultSort = dal_rpt_billHead::kDefaultSort;
     c.defaultDesc = true;
-    auto dal = std::make_shared<dal_rpt_billHead>(direction);
     c.data = dal;
     const QString head = direction.columns.SelectHead();
     c.search = [dal, head, &direction](frmReportFrame& f, const m_PageInfor& sort) {
@@ -131,7 +140,13 @@ ReportFrameConfig listConfig(const BillListScreen& s)
 }  // namespace
 
 frm_rpt_billHead::frm_rpt_billHead(const BillListScreen& screen, QWidget* parent)
-    : frmReportFrame(listConfig(screen), parent), m_screen(screen)
+    : frm_rpt_billHead(screen, std::make_shared<dal_rpt_billHead>(screen.list()), parent)
+{
+}
+
+frm_rpt_billHead::frm_rpt_billHead(const BillListScreen& screen, std::shared_ptr<dal_rpt_billHead> data,
+                                   QWidget* parent)
+    : frmReportFrame(listConfig(screen, data), parent), m_screen(screen), m_data(std::move(data))
 {
     setObjectName(screen.kind == BillsScreens::BillKind::StockIn ? QStringLiteral("frm_rpt_rkHead")
                                                                  : QStringLiteral("frm_rpt_ckHead"));
@@ -201,10 +216,15 @@ void frm_rpt_billHead::DeleteBill()
     if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前单据?"), title))
         return;
     try {
-        // The stored bill decides: one approved since the search stays, with the same words.
-        const m_DBresult result = Writer().Delete(id);
-        if (!result.isResult)
+        // The stored bill decides: one approved since the search stays, with the same words; one
+        // changed otherwise stays too, and the list with it, until the user searches again.
+        const std::optional<BillListedHead> listed = m_data->Listed(id);
+        const m_DBresult result = listed ? Writer().Delete(id, *listed) : Changed(BillRefusal::ListChangedDelete());
+        if (!result.isResult) {
             BillRefusal::ShowFailure(result, title);
+            if (result.str_MsgBox == BillRefusal::ListChangedDelete())
+                return;
+        }
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
     }
@@ -229,14 +249,21 @@ void frm_rpt_billHead::PassBill(bool pass)
                           title))
         return;
     try {
-        // A bill deleted since the search is refused; one whose state changed elsewhere is
-        // written again and shown as done.
-        const m_DBresult result = Writer().Update_pass(id, pass ? 1 : 0, CurrentUser.user,
-                                                       mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        // A bill deleted since the search is refused, and so is one changed otherwise (its state
+        // too): the write compares what the list holds of it with the stored bill.
+        const std::optional<BillListedHead> listed = m_data->Listed(id);
+        const int flag = pass ? 1 : 0;
+        const QString user = CurrentUser.user;
+        const QString time = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const m_DBresult result =
+            listed ? Writer().Update_pass(id, flag, user, time, *listed)
+                   : Changed(pass ? BillRefusal::ListChangedApprove() : BillRefusal::ListChangedWithdraw());
         if (!result.isResult) {
             BillRefusal::ShowFailure(result, title);
             return;
         }
+        // The list now holds the bill as its own write left it.
+        m_data->Passed(id, flag, user, time);
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());
         return;

@@ -7,13 +7,16 @@
 // One screen over the direction (frm_rpt_billHead); the two lists are its names. The approval
 // state a row shows is the last search's (or the last approval's from this list); the writes
 // themselves check the stored bill: a bill approved elsewhere is not deleted, a bill deleted
-// elsewhere is not approved.
+// elsewhere is not approved, and a bill changed in any other way since the search (another row,
+// another remark, another approval) is neither approved, un-approved nor deleted: the write
+// compares what the list holds of the bill with the stored bill.
 #include "frmReportFrame.h"
 
 #include <memory>
 
 class BillWriter;
 class QComboBox;
+class dal_rpt_billHead;
 struct BillListScreen;
 
 class frm_rpt_billHead : public frmReportFrame {
@@ -25,10 +28,12 @@ public:
     // The row actions on the grid's current row (the blank row of an empty list does nothing).
     // 查看单据 and the double click: the bill in its bill screen.
     void BrowseBill();
-    // 删除单据: an unapproved bill, after the question; the list is searched again.
+    // 删除单据: an unapproved bill, after the question; the list is searched again. A bill changed
+    // since the search is refused and the list stays as it is.
     void DeleteBill();
     // 审核单据 (true) / 反审单据 (false): the flag with the user and the time; the row's state cell
-    // follows, nothing is searched again.
+    // and what the list holds of the bill follow, nothing is searched again. A bill changed since
+    // the search is refused.
     void PassBill(bool pass);
     // 新增: an empty new bill in the bill screen, brought to the front.
     void AddNew();
@@ -37,12 +42,14 @@ public:
     QString TypeText() const;
 
 private:
+    frm_rpt_billHead(const BillListScreen& screen, std::shared_ptr<dal_rpt_billHead> data, QWidget* parent);
     void LoadBillType();
     int StateCol() const;  // the column of the approval text and its picture
     BillWriter& Writer();
     bool HasRight(const char* action) const;
 
     const BillListScreen& m_screen;
+    std::shared_ptr<dal_rpt_billHead> m_data;
     QComboBox* cobo_billType = nullptr;
     std::unique_ptr<BillWriter> m_writer;  // made at first use
 };

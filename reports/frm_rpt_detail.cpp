@@ -32,6 +32,8 @@ struct DetailScreen {
 namespace {
 
 const QString kAskDelete = QStringLiteral("是否删除当前单据?");
+// The frame writes a line's id (its bill row's) into column 2.
+constexpr int kRowIdCol = 2;
 
 const DetailScreen kStockIn{
     false,
@@ -166,8 +168,9 @@ m_rptRecordSet frm_rpt_detail::List(const m_PageInfor& sort)
     return m_data->GetListForCondition(head, list, sort, m_data->Direction().columns.SelectHead(), QString());
 }
 
-// The bill id of a line stands in its headId column.
+// The bill id of a line stands in its headId column, its bill's number in its billNo column.
 int frm_rpt_detail::HeadIdCol() const { return m_data->Direction().columns.GridIndex(QStringLiteral("headId")); }
+int frm_rpt_detail::BillNoCol() const { return m_data->Direction().columns.GridIndex(QStringLiteral("billNo")); }
 
 void frm_rpt_detail::BrowseBill()
 {
@@ -199,13 +202,20 @@ void frm_rpt_detail::DeleteBill()
         }
         if (!MsgBox::AskYesNo(kAskDelete, m_screen.caption))
             return;
+        // The line as listed: its row id and its bill's number. A bill re-saved since the search
+        // holds its rows under new ids.
+        BillListedRow listed;
+        listed.rowId = RowId(kRowIdCol);
+        listed.billNo = Grid()->TextMatrix(Grid()->Row(), BillNoCol());
         const std::unique_ptr<BillWriter> writer = m_screen.out ? BillWriter::StockOut() : BillWriter::StockIn();
-        const m_DBresult result = writer->Delete(id);
+        const m_DBresult result = writer->Delete(id, listed);
         if (!result.isResult) {
-            // Approved in the moment between the question and the delete: the bill's own refusal;
-            // anything else is the engine's text.
-            const bool approved = result.str_MsgBox == BillRefusal::ApprovedDelete();
-            MsgBox::Warn(result.str_MsgBox, approved ? m_screen.caption : QStringLiteral("System"));
+            // Approved in the moment between the question and the delete, or changed since the
+            // search: the bill's own refusal, titled as the screen; anything else is the engine's
+            // text. A changed bill leaves the list as it is.
+            BillRefusal::ShowFailure(result, m_screen.caption);
+            if (result.str_MsgBox == BillRefusal::ListChangedDelete())
+                return;
         }
     } catch (const DbError& e) {
         MsgBox::Warn(e.description());

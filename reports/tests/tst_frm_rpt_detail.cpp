@@ -1,6 +1,8 @@
 // The detail lists' screens, both directions on one table: a bill's lines, the delete of the whole
 // bill (refused once approved), opening the bill of a line, the blank line, the orders, the export
 // and the stock-out operation key.
+#include "BillStore.h"
+#include "BillWriter.h"
 #include "BillsScreens.h"
 #include "ReportFixture.h"
 #include "ReportScreenTest.h"
@@ -182,6 +184,86 @@ private slots:
         rowAction(f.get(), "menu_DeleteBill");
         QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_detail where headId in (%2,%3)").arg(d.dir).arg(approved).arg(later)),
                  3);
+    }
+
+    // A bill changed after the search: 删除单据 on one of its lines is refused with the list's words
+    // when its rows were saved anew (each row a new id, the same goods and quantities), nothing
+    // is deleted and the list stays as it is; a changed remark, an account renamed or the bill
+    // deleted elsewhere go on as before (deleted, the list searched again).
+    void changedSinceTheSearch_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("change");  // "resave": the bill saved again; else statements
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("rowsLeft");    // the bill's rows afterwards
+        QTest::addColumn<bool>("listStays");  // the grid as it was
+        const QString ask = QStringLiteral("是否删除当前单据?");
+        for (bool out : {false, true}) {
+            const QString d = dirOf(out).dir;
+            const auto row = [&d](const char* name) { return qPrintable(d + QLatin1Char(' ') + QLatin1String(name)); };
+            QTest::newRow(row("re-saved"))
+                << out << QStringLiteral("resave")
+                << QStringList{ask, QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!")} << 2 << true;
+            QTest::newRow(row("remark changed"))
+                << out << QStringLiteral("update tb_%1_head set remark='改过'").arg(d) << QStringList{ask} << 0 << false;
+            QTest::newRow(row("account renamed"))
+                << out << QStringLiteral("update tb_dictionary set uname='改名账' where id=3") << QStringList{ask} << 0
+                << false;
+            QTest::newRow(row("deleted elsewhere"))
+                << out << QStringLiteral("delete from tb_%1_detail;delete from tb_%1_head").arg(d) << QStringList{ask}
+                << 0 << false;
+        }
+    }
+    void changedSinceTheSearch()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, change);
+        QFETCH(QStringList, texts);
+        QFETCH(int, rowsLeft);
+        QFETCH(bool, listStays);
+        const Dir& d = dirOf(out);
+        const int bill = addBill(d, 0, QStringLiteral("2024-03-01"), {"C1", "C2"});
+        auto f = openList(d);
+        if (change == QLatin1String("resave")) {
+            const std::unique_ptr<BillStore> store = out ? BillStore::StockOut() : BillStore::StockIn();
+            QList<BillSaveRow> rows;
+            for (const QString& code : {QStringLiteral("C1"), QStringLiteral("C2")}) {
+                BillSaveRow r;
+                r.rowNo = int(rows.size()) + 1;
+                r.goodsTypeId = 20;
+                r.goodsTypeName = QStringLiteral("饮料");
+                r.goodsId = 1;
+                r.goodsCode = code;
+                r.goodsName = QStringLiteral("可乐");
+                r.unit = QStringLiteral("瓶");
+                r.inPrice = 3;
+                r.salePrice = 4;
+                r.packQty = 1;
+                r.weight = 1;
+                r.qty = 2;
+                rows << r;
+            }
+            const std::unique_ptr<BillWriter> writer = out ? BillWriter::StockOut() : BillWriter::StockIn();
+            QVERIFY(writer->Save(store->GetModel(bill), rows).result.isResult);
+        } else {
+            for (const QString& statement : change.split(QLatin1Char(';')))
+                exec(statement);
+        }
+        Grid(f.get())->Select(1, 5);
+        QStringList before;
+        for (int col = 0; col < Grid(f.get())->Cols(); ++col)
+            before << Column(f.get(), col);
+        messages->clear();
+        rowAction(f.get(), "menu_DeleteBill");
+        QCOMPARE(messages->texts(), texts);
+        for (const Message& m : std::as_const(messages->messages))
+            QCOMPARE(m.title, d.caption);
+        QCOMPARE(messages->messages.last().icon, texts.size() > 1 ? MsgBox::Exclamation : MsgBox::Question);
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_detail where headId=%2").arg(d.dir).arg(bill)), rowsLeft);
+        QStringList after;
+        for (int col = 0; col < Grid(f.get())->Cols(); ++col)
+            after << Column(f.get(), col);
+        QCOMPARE(after == before, listStays);
     }
 
     // 查看单据 and a double click load the bill of the current line into its bill screen.

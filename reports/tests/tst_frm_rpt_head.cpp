@@ -531,6 +531,129 @@ private slots:
         QCOMPARE(column(f, 3), (QStringList{"已审核", "已审核"}));
     }
 
+    // Another program changes a listed bill after the search. The list's 审核单据, 反审单据 and
+    // 删除单据 are refused with the list's words when the bill's own values changed (a row, a
+    // quantity, an amount, the remark, the approval), nothing is written and the list stays as it
+    // is; a name changed in another table refuses nothing. The refusals of before keep their place.
+    void changedSinceTheSearch_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("prepare");  // statements before the search
+        QTest::addColumn<QString>("change");   // the other program's statements after it
+        QTest::addColumn<int>("bill");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("icon");          // of the last message
+        QTest::addColumn<QString>("stored");    // the bill afterwards, "ispass:rows"; "" when gone
+        QTest::addColumn<bool>("listStays");    // the grid as it was (no search, no cell changed)
+        const QString approve = QStringLiteral("是否 [审核] 当前单据?");
+        const QString withdraw = QStringLiteral("是否 [反审] 当前单据?");
+        const QString remove = QStringLiteral("是否删除当前单据?");
+        const QString changedApprove = QStringLiteral("当前单据已被其他用户修改,请重新查询后再审核!");
+        const QString changedWithdraw = QStringLiteral("当前单据已被其他用户修改,请重新查询后再反审!");
+        const QString changedDelete = QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!");
+        const int warn = MsgBox::Exclamation;
+        const int info = MsgBox::Information;
+        const int question = MsgBox::Question;
+        for (bool out : {false, true}) {
+            const QString d = sideOf(out).dir;
+            const QString price = out ? QStringLiteral("salePrice") : QStringLiteral("inPrice");
+            const QString addRow = QStringLiteral("insert into tb_%1_detail (id,headId,goodsId,qty,packQty,weight)"
+                                                  " values (100,3,1,100,1,1);").arg(d);
+            const QString remark3 = QStringLiteral("update tb_%1_head set remark='改过' where id=3;").arg(d);
+            const auto row = [&d](const char* name) { return qPrintable(d + QLatin1Char(' ') + QLatin1String(name)); };
+            QTest::newRow(row("row added, approve"))
+                << out << QString() << addRow << 3 << "menu_pass" << QStringList{approve, changedApprove} << warn << "0:2" << true;
+            QTest::newRow(row("row added, delete"))
+                << out << QString() << addRow << 3 << "menu_DeleteBill" << QStringList{remove, changedDelete} << warn << "0:2" << true;
+            QTest::newRow(row("remark, approve"))
+                << out << QString() << remark3 << 3 << "menu_pass" << QStringList{approve, changedApprove} << warn << "0:1" << true;
+            QTest::newRow(row("remark, delete"))
+                << out << QString() << remark3 << 3 << "menu_DeleteBill" << QStringList{remove, changedDelete} << warn << "0:1" << true;
+            QTest::newRow(row("quantity, approve"))
+                << out << QString() << QStringLiteral("update tb_%1_detail set qty=5 where headId=3;").arg(d) << 3 << "menu_pass"
+                << QStringList{approve, changedApprove} << warn << "0:1" << true;
+            QTest::newRow(row("price, delete"))
+                << out << QString() << QStringLiteral("update tb_%1_detail set %2=4 where headId=3;").arg(d, price) << 3
+                << "menu_DeleteBill" << QStringList{remove, changedDelete} << warn << "0:1" << true;
+            QTest::newRow(row("approved elsewhere, approve"))
+                << out << QString() << QStringLiteral("update tb_%1_head set ispass=1 where id=3;").arg(d) << 3 << "menu_pass"
+                << QStringList{approve, changedApprove} << warn << "1:1" << true;
+            QTest::newRow(row("approved bill's remark, withdraw"))
+                << out << QString() << QStringLiteral("update tb_%1_head set remark='改过' where id=2;").arg(d) << 2 << "menu_nopass"
+                << QStringList{withdraw, changedWithdraw} << warn << "1:1" << true;
+            // Names of other tables are no values of the bill.
+            QTest::newRow(row("account renamed, approve"))
+                << out << QString() << QStringLiteral("update tb_dictionary set uname='改名账' where id=3;") << 3 << "menu_pass"
+                << QStringList{approve, QStringLiteral("审核成功!")} << info << "1:1" << false;
+            QTest::newRow(row("type renamed, delete"))
+                << out << QString() << QStringLiteral("update tb_dictionary set uname='改名类' where id in (31,41);") << 3
+                << "menu_DeleteBill" << QStringList{remove} << question << "" << false;
+            // Totals the list formatted or summed read the same as the stored bill's: an amount
+            // worth zero ("0"), amounts and quantities with decimals.
+            QTest::newRow(row("amount zero, approve"))
+                << out << QStringLiteral("update tb_%1_detail set %2=0 where headId=3").arg(d, price) << QString() << 3
+                << "menu_pass" << QStringList{approve, QStringLiteral("审核成功!")} << info << "1:1" << false;
+            QTest::newRow(row("decimals, delete"))
+                << out
+                << QStringLiteral("update tb_%1_detail set qty=0.1, %2=2.456 where headId=3;"
+                                  "insert into tb_%1_detail (id,headId,goodsId,qty,%2,packQty,weight)"
+                                  " values (100,3,1,0.2,0.3,1,1)").arg(d, price)
+                << QString() << 3 << "menu_DeleteBill" << QStringList{remove} << question << "" << false;
+            // The refusals of before come first, as they were.
+            QTest::newRow(row("listed approved, approve"))
+                << out << QString() << QStringLiteral("update tb_%1_head set remark='改过' where id=2;").arg(d) << 2 << "menu_pass"
+                << QStringList{QStringLiteral("当前单据已经审核,不能再审核!")} << warn << "1:1" << true;
+            QTest::newRow(row("approved and changed elsewhere, delete"))
+                << out << QString() << QStringLiteral("update tb_%1_head set ispass=1, remark='改过' where id=3;").arg(d) << 3
+                << "menu_DeleteBill" << QStringList{remove, QStringLiteral("当前单据已审核,不能删除!")} << warn << "1:1"
+                << false;
+            const QString gone = QStringLiteral("delete from tb_%1_detail where headId=1; delete from tb_%1_head where id=1;").arg(d);
+            QTest::newRow(row("deleted elsewhere, approve"))
+                << out << QString() << gone << 1 << "menu_pass" << QStringList{approve, QStringLiteral("当前记录不存在!")} << warn << ""
+                << true;
+            QTest::newRow(row("deleted elsewhere, delete"))
+                << out << QString() << gone << 1 << "menu_DeleteBill" << QStringList{remove} << question << "" << false;
+        }
+    }
+    void changedSinceTheSearch()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, prepare);
+        QFETCH(QString, change);
+        QFETCH(int, bill);
+        QFETCH(QString, action);
+        QFETCH(QStringList, texts);
+        QFETCH(int, icon);
+        QFETCH(QString, stored);
+        QFETCH(bool, listStays);
+        const Side s = sideOf(out);
+        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
+        threeBills(s);
+        for (const QString& statement : prepare.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            exec(statement);
+        QWidget* f = showList(s);
+        otherProgram(folder->dbPath(), change);
+        selectBill(f, bill);
+        QStringList before;
+        for (int col = 0; col < grid(f)->Cols(); ++col)
+            before << column(f, col);
+        Trigger(f, action.toLatin1().constData());
+        QCOMPARE(messages->texts(), texts);
+        for (const Message& m : std::as_const(messages->messages))
+            QCOMPARE(m.title, s.title);
+        QCOMPARE(int(messages->messages.last().icon), icon);
+        QCOMPARE(FirstColumn(QStringLiteral("select h.ispass||':'||(select count(*) from tb_%1_detail where headId=h.id)"
+                                            " from tb_%1_head as h where h.id=@id").arg(s.dir),
+                             {{QStringLiteral("@id"), bill}})
+                     .value(0),
+                 stored);
+        QStringList after;
+        for (int col = 0; col < grid(f)->Cols(); ++col)
+            after << column(f, col);
+        QCOMPARE(after == before, listStays);
+    }
+
     // The export: title, captions in their order (account before state), every row in the list's order.
     void exportHoldsTheList_data() { directions(); }
     void exportHoldsTheList()
