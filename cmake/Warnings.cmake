@@ -7,17 +7,22 @@ function(lindaro_warnings target)
   endif()
 endfunction()
 
+# Put before Qt's headers for the data libraries: every Qt Widgets header, however named, stops there.
+set(LINDARO_NO_WIDGETS_DIR ${CMAKE_CURRENT_LIST_DIR}/nowidgets)
+
 # lindaro_room(name USES <rooms>... [SCREEN_FILES <files>...]): a room of Mostrel (settings,
 # records ...). It builds two libraries:
 #   <name>_data  its record models, data access and other widget-free sources, linked with core and
 #                the _data libraries of the rooms it uses, never with Qt Widgets: a widget header in
-#                a data file does not compile;
+#                a data file does not compile, whether named short (<QLabel>, not on its include
+#                path) or by its path (<QtWidgets/QLabel>, stopped by LINDARO_NO_WIDGETS_DIR);
 #   <name>       its screens, linked with core/ui, its own _data and the rooms it uses.
 # Screens are the files named frm*/Frm*, *Screens.cpp and *SelectKinds.cpp (which register with
 # core/ui), and any file listed after SCREEN_FILES; every other .cpp of the folder is data.
 # Screens are compiled with LINDARO_SCREEN_SOURCE: they run no statement of their own, and the
-# headers of the statement functions (sqlHelper.h, sqlHelper_backup.h, the list filler of
-# FormHelpers.h) refuse them; what a screen shows, its room's data classes read.
+# headers of the statement functions (sqlHelper.h, sqlHelper_backup.h, sqlHelper_engine.h,
+# ReportConnection.h, the list filler of FormHelpers.h) refuse them; what a screen shows, its room's
+# data classes read.
 # Its tests are in tests/ when that folder has them.
 function(lindaro_room name)
   cmake_parse_arguments(R "" "" "USES;SCREEN_FILES" ${ARGN})
@@ -42,6 +47,7 @@ function(lindaro_room name)
   if(_data_sources)
     add_library(${name}_data STATIC ${_data_sources})
     target_include_directories(${name}_data PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name}_data BEFORE PRIVATE ${LINDARO_NO_WIDGETS_DIR})
     target_link_libraries(${name}_data PUBLIC core ${_used_data})
     lindaro_warnings(${name}_data)
   else()

@@ -11,6 +11,14 @@
 // tables are gone and Generation() moves on, so results keyed on the old rows are dropped.
 // Errors follow sqlHelper's rule: reads and single statements throw DbError; RunBatch returns an
 // m_DBresult.
+//
+// Not for screens: a screen source (compiled with LINDARO_SCREEN_SOURCE, see lindaro_room) runs no
+// statement; a report screen asks its data class (dal_rpt_*), which holds the connection. The
+// report headers a screen sees (ReportScratch.h, KeyedRecordset.h) only name the class.
+#ifdef LINDARO_SCREEN_SOURCE
+#error "A screen runs no statement: it asks its room's data class (dal_*), which uses this header."
+#endif
+
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ResultRecords.h"

@@ -11,7 +11,11 @@
 // - A batch (ExecuteSqlTran) throws nothing: it rolls back whole and returns an m_DBresult with
 //   isResult false and the engine's text in str_MsgBox.
 // - A data class (dal_*) passes on what it is given here: it lets DbError through, returns the
-//   batch's m_DBresult as it came, and shows nothing itself.
+//   batch's m_DBresult as it came, and shows nothing itself. The backup and the compaction
+//   (sqlHelper_backup.h, reached through dal_options::Backup and dal_options::Compact) are the
+//   exception: they throw nothing and show their own messages, "数据压缩备份完毕!" (when asked) or
+//   "数据压缩修复完毕!", and a failure's text (the engine's or the file system's) titled "System",
+//   then return the m_DBresult; their screen shows nothing more.
 // - Every screen handler that reaches the database, itself or through a data class, has one try
 //   around its body that catches DbError and shows the engine's text titled "System"
 //   (MsgBox::Warn's own title), unless the screen's own messages use another title; a failed
@@ -125,7 +129,8 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
 RefCheckResult CheckReference(const KeyValue& queries);
 // Adds one such count query: "select '<message>' as strMsg,Count(*) as fkCount " followed by
 // `fromWhere` (" from <table> where <column>=@param"), its values bound from `params`. The
-// message is the screen's own fixed text, quoted as an SQL string.
+// message is the data class's own fixed text, written into the statement as an SQL string with
+// its apostrophes doubled (EscapeQuote): the one text not bound.
 void AddReferenceGuard(KeyValue& queries, const QString& message, const QString& fromWhere, const Params& params);
 
 // The clauses of a condition list, each " and (field op value)"; values bound under
@@ -133,7 +138,8 @@ void AddReferenceGuard(KeyValue& queries, const QString& message, const QString&
 ConditionSql GetConditionSql(const ConditionList& list, const QString& prefix = QStringLiteral("@cond"));
 ConditionSql GetOneConditionSql(const m_condition& c, const QString& paramName);
 
-// Doubles every apostrophe (for texts shown as SQL; statements bind their values).
+// Doubles every apostrophe (for texts shown as SQL, and the delete guards' own messages written into
+// their count queries; statements bind their values).
 QString EscapeQuote(const QString& text);
 
 // ---- reading rows --------------------------------------------------------------------------

@@ -2,6 +2,13 @@
 // What every connection of the data layer shares, for the connection kinds beside the shared one
 // (the report connection): the SQL functions and collation registered on each, and the id lists
 // expanded to one bound value per id. Only core's data layer includes this.
+//
+// Not for screens: a screen source (compiled with LINDARO_SCREEN_SOURCE, see lindaro_room) runs no
+// statement.
+#ifdef LINDARO_SCREEN_SOURCE
+#error "A screen runs no statement: it asks its room's data class (dal_*), which uses this header."
+#endif
+
 #include "SqlValue.h"
 
 #include <QString>

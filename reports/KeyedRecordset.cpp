@@ -1,5 +1,6 @@
 #include "KeyedRecordset.h"
 
+#include "ReportConnection.h"
 #include "VbFormat.h"
 
 KeyedRecordset::KeyedRecordset(std::shared_ptr<ReportConnection> connection, QString pageSql, QVector<qint64> keys)

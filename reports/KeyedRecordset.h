@@ -6,13 +6,17 @@
 //
 // The keys belong to one opening of the report connection: when the connection is opened anew (the
 // database moved or was replaced), its private rows are gone and the result reads as empty.
-#include "ReportConnection.h"
+//
+// The connection is named, not included: a report screen sees this header through the frame and
+// runs no statement (ReportConnection.h refuses screen sources); the data classes include it.
 #include "Recordset.h"
 #include "m_condition.h"
 
 #include <QString>
 #include <QVector>
 #include <memory>
+
+class ReportConnection;
 
 class KeyedRecordset {
 public:

@@ -1,6 +1,7 @@
 #include "ReportScratch.h"
 
 #include "ProcessFuntion.h"
+#include "ReportConnection.h"
 #include "sqlHelper.h"
 
 namespace {

@@ -7,11 +7,14 @@
 // A data class names its table and its full column list (the rebuild's), takes the export's columns
 // and how each column sorts from its column table (ReportColumns.h), and writes its own rebuild
 // statements; everything after the rebuild is here.
+//
+// The report connection is named, not included: the report screens see this header through their
+// data classes and the frame, and run no statement of their own (ReportConnection.h refuses screen
+// sources). The data classes' sources include it where they use it.
 #include "KeyValue.h"
 #include "KeyedRecordset.h"
 #include "PrintHandoff.h"
 #include "ReportColumns.h"
-#include "ReportConnection.h"
 #include "ResultRecords.h"
 #include "m_condition.h"
 
@@ -20,6 +23,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+class ReportConnection;
+class ReportRow;
 
 struct ReportTable {
     QString table;          // the shipped scratch table, e.g. "temp_rpt_stock"

@@ -1,6 +1,7 @@
 #include "dal_rpt_stock.h"
 
 #include "ProcessFuntion.h"
+#include "ReportConnection.h"
 #include "sqlHelper.h"
 
 #include <QHash>

@@ -5,7 +5,9 @@
 // For information, also against a plain Qt Widgets window, empty and with one line of Chinese
 // text. All are built by the same build and run on the same X display (a real X server, so that
 // any OpenGL set-up is paid as a user pays it), in turns. Mostrel's first window, the main window
-// behind the login, is printed too.
+// behind the login, is printed too. Each of the two figures (time and memory of the login window)
+// ends in its verdict ("met" or "NOT MET"); the program exits non-zero when one is missed, as when
+// it cannot measure at all (no X display, a program that shows no window in time).
 //
 //   startup_bench [runs [Mostrel]]   (11 runs by default, their median is taken; the built
 //                                     Mostrel unless another copy is named)
@@ -266,8 +268,8 @@ int main(int argc, char** argv)
     // The figure is the login window, what the user waits for before typing, against the program
     // that draws the same windows.
     const double timeRatio = median(m.ms) / median(w.ms), memoryRatio = median(m.mb) / median(w.mb);
-    const bool met = timeRatio <= 1.2 && memoryRatio <= 1.3;
-    std::printf("login window: time ratio %.2f (figure <= 1.2), memory ratio %.2f (figure <= 1.3): %s\n", timeRatio,
-                memoryRatio, met ? "met" : "NOT MET");
-    return 0;
+    const bool timeMet = timeRatio <= 1.2, memoryMet = memoryRatio <= 1.3;
+    std::printf("login window: time ratio %.2f (figure <= 1.2) %s\n", timeRatio, timeMet ? "met" : "NOT MET");
+    std::printf("login window: memory ratio %.2f (figure <= 1.3) %s\n", memoryRatio, memoryMet ? "met" : "NOT MET");
+    return timeMet && memoryMet ? 0 : 1;
 }

@@ -8,7 +8,8 @@
 // closed connection on both sides. The figures are medians of the runs. The save is also timed
 // from the screen: Form_Save over the same rows written into frmImport's grid, against the same
 // bare insert. Then one scan on the stock-out screen, against the program's four statements of a
-// scan (the balance its own text) prepared once and run bare.
+// scan (the balance its own text) prepared once and run bare. Each figure with a target ends in its
+// verdict ("met" or "NOT MET"); the program exits non-zero when one is missed.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bill_bench
 #include "BillStore.h"
 #include "FormHelpers.h"
@@ -88,6 +89,14 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// A figure line with its target and verdict; false when the ratio is above the target.
+bool figureLine(const char* name, double ms, double ratio, double target)
+{
+    const bool met = ratio <= target;
+    printf("%-48s %10.3f %8.2f   (target <= %.2f) %s\n", name, ms, ratio, target, met ? "met" : "NOT MET");
+    return met;
 }
 
 void check(int rc, sqlite3* db, const char* what)
@@ -452,7 +461,7 @@ int main(int argc, char** argv)
            kRows, kRuns);
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
-    printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "dal_rk_head.Add (ids and number drawn)", d, d / b);
+    bool allMet = figureLine("dal_rk_head.Add (ids and number drawn)", d, d / b, 3.0);
 
     // The same bill saved from the screen: the rows written into the grid, Form_Save with its
     // question answered Yes (checks, dictionary lookups, the write, the outcome on screen).
@@ -501,7 +510,7 @@ int main(int argc, char** argv)
         }
     }
     const double fs = median(screenSaves);
-    printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "frmImport.Form_Save (offscreen, answered Yes)", fs, fs / b);
+    allMet = figureLine("frmImport.Form_Save (offscreen, answered Yes)", fs, fs / b, 3.0) && allMet;
 
     // Opening the stored bill.
     std::vector<double> bareOpens, screenOpens;
@@ -543,7 +552,7 @@ int main(int argc, char** argv)
     printf("\nthe same bill opened, median of %d runs, each from a closed connection\n\n", kRuns);
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite reads + grid binding", bo, 1.0);
-    printf("%-48s %10.3f %8.2f   (target <= 3.00)\n", "frmImport.GetRK_Infor (offscreen)", so, so / bo);
+    allMet = figureLine("frmImport.GetRK_Infor (offscreen)", so, so / bo, 3.0) && allMet;
 
     // One scan on the stock-out screen, Enter to row written.
     TestSupport::ProgramFolder ledger;
@@ -590,6 +599,6 @@ int main(int argc, char** argv)
            kBillRows, kGoods, kScans);
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite, the scan's statements prepared once", bs, 1.0);
-    printf("%-48s %10.3f %8.2f   (target <= 2.00)\n", "frmExport goods entry (offscreen)", ss, ss / bs);
-    return 0;
+    allMet = figureLine("frmExport goods entry (offscreen)", ss, ss / bs, 2.0) && allMet;
+    return allMet ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // same 300 notes both times) and prints the times of FillMonth with its load_Events, their ratio,
 // and the month query alone as the bare reference of each size. Then the note list over the
 // 100,000 notes: page 1 and the last page, each against the same statements run without the screen.
+// Each figure with a target ends in its verdict ("met" or "NOT MET"); the program exits non-zero
+// when one is missed.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/calendar_bench
 #include "FrmCalendar.h"
 #include "dal_events.h"
@@ -39,6 +41,14 @@ double median(const std::function<void()>& work)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// A figure line with its target and verdict; false when the ratio is above the target.
+bool figureLine(const char* name, double ratio, double target)
+{
+    const bool met = ratio <= target;
+    std::printf("%s: %.2f (at most %g) %s\n", name, ratio, target, met ? "met" : "NOT MET");
+    return met;
 }
 
 // 300 notes in March 2024, the rest spread over the ten years 2014 to 2023.
@@ -97,7 +107,7 @@ int main(int argc, char** argv)
     std::printf("%-34s %10.2fms %10.2fms\n", "bare month query", bareTimes[0], bareTimes[1]);
     std::printf("%-34s %12.2f %12.2f\n", "FillMonth / bare month query", fillTimes[0] / bareTimes[0],
                 fillTimes[1] / bareTimes[1]);
-    std::printf("FillMonth at 100,000 / at 1,000: %.2f (at most 2)\n", fillTimes[1] / fillTimes[0]);
+    bool allMet = figureLine("FillMonth at 100,000 / at 1,000", fillTimes[1] / fillTimes[0], 2);
 
     // The note list over every note (100,000), 15 a page, in its default order.
     frm_qjcx list;
@@ -125,8 +135,8 @@ int main(int argc, char** argv)
     std::printf("%-34s %10.2fms %10.2fms\n", "load_listView", firstScreen, lastScreen);
     std::printf("%-34s %10.2fms %10.2fms\n", "same statements without the screen", firstBare, lastBare);
     std::printf("%-34s %12.2f %12.2f\n", "load_listView / bare", firstScreen / firstBare, lastScreen / lastBare);
-    std::printf("last page / page 1: %.2f (at most 1.5); page 1 / bare: %.2f (at most 2)\n", lastScreen / firstScreen,
-                firstScreen / firstBare);
+    allMet = figureLine("last page / page 1", lastScreen / firstScreen, 1.5) && allMet;
+    allMet = figureLine("page 1 / bare", firstScreen / firstBare, 2) && allMet;
     sqlHelper::CloseConnection();
-    return 0;
+    return allMet ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-# Builds the probes of the room rule: the plain data file must build and link, the one with a
-# widget header must fail on that header. Then the screen probes: the screen that binds what its
-# data class read must build and link, each screen with a text of its own must fail on that text.
+# Builds the probes of the room rule: the plain data file must build and link, each one with a
+# widget header (short or by its path) must fail on that header. Then the screen probes, settings
+# and report screens: the screen that shows what its data class read must build and link, each
+# screen with a statement of its own must fail on it.
 function(probe_builds target what)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -24,6 +25,9 @@ endfunction()
 probe_builds(roomcheck_ok "a records data file using the settings data classes")
 probe_refused(roomcheck_widget
   "a records data file including a widget header (data libraries must not see Qt Widgets)" "QComboBox")
+probe_refused(roomcheck_widget_path
+  "a records data file including a widget header by its path <QtWidgets/QLabel> (data libraries must not see Qt Widgets)"
+  "qtwidgets-config\\.h:[^\n]*uses no widget")
 
 probe_builds(roomcheck_screen_ok "a settings screen binding the rows of its data class")
 probe_refused(roomcheck_screen_statement
@@ -35,4 +39,15 @@ probe_refused(roomcheck_screen_backup
 probe_refused(roomcheck_screen_list
   "a settings screen filling a list from a query of its own (its data class reads the list)"
   "error: [^\n]*FillListFromSql")
+
+probe_builds(roomcheck_report_ok "a report screen asking its data class for the rows")
+probe_refused(roomcheck_report_own
+  "a report screen running a statement on a report connection of its own (screens reach the database through their data classes)"
+  "ReportConnection\\.h:[^\n]*runs no statement")
+probe_refused(roomcheck_report_frame
+  "a report screen running a statement on a report connection with the frame's headers only"
+  "incomplete type[^\n]*ReportConnection|ReportConnection[^\n]*incomplete type")
+probe_refused(roomcheck_report_data
+  "a report screen running a statement on its data class's report connection"
+  "incomplete type[^\n]*ReportConnection|ReportConnection[^\n]*incomplete type")
 message(STATUS "room rule holds")

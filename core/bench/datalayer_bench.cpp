@@ -1,7 +1,9 @@
 // The data layer at the engine's own speed: single writes, bill-sized batches and point reads
 // through sqlHelper, against the same work on a bare SQLite connection with prepared statements,
 // each on its own copy of the shipped database, synchronous FULL on both sides. The two sides
-// alternate within each run; each figure is the median of the runs, per operation.
+// alternate within each run; each figure is the median of the runs, per operation. Each line ends
+// in its verdict against its figure ("met" or "NOT MET"), and the program exits non-zero when one is
+// missed; with --only (one side alone, for a profiler) there is no ratio and no verdict.
 //   datalayer_bench [--quick] [--runs N] [--reads] [--only dl|bare]
 #include "KeyValue.h"
 #include "TestSupport.h"
@@ -338,12 +340,21 @@ int main(int argc, char** argv)
             bareTimes.push_back(double(ns[1]) / 1000.0 / m.count);
         }
         const double a = median(dlTimes), b = median(bareTimes);
+        if (!only.isEmpty()) {
+            std::printf("| %s, %d times | %s | %s | - | ≤ %.1f× |\n", m.name, m.count, qPrintable(timeText(a)),
+                        qPrintable(timeText(b)), m.figure);
+            std::fflush(stdout);
+            continue;
+        }
         const double ratio = a / b;
-        allWithin = allWithin && ratio <= m.figure;
-        std::printf("| %s, %d times | %s | %s | %.2f× | ≤ %.1f× |\n", m.name, m.count, qPrintable(timeText(a)),
-                    qPrintable(timeText(b)), ratio, m.figure);
+        const bool met = ratio <= m.figure;
+        allWithin = allWithin && met;
+        std::printf("| %s, %d times | %s | %s | %.2f× | ≤ %.1f× %s |\n", m.name, m.count, qPrintable(timeText(a)),
+                    qPrintable(timeText(b)), ratio, m.figure, met ? "met" : "NOT MET");
         std::fflush(stdout);
     }
+    if (!only.isEmpty())
+        return 0;
     std::printf("\n%s\n", allWithin ? "every ratio within its figure" : "SOME RATIO ABOVE ITS FIGURE");
-    return 0;
+    return allWithin ? 0 : 1;
 }

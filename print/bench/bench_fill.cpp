@@ -1,7 +1,8 @@
 // Fills the qv_stock_bill template with a 10,000-row ledger through the workbook editor (249 block
 // copies, 140,000 values, saved) and has libxlsxwriter write the same values into a new workbook
 // in a process of its own (QuaZip and libxlsxwriter never share one); best of three each, and
-// the ratio of the two.
+// the ratio of the two. Each ratio ends in its verdict against its target ("met" or "NOT MET"); the
+// program exits non-zero when one is missed.
 //   bench_fill [template.xlsx]
 #include "BillFill.h"
 #include "Develop_Tool.h"
@@ -135,6 +136,14 @@ double wholeFillOnce(const QString& templ, const QString& data, const QString& o
     return t.elapsed() / 1000.0;
 }
 
+// A ratio's line with its target and verdict; false when the ratio is above the target.
+bool ratioLine(double ratio, double target)
+{
+    const bool met = ratio <= target;
+    std::printf("| ratio (at most %.1f) | %.2f %s |\n", target, ratio, met ? "met" : "NOT MET");
+    return met;
+}
+
 double reference(const QString& dir, const QStringList& args)
 {
     QProcess ref;
@@ -171,12 +180,12 @@ int main(int argc, char** argv)
     std::printf("| what | best of 3 (s) |\n|---|---|\n");
     std::printf("| editor, 10,000 rows: 249 block copies, 140,000 values, saved | %.3f |\n", editor);
     std::printf("| libxlsxwriter, the same 140,000 values | %.3f |\n", ref);
-    std::printf("| ratio (at most 2.0) | %.2f |\n", editor / ref);
+    const bool editorMet = ratioLine(editor / ref, 2.0);
     std::printf("| whole fill of a 10,000-row qv_stock_bill data file (load, settings, copies, values, save) | %.3f |\n", whole);
     std::printf("| same loader, then libxlsxwriter writing the same values | %.3f |\n", wholeRef);
-    std::printf("| ratio (at most 2.0) | %.2f |\n", whole / wholeRef);
+    const bool wholeMet = ratioLine(whole / wholeRef, 2.0);
     std::printf("| grouped fill of a 10,000-row qv_import_bill (500 page blocks of 20 rows) | %.3f |\n", group);
     std::printf("| same loader, then libxlsxwriter writing the same values | %.3f |\n", groupRef);
-    std::printf("| ratio (at most 2.0) | %.2f |\n", group / groupRef);
-    return editor / ref <= 2.0 && whole / wholeRef <= 2.0 && group / groupRef <= 2.0 ? 0 : 1;
+    const bool groupMet = ratioLine(group / groupRef, 2.0);
+    return editorMet && wholeMet && groupMet ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Builds and sends the label jobs of 10,000 and 20,000 labels (printSpace 10,000) to a sink that
-// only counts bytes; median of five runs each, and the ratio of the two (linear is 2.0).
+// only counts bytes; median of five runs each, and the ratio of the two (linear is 2.0), at most 2.5:
+// its verdict ("met" or "NOT MET") ends the line, and the program exits non-zero when it is missed.
 #include "LabelJobs.h"
 #include "Raw_print.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     std::printf("labels read: %d and %d; bytes sent: %lld\n", LabelJobs::CountLabels(smallDoc), LabelJobs::CountLabels(labels(20000)),
                 static_cast<long long>(sink.bytes));
     std::printf("| labels | median of 5 (s) |\n|---|---|\n| 10,000 | %.4f |\n| 20,000 | %.4f |\n", small, large);
-    std::printf("| ratio 20,000 / 10,000 (at most 2.5) | %.2f |\n", large / small);
-    return large / small <= 2.5 ? 0 : 1;
+    const bool met = large / small <= 2.5;
+    std::printf("| ratio 20,000 / 10,000 (at most 2.5) | %.2f %s |\n", large / small, met ? "met" : "NOT MET");
+    return met ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "ReportDbGenerator.h"
 
 #include "KeyedRecordset.h"
+#include "ResultRecords.h"
 
 #include <QElapsedTimer>
 #include <QFile>

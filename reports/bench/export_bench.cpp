@@ -1,7 +1,8 @@
 // The report export's memory: a ledger of N rows (default 500,000 goods items of one default unit)
 // rebuilt, searched, then exported through the frame's road (the private rows streamed into the
 // constant-memory workbook). Reports the program's resident size before the export and its peak
-// during it; the goal is a peak within 100 MB above the size before. Exits non-zero when it fails.
+// during it; the goal is a peak within 100 MB above the size before, its verdict ("met" or "NOT MET")
+// in the goal's column. Exits non-zero when it fails.
 #include "BenchCommon.h"
 #include "ExcelExport.h"
 #include "TestSupport.h"
@@ -70,10 +71,13 @@ int main(int argc, char** argv)
     });
     const long peak = statusKb("VmHWM:");
     const double aboveMb = double(peak - before) / 1024.0;
-    const bool ok = rows == goods && result.recordCount == goods && aboveMb <= 100.0;
+    const bool met = aboveMb <= 100.0;
+    const bool ok = rows == goods && result.recordCount == goods && met;
     std::printf("| measure | rows | before MB | peak MB | above MB | goal | time s |\n|---|---|---|---|---|---|---|\n");
-    std::printf("| ledger export, streamed | %d | %.1f | %.1f | %.1f | <= 100 | %.1f |\n", rows, double(before) / 1024.0,
-                double(peak) / 1024.0, aboveMb, ms / 1000.0);
+    std::printf("| ledger export, streamed | %d | %.1f | %.1f | %.1f | <= 100 %s | %.1f |\n", rows,
+                double(before) / 1024.0, double(peak) / 1024.0, aboveMb, met ? "met" : "NOT MET", ms / 1000.0);
     std::printf("\nmachine: %d cores, SQLite %s\n", QThread::idealThreadCount(), sqlite3_libversion());
+    if (rows != goods || result.recordCount != goods)
+        std::printf("the search found %d rows and the export wrote %d, of %d\n", result.recordCount, rows, goods);
     return ok ? 0 : 1;
 }
