@@ -1,6 +1,7 @@
 #include "dal_rpt_billHead.h"
 
 #include "ProcessFuntion.h"
+#include "ReportConnection.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
