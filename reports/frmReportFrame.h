@@ -110,7 +110,7 @@ struct ReportFrameConfig {
     // ---- the search ----
     QString defaultSort;  // the sort before any header click
     bool defaultDesc = false;
-    // The data class: its StreamRows feed the export and its PrintRows the print, under the last
+    // The data class: its StreamTexts feed the export and its PrintRows the print, under the last
     // search's conditions and the screen's current sort.
     std::shared_ptr<ReportScratch> data;
     // The search: the screen builds its condition lists from the frame's accessors and its own
