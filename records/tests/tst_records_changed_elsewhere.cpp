@@ -2,7 +2,9 @@
 // save, 设为默认 and the packing-unit save of the goods screen, and the location save. A change to
 // what the save writes refuses it (the other's change is kept, nothing of the save is stored, the
 // screen keeps what was typed or picked); a change to what it does not write refuses nothing. The
-// screen's own next save, and a save after reopening the record, go through.
+// screen's own next save, and a save after reopening the record, go through. One change is another
+// workstation's save on its own goods screen: this test started again with --workstation.
+#include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
 #include "TreeNodes.h"
@@ -16,11 +18,14 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstdio>
 #include <memory>
 
 using namespace TestSupport;
@@ -100,12 +105,17 @@ public:
     GoodsEditor() : Editor(QStringLiteral("货品信息")) {}
     int open() override
     {
-        id = addGoods();
+        show(addGoods());
+        return box("txt_inPrice")->text() == QLatin1String("12") ? id : 0;
+    }
+    // The goods screen shown on the stored item.
+    void show(int goodsId)
+    {
+        id = goodsId;
         form = std::make_unique<frmGoods>();
         form->resize(1100, 800);
         form->show();
         reopen();
-        return Child<QLineEdit>(form.get(), "txt_inPrice")->text() == QLatin1String("12") ? id : 0;
     }
     // The list row of the goods item clicked again.
     void reopen() override
@@ -116,9 +126,9 @@ public:
                 list->Select(r, 4);
         form->vsGoodsList_Click();
     }
+    QLineEdit* box(const char* name) { return Child<QLineEdit>(form.get(), name); }
 
 protected:
-    QLineEdit* box(const char* name) { return Child<QLineEdit>(form.get(), name); }
     void click(const char* button) { QTest::mouseClick(Child<QPushButton>(form.get(), button), Qt::LeftButton); }
     VSFlexGrid* units() { return Child<VSFlexGrid>(form.get(), "vsflg_Detail"); }
     int unitRow(const QString& unit)
@@ -278,6 +288,36 @@ std::unique_ptr<Editor> editor(int kind)
     }
 }
 
+// Workstation B, a program of its own on the program folder: its goods screen opened on the item,
+// 进货价 13 typed and saved. Tells each message shown, as "<title>|<text>".
+int runWorkstation(const QString& folder, int id)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    SysVar.Sys_funJoinCode = kRights;
+    SysVar.Sys_locationJoinId = QStringLiteral("0");
+    MessageRecorder messages;
+    GoodsSave b;
+    b.show(id);
+    b.box("txt_inPrice")->setText(QStringLiteral("13"));
+    b.save();
+    for (const Message& m : std::as_const(messages.messages))
+        printf("%s\n", qPrintable(m.title + QLatin1Char('|') + m.text));
+    return 0;
+}
+
+const QString kWorkstationB = QStringLiteral("workstation B saves 进货价 13");
+
+// Runs workstation B on the item; the messages it showed.
+QStringList workstationB(const QString& folder, int id)
+{
+    QProcess b;
+    b.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--workstation"), folder, QString::number(id)});
+    if (!b.waitForFinished(60000) || b.exitCode() != 0)
+        qWarning("workstation B: %s", b.readAllStandardError().constData());
+    return QString::fromUtf8(b.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 class TstChangedElsewhere : public QObject {
@@ -321,6 +361,8 @@ private slots:
 
         QTest::newRow("goods save, 进货价 changed")
             << int(kGoodsSave) << setPrice << defaultPrice << "13" << kGoodsChanged;
+        QTest::newRow("goods save, 进货价 saved on workstation B")
+            << int(kGoodsSave) << kWorkstationB << defaultPrice << "13" << kGoodsChanged;
         QTest::newRow("goods save, name changed")
             << int(kGoodsSave) << renameGoods << goodsName << "他人改名" << kGoodsChanged;
         QTest::newRow("goods save, default unit moved")
@@ -392,8 +434,12 @@ private slots:
         const std::unique_ptr<Editor> e = editor(kind);
         const int id = e->open();
         QVERIFY(id > 0);
-        for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            sqlHelper::ExecuteNonQuery(statement, {{QStringLiteral("@id"), id}});
+        if (elsewhere == kWorkstationB)
+            QCOMPARE(workstationB(folder->path(), id),
+                     (QStringList{QStringLiteral("货品信息|确定保存当前货品?"), QStringLiteral("货品信息|保存成功!")}));
+        else
+            for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                sqlHelper::ExecuteNonQuery(statement, {{QStringLiteral("@id"), id}});
 
         messages.clear();
         e->type(1);
@@ -426,5 +472,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstChangedElsewhere)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 4 && QByteArray(argv[1]) == "--workstation")
+        return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    TstChangedElsewhere t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_records_changed_elsewhere.moc"

@@ -1,6 +1,7 @@
 // The bill lists 入库单据 and 出库单据 driven through their controls, both directions: opening,
 // approving, un-approving and deleting a listed bill, a new bill, the blank row, a missing right,
-// another program's change after the search, the export, and 查单 on the bill screens.
+// another program's change after the search, the export, and 查单 on the bill screens. One change
+// is a save on another workstation's bill screen: this test started again with --workstation.
 #include "BillsScreens.h"
 #include "PartnersScreens.h"
 #include "ProcessFuntion.h"
@@ -12,6 +13,7 @@
 #include "TestSupportUi.h"
 #include "VSFlexGrid.h"
 #include "XlsxCells.h"
+#include "frmImport.h"
 #include "frm_rpt_billHead.h"
 #include "m_SysVar.h"
 #include "m_user.h"
@@ -19,6 +21,7 @@
 #include "sqlHelper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -28,8 +31,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 #include <sqlite3.h>
 
 using namespace TestSupport;
@@ -137,6 +142,44 @@ QImage pictureOf(const QString& file)
 }
 
 QImage cellPicture(QWidget* f, int row) { return grid(f)->Cell(flexcpPicture, row, 3).value<QPixmap>().toImage(); }
+
+// Workstation A, a program of its own on the program folder: the stock-in bill opened on its bill
+// screen, a goods line G2 typed below its rows and saved, every question answered Yes. Tells each
+// message shown, as "<title>|<text>".
+int runWorkstation(const QString& folder, int id)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    ActAsDepartment(1, 1);
+    CurrentUser.user = QStringLiteral("li");
+    MessageRecorder messages;
+    frmImport bill;
+    bill.show();
+    bill.OpenBill(id);
+    VSFlexGrid* g = Child<VSFlexGrid>(&bill, "vs_import");
+    const frmBill::DgCol& c = bill.dgCol();
+    const int r = g->Rows();
+    g->SetRows(r + 1);
+    const QList<std::pair<int, QString>> line = {
+        {c.col_no, QString::number(r)}, {c.col_goodsId, "1"}, {c.col_goodsTypeId, "2"}, {c.col_goodsCode, "G2"},
+        {c.col_goodsName, "货品"},     {c.col_unit, "箱"},     {c.col_locationCode, "A-01"},
+        {c.col_locationId, "7"},       {c.col_qty, "3"},       {c.col_inPrice, "2.5"}};
+    for (const auto& cell : line)
+        g->SetTextMatrix(r, cell.first, cell.second);
+    Trigger(&bill, "save");
+    for (const Message& m : std::as_const(messages.messages))
+        printf("%s\n", qPrintable(m.title + QLatin1Char('|') + m.text));
+    return 0;
+}
+
+// Runs workstation A on the bill; the messages it showed.
+QStringList workstationA(const QString& folder, int id)
+{
+    QProcess a;
+    a.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--workstation"), folder, QString::number(id)});
+    if (!a.waitForFinished(60000) || a.exitCode() != 0)
+        qWarning("workstation A: %s", a.readAllStandardError().constData());
+    return QString::fromUtf8(a.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 void directions()
 {
@@ -654,6 +697,49 @@ private slots:
         QCOMPARE(after == before, listStays);
     }
 
+    // Two workstations on one program folder: B (this test) lists an unapproved bill; A, a program
+    // of its own, opens it on its bill screen, adds a row and saves. B's 审核单据 from the row menu
+    // is refused and writes nothing; after a new search B approves the bill.
+    void approveAfterAnotherWorkstationsSave()
+    {
+        const Side s = sideOf(false);
+        SysVar.Sys_funJoinCode = rightsWithout(s, QString());
+        threeBills(s);
+        // bill 3 as a bill screen saves it: a supplier, its row's goods and location
+        exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values (7,'A-01','一号',1,1)"));
+        exec(QStringLiteral("update tb_rk_head set supplierId=11 where id=3"));
+        exec(QStringLiteral("update tb_rk_detail set goodsTypeId=2, goodsCode='G1', goodsName='货品', locationId=7 where headId=3"));
+        QWidget* f = showList(s);
+        QCOMPARE(grid(f)->TextMatrix(selectBill(f, 3), 3), QStringLiteral("未审核"));
+
+        QCOMPARE(workstationA(folder->path(), 3),
+                 (QStringList{QStringLiteral("入库业务|确定保存当前单据吗?"), QStringLiteral("入库业务|保存成功!")}));
+        const QString rows = QStringLiteral("select ispass||':'||(select group_concat(goodsCode) from"
+                                            " (select goodsCode from tb_rk_detail where headId=3 order by id))"
+                                            " from tb_rk_head where id=3");
+        QCOMPARE(FirstColumn(rows), QStringList{QStringLiteral("0:G1,G2")});
+
+        // the row's menu popped by a right press; 审核单据, 是
+        QMenu* menu = Child<QMenu>(f, "vs_pop_menu");
+        QTest::mousePress(grid(f)->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QTest::mouseRelease(grid(f)->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+        Child<QAction>(menu, "menu_pass")->trigger();
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("是否 [审核] 当前单据?"),
+                                                 QStringLiteral("当前单据已被其他用户修改,请重新查询后再审核!")}));
+        for (const Message& m : std::as_const(messages->messages))
+            QCOMPARE(m.title, s.title);
+        QCOMPARE(FirstColumn(rows), QStringList{QStringLiteral("0:G1,G2")});
+
+        messages->clear();
+        Child<QPushButton>(f, "btn_search")->click();
+        selectBill(f, 3);
+        Trigger(f, "menu_pass");
+        QCOMPARE(messages->lastText(), QStringLiteral("审核成功!"));
+        QCOMPARE(FirstColumn(rows), QStringList{QStringLiteral("1:G1,G2")});
+    }
+
     // The export: title, captions in their order (account before state), every row in the list's order.
     void exportHoldsTheList_data() { directions(); }
     void exportHoldsTheList()
@@ -712,5 +798,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frm_rpt_head)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 4 && QByteArray(argv[1]) == "--workstation")
+        return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    tst_frm_rpt_head t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_frm_rpt_head.moc"
