@@ -30,13 +30,18 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
                    const QString& changedText, const QString& existsSql, int id)
 {
     return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
-        const QVariant bound = value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
+        const QVariant bound = Bound(value, tx);
         if (tx.QueryDigest(digestSql, params) == seen)
             return bound;
         if (!existsSql.isEmpty() && tx.QueryRows(existsSql, {{QStringLiteral("@id"), id}})->Eof())
             return bound;
         throw DbError(changedText);
     });
+}
+
+QVariant Bound(const SqlValue& value, TxContext& tx)
+{
+    return value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
 }
 
 m_DBresult RunRenewing(const KeyValue& batch, const QList<Renewal>& renewals)

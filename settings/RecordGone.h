@@ -22,6 +22,7 @@
 #include <QString>
 
 class KeyValue;
+class TxContext;
 
 namespace RecordGone {
 
@@ -51,6 +52,9 @@ QByteArray Seen(const QString& digestSql, const Params& params);
 // least-changed count refuses it.
 SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params& params, const QByteArray& seen,
                    const QString& changedText, const QString& existsSql = QString(), int id = 0);
+
+// `value` as a statement binds it inside the transaction: a drawn value is drawn there.
+QVariant Bound(const SqlValue& value, TxContext& tx);
 
 // A digest the save renews: after the batch's last statement, inside its transaction, the rows of
 // `digestSql` are read again and, once the batch has committed, stored into `*seen`.
