@@ -91,14 +91,7 @@ BillFingerprint CheckLoaded(TxContext& tx, const BillDirection& d, qint64 id, co
     return stored;
 }
 
-// How a value a bill list holds is compared with the one the stored bill computes.
-enum class Compare {
-    Text,    // as texts
-    Number,  // as numbers (an id, the flag, a count)
-    Sum,     // a sum of the rows' qty: as numbers, a difference in the last digits of a sum taken
-             // in another order of the rows aside
-    Amount,  // the list's formatted amount: as the numbers the texts read ("3.0" and "3", "0" and "0.0")
-};
+using Compare = BillListedHead::Compare;
 
 bool SameListed(const QVariant& listed, const QVariant& stored, Compare how)
 {
@@ -125,27 +118,8 @@ bool SameListed(const QVariant& listed, const QVariant& stored, Compare how)
 ThenRead CheckListed(const BillDirection& d, qint64 id, const BillListedHead& listed, const QString& refusal)
 {
     return [&d, id, listed, refusal](TxContext& tx) {
-        struct Field {
-            QVariant BillListedHead::*value;
-            const char* column;
-            Compare how;
-        };
-        static const Field fields[] = {
-            {&BillListedHead::ispass, "ispass", Compare::Number},
-            {&BillListedHead::billNo, "billNo", Compare::Text},
-            {&BillListedHead::ubillNo, "ubillNo", Compare::Text},
-            {&BillListedHead::accountId, "accountId", Compare::Number},
-            {&BillListedHead::utypeId, "utypeId", Compare::Number},
-            {&BillListedHead::partnerId, "partnerId", Compare::Number},
-            {&BillListedHead::partnerName, "partnerName", Compare::Text},
-            {&BillListedHead::remark, "remark", Compare::Text},
-            {&BillListedHead::updateLastTime, "updateLastTime", Compare::Text},
-            {&BillListedHead::rowsCount, "rowsCount", Compare::Number},
-            {&BillListedHead::totalQty, "totalQty", Compare::Sum},
-            {&BillListedHead::totalAmount, "totalAmount", Compare::Amount},
-        };
         const RecordsetPtr stored = tx.QueryRows(Text(d.listedHead), {{QStringLiteral("@id"), id}});
-        for (const Field& f : fields)
+        for (const BillListedHead::Field& f : BillListedHead::Fields())
             if (stored->Eof() || !SameListed(listed.*f.value, stored->Fields(QLatin1String(f.column)), f.how))
                 throw DbError(refusal);
     };

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <vector>
 
 // What a screen saw of a stored bill: a digest of its head and rows exactly as the tables hold
 // them (BillHeadAccess::Fingerprint). Any write to the bill, from any program, changes it, so a
@@ -38,6 +39,39 @@ public:
     QVariant rowsCount;
     QVariant totalQty;     // the sum of the rows' qty (Null without rows)
     QVariant totalAmount;  // the sum of qty x price as the list formats it ("#0.0#", 0 when worth zero)
+
+    // How a value the list holds is compared with the one the stored bill computes.
+    enum class Compare {
+        Text,    // as texts
+        Number,  // as numbers (an id, the flag, a count)
+        Sum,     // a sum of the rows' qty: as numbers, a difference in the last digits of a sum taken
+                 // in another order of the rows aside
+        Amount,  // the list's formatted amount: as the numbers the texts read ("3.0" and "3", "0" and "0.0")
+    };
+    struct Field {
+        QVariant BillListedHead::*value;
+        const char* column;  // the name both reads give it (the partner's as partnerId and partnerName)
+        Compare how;
+    };
+    // Every value, read from the list's private row and from the stored bill under these names.
+    static const std::vector<Field>& Fields()
+    {
+        static const std::vector<Field> fields = {
+            {&BillListedHead::ispass, "ispass", Compare::Number},
+            {&BillListedHead::billNo, "billNo", Compare::Text},
+            {&BillListedHead::ubillNo, "ubillNo", Compare::Text},
+            {&BillListedHead::accountId, "accountId", Compare::Number},
+            {&BillListedHead::utypeId, "utypeId", Compare::Number},
+            {&BillListedHead::partnerId, "partnerId", Compare::Number},
+            {&BillListedHead::partnerName, "partnerName", Compare::Text},
+            {&BillListedHead::remark, "remark", Compare::Text},
+            {&BillListedHead::updateLastTime, "updateLastTime", Compare::Text},
+            {&BillListedHead::rowsCount, "rowsCount", Compare::Number},
+            {&BillListedHead::totalQty, "totalQty", Compare::Sum},
+            {&BillListedHead::totalAmount, "totalAmount", Compare::Amount},
+        };
+        return fields;
+    }
 };
 
 // What a detail list (入库明细, 出库明细) shows of a bill on one of its lines: the line's row id and

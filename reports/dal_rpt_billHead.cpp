@@ -102,10 +102,11 @@ const QString kInsert = QStringLiteral(
     " ON g.headId = a.id"
     " ORDER BY a.id");
 
-// A bill's private row, its values a write of the bill compares (%1 scratch table, %2/%3 partner
-// id and name columns).
+// A bill's private row, its values a write of the bill compares, under the names of
+// BillListedHead::Fields (%1 scratch table, %2/%3 partner id and name columns).
 const QString kListed = QStringLiteral(
-    "select ispass,billNo,ubillNo,accountId,utypeId,%2,%3,remark,updateLastTime,rowsCount,totalQty,totalAmount"
+    "select ispass,billNo,ubillNo,accountId,utypeId,%2 as partnerId,%3 as partnerName,remark,updateLastTime,"
+    "rowsCount,totalQty,totalAmount"
     " from %1 where id=@id");
 
 // The list's own approval or withdrawal, written into the bill's private row (the text as the
@@ -222,18 +223,8 @@ std::optional<BillListedHead> dal_rpt_billHead::Listed(int id)
     if (!rs || rs->Eof())
         return std::nullopt;
     BillListedHead listed;
-    listed.ispass = rs->Fields(QStringLiteral("ispass"));
-    listed.billNo = rs->Fields(QStringLiteral("billNo"));
-    listed.ubillNo = rs->Fields(QStringLiteral("ubillNo"));
-    listed.accountId = rs->Fields(QStringLiteral("accountId"));
-    listed.utypeId = rs->Fields(QStringLiteral("utypeId"));
-    listed.partnerId = rs->Fields(QLatin1String(d.bills.partnerIdColumn));
-    listed.partnerName = rs->Fields(d.partnerName());
-    listed.remark = rs->Fields(QStringLiteral("remark"));
-    listed.updateLastTime = rs->Fields(QStringLiteral("updateLastTime"));
-    listed.rowsCount = rs->Fields(QStringLiteral("rowsCount"));
-    listed.totalQty = rs->Fields(QStringLiteral("totalQty"));
-    listed.totalAmount = rs->Fields(QStringLiteral("totalAmount"));
+    for (const BillListedHead::Field& f : BillListedHead::Fields())
+        listed.*f.value = rs->Fields(QLatin1String(f.column));
     return listed;
 }
 
