@@ -15,6 +15,11 @@ QString Changed(const QString& noun)
     return QStringLiteral("当前") + noun + QStringLiteral("已被其他用户修改,请重新打开后再保存!");
 }
 
+QString ChangedDelete(const QString& noun)
+{
+    return QStringLiteral("当前") + noun + QStringLiteral("已被其他用户修改,请重新打开后再删除!");
+}
+
 SqlValue CheckedId(const QString& existsSql, int id)
 {
     return SqlValue::Drawn(QString(), [existsSql, id](TxContext& tx) -> QVariant {
@@ -61,7 +66,7 @@ m_DBresult RunRenewing(const KeyValue& batch, const QList<Renewal>& renewals)
 
 void ShowFailure(const QString& text, const QString& title, MsgBox::Icon icon)
 {
-    if (text == Text() || text == Changed())
+    if (text == Text() || text == Changed() || text == ChangedDelete())
         MsgBox::Show(text, icon, MsgBox::Ok, title);
     else
         MsgBox::Warn(text);

@@ -33,6 +33,11 @@ QString Text();
 // "当前<noun>已被其他用户修改,请重新打开后再保存!" ("记录" unless the screen names its records).
 QString Changed(const QString& noun = QStringLiteral("记录"));
 
+// The same refusal of a deletion: "当前<noun>已被其他用户修改,请重新打开后再删除!". A screen's 删除
+// guards its delete with the digest it holds for its next save (Unchanged, with the save's exists
+// query), so that a record deleted elsewhere and made anew under its id is never deleted unseen.
+QString ChangedDelete(const QString& noun = QStringLiteral("记录"));
+
 // The record's id as a statement of a batch binds it: drawn inside the batch's transaction once
 // `existsSql` (a query with the id bound as @id) finds the record's row. Without that row the
 // batch fails with Text() and rolls back whole. Bound into the batch's first statement, it keeps
@@ -68,8 +73,9 @@ struct Renewal {
 // the batch left its rows. A failed batch leaves them alone.
 m_DBresult RunRenewing(const KeyValue& batch, const QList<Renewal>& renewals);
 
-// Shows the text of a failed write: the refusal of a record gone (Text()) or changed (Changed())
-// with the screen's icon and title, any other text (the engine's) as an error titled "System".
+// Shows the text of a failed write: the refusal of a record gone (Text()) or changed (Changed(),
+// ChangedDelete()) with the screen's icon and title, any other text (the engine's) as an error
+// titled "System".
 void ShowFailure(const QString& text, const QString& title, MsgBox::Icon icon = MsgBox::Exclamation);
 
 }  // namespace RecordGone
