@@ -152,11 +152,15 @@ m_recordSet dal_dictionary::GetListForCondition(const ConditionList& ilstPara, c
     return sqlHelper::GetListForConditions(select + kFromWhere, ilstPara);
 }
 
-m_DBresult dal_dictionary::Delete(int int_Id)
+m_DBresult dal_dictionary::Delete(int int_Id, const QByteArray& seen)
 {
     const Params id{{QStringLiteral("@id"), int_Id}};
     KeyValue batch;
-    batch.AddItem(kDeleteFunRights, id);
+    // The item must still read as the screen holds it before its rights go: an item made anew
+    // under the id since (ids are the highest plus one) is not the one the screen showed.
+    batch.AddItem(kDeleteFunRights,
+                  {{QStringLiteral("@id"),
+                    RecordGone::Unchanged(int_Id, kWritten, id, seen, RecordGone::ChangedDelete(), kExists, int_Id)}});
     batch.AddItem(kDeleteLocationRights, id);
     batch.AddItem(kDeleteAccountRights, id);
     batch.AddItem(kDelete, id);

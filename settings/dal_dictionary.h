@@ -49,8 +49,12 @@ public:
     static RefCheckResult CheckUpdate(int int_Id);
 
     // Deletes the item and, in the same transaction, every function, location and account right
-    // whose departmentId is its id (rows exist only when the item is a department).
-    m_DBresult Delete(int int_Id);
+    // whose departmentId is its id (rows exist only when the item is a department). Refused, with
+    // nothing deleted, when what an update of the item writes is no longer what `seen` holds, the
+    // digest the screen holds for its next save (changed elsewhere, or deleted and made anew under
+    // its id: RecordGone::ChangedDelete()); an item no longer there is deleted as before, which
+    // deletes nothing.
+    m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // Stores kind, name, parent, remark and enabled flag; never orderby or isSystemSet. Refused,
     // with nothing written, when no item has the id (deleted elsewhere: RecordGone::Text()) or

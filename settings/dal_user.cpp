@@ -17,6 +17,7 @@ const QString kUpdate = QStringLiteral("update tb_user set [user]=@user, usex=@u
 // before it shows the user, and the update reads it again inside its write.
 const QString kWritten = QStringLiteral("select [user],usex,isStart,dictionaryId from tb_user where id=@id");
 const QString kExists = QStringLiteral("select id from tb_user where id=@id");
+const QString kDelete = QStringLiteral("Delete From tb_user where id=@id");
 const QString kDrawnKey = QStringLiteral("tb_user");
 
 // Reads the first row of the query into a user; an empty record when there is none. A Null
@@ -142,10 +143,13 @@ m_user dal_user::GetModelForPw(const QString& str_user, const QString& str_pw)
                    {{QStringLiteral("@user"), str_user}, {QStringLiteral("@pw"), ToMd5::MD5(str_pw)}});
 }
 
-m_DBresult dal_user::Delete(int int_Id)
+m_DBresult dal_user::Delete(int int_Id, const QByteArray& seen)
 {
+    const Params key{{QStringLiteral("@id"), int_Id}};
     KeyValue batch;
-    batch.AddItem(QStringLiteral("Delete From tb_user where id=@id"), {{QStringLiteral("@id"), int_Id}});
+    batch.AddItem(kDelete,
+                  {{QStringLiteral("@id"),
+                    RecordGone::Unchanged(int_Id, kWritten, key, seen, RecordGone::ChangedDelete(), kExists, int_Id)}});
     return sqlHelper::ExecuteSqlTran(batch);
 }
 

@@ -50,7 +50,11 @@ public:
     m_user GetModelForPw(const QString& str_user, const QString& str_pw);
 
     // Deletes the user in one transaction; checks no references (the user screen guards first).
-    m_DBresult Delete(int int_Id);
+    // Refused, with nothing deleted, when what an update of the user writes is no longer what
+    // `seen` holds, the digest the screen holds for its next save (changed elsewhere, or deleted
+    // and made anew under its id: RecordGone::ChangedDelete()); a user no longer there is deleted
+    // as before, which deletes nothing.
+    m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // Stores the digest of obj_Model.pw (the new password in plain text) for obj_Model.id. False
     // when no user has the id (deleted elsewhere): nothing is written then.

@@ -98,10 +98,13 @@ m_DBresult dal_usergrp::Update(int id, const QString& uname, const QString& urem
     return RecordGone::RunRenewing(batch, {{kGroupWritten, key, &seen}});
 }
 
-m_DBresult dal_usergrp::Delete(int id)
+m_DBresult dal_usergrp::Delete(int id, const QByteArray& seen)
 {
+    const Params key{{QStringLiteral("@id"), id}};
     KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), id}});
+    batch.AddItem(kDelete,
+                  {{QStringLiteral("@id"), RecordGone::Unchanged(id, kGroupWritten, key, seen,
+                                                                 RecordGone::ChangedDelete(), kGroupExists, id)}});
     batch.AddItem(kDeleteRights, {{QStringLiteral("@id"), id}});
     return sqlHelper::ExecuteSqlTran(batch);
 }

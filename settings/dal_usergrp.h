@@ -50,8 +50,12 @@ public:
     // `seen` to what the save left.
     m_DBresult Update(int id, const QString& uname, const QString& uremark, QByteArray& seen);
 
-    // Deletes the group and all its rights in one transaction.
-    m_DBresult Delete(int id);
+    // Deletes the group and all its rights in one transaction. Refused, with nothing deleted, when
+    // the group's name and remark are no longer what `seen` holds, the digest the screen holds for
+    // its next save (changed elsewhere, or deleted and made anew under its id:
+    // RecordGone::ChangedDelete()); a group no longer there is deleted as before, which deletes
+    // nothing of it.
+    m_DBresult Delete(int id, const QByteArray& seen);
 
     // Replaces the group's rights by the given menu codes, in their order: its rows are deleted,
     // then one row per code is inserted. A group that is no longer in tb_Usergrp (deleted

@@ -405,8 +405,10 @@ void frm_dictionary::delete_Dictionary()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前项目?"), kCaption))
             return;
         const int id = int(VbFormat::Val(txt_id->text()));
+        // After the guards, an item changed elsewhere since it was shown (or last saved here), or
+        // deleted and made anew under its id, is not deleted; the editor stays as it is.
         const KeyValue guards = dal_dictionary::DeleteGuards(id);
-        if (!ScreenParts::DeleteGuarded(guards, [&] { return m_dal.Delete(id); }, kCaption, kCaption))
+        if (!ScreenParts::DeleteGuarded(guards, [&] { return m_dal.Delete(id, m_seen); }, kCaption, kCaption))
             return;
         tv_DeleteNode(id, tv_dictionary);
         clear_DictionaryInfor();

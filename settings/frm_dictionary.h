@@ -79,5 +79,6 @@ private:
 
     dal_dictionary m_dal;
     m_dictionary m_model;  // the item in the editor
-    QByteArray m_seen;     // what its update writes, as read before it was shown or as last saved
+    QByteArray m_seen;     // what its update writes, as read before it was shown or as last saved;
+                           // its delete is refused when the item no longer reads so
 };

@@ -299,9 +299,11 @@ void frm_funlimited::del_usergrp()
     }
     if (!MsgBox::AskYesNo(msg("AskDelete"), kCaption))
         return;
-    const m_DBresult result = dal_usergrp().Delete(id);
+    const m_DBresult result = dal_usergrp().Delete(id, m_groupSeen);
     if (!result.isResult) {
-        MsgBox::Warn(result.str_MsgBox);
+        // A group changed elsewhere since it was shown (or last saved here), or deleted and made
+        // anew under its id, is told in the screen's words; the fields stay as they are.
+        RecordGone::ShowFailure(result.str_MsgBox, kCaption, MsgBox::Information);
         return;
     }
     txt_id->clear();

@@ -53,7 +53,8 @@ private:
     // actions are open to whatever tb_sysuserfun grants group 0.
     int m_limitedGroupId = 0;
     // What a save writes, as read before it was shown or as last saved: of the group in the
-    // fields its name and remark, of the chosen group its rights.
+    // fields its name and remark (its delete too is refused when the group no longer reads so),
+    // of the chosen group its rights.
     QByteArray m_groupSeen;
     QByteArray m_rightsSeen;
     bool m_settingChecks = false;  // marks set by the screen itself do not cascade

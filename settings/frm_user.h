@@ -52,6 +52,7 @@ private:
 
     dal_user m_dal;
     m_user m_model;  // the editor's record
-    QByteArray m_seen;  // what its update writes, as read before it was shown or as last saved
+    QByteArray m_seen;  // what its update writes, as read before it was shown or as last saved; its
+                        // delete is refused when the user no longer reads so
     bool m_sortDescending = false;  // the list's sort direction, turned at each header click
 };

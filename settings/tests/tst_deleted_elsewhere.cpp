@@ -52,6 +52,11 @@ int addUser(const QString& name)
     return dal_user().Add(u);
 }
 
+// Another workstation's deletes, of the record as it reads it.
+void deleteItem(int id) { QVERIFY(dal_dictionary().Delete(id, dal_dictionary::Seen(id)).isResult); }
+void deleteUser(int id) { QVERIFY(dal_user().Delete(id, dal_user::Seen(id)).isResult); }
+void deleteGroup(int id) { QVERIFY(dal_usergrp().Delete(id, dal_usergrp::Seen(id)).isResult); }
+
 int count(const QString& sql, int id) { return FirstColumn(sql, {{QStringLiteral("@id"), id}}).value(0).toInt(); }
 
 // No right of any kind names the id.
@@ -161,7 +166,7 @@ QList<GoneCase> cases()
                         Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->setPlainText(QStringLiteral("改名"));
                         return std::unique_ptr<QWidget>(std::move(form));
                     },
-                    [](int id) { QVERIFY(dal_dictionary().Delete(id).isResult); }, false,
+                    deleteItem, false,
                     [](QWidget* form) { Trigger(form, "save"); },
                     [](QWidget* form, int id) {
                         QCOMPARE(count(QStringLiteral("select count(*) from tb_dictionary where id=@id or uname='果汁'"), id), 0);
@@ -186,7 +191,7 @@ QList<GoneCase> cases()
                         Child<QCheckBox>(form.get(), QStringLiteral("chk_start"))->setChecked(false);
                         return std::unique_ptr<QWidget>(std::move(form));
                     },
-                    [](int id) { QVERIFY(dal_user().Delete(id).isResult); }, false,
+                    deleteUser, false,
                     [](QWidget* form) { Trigger(form, "save_user"); },
                     [](QWidget* form, int id) {
                         QCOMPARE(count(QStringLiteral("select count(*) from tb_user where id=@id or [user]='zhao2'"), id), 0);
@@ -205,7 +210,7 @@ QList<GoneCase> cases()
                         type(dialog.get(), "utxtrepwd", QStringLiteral("新密码"));
                         return std::unique_ptr<QWidget>(std::move(dialog));
                     },
-                    [](int id) { QVERIFY(dal_user().Delete(id).isResult); }, true,
+                    deleteUser, true,
                     [](QWidget* form) { QTest::mouseClick(Child<QPushButton>(form, QStringLiteral("B_OK")), Qt::LeftButton); },
                     [](QWidget* form, int id) {
                         QCOMPARE(count(QStringLiteral("select count(*) from tb_user where id=@id"), id), 0);
@@ -220,7 +225,7 @@ QList<GoneCase> cases()
     for (int kind = 0; kind < 3; ++kind)
         all << GoneCase{kinds[kind], QStringLiteral("权限设置"), MsgBox::Exclamation, QStringLiteral("是否保存权限?"),
                         [kind](int& id) { return departmentRights(kind, id); },
-                        [](int id) { QVERIFY(dal_dictionary().Delete(id).isResult); }, false,
+                        deleteItem, false,
                         [](QWidget* form) { Trigger(form, "save"); }, checkDepartmentRights};
     all << GoneCase{"user group", QStringLiteral("权限设置"), MsgBox::Information, QString(),
                     [](int& id) {
@@ -232,7 +237,7 @@ QList<GoneCase> cases()
                         type(form.get(), "txt_Name", QStringLiteral("新组名"));
                         return std::unique_ptr<QWidget>(std::move(form));
                     },
-                    [](int id) { QVERIFY(dal_usergrp().Delete(id).isResult); }, false,
+                    deleteGroup, false,
                     [](QWidget* form) { Trigger(form, "save_usergrp"); },
                     [](QWidget* form, int id) {
                         QCOMPARE(count(QStringLiteral("select count(*) from tb_Usergrp where id=@id or uname='新组名'"), id), 0);
@@ -249,7 +254,7 @@ QList<GoneCase> cases()
                             node->setCheckState(0, Qt::Checked);
                         return std::unique_ptr<QWidget>(std::move(form));
                     },
-                    [](int id) { QVERIFY(dal_usergrp().Delete(id).isResult); }, false,
+                    deleteGroup, false,
                     [](QWidget* form) { Trigger(form, "save_limited"); },
                     [](QWidget* form, int id) {
                         QCOMPARE(count(QStringLiteral("select count(*) from tb_sysuserfun where usergrpid=@id"), id), 0);

@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(dal.GetModelForPw("O'Neil2", "846").id, 0);
         QCOMPARE(dal.GetModelForPw("second", "846").id, firstId + 1);  // other users untouched
 
-        const m_DBresult r = dal.Delete(firstId);
+        const m_DBresult r = dal.Delete(firstId, seen);
         QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
         QVERIFY(!sqlHelper::IsConnectionOpen());
         QCOMPARE(count("tb_user", " and id=@id", {{"@id", firstId}}), 0);
@@ -324,7 +324,7 @@ private slots:
         grantAll(dept.id);
         QCOMPARE(rightsOf(dept.id), 3);
 
-        const m_DBresult r = dal.Delete(dept.id);
+        const m_DBresult r = dal.Delete(dept.id, dal_dictionary::Seen(dept.id));
         QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
         QCOMPARE(rightsOf(dept.id), 0);
         QCOMPARE(dal.GetModel(dept.id).id, 0);
@@ -335,7 +335,7 @@ private slots:
         dal.Add(account);
         sqlHelper::ExecuteNonQuery("insert into tb_account_fun (accountId,departmentId) values (@a,@d)",
                                    {{"@a", account.id}, {"@d", adminDepartment}});
-        QVERIFY(dal.Delete(account.id).isResult);
+        QVERIFY(dal.Delete(account.id, dal_dictionary::Seen(account.id)).isResult);
         QCOMPARE(count("tb_account_fun", " and accountId=@a", {{"@a", account.id}}), 1);
     }
 
@@ -348,7 +348,7 @@ private slots:
         grantAll(dept.id);
         sqlHelper::ExecuteNonQuery("create trigger refuse_locked before delete on tb_dictionary "
                                    "when old.remark='locked' begin select raise(abort,'locked item'); end");
-        const m_DBresult r = dal.Delete(dept.id);
+        const m_DBresult r = dal.Delete(dept.id, dal_dictionary::Seen(dept.id));
         QVERIFY(!r.isResult);
         QVERIFY2(r.str_MsgBox.contains("locked item"), qPrintable(r.str_MsgBox));
         // the rights deleted before the refusal are back
