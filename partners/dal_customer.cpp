@@ -118,6 +118,14 @@ m_customer readOne(const QString& sql, const Params& params)
     return m;
 }
 
+// The delete of the partner whose id `id` binds.
+m_DBresult deleteRow(const SqlValue& id)
+{
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
 // The columns that both Add and Update write, from the record.
 Params partnerParams(const m_customer& m)
 {
@@ -231,16 +239,19 @@ QStringList dal_customer::GetCustomTypeNames() const
     return sqlHelper::ReadTexts(kCustomTypes, Params(), QStringLiteral("uname"));
 }
 
-m_DBresult dal_customer::Delete(int int_Id)
+m_DBresult dal_customer::Delete(int int_Id) { return deleteRow(int_Id); }
+
+m_DBresult dal_customer::Delete(int int_Id, const QByteArray& seen)
 {
-    KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), int_Id}});
-    return sqlHelper::ExecuteSqlTran(batch);
+    return deleteRow(RecordGone::Unchanged(SqlValue(int_Id), kWritten, {{QStringLiteral("@id"), int_Id}}, seen,
+                                           ChangedDeleteText(), kExists, int_Id));
 }
 
 QString dal_customer::GoneText() { return kGone; }
 
 QString dal_customer::ChangedText() { return RecordGone::Changed(kChangedNoun); }
+
+QString dal_customer::ChangedDeleteText() { return RecordGone::ChangedDelete(kChangedNoun); }
 
 QByteArray dal_customer::Seen(int int_Id) { return RecordGone::Seen(kWritten, {{QStringLiteral("@id"), int_Id}}); }
 

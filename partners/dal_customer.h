@@ -55,8 +55,13 @@ public:
     // The names of the enabled partner categories of every level, by id and then orderby.
     QStringList GetCustomTypeNames() const;
 
-    // Deletes the partner. A refused delete comes back in the result.
+    // Deletes the partner, whatever the id names now. A refused delete comes back in the result.
     m_DBresult Delete(int int_Id);
+    // The partner screen's delete: a partner whose columns Update writes no longer read as `seen`
+    // (what the screen holds for its next save) fails with ChangedDeleteText() and nothing is
+    // deleted, so that a partner deleted elsewhere and made anew under its id is never deleted
+    // unseen. One that is gone, and not made anew, is no refusal: nothing is there to delete.
+    m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // What a save of the stored partner compares with the table: the digest of the columns Update
     // writes, opaque to the screen. Read it before the partner's values (GetModel), so that a write
@@ -68,7 +73,9 @@ public:
     // ChangedText() when another user changed those columns since; any other failure comes back
     // with the engine's text. A successful save renews `seen` to what it wrote.
     m_DBresult Update(const m_customer& obj_Model, QByteArray& seen);
-    // "当前往业单位信息不存在!" and "当前往业单位信息已被其他用户修改,请重新打开后再保存!".
+    // "当前往业单位信息不存在!", "当前往业单位信息已被其他用户修改,请重新打开后再保存!" and
+    // "当前往业单位信息已被其他用户修改,请重新打开后再删除!".
     static QString GoneText();
     static QString ChangedText();
+    static QString ChangedDeleteText();
 };

@@ -75,8 +75,8 @@ private:
     void selectPartner(int id);
 
     m_customer m_model;  // the partner of the panel
-    // What the save of the panel's stored partner compares with the table: read when it was loaded,
-    // renewed by each save (opaque).
+    // What the save and the delete of the panel's stored partner compare with the table: read when
+    // it was loaded, renewed by each save (opaque).
     QByteArray m_seen;
     QLineEdit *txt_Name = nullptr, *txt_companyName = nullptr, *txt_tel = nullptr, *txt_fax = nullptr,
               *txt_email = nullptr, *txt_taxNumber = nullptr, *txt_bankName = nullptr, *txt_bankAccount = nullptr,

@@ -77,6 +77,7 @@ const QString kNoSuchUnit = QStringLiteral("当前包装单位不存在,不能�
 const QString kGoodsExists = QStringLiteral("select id from tb_goods_head where id=@id");
 const QString kGoodsGone = QStringLiteral("当前货品信息不存在!");
 const QString kGoodsChanged = RecordGone::Changed(QStringLiteral("货品信息"));
+const QString kGoodsChangedDelete = RecordGone::ChangedDelete(QStringLiteral("货品信息"));
 
 // The unit and goods columns that every unit read fills (members 1 to 19). Null reads as 0 or "".
 void readUnit(const Recordset& rs, m_goods_detail* m)
@@ -206,9 +207,20 @@ m_DBresult dal_goods_detail::Delete(int int_Id)
 
 m_DBresult dal_goods_detail::Delete(int int_Id, int int_headId, GoodsSeen& seen)
 {
+    // A goods item that is gone keeps its own refusal: the unit's id is drawn, and the goods item
+    // looked for, before the units are read. A unit gone meanwhile changes what they read and is
+    // refused as changed (no exists query lets the delete run unguarded), so the screen never says
+    // it deleted a unit it did not.
+    const SqlValue unitId = SqlValue::Drawn(QString(), [int_Id, int_headId](TxContext& tx) {
+        if (tx.QueryValue(kGoodsExists, {{QStringLiteral("@id"), int_headId}}).isNull())
+            throw DbError(kGoodsGone);
+        return QVariant(qint64(int_Id));
+    });
     const GoodsRenewal renewal(int_headId, seen);
+    const SqlValue guarded = renewal.First(RecordGone::Unchanged(
+        unitId, kDefaultsWritten, {{QStringLiteral("@id"), int_headId}}, seen.defaults, kGoodsChangedDelete));
     KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), renewal.First(int_Id)}});
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), guarded}});
     return renewal.Run(batch);
 }
 

@@ -113,6 +113,7 @@ const QString kGoodsTable = QStringLiteral("tb_goods_head");
 const QString kUnitTable = QStringLiteral("tb_goods_detail");
 const QString kGoodsGone = QStringLiteral("当前货品信息不存在!");
 const QString kGoodsChanged = RecordGone::Changed(QStringLiteral("货品信息"));
+const QString kGoodsChangedDelete = RecordGone::ChangedDelete(QStringLiteral("货品信息"));
 
 // The digests of GoodsSeen in its order, each with the goods item's id as @id.
 QList<QString> goodsDigests()
@@ -120,6 +121,15 @@ QList<QString> goodsDigests()
     return {kWrittenByUpdate, dal_goods_detail::UnitsWritten(), dal_goods_detail::DefaultsWritten()};
 }
 QList<QByteArray*> held(GoodsSeen& seen) { return {&seen.goods, &seen.units, &seen.defaults}; }
+
+// The delete of the goods item and its units; its first statement binds the id as `id`.
+m_DBresult deleteGoods(const SqlValue& id, int int_Id)
+{
+    KeyValue batch;
+    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), id}});
+    batch.AddItem(kDeleteHead, {{QStringLiteral("@id"), int_Id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
 
 // The goods columns of both writes, from the model.
 Params headParams(const m_goods_head& m)
@@ -301,12 +311,13 @@ m_DBresult dal_goods_head::CheckGoodsCodes(const QStringList& candidates, const 
     return result;
 }
 
-m_DBresult dal_goods_head::Delete(int int_Id)
+m_DBresult dal_goods_head::Delete(int int_Id) { return deleteGoods(int_Id, int_Id); }
+
+m_DBresult dal_goods_head::Delete(int int_Id, const GoodsSeen& seen)
 {
-    KeyValue batch;
-    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), int_Id}});
-    batch.AddItem(kDeleteHead, {{QStringLiteral("@id"), int_Id}});
-    return sqlHelper::ExecuteSqlTran(batch);
+    return deleteGoods(RecordGone::Unchanged(int_Id, kWrittenByUpdate, {{QStringLiteral("@id"), int_Id}}, seen.goods,
+                                             kGoodsChangedDelete, kGoodsExists, int_Id),
+                       int_Id);
 }
 
 GoodsRenewal::GoodsRenewal(int headId, GoodsSeen& seen)

@@ -17,12 +17,12 @@
 
 #include <memory>
 
-// What the goods screen holds of a stored goods item for its saves: the digest of the stored rows
+// What the goods screen holds of a stored goods item for its writes: the digest of the stored rows
 // each save writes (RecordGone::Seen), read by dal_goods_head::Seen before the values it shows.
 struct GoodsSeen {
-    QByteArray goods;     // the goods save: the item's written columns, its default unit's id and columns
+    QByteArray goods;     // the goods save and delete: the item's written columns, its default unit's id and columns
     QByteArray units;     // the packing units save: every unit of the item, every column
-    QByteArray defaults;  // 设为默认: every unit's id and default mark
+    QByteArray defaults;  // 设为默认 and a unit's delete: every unit's id and default mark
 };
 
 // A write of a goods item's rows from the goods screen renews every digest the screen holds to the
@@ -91,8 +91,15 @@ public:
     // "有以下条码重复:" CR LF, each code and ",", CR LF, "请重新设置!". Candidates are bound.
     m_DBresult CheckGoodsCodes(const QStringList& candidates, const QList<QPair<QString, QString>>& pairs);
 
-    // Deletes every packing unit of the goods item, then the goods item, in one batch.
+    // Deletes every packing unit of the goods item, then the goods item, in one batch, whatever the
+    // id names now.
     m_DBresult Delete(int int_Id);
+    // The goods screen's delete: a goods item whose columns and default unit, as Update writes them,
+    // no longer read as seen.goods fails the batch with
+    // "当前货品信息已被其他用户修改,请重新打开后再删除!" and nothing is deleted, so that a goods item
+    // deleted elsewhere and made anew under its id is never deleted unseen. One that is gone, and not
+    // made anew, is no refusal: nothing is there to delete.
+    m_DBresult Delete(int int_Id, const GoodsSeen& seen);
 
     // The digests the goods screen holds of the goods item, read now.
     static GoodsSeen Seen(int int_Id);

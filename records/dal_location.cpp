@@ -76,6 +76,14 @@ m_location readOne(const QString& sql, const Params& params)
     return m;
 }
 
+// The delete of the location whose id `id` binds.
+m_DBresult deleteRow(const SqlValue& id)
+{
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), id}});
+    return sqlHelper::ExecuteSqlTran(batch);
+}
+
 // The columns Add and Update write, from the record.
 Params locationParams(const m_location& m)
 {
@@ -142,11 +150,12 @@ m_recordSet dal_location::GetListForCondition(const ConditionList& ilstPara, con
                                            ilstPara);
 }
 
-m_DBresult dal_location::Delete(int int_Id)
+m_DBresult dal_location::Delete(int int_Id) { return deleteRow(int_Id); }
+
+m_DBresult dal_location::Delete(int int_Id, const QByteArray& seen)
 {
-    KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), int_Id}});
-    return sqlHelper::ExecuteSqlTran(batch);
+    return deleteRow(RecordGone::Unchanged(int_Id, kWrittenByUpdate, {{QStringLiteral("@id"), int_Id}}, seen,
+                                           RecordGone::ChangedDelete(), kExists, int_Id));
 }
 
 KeyValue dal_location::DeleteGuards(int int_Id)

@@ -490,9 +490,11 @@ void frmGoods::btn_GoodsSave_Click()
 
 void frmGoods::btn_GoodsDelete_Click()
 {
+    // Refused when the goods item no longer reads as the panel holds it for its next save.
     DeleteRecord(
         int(VbFormat::Val(txt_id->text())), FunCode.goodsInfor_delete(), QStringLiteral("删除后将不能恢复,确定删除当前货品?"),
-        [](int id) { return dal_goods_head().DeleteGuards(id); }, [](int id) { return dal_goods_head().Delete(id); });
+        [](int id) { return dal_goods_head().DeleteGuards(id); },
+        [this](int id) { return dal_goods_head().Delete(id, m_seen); });
 }
 
 void frmGoods::addnew_type_Click()
@@ -693,7 +695,8 @@ void frmGoods::btn_DetailDelete_Click()
         }
         const int id = unit.id;
         if (id > 0) {
-            // A delete the database refuses keeps the row: the unit is still stored.
+            // A delete refused keeps the row: the database's refusal, a goods item gone, or units
+            // changed elsewhere since the grid was read (the grid's default mark may be stale).
             const m_DBresult result = dal_goods_detail().Delete(id, headId, m_seen);
             if (!result.isResult) {
                 MsgBox::Warn(result.str_MsgBox, kCaption);

@@ -1,8 +1,8 @@
 #pragma once
 // The goods screen "货品信息": the goods list narrowed by the goods category tree and a keyword,
-// sorted by a header click and exported; the editor panel under the list. A save of the goods item,
-// 设为默认 and the packing-unit save are refused when another workstation changed what they write
-// since the panel loaded the item (GoodsSeen).
+// sorted by a header click and exported; the editor panel under the list. A save or delete of the
+// goods item, 设为默认, the packing-unit save and a unit's delete are refused when another workstation
+// changed what they guard since the panel loaded the item or last wrote it (GoodsSeen).
 #include "GoodsUnits.h"
 #include "dal_goods_head.h"
 #include "frmRecordList.h"

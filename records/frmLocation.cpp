@@ -582,9 +582,11 @@ void frmLocation::Delete_Location()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前库位?"), kCaption))
             return;
         const int id = int(VbFormat::Val(txt_id->text()));
-        // A delete the database refused keeps the node and the frame and says why.
-        if (!ScreenParts::DeleteGuarded(m_dal.DeleteGuards(id), [&] { return m_dal.Delete(id); }, kCaption,
-                                        QStringLiteral("System")))
+        // A delete the database refused keeps the node and the frame and says why: a location that
+        // no longer reads as the frame holds it for its next save under the screen's caption, the
+        // engine's text titled "System".
+        if (!ScreenParts::DeleteGuarded(m_dal.DeleteGuards(id), [&] { return m_dal.Delete(id, m_seen); }, kCaption,
+                                        [](const QString& text) { RecordGone::ShowFailure(text, kCaption); }))
             return;
         tv_DeleteNode(id, tv_Location);
         ClearForm();

@@ -5,7 +5,7 @@
 // added, changed, moved under another parent and deleted after their rights tests and guards: a
 // code held by another location, a parent below the location itself and a location still in use
 // are refused, and so is a save of a location another workstation changed or deleted since the
-// frame showed it.
+// frame showed it, and a delete of one changed, or deleted and made anew under its id.
 #include "dal_location.h"
 #include "m_location.h"
 
@@ -96,5 +96,5 @@ private:
 
     dal_location m_dal;
     m_location m_model;  // the location in the edit frame
-    QByteArray m_seen;   // what its next save guards: the stored location as shown or last saved
+    QByteArray m_seen;   // what its next save and its delete guard: the stored location as shown or last saved
 };

@@ -79,6 +79,13 @@ bool MoveFocusByKey(const QKeyEvent* key)
 bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
                    const QString& refusalCaption)
 {
+    return DeleteGuarded(guards, remove, caption,
+                         [&refusalCaption](const QString& text) { MsgBox::Warn(text, refusalCaption); });
+}
+
+bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
+                   const std::function<void(const QString&)>& showRefusal)
+{
     const RefCheckResult check = sqlHelper::CheckReference(guards);
     if (!check.isResult) {
         MsgBox::Warn(check.str_MsgBox, caption);
@@ -86,7 +93,7 @@ bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& re
     }
     const m_DBresult result = remove();
     if (!result.isResult) {
-        MsgBox::Warn(result.str_MsgBox, refusalCaption);
+        showRefusal(result.str_MsgBox);
         return false;
     }
     return true;

@@ -57,6 +57,10 @@ bool MoveFocusByKey(const QKeyEvent* key);
 // nothing else is said. True once the record is gone. Throws DbError from the guards.
 bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
                    const QString& refusalCaption);
+// The same, with the text of a delete the database refuses shown by `showRefusal`: for a screen
+// that titles a refusal of its own otherwise than the engine's texts.
+bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
+                   const std::function<void(const QString&)>& showRefusal);
 
 // What the lists' bill-number and date columns hold, as samples for the grid's columns
 // (VSFlexGrid::SetColSamples): a number of each kind ("rk-2612-00001", "ck-...", the partners'

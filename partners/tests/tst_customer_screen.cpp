@@ -117,7 +117,8 @@ void openRow(QWidget* form, int row)
 
 // What another workstation does to the partner meanwhile: "screen" saves a telephone number
 // "他人" on a partner screen of its own; "tel" and "creator" write "他人" into that column; "delete"
-// deletes the partner. Several are joined by "+".
+// deletes the partner; "anew" stores a new partner "他人新单位" under its id, as the next partner
+// added takes the highest id plus one. Several are joined by "+".
 void writeElsewhere(const QString& what, int id)
 {
     const Params key{{QStringLiteral("@id"), id}};
@@ -133,6 +134,12 @@ void writeElsewhere(const QString& what, int id)
             sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_customer set creator='他人' where id=@id"), key);
         } else if (step == QLatin1String("delete")) {
             sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_customer where id=@id"), key);
+        } else if (step == QLatin1String("anew")) {
+            sqlHelper::ExecuteNonQuery(
+                QStringLiteral("insert into tb_customer (id,utype,customType,customerCode,uname,pinyin,status,creator,"
+                               "createTime,userId) values (@id,1,0,'ct-2401-00099','他人新单位','TRXDW',1,'他人',"
+                               "'2024-01-05 06:07:08',1)"),
+                key);
         }
     }
 }
@@ -593,6 +600,74 @@ private slots:
         QCOMPARE(messages->messages.first().text, QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"));
         QCOMPARE(messages->lastText(), message);
         QCOMPARE(partnerCount(), reference.isEmpty() ? 0 : 1);
+    }
+
+    // 删除 of the partner the panel shows, after another workstation's write: a partner deleted and
+    // made anew under its id, or one whose saved columns changed, is refused (nothing deleted, the
+    // panel as it was); a partner nobody changed, one changed only where the save does not write,
+    // one deleted elsewhere (and not made anew), and one the screen itself just saved or added are
+    // deleted as before.
+    void deleteOfAPartnerChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("own");        // "save": the panel's partner saved first; "add": a partner
+                                                 // added on the screen is the one deleted
+        QTest::addColumn<QString>("elsewhere");  // see writeElsewhere
+        QTest::addColumn<QString>("stays");      // the name stored under the id afterwards (empty: none)
+        QTest::addColumn<QString>("refusal");    // empty: the delete goes through
+        const QString changed = QStringLiteral("当前往业单位信息已被其他用户修改,请重新打开后再删除!");
+        QTest::newRow("nobody changed it") << "" << "" << "" << "";
+        QTest::newRow("deleted and made anew under its id") << "" << "delete+anew" << "他人新单位" << changed;
+        QTest::newRow("a written column") << "" << "tel" << "单位" << changed;
+        QTest::newRow("another screen's save") << "" << "screen" << "单位" << changed;
+        QTest::newRow("a column the save does not write") << "" << "creator" << "" << "";
+        QTest::newRow("deleted elsewhere") << "" << "delete" << "" << "";
+        QTest::newRow("right after its own save") << "save" << "" << "" << "";
+        QTest::newRow("added on the screen") << "add" << "" << "" << "";
+    }
+    void deleteOfAPartnerChangedElsewhere()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, stays);
+        QFETCH(QString, refusal);
+        int id = addPartner(QStringLiteral("单位"), 1, 1, addCategory(QStringLiteral("批发")));
+        const int bystander = addPartner(QStringLiteral("旁人"), 1);
+        frm_customer form;
+        form.resize(1200, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        openRow(&form, rowOf(&form, QStringLiteral("单位")));
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        if (own == QLatin1String("save")) {
+            box(&form, "txt_contact")->setText(QStringLiteral("我的"));
+            save(&form);
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        } else if (own == QLatin1String("add")) {
+            typePartner(&form, QStringLiteral("新单位"));
+            save(&form);
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            id = box(&form, "txt_id")->text().toInt();
+            QVERIFY(id > bystander);
+        }
+        writeElsewhere(elsewhere, id);
+        const QString contact = box(&form, "txt_contact")->text();
+        messages->clear();
+        Trigger(&form, "delete");
+        QCOMPARE(messages->messages.first().text, QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"));
+        const Message said = messages->messages.last();
+        QCOMPARE(said.text, refusal.isEmpty() ? QStringLiteral("删除成功!") : refusal);
+        QCOMPARE(said.icon, refusal.isEmpty() ? MsgBox::Information : MsgBox::Exclamation);
+        QCOMPARE(said.title, QStringLiteral("往来单位"));
+        QCOMPARE(dal_customer().GetModel(id).uname, stays);
+        QCOMPARE(dal_customer().GetModel(bystander).id, bystander);
+        if (refusal.isEmpty())
+            return;
+        QCOMPARE(messages->messages.size(), 2);
+        // the panel as it was
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QCOMPARE(box(&form, "txt_Name")->text(), QStringLiteral("单位"));
+        QCOMPARE(box(&form, "txt_contact")->text(), contact);
+        QCOMPARE(partnerCount(), 2);
     }
 
     // The widening rule of the partner list (threshold 16830).

@@ -370,6 +370,27 @@ private slots:
         QCOMPARE(text(&form, "txt_id"), deleted ? QString() : QString::number(id));
     }
 
+    // A delete the database refuses shows the engine's text titled "System"; the location stays,
+    // shown as it was.
+    void deleteRefusedByTheDatabase()
+    {
+        const int id = add(QStringLiteral("K-1"));
+        sqlHelper::ExecuteSql(QStringLiteral("create trigger keep_location before delete on tb_location"
+                                             " begin select raise(abort,'库位被引用'); end"));
+        MessageRecorder messages;
+        frmLocation form;
+        form.show();
+        QVERIFY(clickNode(&form, id));
+        messages.clear();
+        Trigger(&form, "delete_location");
+        QCOMPARE(texts(messages.messages), QStringList({"是否删除当前库位?", "库位被引用"}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("System"));
+        QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(stored(id).id, id);
+        QVERIFY(node(&form, id));
+        QCOMPARE(text(&form, "txt_id"), QString::number(id));
+    }
+
     // Without the right only the refusal shows, even with an empty frame; an empty frame has no
     // record to delete.
     void deleteRefusals()

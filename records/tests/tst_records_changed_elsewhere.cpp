@@ -1,9 +1,14 @@
-// Saves of a stored record that another workstation changed after the screen showed it: the goods
-// save, 设为默认 and the packing-unit save of the goods screen, and the location save. A change to
-// what the save writes refuses it (the other's change is kept, nothing of the save is stored, the
-// screen keeps what was typed or picked); a change to what it does not write refuses nothing. The
-// screen's own next save, and a save after reopening the record, go through. One change is another
-// workstation's save on its own goods screen: this test started again with --workstation.
+// Writes of a stored record that another workstation changed after the screen showed it. The saves:
+// the goods save, 设为默认 and the packing-unit save of the goods screen, and the location save. A
+// change to what the save writes refuses it (the other's change is kept, nothing of the save is
+// stored, the screen keeps what was typed or picked); a change to what it does not write refuses
+// nothing. The screen's own next save, and a save after reopening the record, go through. One change
+// is another workstation's save on its own goods screen: this test started again with --workstation.
+// The deletes: a packing unit's 删除 in the unit grid, 删除 of the goods item and of the location,
+// refused the same way once what they guard no longer reads as the screen holds it (a unit made
+// default, deleted or saved again under new ids; a record deleted and made anew under its id). A
+// record deleted elsewhere and not made anew ends as before ("删除成功!"), and the screen's own write
+// just before refuses nothing.
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
@@ -37,6 +42,8 @@ const QString kRights = QStringLiteral(
     "locationInfor,locationInfor_save,locationInfor_update,locationInfor_delete,0");
 const QString kGoodsChanged = QStringLiteral("当前货品信息已被其他用户修改,请重新打开后再保存!");
 const QString kChanged = QStringLiteral("当前记录已被其他用户修改,请重新打开后再保存!");
+const QString kGoodsChangedDelete = QStringLiteral("当前货品信息已被其他用户修改,请重新打开后再删除!");
+const QString kChangedDelete = QStringLiteral("当前记录已被其他用户修改,请重新打开后再删除!");
 
 QString firstValue(const QString& sql, int id) { return FirstColumn(sql, {{QStringLiteral("@id"), id}}).value(0); }
 
@@ -54,6 +61,11 @@ public:
     // The input of save `round` is stored; the screen shows it.
     virtual bool isStored(int round) = 0;
     virtual bool isShown(int round) = 0;
+    // 删除 from the editor: `pick` chooses what round 1 or 2 deletes where the editor shows more
+    // than its record, `remove` deletes it, `holds` tells whether the editor still shows it.
+    virtual void pick(int round) { (void)round; }
+    virtual void remove() {}
+    virtual bool holds() { return false; }
     const QString title;
     int id = 0;
 };
@@ -127,6 +139,8 @@ public:
         form->vsGoodsList_Click();
     }
     QLineEdit* box(const char* name) { return Child<QLineEdit>(form.get(), name); }
+    void remove() override { click("btn_GoodsDelete"); }
+    bool holds() override { return box("txt_id")->text() == QString::number(id); }
 
 protected:
     void click(const char* button) { QTest::mouseClick(Child<QPushButton>(form.get(), button), Qt::LeftButton); }
@@ -211,6 +225,45 @@ public:
     }
 };
 
+// 删除 of a packing unit in the unit grid: 盒, then 箱.
+class UnitDelete : public UnitsSave {
+public:
+    void pick(int round) override
+    {
+        picked = round == 1 ? QStringLiteral("盒") : QStringLiteral("箱");
+        units()->Select(unitRow(picked), 5);
+    }
+    void remove() override { click("btn_DetailDelete"); }
+    bool holds() override { return unitRow(picked) > 0; }
+
+private:
+    QString picked;
+};
+
+// The goods save, of a goods item the screen has just added.
+class NewGoodsSave : public GoodsSave {
+public:
+    int open() override
+    {
+        m_dictionary t;
+        t.utype = QStringLiteral("goodsType");
+        t.uname = QStringLiteral("五金");
+        t.isstart = 1;
+        dal_dictionary().Add(t);
+        form = std::make_unique<frmGoods>();
+        form->resize(1100, 800);
+        form->show();
+        click("btn_GoodsAdd");
+        box("txt_goodsCode")->setText(QStringLiteral("G002"));
+        box("txt_goodsName")->setText(QStringLiteral("垫片"));
+        box("txt_unit")->setText(QStringLiteral("个"));
+        box("txt_inPrice")->setText(QStringLiteral("12"));
+        save();
+        id = box("txt_id")->text().toInt();
+        return id;
+    }
+};
+
 // The location save: a remark typed into the edit frame of the location L-1.
 class LocationSave : public Editor {
 public:
@@ -243,6 +296,12 @@ public:
     {
         return Child<QPlainTextEdit>(form.get(), "txt_remark")->toPlainText() == typed(round);
     }
+    void remove() override { Trigger(form.get(), "delete_location"); }
+    bool holds() override
+    {
+        return Child<QLineEdit>(form.get(), "txt_id")->text() == QString::number(id)
+               && TreeNodes::Find(Child<QTreeWidget>(form.get(), "tv_Location"), QStringLiteral("key_%1").arg(id));
+    }
 
 protected:
     void openScreen()
@@ -268,7 +327,16 @@ public:
     }
 };
 
-enum Kind { kGoodsSave, kSetDefault, kUnitsSave, kUnitsSaveAfterDelete, kLocationSave, kNewLocationSave };
+enum Kind {
+    kGoodsSave,
+    kSetDefault,
+    kUnitsSave,
+    kUnitsSaveAfterDelete,
+    kUnitDelete,
+    kLocationSave,
+    kNewLocationSave,
+    kNewGoodsSave
+};
 
 std::unique_ptr<Editor> editor(int kind)
 {
@@ -281,8 +349,12 @@ std::unique_ptr<Editor> editor(int kind)
         return std::make_unique<UnitsSave>();
     case kUnitsSaveAfterDelete:
         return std::make_unique<UnitsSaveAfterDelete>();
+    case kUnitDelete:
+        return std::make_unique<UnitDelete>();
     case kLocationSave:
         return std::make_unique<LocationSave>();
+    case kNewGoodsSave:
+        return std::make_unique<NewGoodsSave>();
     default:
         return std::make_unique<NewLocationSave>();
     }
@@ -316,6 +388,38 @@ QStringList workstationB(const QString& folder, int id)
     if (!b.waitForFinished(60000) || b.exitCode() != 0)
         qWarning("workstation B: %s", b.readAllStandardError().constData());
     return QString::fromUtf8(b.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Not another workstation's write: the screen's own save of the record it shows.
+const QString kOwnSave = QStringLiteral("the screen's own save");
+
+// Another workstation's 保存 of the goods item's units as they are stored: every unit takes a new id.
+const QString kUnitsSavedAgain = QStringLiteral("units saved again under new ids");
+void saveUnitsAgain(int id)
+{
+    QList<m_goods_detail> units;
+    for (const QString& unitId :
+         FirstColumn(QStringLiteral("select id from tb_goods_detail where headId=@id order by rowNo"),
+                     {{QStringLiteral("@id"), id}}))
+        units << dal_goods_detail().GetModel(unitId.toInt());
+    GoodsSeen seen = dal_goods_head::Seen(id);
+    const m_DBresult r = dal_goods_detail().Batch_Update(id, units, seen);
+    if (!r.isResult)
+        qFatal("units not saved again: %s", qPrintable(r.str_MsgBox));
+}
+
+// What another workstation writes after the screen showed the record: statements joined by ";",
+// each with the record's id as @id, or one of the named writes above.
+void writeElsewhere(const QString& folder, const QString& elsewhere, int id)
+{
+    if (elsewhere == kWorkstationB)
+        QCOMPARE(workstationB(folder, id),
+                 (QStringList{QStringLiteral("货品信息|确定保存当前货品?"), QStringLiteral("货品信息|保存成功!")}));
+    else if (elsewhere == kUnitsSavedAgain)
+        saveUnitsAgain(id);
+    else
+        for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            sqlHelper::ExecuteNonQuery(statement, {{QStringLiteral("@id"), id}});
 }
 
 }  // namespace
@@ -434,12 +538,7 @@ private slots:
         const std::unique_ptr<Editor> e = editor(kind);
         const int id = e->open();
         QVERIFY(id > 0);
-        if (elsewhere == kWorkstationB)
-            QCOMPARE(workstationB(folder->path(), id),
-                     (QStringList{QStringLiteral("货品信息|确定保存当前货品?"), QStringLiteral("货品信息|保存成功!")}));
-        else
-            for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                sqlHelper::ExecuteNonQuery(statement, {{QStringLiteral("@id"), id}});
+        writeElsewhere(folder->path(), elsewhere, id);
 
         messages.clear();
         e->type(1);
@@ -469,6 +568,147 @@ private slots:
         e->save();
         QCOMPARE(messages.messages.last().icon, MsgBox::Information);
         QVERIFY(e->isStored(2));
+    }
+
+    // 删除 after another workstation's write: of a packing unit in the unit grid, guarded by the
+    // units and their default marks as the screen read them or its own last unit write left them;
+    // of the goods item and of the location, guarded by what their saves guard. Refused: nothing is
+    // deleted, the other's write stays, the screen still shows what was to go. A write elsewhere to
+    // what the guard does not read, and a record deleted elsewhere (not made anew), refuse nothing;
+    // neither does the screen's own save or unit write just before, nor a record the screen has just
+    // added.
+    void deleteAfterAChangeElsewhere_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("elsewhere");  // kOwnSave: the screen's own save instead
+        QTest::addColumn<QString>("probe");      // reads back what is stored afterwards
+        QTest::addColumn<QString>("probed");
+        QTest::addColumn<QString>("refusal");  // empty: the delete goes through
+        const QString goodsGone = QStringLiteral("当前货品信息不存在!");
+        const QString units = QStringLiteral(
+            "select group_concat(unit||isDefault,',') from"
+            " (select unit,isDefault from tb_goods_detail where headId=@id order by rowNo)");
+        const QString goodsCount = QStringLiteral("select count(*) from tb_goods_head where id=@id");
+        const QString deleteGoods =
+            QStringLiteral("delete from tb_goods_detail where headId=@id;delete from tb_goods_head where id=@id");
+
+        QTest::newRow("unit, default moved to it")
+            << int(kUnitDelete) << "update tb_goods_detail set isDefault=(unit='盒') where headId=@id" << units
+            << "个0,盒1,箱0" << kGoodsChangedDelete;
+        QTest::newRow("unit, units saved again under new ids")
+            << int(kUnitDelete) << kUnitsSavedAgain << units << "个1,盒0,箱0" << kGoodsChangedDelete;
+        QTest::newRow("unit, deleted elsewhere")
+            << int(kUnitDelete) << "delete from tb_goods_detail where headId=@id and unit='盒'" << units
+            << "个1,箱0" << kGoodsChangedDelete;
+        QTest::newRow("unit, another unit's price (not compared)")
+            << int(kUnitDelete) << "update tb_goods_detail set salePrice=77 where headId=@id and unit='箱'"
+            << "select salePrice from tb_goods_detail where headId=@id and unit='箱'"
+            << "77" << QString();
+        QTest::newRow("unit, nothing elsewhere") << int(kUnitDelete) << QString() << units << "个1,箱0" << QString();
+        QTest::newRow("unit, goods deleted") << int(kUnitDelete) << deleteGoods << goodsCount << "0" << goodsGone;
+
+        const QString goodsCode = QStringLiteral("select goodsCode from tb_goods_head where id=@id");
+        QTest::newRow("goods, deleted and made anew under its id")
+            << int(kGoodsSave)
+            << deleteGoods + QStringLiteral(
+                   ";insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,"
+                   "status,imageUrl,creator,createTime,updateLastUser,updateLastTime)"
+                   " values (@id,1,'N9','新货品','','XHP',0,0,'启用','','他人','2024-05-06 07:08:09','他人',"
+                   "'2024-05-06 07:08:09')"
+                   ";insert into tb_goods_detail (id,headId,isDefault,rowNo,unit,packQty)"
+                   " values ((select max(id)+1 from tb_goods_detail),@id,1,1,'件',1)")
+            << "select goodsCode||'/'||(select count(*) from tb_goods_detail where headId=@id)"
+               " from tb_goods_head where id=@id"
+            << "N9/1" << kGoodsChangedDelete;
+        QTest::newRow("goods, name changed")
+            << int(kGoodsSave) << "update tb_goods_head set goodsName='他人改名' where id=@id"
+            << "select goodsName from tb_goods_head where id=@id"
+            << "他人改名" << kGoodsChangedDelete;
+        QTest::newRow("goods, default unit's 进货价 changed")
+            << int(kGoodsSave) << "update tb_goods_detail set inPrice=13 where headId=@id and isDefault=1"
+            << "select inPrice from tb_goods_detail where headId=@id and isDefault=1"
+            << "13" << kGoodsChangedDelete;
+        QTest::newRow("goods, creation stamp (not written)")
+            << int(kGoodsSave) << "update tb_goods_head set createTime='2001-02-03 04:05:06' where id=@id"
+            << goodsCount << "0" << QString();
+        QTest::newRow("goods, deleted elsewhere") << int(kGoodsSave) << deleteGoods << goodsCount << "0" << QString();
+        QTest::newRow("goods, nobody changed it") << int(kGoodsSave) << QString() << goodsCount << "0" << QString();
+        QTest::newRow("goods, right after its own save")
+            << int(kGoodsSave) << kOwnSave << goodsCount << "0" << QString();
+        QTest::newRow("goods, added on the screen")
+            << int(kNewGoodsSave) << QString() << goodsCount << "0" << QString();
+
+        const QString locationCode = QStringLiteral("select locationCode from tb_location where id=@id");
+        const QString locationCount = QStringLiteral("select count(*) from tb_location where id=@id");
+        QTest::newRow("location, deleted and made anew under its id")
+            << int(kLocationSave)
+            << "delete from tb_location where id=@id;"
+               "insert into tb_location (id,locationCode,uname,capacity,parentId,orderby,isLock,isVirtual,state,"
+               "remark) values (@id,'N9','新库位',0,0,0,0,0,1,'')"
+            << locationCode << "N9" << kChangedDelete;
+        QTest::newRow("location, name changed")
+            << int(kLocationSave) << "update tb_location set uname='他人改名' where id=@id"
+            << "select uname from tb_location where id=@id"
+            << "他人改名" << kChangedDelete;
+        QTest::newRow("location, sort number (not written)")
+            << int(kLocationSave) << "update tb_location set orderby=9 where id=@id" << locationCount << "0"
+            << QString();
+        QTest::newRow("location, deleted elsewhere")
+            << int(kLocationSave) << "delete from tb_location where id=@id" << locationCount << "0" << QString();
+        QTest::newRow("location, nobody changed it")
+            << int(kLocationSave) << QString() << locationCount << "0" << QString();
+        QTest::newRow("location, right after its own save")
+            << int(kLocationSave) << kOwnSave << locationCount << "0" << QString();
+        QTest::newRow("location, added on the screen")
+            << int(kNewLocationSave) << QString() << locationCount << "0" << QString();
+    }
+    void deleteAfterAChangeElsewhere()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, probe);
+        QFETCH(QString, probed);
+        QFETCH(QString, refusal);
+        MessageRecorder messages;
+        const std::unique_ptr<Editor> e = editor(kind);
+        const int id = e->open();
+        QVERIFY(id > 0);
+        if (elsewhere == kOwnSave) {
+            e->type(1);
+            e->save();
+            QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+            QVERIFY(e->isStored(1));
+        } else {
+            writeElsewhere(folder->path(), elsewhere, id);
+        }
+
+        messages.clear();
+        e->pick(1);
+        e->remove();
+        QVERIFY(!messages.messages.isEmpty());
+        const Message said = messages.messages.last();
+        QCOMPARE(said.text, refusal.isEmpty() ? QStringLiteral("删除成功!") : refusal);
+        QCOMPARE(said.icon, refusal.isEmpty() ? MsgBox::Information : MsgBox::Exclamation);
+        QCOMPARE(said.title, e->title);
+        QCOMPARE(firstValue(probe, id), probed);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!messages.texts().contains(QStringLiteral("删除成功!")));
+            QVERIFY(e->holds());
+            return;
+        }
+        // The unit leaves the grid, the location the tree and the frame; the goods panel is not cleared.
+        if (kind != kGoodsSave && kind != kNewGoodsSave)
+            QVERIFY(!e->holds());
+        if (kind != kUnitDelete)
+            return;
+        // a second 删除 right after the first
+        messages.clear();
+        e->pick(2);
+        e->remove();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("删除成功!")});
+        QVERIFY(!e->holds());
+        QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_goods_detail where headId=@id"), id),
+                 QStringLiteral("1"));
     }
 };
 
