@@ -2,9 +2,11 @@
 
 #include "KeyValue.h"
 #include "RecordGone.h"
+#include "TxContext.h"
 #include "sqlHelper.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace {
 const QString kInsertEvent = QStringLiteral("insert into tb_events "
@@ -15,8 +17,15 @@ const QString kInsertEvent = QStringLiteral("insert into tb_events "
 const QString kSelectEvent = QStringLiteral("SELECT id,eventContent,createTime,createUserId,flgType,isStart "
                                             " from tb_events "
                                             " where id=@id");
+// One statement per note, each bound to its note's id once the note still reads as the list read
+// it: a value drawn inside the transaction binds one place, while an id list is spread over places
+// of plain values.
 const QString kDeleteEvent = QStringLiteral("Delete From tb_events where id=@id");
-const QString kDeleteEvents = QStringLiteral("Delete From tb_events where id in (@id)");
+// The values of a note that the list's page query reads, compared by its deletions.
+const QString kListedEvent = QStringLiteral("SELECT createTime,eventContent,flgType,isStart,createUserId "
+                                            " from tb_events "
+                                            " where id=@id");
+const QString kListChanged = QStringLiteral("当前日程已被其他用户修改,请重新查询后再删除!");
 const QString kUpdateEvent = QStringLiteral("update tb_events "
                                             " set createTime=@createTime,"
                                             " eventContent=@eventContent, "
@@ -41,6 +50,40 @@ const QString kListBase = QStringLiteral("SELECT id,eventContent,createTime,crea
                                          " where 1=1 ");
 const QString kListOfDay = QStringLiteral(" and createTime>=@dayFrom and createTime<@dayTo");
 const QString kListKeyWord = QStringLiteral(" and eventContent like @keyWord");
+
+// The listed values, under the names both the page and kListedEvent give them.
+struct ListedField {
+    QVariant dal_events::Listed::*value;
+    const char* column;
+};
+const ListedField kListedFields[] = {
+    {&dal_events::Listed::createTime, "createTime"},     {&dal_events::Listed::eventContent, "eventContent"},
+    {&dal_events::Listed::flgType, "flgType"},           {&dal_events::Listed::isStart, "isStart"},
+    {&dal_events::Listed::createUserId, "createUserId"},
+};
+
+// A value as the engine gave it, kind and all: 1 and '1' differ, and Null is no empty text.
+bool sameValue(const QVariant& listed, const QVariant& stored)
+{
+    if (listed.isNull() || stored.isNull())
+        return listed.isNull() && stored.isNull();
+    return listed.typeId() == stored.typeId() && listed == stored;
+}
+
+// The note's id as its deletion binds it, drawn inside the transaction: once the stored note reads
+// as the list read it, or when it is gone (the statement then deletes nothing); otherwise the
+// batch fails with kListChanged and rolls back whole.
+SqlValue ListedId(const dal_events::Listed& listed)
+{
+    return SqlValue::Drawn(QString(), [listed](TxContext& tx) -> QVariant {
+        const RecordsetPtr stored = tx.QueryRows(kListedEvent, {{QStringLiteral("@id"), listed.id}});
+        if (!stored->Eof())
+            for (const ListedField& f : kListedFields)
+                if (!sameValue(listed.*f.value, stored->Fields(QLatin1String(f.column))))
+                    throw DbError(kListChanged);
+        return QVariant(qint64(listed.id));
+    });
+}
 
 // The flags of consecutive rows of one day, joined by "^".
 QString joinFlag(const QString& joined, bool first, const QString& flag)
@@ -79,25 +122,45 @@ m_events dal_events::GetModel(int id)
     return model;
 }
 
-m_DBresult dal_events::Delete(int id)
+dal_events::Listed dal_events::ListedOf(const Recordset& page, int row)
+{
+    Listed listed;
+    listed.id = page.Value(row, page.FieldIndex(QStringLiteral("id"))).toInt();
+    for (const ListedField& f : kListedFields)
+        listed.*f.value = page.Value(row, page.FieldIndex(QLatin1String(f.column)));
+    return listed;
+}
+
+m_DBresult dal_events::Delete(const Listed& listed)
 {
     KeyValue batch;
-    batch.AddItem(kDeleteEvent, {{QStringLiteral("@id"), id}});
+    batch.AddItem(kDeleteEvent, {{QStringLiteral("@id"), ListedId(listed)}});
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-m_DBresult dal_events::DeleteMore(const QString& ids)
+m_DBresult dal_events::DeleteMore(const QString& ids, const QList<Listed>& listed)
 {
+    m_DBresult refused;
     KeyValue batch;
     try {
-        batch.AddItem(kDeleteEvents, {{QStringLiteral("@id"), SqlValue::IdList(ids)}});
+        const SqlValue idList = SqlValue::IdList(ids);
+        for (const qint64 id : idList.ids()) {
+            const auto note =
+                std::find_if(listed.cbegin(), listed.cend(), [id](const Listed& l) { return l.id == id; });
+            if (note == listed.cend()) {
+                refused.str_MsgBox = kListChanged;
+                return refused;
+            }
+            batch.AddItem(QString::number(batch.Count() + 1), kDeleteEvent, {{QStringLiteral("@id"), ListedId(*note)}});
+        }
     } catch (const DbError& e) {
-        m_DBresult refused;
         refused.str_MsgBox = e.description();
         return refused;
     }
     return sqlHelper::ExecuteSqlTran(batch);
 }
+
+QString dal_events::ListChangedText() { return kListChanged; }
 
 QString dal_events::GoneText() { return kGone; }
 

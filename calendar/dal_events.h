@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 #include <QString>
+#include <QVariant>
 
 class dal_events {
 public:
@@ -23,11 +24,31 @@ public:
     // The note of that id; an empty model (id 0, empty texts, isstart false) when there is none.
     // Throws DbError.
     m_events GetModel(int id);
-    // Deletes one note in one transaction; a failure is rolled back and comes back in the result.
-    m_DBresult Delete(int id);
-    // Deletes the notes of a comma list of ids ("3,5,9") in one transaction. A list holding
-    // anything but whole numbers deletes nothing and comes back as a failure.
-    m_DBresult DeleteMore(const QString& ids);
+    // What the note list read of one note of its page, each value as the page query gave it
+    // (ListedOf). Its deletions compare them with the stored note inside their transaction, so that
+    // a note changed elsewhere, or deleted and made anew under its id, is never deleted unseen.
+    struct Listed {
+        int id = 0;
+        QVariant createTime;
+        QVariant eventContent;
+        QVariant flgType;
+        QVariant isStart;
+        QVariant createUserId;
+    };
+    // The values of row `row` (from 0) of a page that GetPage read.
+    static Listed ListedOf(const Recordset& page, int row);
+    // Deletes the listed note in one transaction, once it still reads as `listed` holds it; a note
+    // deleted elsewhere deletes nothing and is no failure. Refused with ListChangedText(), nothing
+    // deleted, when it reads otherwise; any other failure is rolled back and comes back with the
+    // engine's text.
+    m_DBresult Delete(const Listed& listed);
+    // Deletes the notes of a comma list of ids ("3,5,9") in one transaction, each once it still
+    // reads as its entry of `listed` holds it; notes deleted elsewhere are skipped. Refused whole
+    // with ListChangedText(), nothing deleted, when any other reads otherwise (or has no entry). A
+    // list holding anything but whole numbers deletes nothing and comes back as a failure.
+    m_DBresult DeleteMore(const QString& ids, const QList<Listed>& listed);
+    // "当前日程已被其他用户修改,请重新查询后再删除!"
+    static QString ListChangedText();
     // What a save of the stored note compares with the table: the digest of the columns Update
     // writes, opaque to the editor. Read it before the note's values (GetModel), so that a write
     // elsewhere in between can only refuse the next save. Throws DbError.

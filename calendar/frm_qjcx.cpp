@@ -243,6 +243,7 @@ void frm_qjcx::setUpColumns()
     }
     g->SetRedraw(true);
     m_rowKeys.clear();
+    m_rowNotes.clear();
 }
 
 void frm_qjcx::btn_search_Click()
@@ -285,6 +286,7 @@ void frm_qjcx::load_listView()
                 ConvertFields(rows.Value(r - 1, rows.FieldIndex(QStringLiteral("createTime")))),
                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             m_rowKeys << kRowKey + ConvertFields(id);
+            m_rowNotes << dal_events::ListedOf(rows, r - 1);
             g->SetTextMatrix(r, 0, ConvertFields(id));
             g->SetCell(flexcpChecked, r, 0, int(flexUnchecked));
             g->SetCell(flexcpPicture, r, 0, icon(started ? QStringLiteral("start") : QStringLiteral("cancel")));
@@ -305,6 +307,7 @@ void frm_qjcx::load_listView()
         g->SetRows(0);
         g->SetCols(0);
         m_rowKeys.clear();
+        m_rowNotes.clear();
         IsSearched = true;
     }
 }
@@ -366,6 +369,18 @@ QString frm_qjcx::ConvertFields(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
+bool frm_qjcx::deleteFailed(const m_DBresult& result)
+{
+    if (result.isResult)
+        return false;
+    if (result.str_MsgBox == dal_events::ListChangedText()) {
+        MsgBox::Warn(result.str_MsgBox, kCaption);
+        return true;
+    }
+    MsgBox::Warn(result.str_MsgBox);
+    return false;
+}
+
 void frm_qjcx::deleteSelectedRow()
 {
     const int row = listview_List->Row();
@@ -375,9 +390,9 @@ void frm_qjcx::deleteSelectedRow()
     }
     if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除当前行?"), kCaption))
         return;
-    const m_DBresult result = dal_events().Delete(RowId(row));
-    if (!result.isResult)
-        MsgBox::Warn(result.str_MsgBox);
+    // Refused when the note no longer reads as this page read it: nothing deleted, the list kept.
+    if (deleteFailed(dal_events().Delete(m_rowNotes.value(row - 1))))
+        return;
     load_listView();
 }
 
@@ -390,9 +405,10 @@ void frm_qjcx::deleteCheckedRows()
     }
     if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除选中项?"), kCaption))
         return;
-    const m_DBresult result = dal_events().DeleteMore(ids);
-    if (!result.isResult)
-        MsgBox::Warn(result.str_MsgBox);
+    // The notes of the page as it read them; refused whole when any of the checked ones reads
+    // otherwise now, and the list keeps its rows and ticks.
+    if (deleteFailed(dal_events().DeleteMore(ids, m_rowNotes)))
+        return;
     load_listView();
     CheckAll->setChecked(false);
     Check_All(listview_List, false);

@@ -2,7 +2,10 @@
 // 日程列表: the calendar notes page by page, filtered by one day and a keyword in the text, sorted
 // by any column. From here a note opens in the editor, and one note or all checked notes of the
 // page are deleted. When it closes the calendar redraws its month.
+#include "dal_events.h"
+
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 
@@ -71,7 +74,11 @@ private:
     void goToPage(int page);
     void deleteSelectedRow();
     void deleteCheckedRows();
+    // Shows a failed deletion's text; true when the deletion was refused because a note no longer
+    // reads as the list shows it, so that the list stays as it is.
+    bool deleteFailed(const m_DBresult& result);
     void openSelectedNote();
 
-    QStringList m_rowKeys;  // "key_" + id of each list row, from row 1
+    QStringList m_rowKeys;                 // "key_" + id of each list row, from row 1
+    QList<dal_events::Listed> m_rowNotes;  // what the page read of each row's note, from row 1
 };

@@ -31,6 +31,27 @@ m_events note(const QString& time, const QString& flag = QStringLiteral("一般"
     return m;
 }
 
+// What the note list reads of every note: one page of them all, as the list's page query gives it.
+QList<dal_events::Listed> listedNotes()
+{
+    dal_events dal;
+    int page = 1;
+    const m_recordSet rs =
+        dal.GetPage(dal.GetStrSql(false, QDate(), QString()), page, 100, QStringLiteral("id"), false);
+    QList<dal_events::Listed> listed;
+    for (int r = 0; r < rs.recordSet->RecordCount(); ++r)
+        listed << dal_events::ListedOf(*rs.recordSet, r);
+    return listed;
+}
+
+dal_events::Listed listedNote(const QList<dal_events::Listed>& listed, int id)
+{
+    for (const dal_events::Listed& l : listed)
+        if (l.id == id)
+            return l;
+    return dal_events::Listed();
+}
+
 QList<Box> bars(int n)
 {
     QList<Box> out;
@@ -127,17 +148,76 @@ private slots:
         dal_events dal;
         for (int i = 1; i <= 10; ++i)
             dal.Add(note(QStringLiteral("2024-03-05 14:07:00")));
-        QVERIFY(dal.DeleteMore(QStringLiteral("3,5,9")).isResult);
+        const QList<dal_events::Listed> listed = listedNotes();
+        QCOMPARE(listed.size(), 10);
+        QVERIFY(dal.DeleteMore(QStringLiteral("3,5,9"), listed).isResult);
         QCOMPARE(FirstColumn(QStringLiteral("select id from tb_events order by id")),
                  QStringList({"1", "2", "4", "6", "7", "8", "10"}));
         // a list that is no list of ids deletes nothing and says why
-        const m_DBresult refused = dal.DeleteMore(QStringLiteral("1,2) or (1=1"));
+        const m_DBresult refused = dal.DeleteMore(QStringLiteral("1,2) or (1=1"), listed);
         QVERIFY(!refused.isResult);
         QVERIFY(!refused.str_MsgBox.isEmpty());
         QCOMPARE(count(QStringLiteral("tb_events")), 7);
-        QVERIFY(dal.Delete(4).isResult);
+        QVERIFY(dal.Delete(listedNote(listed, 4)).isResult);
         QCOMPARE(count(QStringLiteral("tb_events")), 6);
         QCOMPARE(dal.GetModel(4).id, 0);
+    }
+
+    // Notes 1 to 5 read as the list reads them; then another workstation acts, and one note (5,
+    // the newest, whose id a new note takes again) or several (2, 5 and 4) are deleted with what was
+    // read. Any deleted note that no longer reads so refuses the whole deletion; one that is gone is
+    // skipped; a change to a note not deleted refuses nothing.
+    void deletionsCompareWhatTheListRead_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("ids");  // one id: Delete, else DeleteMore
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("remaining");
+        const QStringList all = {"1", "2", "3", "4", "5"};
+        const QString replaced = QStringLiteral(
+            "insert into tb_events (id,eventContent,createTime,createUserId,flgType,isStart)"
+            " select max(id)+1,'内容','2024-03-05 14:07:00',2,'一般',1 from tb_events");
+        for (const QString& ids : {QStringLiteral("5"), QStringLiteral("2,5,4")}) {
+            const bool more = ids.contains(QLatin1Char(','));
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow((QByteArray(more ? "DeleteMore: " : "Delete: ") + name).constData());
+            };
+            const QStringList deleted = more ? QStringList({"1", "3"}) : QStringList({"1", "2", "3", "4"});
+            row("nobody changed it") << "" << ids << false << deleted;
+            row("another note changed") << "update tb_events set eventContent='别的' where id=3" << ids << false
+                                        << deleted;
+            row("gone") << "delete from tb_events where id=5" << ids << false << deleted;
+            row("made anew by another user") << "delete from tb_events where id=5;" + replaced << ids << true << all;
+            row("its time") << "update tb_events set createTime='2024-03-05 14:08:00' where id=5" << ids << true << all;
+            row("its text") << "update tb_events set eventContent='内容 ' where id=5" << ids << true << all;
+            row("its flag") << "update tb_events set flgType='重要' where id=5" << ids << true << all;
+            row("its enabled mark") << "update tb_events set isStart=0 where id=5" << ids << true << all;
+            row("its creator") << "update tb_events set createUserId=2 where id=5" << ids << true << all;
+            row("its text made Null") << "update tb_events set eventContent=NULL where id=5" << ids << true << all;
+        }
+        QTest::newRow("DeleteMore: a note the list never read")
+            << replaced << "2,6" << true << QStringList({"1", "2", "3", "4", "5", "6"});
+    }
+    void deletionsCompareWhatTheListRead()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, ids);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, remaining);
+        dal_events dal;
+        for (int i = 1; i <= 5; ++i)
+            dal.Add(note(QStringLiteral("2024-03-05 14:07:00")));
+        const QList<dal_events::Listed> listed = listedNotes();
+        for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            sqlHelper::ExecuteNonQuery(statement);
+        const QByteArray before = sqlHelper::QueryDigest(QStringLiteral("select * from tb_events order by id"));
+        const m_DBresult result = ids.contains(QLatin1Char(',')) ? dal.DeleteMore(ids, listed)
+                                                                 : dal.Delete(listedNote(listed, ids.toInt()));
+        QCOMPARE(result.isResult, !refused);
+        QCOMPARE(result.str_MsgBox, refused ? QStringLiteral("当前日程已被其他用户修改,请重新查询后再删除!") : QString());
+        QCOMPARE(FirstColumn(QStringLiteral("select id from tb_events order by id")), remaining);
+        if (refused)
+            QCOMPARE(sqlHelper::QueryDigest(QStringLiteral("select * from tb_events order by id")), before);
     }
 
     // ---- the view setting ----------------------------------------------------------------------

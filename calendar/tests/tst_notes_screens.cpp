@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <sqlite3.h>
 #include <utility>
 
 using namespace TestSupport;
@@ -99,6 +100,20 @@ void writeElsewhere(const QString& what)
             sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events where id=1"));
         }
     }
+}
+
+// Another workstation on the same database file: a connection of its own runs `sql` and closes.
+void atOtherWorkstation(const QString& dbPath, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString text = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(text));
 }
 
 }  // namespace
@@ -649,6 +664,123 @@ private slots:
         QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
         QCOMPARE(notes(), 31);
         QCOMPARE(column(list, 0).first(), QStringLiteral("31"));
+    }
+
+    // Notes 3, 2 and 1 listed; while the list shows them another workstation acts on note 3 (the
+    // newest, so a new note there takes its id again). 删除 of the selected note 3 (note 1 ticked),
+    // or of the ticked notes 3, 2 and 1 ("全选"): a note that no longer reads as the list read it
+    // refuses the whole deletion, deletes nothing and leaves the list and its ticks as they are; a
+    // note deleted elsewhere is skipped and the others are deleted.
+    void deletingNotesChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("ticked");        // the ticked notes, else the selected one
+        QTest::addColumn<QString>("elsewhere");  // what the other workstation runs
+        QTest::addColumn<bool>("whileAsking");   // while the deletion's question is open, else before it
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("stored");  // id and text of every note afterwards
+        const QString replaced = QStringLiteral(
+            "delete from tb_events where id=3;"
+            " insert into tb_events (id,eventContent,createTime,createUserId,flgType,isStart)"
+            " select max(id)+1,'别人的','2024-03-03 10:00:00',1,'一般',1 from tb_events");
+        const QString sameTextOtherCreator = QStringLiteral(
+            "delete from tb_events where id=3;"
+            " insert into tb_events (id,eventContent,createTime,createUserId,flgType,isStart)"
+            " select max(id)+1,'第三','2024-03-03 10:00:00',8,'一般',1 from tb_events");
+        const QStringList none;
+        const QStringList oneAndTwo = {QStringLiteral("1 第一"), QStringLiteral("2 第二")};
+        const QStringList stale = oneAndTwo + QStringList({QStringLiteral("3 别人的")});
+        const QStringList sameText = oneAndTwo + QStringList({QStringLiteral("3 第三")});
+        const QStringList edited = oneAndTwo + QStringList({QStringLiteral("3 改过的")});
+        for (const bool ticked : {false, true}) {
+            const char* kind = ticked ? "ticked: " : "selected: ";
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::newRow((QByteArray(kind) + name).constData());
+            };
+            row("nobody changed it") << ticked << "" << false << false << (ticked ? none : oneAndTwo);
+            row("deleted, a new note under its id") << ticked << replaced << false << true << stale;
+            row("the same, by another user") << ticked << sameTextOtherCreator << false << true << sameText;
+            row("made anew while asking") << ticked << replaced << true << true << stale;
+            row("its text changed") << ticked << "update tb_events set eventContent='改过的' where id=3" << false
+                                     << true << edited;
+            row("its flag changed") << ticked << "update tb_events set flgType='重要' where id=3" << false << true
+                                     << sameText;
+            row("disabled") << ticked << "update tb_events set isStart=0 where id=3" << false << true << sameText;
+            row("its time changed") << ticked << "update tb_events set createTime='2024-03-03 10:01:00' where id=3"
+                                     << false << true << sameText;
+            row("deleted") << ticked << "delete from tb_events where id=3" << false << false
+                           << (ticked ? none : oneAndTwo);
+        }
+    }
+    void deletingNotesChangedElsewhere()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, whileAsking);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, stored);
+        addNote(QStringLiteral("2024-03-01 10:00:00"), QStringLiteral("第一"));
+        addNote(QStringLiteral("2024-03-02 10:00:00"), QStringLiteral("第二"));
+        addNote(QStringLiteral("2024-03-03 10:00:00"), QStringLiteral("第三"));
+        frm_qjcx list;
+        list.show();
+        searchAll(list);
+        const QStringList listed = {QStringLiteral("第三"), QStringLiteral("第二"), QStringLiteral("第一")};
+        QCOMPARE(column(list, 2), listed);
+        if (ticked) {
+            list.CheckAll->click();
+        } else {
+            list.listview_List->SetCell(flexcpChecked, 3, 0, int(flexChecked));  // note 1
+            list.listview_List->Select(1, 0);                                      // note 3
+        }
+        const QString ticks = list.GetCheckItemID(list.listview_List);
+        QCOMPARE(ticks, ticked ? QStringLiteral("3,2,1") : QStringLiteral("1"));
+
+        MessageRecorder msgs;
+        std::function<void()> duringQuestion;
+        MsgBox::SetHandler([&](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
+            msgs.messages.append({text, icon, buttons, title});
+            if (buttons == MsgBox::YesNo && duringQuestion)
+                std::exchange(duringQuestion, nullptr)();
+            return buttons == MsgBox::Ok ? int(MsgBox::AnsOk) : int(MsgBox::AnsYes);
+        });
+        const auto other = [&] {
+            if (!elsewhere.isEmpty())
+                atOtherWorkstation(folder->dbPath(), elsewhere);
+        };
+        if (whileAsking)
+            duringQuestion = other;
+        else
+            other();
+        (ticked ? list.mu_deleteSelect : list.mu_delete)->trigger();
+
+        const QString question = ticked ? QStringLiteral("删除后将不能恢复,确定删除选中项?")
+                                        : QStringLiteral("删除后将不能恢复,确定删除当前行?");
+        QCOMPARE(FirstColumn(QStringLiteral("select id||' '||eventContent from tb_events order by id")), stored);
+        if (!refused) {
+            QCOMPARE(msgs.texts(), QStringList({question}));
+            QCOMPARE(column(list, 2), ticked ? QStringList() : listed.mid(1));  // reloaded
+            QCOMPARE(list.GetCheckItemID(list.listview_List), QString());
+            QVERIFY(!list.CheckAll->isChecked());
+            return;
+        }
+        QCOMPARE(msgs.texts(), QStringList({question, QStringLiteral("当前日程已被其他用户修改,请重新查询后再删除!")}));
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("日程列表"));
+        // the list as it was: its rows, its ticks, its selection
+        QCOMPARE(column(list, 2), listed);
+        QCOMPARE(list.GetCheckItemID(list.listview_List), ticks);
+        QCOMPARE(list.CheckAll->isChecked(), ticked);
+        QCOMPARE(list.listview_List->Row(), 1);
+        // a new search shows what is stored, and its deletion goes through
+        msgs.clear();
+        list.btn_search_Click();
+        list.CheckAll->setChecked(false);
+        list.CheckAll->click();
+        list.listview_List->Select(1, 0);
+        (ticked ? list.mu_deleteSelect : list.mu_delete)->trigger();
+        QCOMPARE(msgs.texts(), QStringList({question}));
+        QCOMPARE(notes(), ticked ? 0 : 2);
+        QCOMPARE(dal_events().GetModel(3).id, 0);
     }
 
     void noteGoneBeforeItOpens()
