@@ -47,8 +47,13 @@ const BillDirection kStockInBills = {
     " from tb_rk_head as h,"
     " (select count(*) as n, sum(qty) as qty, sum(qty * inPrice) as amount from tb_rk_detail where headId=@id) as g"
     " where h.id=@id",
-    "select h.billNo from tb_rk_detail as r join tb_rk_head as h on h.id = r.headId"
-    " where r.id=@rowId and r.headId=@id",
+    "select r.id,r.rowNo,r.goodsId,r.goodsTypeName,r.goodsCode,r.goodsDetailCode,r.goodsName,r.goodsDesc,r.unit,"
+    "r.packQty,r.weight,r.qty,vbformat(r.inPrice, '#0.0##') as inPrice,"
+    "r.locationId,r.lotNo,r.remark,"
+    "h.ispass,h.billNo,h.ubillNo,h.accountId,h.utypeId,h.supplierId as partnerId,h.supplierName as partnerName,"
+    "h.userId,h.creator"
+    " from tb_rk_detail as r join tb_rk_head as h on h.id = r.headId"
+    " where r.headId=@id",
 
     " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,supplierId,supplierName,userId,"
     "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,packQty,"
@@ -145,8 +150,14 @@ const BillDirection kStockOutBills = {
     " from tb_ck_head as h,"
     " (select count(*) as n, sum(qty) as qty, sum(qty * salePrice) as amount from tb_ck_detail where headId=@id) as g"
     " where h.id=@id",
-    "select h.billNo from tb_ck_detail as r join tb_ck_head as h on h.id = r.headId"
-    " where r.id=@rowId and r.headId=@id",
+    "select r.id,r.rowNo,r.goodsId,r.goodsTypeName,r.goodsCode,r.goodsDetailCode,r.goodsName,r.goodsDesc,r.unit,"
+    "r.packQty,r.weight,r.qty,vbformat(r.inPrice, '#0.0##') as inPrice,"
+    "vbformat(r.salePrice, '#0.0##') as salePrice,"
+    "r.locationId,r.lotNo,r.remark,"
+    "h.ispass,h.billNo,h.ubillNo,h.accountId,h.utypeId,h.customerId as partnerId,h.customerName as partnerName,"
+    "h.userId,h.creator"
+    " from tb_ck_detail as r join tb_ck_head as h on h.id = r.headId"
+    " where r.headId=@id",
 
     " id,headId,accountId,accountName,ispass,passName,billNo,ubillNo,utypeId,utype,customerId,customerName,userId,"
     "rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,inPrice,salePrice,"

@@ -33,8 +33,10 @@ struct BillDirection {
     // own values (the partner's as partnerId, partnerName) and its rows' rowsCount, totalQty and
     // totalAmount, by @id
     const char* listedHead;
-    // the number of the bill (@id) that holds the row @rowId; no row when it holds none
-    const char* listedRow;
+    // what the detail lists show of a stored bill's rows, computed as their search computes it: one
+    // row per bill row of @id, its own values (the prices formatted "#0.0##") beside the head's own
+    // values, under the names of BillListedRow::Fields (the partner's as partnerId, partnerName)
+    const char* listedRows;
 
     // rows
     const char* rowColumns;

@@ -7,9 +7,11 @@
 #include "VbFormat.h"
 #include "sqlHelper.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using BillBinding::Text;
 
@@ -125,15 +127,35 @@ ThenRead CheckListed(const BillDirection& d, qint64 id, const BillListedHead& li
     };
 }
 
-// Reads, inside the write transaction, whether the detail list's line is still a row of the bill
-// with the number it shows; refuses the deletion when it is not.
-ThenRead CheckListedRow(const BillDirection& d, qint64 id, const BillListedRow& listed)
+// Reads, inside the write transaction, what the detail lists show of the stored bill's rows (one
+// statement for the whole bill) and refuses the deletion unless the list's lines are exactly the
+// bill's rows: as many, each line's row id a row of the bill, and every value of BillListedRow the
+// same. A list that holds no line of the bill is refused as well.
+ThenRead CheckListedRows(const BillDirection& d, qint64 id, const BillListedRows& listed)
 {
     return [&d, id, listed](TxContext& tx) {
-        const RecordsetPtr stored = tx.QueryRows(
-            Text(d.listedRow), {{QStringLiteral("@rowId"), listed.rowId}, {QStringLiteral("@id"), id}});
-        if (stored->Eof() || stored->Text(QStringLiteral("billNo")) != listed.billNo)
+        const RecordsetPtr stored = tx.QueryRows(Text(d.listedRows), {{QStringLiteral("@id"), id}});
+        if (listed.isEmpty() || stored->RecordCount() != listed.size())
             throw DbError(BillRefusal::ListChangedDelete());
+        const std::vector<BillListedRow::Field>& fields = BillListedRow::Fields();
+        std::vector<int> columns;
+        columns.reserve(fields.size());
+        for (const BillListedRow::Field& f : fields)
+            columns.push_back(stored->FieldIndex(QLatin1String(f.column)));
+        // the stored rows by id; each pairs with one line at most
+        const int idColumn = stored->FieldIndex(QStringLiteral("id"));
+        QHash<qint64, int> rowOfId;
+        for (int r = 0; r < stored->RecordCount(); ++r)
+            rowOfId.insert(stored->Value(r, idColumn).toLongLong(), r);
+        for (const BillListedRow& line : listed) {
+            const auto row = rowOfId.find(line.id.toLongLong());
+            if (line.id.isNull() || row == rowOfId.end())
+                throw DbError(BillRefusal::ListChangedDelete());
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (!SameListed(line.*fields[i].value, stored->Value(*row, columns[i]), fields[i].how))
+                    throw DbError(BillRefusal::ListChangedDelete());
+            rowOfId.erase(row);
+        }
     };
 }
 
@@ -323,10 +345,10 @@ m_DBresult BillHeadAccess<Direction>::Delete(int int_Id, const BillListedHead& l
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Delete(int int_Id, const BillListedRow& listed)
+m_DBresult BillHeadAccess<Direction>::Delete(int int_Id, const BillListedRows& listed)
 {
     const BillDirection& d = Direction::direction();
-    return DeleteChecked(d, int_Id, CheckListedRow(d, int_Id, listed));
+    return DeleteChecked(d, int_Id, CheckListedRows(d, int_Id, listed));
 }
 
 template <class Direction>

@@ -17,7 +17,7 @@
 // the screen loaded (its fingerprint), also need the stored bill to be still that one: two
 // workstations editing one bill never lose the first one's save to the second's, and nobody
 // approves or deletes a bill that is not the one on the screen. A report list's approval,
-// withdrawal and deletion, told what the list shows of the bill (BillListedHead, BillListedRow in
+// withdrawal and deletion, told what the list shows of the bill (BillListedHead, BillListedRows in
 // BillRecords.h), need the stored bill to be still that: nobody approves or deletes from a list a
 // bill changed since its search. These refusals come after the ones above. A refusal rolls back
 // and comes back as isResult false with the screen's own words (BillRefusal).
@@ -117,10 +117,11 @@ public:
     m_DBresult Delete(int int_Id, const BillFingerprint& loaded = BillFingerprint());
     // The same for a report list: the bill list's values of the bill (refused with
     // BillRefusal::ListChangedDelete when the stored bill, still there and unapproved, computes
-    // other values), or the detail list's line (refused the same way when the row is no longer a
-    // row of the bill with that number).
+    // other values), or every line the detail list holds of the bill (refused the same way unless
+    // the stored bill's rows are exactly those lines, each with the values it shows; no line at
+    // all is refused too).
     m_DBresult Delete(int int_Id, const BillListedHead& listed);
-    m_DBresult Delete(int int_Id, const BillListedRow& listed);
+    m_DBresult Delete(int int_Id, const BillListedRows& listed);
 
     // Writes ispass, updateLastUser and updateLastTime of the bill with the record's id; a missing
     // bill is refused. With `loaded`, a stored bill that is no longer that one is refused with

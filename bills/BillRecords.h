@@ -8,6 +8,7 @@
 // 32 bits, Integer fields 16 bits. Fields marked "view" come only from the bill views; writes
 // send the stored fields alone.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -74,14 +75,89 @@ public:
     }
 };
 
-// What a detail list (入库明细, 出库明细) shows of a bill on one of its lines: the line's row id and
-// the bill's number. A deletion told it is refused when that row is no longer a row of the bill
-// with that number (a re-save gives every row a new id).
+// What a detail list (入库明细, 出库明细) shows on one line of a stored bill, as its last search
+// computed it on the list's own connection: the row's own values (the prices as the list formats
+// them, "#0.0##") and, beside them, the head's own values the line shows, each as the list holds
+// it (Null where the bill has none). Names read from other tables (the account, the type, the
+// location's code, the goods item's pinyin), the head's remark (a line shows the row's), the bill
+// date (shown in the user's date format; the number carries its month) and the line's totals
+// (made of the values here) are no part of it. A deletion told every line the list holds of the
+// bill reads the same of the stored bill's rows inside its write, in one statement for the whole
+// bill, and is refused unless the bill has exactly those rows, each with the values its line shows
+// (BillHeadAccess.h): a bill deleted and entered anew takes the same id, number and row ids.
 class BillListedRow {
 public:
-    qint32 rowId = 0;
-    QString billNo;
+    QVariant id;  // the row's id: the stored row the line is compared with
+    QVariant rowNo;
+    QVariant goodsId;
+    QVariant goodsTypeName;
+    QVariant goodsCode;
+    QVariant goodsDetailCode;
+    QVariant goodsName;
+    QVariant goodsDesc;
+    QVariant unit;
+    QVariant packQty;
+    QVariant weight;
+    QVariant qty;
+    QVariant inPrice;    // formatted "#0.0##"
+    QVariant salePrice;  // formatted "#0.0##"; stock-out only (a stock-in line reads Null on both sides)
+    QVariant locationId;
+    QVariant lotNo;
+    QVariant remark;  // the row's
+    QVariant ispass;
+    QVariant billNo;
+    QVariant ubillNo;
+    QVariant accountId;
+    QVariant utypeId;
+    QVariant partnerId;    // supplierId / customerId
+    QVariant partnerName;  // supplierName / customerName
+    QVariant userId;
+    QVariant creator;
+
+    using Compare = BillListedHead::Compare;
+    struct Field {
+        QVariant BillListedRow::*value;
+        const char* column;  // the name both reads give it (the partner's as partnerId and partnerName)
+        Compare how;
+    };
+    // Every value, read from the list's private rows and from the stored bill under these names.
+    // The formatted prices compare as the texts both reads make with the same format.
+    static const std::vector<Field>& Fields()
+    {
+        static const std::vector<Field> fields = {
+            {&BillListedRow::id, "id", Compare::Number},
+            {&BillListedRow::rowNo, "rowNo", Compare::Number},
+            {&BillListedRow::goodsId, "goodsId", Compare::Number},
+            {&BillListedRow::goodsTypeName, "goodsTypeName", Compare::Text},
+            {&BillListedRow::goodsCode, "goodsCode", Compare::Text},
+            {&BillListedRow::goodsDetailCode, "goodsDetailCode", Compare::Text},
+            {&BillListedRow::goodsName, "goodsName", Compare::Text},
+            {&BillListedRow::goodsDesc, "goodsDesc", Compare::Text},
+            {&BillListedRow::unit, "unit", Compare::Text},
+            {&BillListedRow::packQty, "packQty", Compare::Number},
+            {&BillListedRow::weight, "weight", Compare::Number},
+            {&BillListedRow::qty, "qty", Compare::Number},
+            {&BillListedRow::inPrice, "inPrice", Compare::Text},
+            {&BillListedRow::salePrice, "salePrice", Compare::Text},
+            {&BillListedRow::locationId, "locationId", Compare::Number},
+            {&BillListedRow::lotNo, "lotNo", Compare::Text},
+            {&BillListedRow::remark, "remark", Compare::Text},
+            {&BillListedRow::ispass, "ispass", Compare::Number},
+            {&BillListedRow::billNo, "billNo", Compare::Text},
+            {&BillListedRow::ubillNo, "ubillNo", Compare::Text},
+            {&BillListedRow::accountId, "accountId", Compare::Number},
+            {&BillListedRow::utypeId, "utypeId", Compare::Number},
+            {&BillListedRow::partnerId, "partnerId", Compare::Number},
+            {&BillListedRow::partnerName, "partnerName", Compare::Text},
+            {&BillListedRow::userId, "userId", Compare::Number},
+            {&BillListedRow::creator, "creator", Compare::Text},
+        };
+        return fields;
+    }
 };
+
+// Every line a detail list holds of one bill.
+using BillListedRows = QList<BillListedRow>;
 
 class BillHeadFields {
 public:

@@ -74,7 +74,7 @@ public:
 
     m_DBresult Delete(int id, const BillFingerprint& loaded) override { return m_access.Delete(id, loaded); }
     m_DBresult Delete(int id, const BillListedHead& listed) override { return m_access.Delete(id, listed); }
-    m_DBresult Delete(int id, const BillListedRow& listed) override { return m_access.Delete(id, listed); }
+    m_DBresult Delete(int id, const BillListedRows& listed) override { return m_access.Delete(id, listed); }
 
 private:
     BillHeadAccess<Direction> m_access;

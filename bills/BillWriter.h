@@ -49,11 +49,12 @@ public:
     // `loaded` (the screen's fingerprint of the bill), a bill still stored but no longer that one
     // is refused after the approved one; empty: not checked.
     virtual m_DBresult Delete(int id, const BillFingerprint& loaded = BillFingerprint()) = 0;
-    // The report lists' deletion: with what the bill list shows of the bill, or the detail list's
-    // line, a bill still stored but no longer that (its values, or a bill that no longer holds
-    // the line's row) is refused after the approved one with BillRefusal::ListChangedDelete.
+    // The report lists' deletion: with what the bill list shows of the bill, or every line the
+    // detail list holds of it, a bill still stored but no longer that (its values; rows other than
+    // the lines, or a line's values) is refused after the approved one with
+    // BillRefusal::ListChangedDelete.
     virtual m_DBresult Delete(int id, const BillListedHead& listed) = 0;
-    virtual m_DBresult Delete(int id, const BillListedRow& listed) = 0;
+    virtual m_DBresult Delete(int id, const BillListedRows& listed) = 0;
 
     static std::unique_ptr<BillWriter> StockIn();
     static std::unique_ptr<BillWriter> StockOut();

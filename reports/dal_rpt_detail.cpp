@@ -2,6 +2,7 @@
 
 #include "BillDirection.h"
 #include "ProcessFuntion.h"
+#include "ReportConnection.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
@@ -135,6 +136,14 @@ const QString kLines = QStringLiteral(
 const QString kInsert = QStringLiteral(
     "insert into %1( %2) SELECT %3 FROM (%4 LIMIT -1 OFFSET 0)");
 
+// A bill's private rows, the values its deletion compares, under the names of BillListedRow::Fields
+// (%1 scratch table, %2/%3 partner id and name columns, %4 ",salePrice" on the stock-out side).
+const QString kListed = QStringLiteral(
+    "select id,rowNo,goodsId,goodsTypeName,goodsCode,goodsDetailCode,goodsName,goodsDesc,unit,packQty,weight,qty,"
+    "inPrice%4,locationId,lotNo,remark,ispass,billNo,ubillNo,accountId,utypeId,%2 as partnerId,%3 as partnerName,"
+    "userId,creator"
+    " from %1 where headId=@id order by id");
+
 const QString kBareTotals[] = {QStringLiteral("totalQty"), QStringLiteral("totalWeight")};
 const QString kFormattedTotals[] = {QStringLiteral("totalDefaultQty"), QStringLiteral("totalAmount")};
 
@@ -249,6 +258,27 @@ DataRecordNode dal_rpt_detail::GetDetailRowNode(const ConditionSql& str_conditio
                                                 const QString& str_templeteName)
 {
     return PrintRows(str_condition, objM_PageInfor, str_templeteName);
+}
+
+BillListedRows dal_rpt_detail::Listed(int id)
+{
+    Prepare(false);
+    const RecordsetPtr rs =
+        Connection()->Execute(kListed.arg(Table().table, QLatin1String(m_direction.bills.partnerIdColumn),
+                                          QLatin1String(m_direction.bills.partnerNameColumn),
+                                          m_direction.hasSalePrice ? QStringLiteral(",salePrice") : QString()),
+                              {{QStringLiteral("@id"), id}});
+    BillListedRows lines;
+    if (!rs)
+        return lines;
+    const std::vector<BillListedRow::Field>& fields = BillListedRow::Fields();
+    for (int r = 0; r < rs->RecordCount(); ++r) {
+        BillListedRow line;
+        for (const BillListedRow::Field& f : fields)
+            line.*f.value = rs->Value(r, rs->FieldIndex(QLatin1String(f.column)));
+        lines << line;
+    }
+    return lines;
 }
 
 const DetailDirection& dal_rpt_rkDetail::Detail()

@@ -5,6 +5,7 @@
 // from the bill rows under the head conditions, then reads it under the list conditions.
 //
 // One implementation for both directions; dal_rpt_rkDetail and dal_rpt_ckDetail name it.
+#include "BillRecords.h"
 #include "ReportScratch.h"
 
 #include <QDate>
@@ -60,6 +61,11 @@ public:
     // no row gives no node. Throws PrintError for a missing template, DataCols or bound field.
     DataRecordNode GetDetailRowNode(const ConditionSql& str_condition, const m_PageInfor* objM_PageInfor,
                                     const QString& str_templeteName);
+
+    // Every line the private rows hold of the bill with that id, by row id, with the values the
+    // last search computed (BillListedRow), for the bill's deletion to compare with the stored
+    // bill; none when they hold no line of it. Nothing is rebuilt. Throws DbError.
+    BillListedRows Listed(int id);
 
 private:
     const DetailDirection& m_direction;

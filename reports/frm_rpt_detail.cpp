@@ -32,8 +32,6 @@ struct DetailScreen {
 namespace {
 
 const QString kAskDelete = QStringLiteral("是否删除当前单据?");
-// The frame writes a line's id (its bill row's) into column 2.
-constexpr int kRowIdCol = 2;
 
 const DetailScreen kStockIn{
     false,
@@ -168,9 +166,8 @@ m_rptRecordSet frm_rpt_detail::List(const m_PageInfor& sort)
     return m_data->GetListForCondition(head, list, sort, m_data->Direction().columns.SelectHead(), QString());
 }
 
-// The bill id of a line stands in its headId column, its bill's number in its billNo column.
+// The bill id of a line stands in its headId column.
 int frm_rpt_detail::HeadIdCol() const { return m_data->Direction().columns.GridIndex(QStringLiteral("headId")); }
-int frm_rpt_detail::BillNoCol() const { return m_data->Direction().columns.GridIndex(QStringLiteral("billNo")); }
 
 void frm_rpt_detail::BrowseBill()
 {
@@ -202,13 +199,17 @@ void frm_rpt_detail::DeleteBill()
         }
         if (!MsgBox::AskYesNo(kAskDelete, m_screen.caption))
             return;
-        // The line as listed: its row id and its bill's number. A bill re-saved since the search
-        // holds its rows under new ids.
-        BillListedRow listed;
-        listed.rowId = RowId(kRowIdCol);
-        listed.billNo = Grid()->TextMatrix(Grid()->Row(), BillNoCol());
+        // Every line the list holds of the bill, as its search computed them: the write refuses a
+        // stored bill that is no longer that. A bill deleted and entered anew elsewhere takes the
+        // same id, number and row ids, so only the values tell it. A list that holds no line of
+        // the bill any more refuses as a changed bill does.
+        const BillListedRows listed = m_data->Listed(id);
         const std::unique_ptr<BillWriter> writer = m_screen.out ? BillWriter::StockOut() : BillWriter::StockIn();
-        const m_DBresult result = writer->Delete(id, listed);
+        m_DBresult result;
+        if (listed.isEmpty())
+            result.str_MsgBox = BillRefusal::ListChangedDelete();
+        else
+            result = writer->Delete(id, listed);
         if (!result.isResult) {
             // Approved in the moment between the question and the delete, or changed since the
             // search: the bill's own refusal, titled as the screen; anything else is the engine's

@@ -22,8 +22,8 @@ public:
     // 查看单据 (and a double click): the bill of the current line in its bill screen.
     void BrowseBill();
     // 删除单据: the whole bill of the current line, asked first, then the list searched again. A
-    // bill whose rows were saved anew since the search (the line's row no longer its row) is
-    // refused and the list stays as it is.
+    // stored bill that is no longer what the list holds of it (its rows other than the listed
+    // lines, or a value a line shows changed) is refused and the list stays as it is.
     void DeleteBill();
     // The frame's search: the head conditions rebuild the lines, the list conditions select them.
     m_rptRecordSet List(const m_PageInfor& sort);
@@ -32,7 +32,6 @@ private:
     frm_rpt_detail(const DetailScreen& screen, std::shared_ptr<dal_rpt_detail> data, QWidget* parent);
     void LoadPickLists();
     int HeadIdCol() const;
-    int BillNoCol() const;
 
     const DetailScreen& m_screen;
     std::shared_ptr<dal_rpt_detail> m_data;

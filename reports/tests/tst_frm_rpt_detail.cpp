@@ -1,6 +1,8 @@
 // The detail lists' screens, both directions on one table: a bill's lines, the delete of the whole
-// bill (refused once approved), opening the bill of a line, the blank line, the orders, the export
-// and the stock-out operation key.
+// bill (refused once approved, or once the stored bill is no longer what the list shows of it),
+// opening the bill of a line, the blank line, the orders, the export and the stock-out operation
+// key. One change is another workstation's delete and new bill on its bill screen: this test
+// started again with --workstation.
 #include "BillStore.h"
 #include "BillWriter.h"
 #include "BillsScreens.h"
@@ -9,17 +11,23 @@
 #include "ScreenRegistry.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
+#include "frmImport.h"
 #include "frm_rpt_ckDetail.h"
 #include "frm_rpt_rkDetail.h"
 #include "m_SysVar.h"
+#include "m_user.h"
+#include "sqlHelper.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTest>
+#include <cstdio>
 
 using namespace TestSupport;
 using ReportFixture::exec;
@@ -40,12 +48,13 @@ struct Dir {
     QString billScreen;
     int amountCol;    // 金额
     int dateCol;      // 建单日期
+    int qtyCol;       // 数量
 };
 
 const Dir kIn{false, "rk", "入库明细", "rpt_rk_detail_bill,rpt_rk_detail_bill_browse,rpt_rk_detail_bill_delete,rpt_rk_detail_bill_export",
-              "frmImport", 20, 28};
+              "frmImport", 20, 28, 19};
 const Dir kOut{true, "ck", "出库明细", "rpt_ck_detail_bill,rpt_ck_detail_bill_browse,rpt_ck_detail_bill_delete,rpt_ck_detail_bill_export",
-               "frmExport", 21, 29};
+               "frmExport", 21, 29, 20};
 
 const Dir& dirOf(bool out) { return out ? kOut : kIn; }
 
@@ -75,16 +84,17 @@ int addBill(const Dir& d, int ispass, const QString& date, const QStringList& co
 
 int count(const QString& sql) { return FirstColumn(sql).value(0).toInt(); }
 
-// The screen of a direction over the year 2024, shown and searched.
-std::unique_ptr<frm_rpt_detail> openList(const Dir& d)
+// The screen of a direction over the year 2024 (or the dates given), shown and searched.
+std::unique_ptr<frm_rpt_detail> openList(const Dir& d, const QDate& from = QDate(2024, 1, 1),
+                                         const QDate& to = QDate(2024, 12, 31))
 {
     std::unique_ptr<frm_rpt_detail> f;
     if (d.out)
         f = std::make_unique<frm_rpt_ckDetail>();
     else
         f = std::make_unique<frm_rpt_rkDetail>();
-    Child<QDateEdit>(f.get(), "dt_createDateFrom")->setDate(QDate(2024, 1, 1));
-    Child<QDateEdit>(f.get(), "dt_createDateTo")->setDate(QDate(2024, 12, 31));
+    Child<QDateEdit>(f.get(), "dt_createDateFrom")->setDate(from);
+    Child<QDateEdit>(f.get(), "dt_createDateTo")->setDate(to);
     f->resize(1400, 700);
     f->show();
     f->LoadData();
@@ -92,6 +102,123 @@ std::unique_ptr<frm_rpt_detail> openList(const Dir& d)
 }
 
 void rowAction(frm_rpt_detail* f, const char* entry) { Child<QAction>(f->RowMenu(), entry)->trigger(); }
+
+// Every cell of the grid, column by column.
+QStringList gridCells(frm_rpt_detail* f)
+{
+    QStringList cells;
+    for (int col = 0; col < Grid(f)->Cols(); ++col)
+        cells << Column(f, col);
+    return cells;
+}
+
+// The stored bill as its tables hold it, head and rows, every column.
+QByteArray storedBill(const Dir& d, int id)
+{
+    const Params params{{QStringLiteral("@id"), id}};
+    return sqlHelper::QueryDigest(QStringLiteral("select * from tb_%1_head where id=@id").arg(d.dir), params)
+           + sqlHelper::QueryDigest(
+               QStringLiteral("select * from tb_%1_detail where headId=@id order by id").arg(d.dir), params);
+}
+
+// The stored rows of the bill, "id:qty" in id order.
+QStringList storedRows(const Dir& d, int id)
+{
+    return FirstColumn(QStringLiteral("select id||':'||qty from tb_%1_detail where headId=@id order by id").arg(d.dir),
+                       {{QStringLiteral("@id"), id}});
+}
+
+// A bill as the bill screens save it: account 3, the direction's first type, partner 11 甲公司, one
+// row of goods 1 at location 1 per quantity (price 3, stock-out selling at 4).
+BillSaveResult saveBill(const Dir& d, const QList<double>& quantities)
+{
+    BillStoreHead head;
+    head.accountId = 3;
+    head.utypeId = d.out ? 7 : 5;
+    head.partnerId = 11;
+    head.partnerName = QStringLiteral("甲公司");
+    head.creator = QStringLiteral("张三");
+    head.createTime = QStringLiteral("2024-03-01");
+    head.updateLastUser = QStringLiteral("张三");
+    head.updateLastTime = QStringLiteral("2024-03-01 10:00:00");
+    head.userId = 7;
+    QList<BillSaveRow> rows;
+    for (double qty : quantities) {
+        BillSaveRow r;
+        r.rowNo = int(rows.size()) + 1;
+        r.goodsTypeId = 20;
+        r.goodsTypeName = QStringLiteral("饮料");
+        r.goodsId = 1;
+        r.goodsCode = QStringLiteral("C1");
+        r.goodsName = QStringLiteral("可乐");
+        r.unit = QStringLiteral("瓶");
+        r.inPrice = 3;
+        r.salePrice = 4;
+        r.packQty = 1;
+        r.weight = 1;
+        r.qty = qty;
+        r.locationId = 1;
+        r.lotNo = QStringLiteral("L1");
+        rows << r;
+    }
+    const std::unique_ptr<BillWriter> writer = d.out ? BillWriter::StockOut() : BillWriter::StockIn();
+    return writer->Save(head, rows);
+}
+
+// Workstation A, a program of its own on the program folder: on its stock-in bill screen the bill
+// `id` opened and deleted (when id is above 0), then a new bill entered for 甲公司 with one row of
+// goods 1 at A-01 per quantity, and saved; every question answered Yes. Tells each message shown,
+// as "<title>|<text>".
+int runWorkstation(const QString& folder, int id, const QStringList& quantities)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    ActAsDepartment(1, 1);
+    CurrentUser.user = QStringLiteral("li");
+    MessageRecorder messages;
+    frmImport bill;
+    bill.show();
+    if (id > 0) {
+        bill.OpenBill(id);
+        Trigger(&bill, "delete");
+    }
+    Child<QLineEdit>(&bill, "txt_supplierName")->setText(QStringLiteral("甲公司"));
+    Child<QLineEdit>(&bill, "txt_supplierId")->setText(QStringLiteral("11"));
+    VSFlexGrid* g = Child<VSFlexGrid>(&bill, "vs_import");
+    const frmBill::DgCol& c = bill.dgCol();
+    g->SetRows(int(quantities.size()) + 1);
+    for (int r = 1; r <= quantities.size(); ++r) {
+        const QList<std::pair<int, QString>> line = {{c.col_no, QString::number(r)},
+                                                     {c.col_goodsId, "1"},
+                                                     {c.col_goodsTypeId, "20"},
+                                                     {c.col_goodsTypeName, "饮料"},
+                                                     {c.col_goodsCode, "C1"},
+                                                     {c.col_goodsName, "可乐"},
+                                                     {c.col_unit, "瓶"},
+                                                     {c.col_packQty, "1"},
+                                                     {c.col_weight, "1"},
+                                                     {c.col_locationCode, "A-01"},
+                                                     {c.col_locationId, "1"},
+                                                     {c.col_qty, quantities.at(r - 1)},
+                                                     {c.col_inPrice, "3"}};
+        for (const auto& cell : line)
+            g->SetTextMatrix(r, cell.first, cell.second);
+    }
+    Trigger(&bill, "save");
+    for (const Message& m : std::as_const(messages.messages))
+        printf("%s\n", qPrintable(m.title + QLatin1Char('|') + m.text));
+    return 0;
+}
+
+// Runs workstation A; the messages it showed.
+QStringList workstationA(const QString& folder, int id, const QStringList& quantities)
+{
+    QProcess a;
+    a.start(QCoreApplication::applicationFilePath(),
+            QStringList{QStringLiteral("--workstation"), folder, QString::number(id)} + quantities);
+    if (!a.waitForFinished(60000) || a.exitCode() != 0)
+        qWarning("workstation A: %s", a.readAllStandardError().constData());
+    return QString::fromUtf8(a.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 }  // namespace
 
@@ -119,6 +246,9 @@ private slots:
         ReportFixture::addType(20, QStringLiteral("饮料"));
         ReportFixture::addGoods(1, QStringLiteral("C1"), QStringLiteral("可乐"), 20);
         ReportFixture::addUnit(1, true, 1, QStringLiteral("瓶"));
+        const QString locations = QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values"
+                                                 " (1,'A-01','一号',1,1),(2,'A-02','二号',1,2)");
+        exec(locations);
     }
     void cleanup()
     {
@@ -264,6 +394,258 @@ private slots:
         for (int col = 0; col < Grid(f.get())->Cols(); ++col)
             after << Column(f.get(), col);
         QCOMPARE(after == before, listStays);
+    }
+
+    // Each value the list shows of a bill's lines, changed in the stored bill after the search: 删除单据
+    // is refused with the list's words, titled with its caption, nothing is written and the list
+    // stays. Names read from other tables, the head's remark, the bill date and the last edit are
+    // no part of what a line shows of its bill: a change there deletes the bill as before. An
+    // approved bill is refused as approved first.
+    void deleteComparesTheListedLines_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("before");   // statements before the search
+        QTest::addColumn<QString>("change");   // statements after it
+        QTest::addColumn<QString>("outcome");  // refused / deleted / approved
+        // %1 the direction, %2 and %3 the partner's id and name columns, %4 the bill's type id
+        struct Case {
+            const char* name;
+            const char* before;
+            const char* change;
+            const char* outcome;
+            bool outOnly;
+        };
+        const Case cases[] = {
+            {"nothing changed", "", "", "deleted", false},
+            {"row number", "", "update tb_%1_detail set rowNo=3 where id=2", "refused", false},
+            {"goods", "", "update tb_%1_detail set goodsId=2 where id=2", "refused", false},
+            {"goods type name", "", "update tb_%1_detail set goodsTypeName='零食' where id=2", "refused", false},
+            {"goods code", "", "update tb_%1_detail set goodsCode='C9' where id=2", "refused", false},
+            {"goods code's case", "", "update tb_%1_detail set goodsCode='c2' where id=2", "refused", false},
+            {"unit's code", "", "update tb_%1_detail set goodsDetailCode='BAR9' where id=2", "refused", false},
+            {"goods name", "", "update tb_%1_detail set goodsName='雪碧' where id=2", "refused", false},
+            {"description", "", "update tb_%1_detail set goodsDesc='1L' where id=2", "refused", false},
+            {"unit", "", "update tb_%1_detail set unit='箱' where id=2", "refused", false},
+            {"pack quantity", "", "update tb_%1_detail set packQty=6 where id=2", "refused", false},
+            {"weight", "", "update tb_%1_detail set weight=2.5 where id=2", "refused", false},
+            {"quantity", "", "update tb_%1_detail set qty=5 where id=2", "refused", false},
+            {"price", "", "update tb_%1_detail set inPrice=3.5 where id=2", "refused", false},
+            {"price beyond the shown digits", "", "update tb_%1_detail set inPrice=3.0004 where id=2", "deleted",
+             false},
+            {"sale price", "", "update tb_%1_detail set salePrice=4.25 where id=2", "refused", true},
+            {"location", "", "update tb_%1_detail set locationId=2 where id=2", "refused", false},
+            {"batch number", "", "update tb_%1_detail set lotNo='L9' where id=2", "refused", false},
+            {"batch number emptied", "", "update tb_%1_detail set lotNo=NULL where id=2", "refused", false},
+            {"row remark", "", "update tb_%1_detail set remark='改过' where id=2", "refused", false},
+            {"a row more", "",
+             "insert into tb_%1_detail (id,headId,rowNo,goodsId,goodsCode,qty) values (3,1,3,1,'C3',1)", "refused",
+             false},
+            {"a row fewer", "", "delete from tb_%1_detail where id=2", "refused", false},
+            {"rows under new ids", "", "update tb_%1_detail set id=id+10", "refused", false},
+            {"withdrawn", "update tb_%1_head set ispass=1", "update tb_%1_head set ispass=0", "refused", false},
+            {"bill number", "", "update tb_%1_head set billNo='X009'", "refused", false},
+            {"user's number", "", "update tb_%1_head set ubillNo='U2'", "refused", false},
+            {"user's number emptied", "", "update tb_%1_head set ubillNo=NULL", "refused", false},
+            {"account", "", "update tb_%1_head set accountId=4", "refused", false},
+            {"bill type", "", "update tb_%1_head set utypeId=6", "refused", false},
+            {"partner", "", "update tb_%1_head set %2=12", "refused", false},
+            {"partner's name", "", "update tb_%1_head set %3='乙公司'", "refused", false},
+            {"creator's id", "", "update tb_%1_head set userId=8", "refused", false},
+            {"creator", "", "update tb_%1_head set creator='李四'", "refused", false},
+            {"head remark", "", "update tb_%1_head set remark='改过'", "deleted", false},
+            {"bill date", "", "update tb_%1_head set createTime='2024-03-02'", "deleted", false},
+            {"last edit", "", "update tb_%1_head set updateLastUser='李四', updateLastTime='2024-03-09 09:00:00'",
+             "deleted", false},
+            {"account renamed", "", "update tb_dictionary set uname='改名账' where id=3", "deleted", false},
+            {"bill type renamed", "", "update tb_dictionary set uname='改名类' where id=%4", "deleted", false},
+            {"location's code", "", "update tb_location set locationCode='B-09' where id=1", "deleted", false},
+            {"goods item renamed", "", "update tb_goods_head set goodsName='新名', pinyin='xm' where id=1", "deleted",
+             false},
+            {"approved", "", "update tb_%1_head set ispass=1", "approved", false},
+            {"approved and changed", "", "update tb_%1_head set ispass=1;update tb_%1_detail set qty=5 where id=2",
+             "approved", false},
+        };
+        for (bool out : {false, true}) {
+            const Dir& d = dirOf(out);
+            const auto fill = [&d](const char* text) {
+                return QString::fromUtf8(text)
+                    .replace(QStringLiteral("%1"), d.dir)
+                    .replace(QStringLiteral("%2"), d.out ? QStringLiteral("customerId") : QStringLiteral("supplierId"))
+                    .replace(QStringLiteral("%3"),
+                             d.out ? QStringLiteral("customerName") : QStringLiteral("supplierName"))
+                    .replace(QStringLiteral("%4"), QString::number(d.out ? 7 : 5));
+            };
+            for (const Case& c : cases) {
+                if (c.outOnly && !out)
+                    continue;
+                QTest::newRow(qPrintable(d.dir + QLatin1Char(' ') + QLatin1String(c.name)))
+                    << out << fill(c.before) << fill(c.change) << QString::fromLatin1(c.outcome);
+            }
+        }
+    }
+    void deleteComparesTheListedLines()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, before);
+        QFETCH(QString, change);
+        QFETCH(QString, outcome);
+        const Dir& d = dirOf(out);
+        const int bill = addBill(d, 0, QStringLiteral("2024-03-01"), {"C1", "C2"});
+        // every value of the lines set, as the bill screens write them
+        exec(QStringLiteral("update tb_%1_head set ubillNo='U1', %2=11, userId=7, remark='头备注',"
+                            " updateLastUser='张三', updateLastTime='2024-03-01 10:00:00'")
+                 .arg(d.dir, d.out ? QStringLiteral("customerId") : QStringLiteral("supplierId")));
+        exec(QStringLiteral("update tb_%1_detail set goodsDetailCode='BAR'||id, goodsDesc='500ml', locationId=1,"
+                            " lotNo='L'||id, remark='行备注'")
+                 .arg(d.dir));
+        exec(QStringLiteral("update tb_%1_detail set inPrice=2.5 where id=1").arg(d.dir));
+        for (const QString& statement : before.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            exec(statement);
+        auto f = openList(d);
+        QCOMPARE(Column(f.get(), 11), (QStringList{"C2", "C1"}));
+        for (const QString& statement : change.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            exec(statement);
+        const QByteArray stored = storedBill(d, bill);
+        // the line of the row that stays as it was: the other line's row is the one changed
+        Grid(f.get())->Select(2, 5);
+        const QStringList shown = gridCells(f.get());
+        messages->clear();
+        rowAction(f.get(), "menu_DeleteBill");
+
+        const QString ask = QStringLiteral("是否删除当前单据?");
+        if (outcome == QLatin1String("approved"))
+            QCOMPARE(messages->texts(), QStringList{QStringLiteral("当前单据已审核,不能删除!")});
+        else if (outcome == QLatin1String("refused"))
+            QCOMPARE(messages->texts(),
+                     (QStringList{ask, QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!")}));
+        else
+            QCOMPARE(messages->texts(), QStringList{ask});
+        for (const Message& m : std::as_const(messages->messages))
+            QCOMPARE(m.title, d.caption);
+        QCOMPARE(messages->messages.last().icon,
+                 outcome == QLatin1String("deleted") ? MsgBox::Question : MsgBox::Exclamation);
+        if (outcome == QLatin1String("deleted")) {
+            QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_head where id=%2").arg(d.dir).arg(bill)), 0);
+            QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_detail where headId=%2").arg(d.dir).arg(bill)),
+                     0);
+            QCOMPARE(Column(f.get(), 11), QStringList{QString()});  // searched again
+        } else {
+            QCOMPARE(storedBill(d, bill), stored);  // nothing written
+            QCOMPARE(gridCells(f.get()), shown);    // the list as it was
+        }
+    }
+
+    // Another connection deletes the listed bill and saves a new one: as ids and numbers are the
+    // highest plus one, it takes the same id, number and row ids. Other quantities, or one row more,
+    // refuse 删除单据 and the new bill stays whole; the same bill entered again is deleted.
+    void newBillUnderTheSameIds_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QList<double>>("quantities");
+        QTest::addColumn<bool>("refused");
+        for (bool out : {false, true}) {
+            const QString d = dirOf(out).dir;
+            QTest::newRow(qPrintable(d + QStringLiteral(" other quantities"))) << out << QList<double>{8, 9} << true;
+            QTest::newRow(qPrintable(d + QStringLiteral(" one row more"))) << out << QList<double>{3, 4, 5} << true;
+            QTest::newRow(qPrintable(d + QStringLiteral(" the same bill again")))
+                << out << QList<double>{3, 4} << false;
+        }
+    }
+    void newBillUnderTheSameIds()
+    {
+        QFETCH(bool, out);
+        QFETCH(QList<double>, quantities);
+        QFETCH(bool, refused);
+        const Dir& d = dirOf(out);
+        const BillSaveResult first = saveBill(d, {3, 4});
+        QVERIFY(first.result.isResult);
+        const QStringList firstRows = storedRows(d, first.id);
+        QCOMPARE(firstRows.size(), 2);
+        auto f = openList(d);
+        QCOMPARE(Column(f.get(), d.qtyCol), (QStringList{"4", "3"}));
+        Grid(f.get())->Select(1, 5);
+        const QStringList shown = gridCells(f.get());
+
+        const std::unique_ptr<BillWriter> writer = out ? BillWriter::StockOut() : BillWriter::StockIn();
+        QVERIFY(writer->Delete(first.id).isResult);
+        const BillSaveResult second = saveBill(d, quantities);
+        QVERIFY(second.result.isResult);
+        QCOMPARE(second.id, first.id);
+        QCOMPARE(second.billNo, first.billNo);
+        const QStringList secondRows = storedRows(d, second.id);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(secondRows.at(i).section(QLatin1Char(':'), 0, 0), firstRows.at(i).section(QLatin1Char(':'), 0, 0));
+
+        messages->clear();
+        rowAction(f.get(), "menu_DeleteBill");
+        const QString ask = QStringLiteral("是否删除当前单据?");
+        if (refused) {
+            QCOMPARE(messages->texts(),
+                     (QStringList{ask, QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!")}));
+            QCOMPARE(messages->messages.last().icon, MsgBox::Exclamation);
+            QCOMPARE(storedRows(d, second.id), secondRows);
+            QCOMPARE(gridCells(f.get()), shown);
+        } else {
+            QCOMPARE(messages->texts(), QStringList{ask});
+            QCOMPARE(storedRows(d, second.id), QStringList());
+            QCOMPARE(count(QStringLiteral("select count(*) from tb_%1_head").arg(d.dir)), 0);
+        }
+        for (const Message& m : std::as_const(messages->messages))
+            QCOMPARE(m.title, d.caption);
+    }
+
+    // Two workstations on one program folder: A (a program of its own) enters a stock-in bill with
+    // quantities 3 and 4 on its bill screen; B (this test) lists it; A deletes it on its bill screen
+    // and enters a new one with 8 and 9, which takes the same id, number and row ids. B's 删除单据 on
+    // a listed line is refused and A's bill stays; after a new search B deletes it.
+    void deleteAfterAnotherWorkstationsNewBill()
+    {
+        const Dir& d = kIn;
+        const QStringList saved{QStringLiteral("入库业务|确定保存当前单据吗?"), QStringLiteral("入库业务|保存成功!")};
+        QCOMPARE(workstationA(folder->path(), 0, {"3", "4"}), saved);
+        const QStringList ids = FirstColumn(QStringLiteral("select id||'|'||billNo from tb_rk_head"));
+        QCOMPARE(ids.size(), 1);
+        const int bill = ids.first().section(QLatin1Char('|'), 0, 0).toInt();
+        const QStringList rows = storedRows(d, bill);
+        QCOMPARE(rows.size(), 2);
+        auto f = openList(d, QDate::currentDate(), QDate::currentDate());
+        QCOMPARE(Column(f.get(), d.qtyCol), (QStringList{"4", "3"}));
+
+        QCOMPARE(
+            workstationA(folder->path(), bill, {"8", "9"}),
+            QStringList({QStringLiteral("入库业务|是否删除当前单据?"), QStringLiteral("入库业务|删除成功!")}) + saved);
+        QCOMPARE(FirstColumn(QStringLiteral("select id||'|'||billNo from tb_rk_head")), ids);
+        QStringList renewed;
+        for (const QString& row : rows)
+            renewed << row.section(QLatin1Char(':'), 0, 0);
+        renewed[0] += QStringLiteral(":8.0");
+        renewed[1] += QStringLiteral(":9.0");
+        QCOMPARE(storedRows(d, bill), renewed);
+
+        // a right press pops the row menu; 删除单据, 是
+        QMenu* menu = f->RowMenu();
+        Grid(f.get())->Select(1, 5);
+        QTest::mousePress(Grid(f.get())->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QTest::mouseRelease(Grid(f.get())->viewport(), Qt::RightButton, {}, QPoint(60, 5));
+        messages->clear();
+        rowAction(f.get(), "menu_DeleteBill");
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("是否删除当前单据?"),
+                                                 QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!")}));
+        for (const Message& m : std::as_const(messages->messages))
+            QCOMPARE(m.title, d.caption);
+        QCOMPARE(storedRows(d, bill), renewed);
+        QCOMPARE(Column(f.get(), d.qtyCol), (QStringList{"4", "3"}));
+
+        Child<QPushButton>(f.get(), "btn_search")->click();
+        QCOMPARE(Column(f.get(), d.qtyCol), (QStringList{"9", "8"}));
+        Grid(f.get())->Select(1, 5);
+        messages->clear();
+        rowAction(f.get(), "menu_DeleteBill");
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("是否删除当前单据?")});
+        QCOMPARE(storedRows(d, bill), QStringList());
+        QCOMPARE(count(QStringLiteral("select count(*) from tb_rk_head")), 0);
     }
 
     // 查看单据 and a double click load the bill of the current line into its bill screen.
@@ -419,5 +801,17 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frm_rpt_detail)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc >= 4 && QByteArray(argv[1]) == "--workstation") {
+        QStringList quantities;
+        for (int i = 4; i < argc; ++i)
+            quantities << QString::fromLocal8Bit(argv[i]);
+        return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), quantities);
+    }
+    tst_frm_rpt_detail t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_frm_rpt_detail.moc"

@@ -1,6 +1,8 @@
 // The detail lists' data on a copy of the shipped database, both directions on one fixture: the
 // values of a line, the filters of the screen, the orders, the export's columns, and the rebuild
 // against its plain form (correlated sub-selects, a separate zero update).
+#include "BillHeadAccess.h"
+#include "BillWriter.h"
 #include "DetailLiteral.h"
 #include "ReportConnection.h"
 #include "TestSupport.h"
@@ -137,6 +139,25 @@ QStringList search(dal_rpt_detail& dal, const ConditionList& head, const Conditi
     return ids;
 }
 
+// Every value of a listed line in the order of BillListedRow::Fields, Null as "null".
+QString lineText(const BillListedRow& line)
+{
+    QStringList out;
+    for (const BillListedRow::Field& f : BillListedRow::Fields()) {
+        const QVariant& v = line.*f.value;
+        out << (v.isNull() ? QStringLiteral("null") : VbFormat::ValueText(v));
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+int rowsOf(const QString& dir, int headId)
+{
+    return sqlHelper::ExecuteSql(QStringLiteral("select count(*) from tb_%1_detail where headId=@h").arg(dir),
+                                 {{QStringLiteral("@h"), headId}})
+        ->Fields(0)
+        .toInt();
+}
+
 }  // namespace
 
 class TstRptDetail : public QObject {
@@ -220,6 +241,72 @@ private slots:
                      (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
             QCOMPARE(dal->GetDataTable(ConditionSql(), nullptr, false)->FieldCount(), dir == QLatin1String("rk") ? 37 : 38);
         }
+    }
+
+    // What the list holds of a bill for its deletion: every line of the bill in row id order with
+    // the values its search computed (the prices as formatted, the row's remark, the head's own
+    // values, Nulls kept), none of a bill its private rows do not hold. Told them, the deletion of
+    // a bill nobody changed goes through; an approved bill is refused as approved before anything
+    // is compared; a list that holds no line of the bill is refused.
+    void listedLines_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QStringList>("firstLines");  // of bill 1 and bill 2
+        QTest::newRow("rk")
+            << QStringLiteral("rk")
+            << QStringList{
+                   "1|1|1|饮料|C1|BAR1|货1|500ml|瓶|1|2|25|5.0|null|1|L1|行备注|1|X001|U7|3|5|null|甲公司|7|张三",
+                   "6|1|2|饮料|C2|BAR2|货2|500ml|瓶|1|0|4|0.0|null|1|null|行备注|0|X002|null|3|6|null|乙商行|7|张三"};
+        QTest::newRow("ck")
+            << QStringLiteral("ck")
+            << QStringList{
+                   "1|1|1|饮料|C1|BAR1|货1|500ml|瓶|1|2|25|9.877|5.0|1|L1|行备注|1|X001|U7|3|7|null|甲公司|7|张三",
+                   "6|1|2|饮料|C2|BAR2|货2|500ml|瓶|1|0|4|9.877|0.0|1|null|行备注|0|X002|null|3|6|null|乙商行|7|张三"};
+    }
+    void listedLines()
+    {
+        QFETCH(QString, dir);
+        QFETCH(QStringList, firstLines);
+        fixture(dir);
+        const auto dal = makeDal(dir);
+        QVERIFY(dal->Listed(1).isEmpty());  // nothing searched yet
+        search(*dal, dal_rpt_detail::HeadConditions(QDate(), QDate(), kAllAccounts, true, true), {});
+        const BillListedRows bill1 = dal->Listed(1);
+        const BillListedRows bill2 = dal->Listed(2);
+        QStringList ids;
+        QStringList prices;
+        for (const BillListedRow& line : bill1) {
+            ids << line.id.toString();
+            prices << (dir == QLatin1String("rk") ? line.inPrice : line.salePrice).toString();
+        }
+        QCOMPARE(ids, (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(prices, (QStringList{"5.0", "2.5", "2.0", "1.235", "0.0"}));
+        QCOMPARE(bill2.size(), 2);
+        QCOMPARE((QStringList{lineText(bill1.first()), lineText(bill2.first())}), firstLines);
+        QVERIFY(dal->Listed(99).isEmpty());  // its rows' head is gone: never listed
+
+        const std::unique_ptr<BillWriter> writer =
+            dir == QLatin1String("rk") ? BillWriter::StockIn() : BillWriter::StockOut();
+        // bill 2, as listed: deleted
+        m_DBresult result = writer->Delete(2, bill2);
+        QVERIFY2(result.isResult, qPrintable(result.str_MsgBox));
+        QCOMPARE(rowsOf(dir, 2), 0);
+        // bill 1, approved, changed as well: refused as approved
+        exec(QStringLiteral("update tb_%1_detail set qty=26 where id=1").arg(dir));
+        result = writer->Delete(1, bill1);
+        QCOMPARE(result.str_MsgBox, BillRefusal::ApprovedDelete());
+        // withdrawn: no longer as listed (approved, 25), and no line at all is no bill the list holds
+        exec(QStringLiteral("update tb_%1_head set ispass=0 where id=1").arg(dir));
+        for (const BillListedRows& lines : {bill1, BillListedRows()}) {
+            result = writer->Delete(1, lines);
+            QVERIFY(!result.isResult);
+            QCOMPARE(result.str_MsgBox, BillRefusal::ListChangedDelete());
+            QCOMPARE(rowsOf(dir, 1), 5);
+        }
+        // a search of account 4 alone holds bill 3, not bill 1
+        search(*dal, dal_rpt_detail::HeadConditions(QDate(), QDate(), QStringLiteral("4,"), true, true), {});
+        QVERIFY(dal->Listed(1).isEmpty());
+        QCOMPARE(dal->Listed(3).size(), 1);
     }
 
     void filters_data()
