@@ -9,6 +9,8 @@ endfunction()
 
 # Put before Qt's headers for the data libraries: every Qt Widgets header, however named, stops there.
 set(LINDARO_NO_WIDGETS_DIR ${CMAKE_CURRENT_LIST_DIR}/nowidgets)
+# Put before the system's headers for the screen libraries: <sqlite3.h> and <sqlite3ext.h> stop there.
+set(LINDARO_NO_SQLITE_DIR ${CMAKE_CURRENT_LIST_DIR}/nosqlite)
 
 # lindaro_room(name USES <rooms>... [SCREEN_FILES <files>...]): a room of Mostrel (settings,
 # records ...). It builds two libraries:
@@ -21,8 +23,9 @@ set(LINDARO_NO_WIDGETS_DIR ${CMAKE_CURRENT_LIST_DIR}/nowidgets)
 # core/ui), and any file listed after SCREEN_FILES; every other .cpp of the folder is data.
 # Screens are compiled with LINDARO_SCREEN_SOURCE: they run no statement of their own, and the
 # headers of the statement functions (sqlHelper.h, sqlHelper_backup.h, sqlHelper_engine.h,
-# ReportConnection.h, the list filler of FormHelpers.h) refuse them; what a screen shows, its room's
-# data classes read.
+# ReportConnection.h, the list filler of FormHelpers.h) refuse them; nor do they hold a handle of
+# their own: SQLite's headers (<sqlite3.h>, <sqlite3ext.h>) stop at LINDARO_NO_SQLITE_DIR, before the
+# system's on the screens' include path. What a screen shows, its room's data classes read.
 # Its tests are in tests/ when that folder has them.
 function(lindaro_room name)
   cmake_parse_arguments(R "" "" "USES;SCREEN_FILES" ${ARGN})
@@ -60,6 +63,7 @@ function(lindaro_room name)
     add_library(${name} STATIC ${_screen_sources})
     target_link_libraries(${name} PUBLIC coreui ${name}_data ${R_USES})
     target_compile_definitions(${name} PRIVATE LINDARO_SCREEN_SOURCE)
+    target_include_directories(${name} BEFORE PRIVATE ${LINDARO_NO_SQLITE_DIR})
     lindaro_warnings(${name})
   else()
     add_library(${name} INTERFACE)

@@ -41,7 +41,8 @@
 
 namespace {
 
-// The pager's texts (its count, its labels and its page boxes) in blue, the filter labels in dark grey.
+// The pager's texts (its count, its labels, its page-size list and its page boxes) in blue, the filter
+// labels in dark grey.
 const QString kPagerText = QStringLiteral("color: rgb(0,0,192);");
 const QString kLabelText = QStringLiteral("color: rgb(64,64,64);");
 
@@ -320,6 +321,7 @@ frmReportFrame::frmReportFrame(ReportFrameConfig config, QWidget* parent) : QWid
     comb_pageSize->addItems({QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("150"),
                              QStringLiteral("200")});
     comb_pageSize->setEditable(false);
+    comb_pageSize->setStyleSheet(kPagerText);
     pager->addWidget(comb_pageSize);
     txt_PageIndex = new QLineEdit(Pic_PagerInnerBox);
     txt_PageIndex->setObjectName(QStringLiteral("txt_PageIndex"));

@@ -1,7 +1,8 @@
 # Builds the probes of the room rule: the plain data file must build and link, each one with a
 # widget header (short or by its path) must fail on that header. Then the screen probes, settings
 # and report screens: the screen that shows what its data class read must build and link, each
-# screen with a statement of its own must fail on it.
+# screen with a statement of its own (through the data layer's headers or through SQLite's) must
+# fail on it.
 function(probe_builds target what)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -40,6 +41,13 @@ probe_refused(roomcheck_screen_list
   "a settings screen filling a list from a query of its own (its data class reads the list)"
   "error: [^\n]*FillListFromSql")
 
+probe_refused(roomcheck_screen_sqlite
+  "a settings screen running a statement through SQLite on a handle of its own (only core's data layer uses SQLite)"
+  "nosqlite/sqlite3\\.h:[^\n]*only core's data layer uses SQLite")
+probe_refused(roomcheck_screen_sqlite_ext
+  "a settings screen running a statement through SQLite's extension header (only core's data layer uses SQLite)"
+  "nosqlite/sqlite3ext\\.h:[^\n]*only core's data layer uses SQLite")
+
 probe_builds(roomcheck_report_ok "a report screen asking its data class for the rows")
 probe_refused(roomcheck_report_own
   "a report screen running a statement on a report connection of its own (screens reach the database through their data classes)"
@@ -50,4 +58,7 @@ probe_refused(roomcheck_report_frame
 probe_refused(roomcheck_report_data
   "a report screen running a statement on its data class's report connection"
   "incomplete type[^\n]*ReportConnection|ReportConnection[^\n]*incomplete type")
+probe_refused(roomcheck_report_sqlite
+  "a report screen running a statement through SQLite on a handle of its own (only core's data layer uses SQLite)"
+  "nosqlite/sqlite3\\.h:[^\n]*only core's data layer uses SQLite")
 message(STATUS "room rule holds")

@@ -2,7 +2,8 @@
 //   report_bench FILE                    a file made by gen_report_db (copied, never changed)
 //   report_bench [--goods N] [--rows N]  generates one first (default 10,000 goods, 1,000,000 rows)
 // Each ratio is the median of 7 alternating runs after a warm-up; one table of measure, time,
-// reference, ratio and goal, then the machine; the program exits non-zero when a goal fails.
+// reference, ratio and goal (a goal ends in its verdict, "met" or "NOT MET"), then the machine; the
+// program exits non-zero when a goal is missed.
 // A report's measures live in a file of their own (bench_<report>.cpp) and add their lines to the
 // table below.
 #include "BenchCommon.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
         ok = ok && met;
         char goal[32] = "-";
         if (l.goal > 0)
-            std::snprintf(goal, sizeof goal, "<= %.1f%s", l.goal, met ? "" : " FAILED");
+            std::snprintf(goal, sizeof goal, "<= %.1f %s", l.goal, met ? "met" : "NOT MET");
         if (l.reference <= 0) {  // a time printed without reference
             std::printf("| %s | %.3f %s | - | - | - |\n", l.measure.c_str(), l.time, l.unit.c_str());
             continue;

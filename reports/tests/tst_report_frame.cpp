@@ -20,6 +20,7 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -167,6 +169,31 @@ bool nearColour(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24
            && std::abs(a.blue() - b.blue()) <= 24;
+}
+
+// What of a shown report's page-size list is not in the pager's blue: the colours its text and its
+// entries are drawn with, and the darkest colour drawn where its text stands; empty when all are.
+QString pageSizeNotBlue(QWidget* f)
+{
+    const QColor blue(0, 0, 192);
+    auto* list = Child<QComboBox>(f, "comb_pageSize");
+    QStringList wrong;
+    const QList<QPair<const char*, QPalette::ColorRole>> roles{
+        {"ButtonText", QPalette::ButtonText}, {"Text", QPalette::Text}, {"WindowText", QPalette::WindowText}};
+    for (const auto& role : roles)
+        if (list->palette().color(role.second) != blue)
+            wrong << QStringLiteral("%1 %2").arg(QLatin1String(role.first), list->palette().color(role.second).name());
+    list->view()->ensurePolished();
+    if (list->view()->palette().color(QPalette::Text) != blue)
+        wrong << QStringLiteral("entries %1").arg(list->view()->palette().color(QPalette::Text).name());
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.currentText = list->currentText();
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    const QColor drawn = darkest(list->grab().toImage(), field);
+    if (!nearColour(drawn, blue))
+        wrong << QStringLiteral("drawn %1").arg(drawn.name());
+    return wrong.join(QStringLiteral(", "));
 }
 
 void enterPage(QWidget* f, const QString& text)
@@ -371,6 +398,8 @@ private slots:
         QCOMPARE(labels.size(), 3);
         for (QLabel* label : std::as_const(labels))
             QVERIFY2(nearColour(darkest(drawn, area(label, 0)), blue), qPrintable(label->text()));
+        QCOMPARE(Child<QComboBox>(f.get(), "comb_pageSize")->currentText(), QStringLiteral("20"));
+        QCOMPARE(pageSizeNotBlue(f.get()), QString());
 
         QLineEdit* page = Child<QLineEdit>(f.get(), "txt_PageIndex");
         QLineEdit* pages = Child<QLineEdit>(f.get(), "txt_MaxPageIndex");
@@ -391,6 +420,17 @@ private slots:
                     }
             QVERIFY2(first <= last, qPrintable(box->objectName()));
             QVERIFY2(std::abs((first + last) - (inside.left() + inside.right())) <= 4, qPrintable(box->objectName()));
+        }
+
+        // The page-size list is as blue in every report screen.
+        for (int screen = 0; screen <= 6; ++screen) {
+            std::unique_ptr<frmReportFrame> report = reportScreen(screen);
+            report->resize(1200, 700);
+            report->show();
+            report->LoadData();
+            QVERIFY(QTest::qWaitForWindowExposed(report.get()));
+            QVERIFY(Child<QWidget>(report.get(), "Pic_PagerBottom")->isVisible());
+            QCOMPARE(pageSizeNotBlue(report.get()), QString());
         }
     }
 
