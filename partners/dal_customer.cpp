@@ -118,14 +118,6 @@ m_customer readOne(const QString& sql, const Params& params)
     return m;
 }
 
-// The delete of the partner whose id `id` binds.
-m_DBresult deleteRow(const SqlValue& id)
-{
-    KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), id}});
-    return sqlHelper::ExecuteSqlTran(batch);
-}
-
 // The columns that both Add and Update write, from the record.
 Params partnerParams(const m_customer& m)
 {
@@ -239,12 +231,13 @@ QStringList dal_customer::GetCustomTypeNames() const
     return sqlHelper::ReadTexts(kCustomTypes, Params(), QStringLiteral("uname"));
 }
 
-m_DBresult dal_customer::Delete(int int_Id) { return deleteRow(int_Id); }
-
 m_DBresult dal_customer::Delete(int int_Id, const QByteArray& seen)
 {
-    return deleteRow(RecordGone::Unchanged(SqlValue(int_Id), kWritten, {{QStringLiteral("@id"), int_Id}}, seen,
-                                           ChangedDeleteText(), kExists, int_Id));
+    const Params key{{QStringLiteral("@id"), int_Id}};
+    const SqlValue guarded = RecordGone::Unchanged(int_Id, kWritten, key, seen, ChangedDeleteText(), kExists, int_Id);
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), guarded}});
+    return sqlHelper::ExecuteSqlTran(batch);
 }
 
 QString dal_customer::GoneText() { return kGone; }

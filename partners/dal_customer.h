@@ -55,12 +55,11 @@ public:
     // The names of the enabled partner categories of every level, by id and then orderby.
     QStringList GetCustomTypeNames() const;
 
-    // Deletes the partner, whatever the id names now. A refused delete comes back in the result.
-    m_DBresult Delete(int int_Id);
-    // The partner screen's delete: a partner whose columns Update writes no longer read as `seen`
-    // (what the screen holds for its next save) fails with ChangedDeleteText() and nothing is
-    // deleted, so that a partner deleted elsewhere and made anew under its id is never deleted
-    // unseen. One that is gone, and not made anew, is no refusal: nothing is there to delete.
+    // Deletes the partner; a refused delete comes back in the result. A partner whose columns Update
+    // writes no longer read as `seen` (what the screen holds for its next save) fails with
+    // ChangedDeleteText() and nothing is deleted, so that a partner deleted elsewhere and made anew
+    // under its id is never deleted unseen. One that is gone, and not made anew, is no refusal:
+    // nothing is there to delete.
     m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // What a save of the stored partner compares with the table: the digest of the columns Update

@@ -198,13 +198,6 @@ m_recordSet dal_goods_detail::GetGridRows(int int_headId)
     return GetListForCondition(conditions, kGridColumns);
 }
 
-m_DBresult dal_goods_detail::Delete(int int_Id)
-{
-    KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), int_Id}});
-    return sqlHelper::ExecuteSqlTran(batch);
-}
-
 m_DBresult dal_goods_detail::Delete(int int_Id, int int_headId, GoodsSeen& seen)
 {
     // A goods item that is gone keeps its own refusal: the unit's id is drawn, and the goods item

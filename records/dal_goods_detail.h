@@ -52,9 +52,7 @@ public:
     // goodsDetailCode, unit, packQty, weight, inPrice and salePrice.
     m_recordSet GetGridRows(int int_headId);
 
-    // Deletes one unit. A refused delete comes back in the result.
-    m_DBresult Delete(int int_Id);
-    // The same for a unit of the goods item int_headId deleted from the goods screen. A goods item
+    // Deletes one unit of the goods item int_headId, from the goods screen. A goods item
     // that is gone fails the batch with "当前货品信息不存在!"; one whose units no longer read as
     // seen.defaults (a unit made default, added, deleted or saved again under new ids since) fails
     // it with "当前货品信息已被其他用户修改,请重新打开后再删除!", a unit already gone included; either

@@ -122,15 +122,6 @@ QList<QString> goodsDigests()
 }
 QList<QByteArray*> held(GoodsSeen& seen) { return {&seen.goods, &seen.units, &seen.defaults}; }
 
-// The delete of the goods item and its units; its first statement binds the id as `id`.
-m_DBresult deleteGoods(const SqlValue& id, int int_Id)
-{
-    KeyValue batch;
-    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), id}});
-    batch.AddItem(kDeleteHead, {{QStringLiteral("@id"), int_Id}});
-    return sqlHelper::ExecuteSqlTran(batch);
-}
-
 // The goods columns of both writes, from the model.
 Params headParams(const m_goods_head& m)
 {
@@ -311,13 +302,15 @@ m_DBresult dal_goods_head::CheckGoodsCodes(const QStringList& candidates, const 
     return result;
 }
 
-m_DBresult dal_goods_head::Delete(int int_Id) { return deleteGoods(int_Id, int_Id); }
-
 m_DBresult dal_goods_head::Delete(int int_Id, const GoodsSeen& seen)
 {
-    return deleteGoods(RecordGone::Unchanged(int_Id, kWrittenByUpdate, {{QStringLiteral("@id"), int_Id}}, seen.goods,
-                                             kGoodsChangedDelete, kGoodsExists, int_Id),
-                       int_Id);
+    const Params key{{QStringLiteral("@id"), int_Id}};
+    const SqlValue guarded =
+        RecordGone::Unchanged(int_Id, kWrittenByUpdate, key, seen.goods, kGoodsChangedDelete, kGoodsExists, int_Id);
+    KeyValue batch;
+    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), guarded}});
+    batch.AddItem(kDeleteHead, key);
+    return sqlHelper::ExecuteSqlTran(batch);
 }
 
 GoodsRenewal::GoodsRenewal(int headId, GoodsSeen& seen)

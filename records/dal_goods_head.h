@@ -91,14 +91,11 @@ public:
     // "有以下条码重复:" CR LF, each code and ",", CR LF, "请重新设置!". Candidates are bound.
     m_DBresult CheckGoodsCodes(const QStringList& candidates, const QList<QPair<QString, QString>>& pairs);
 
-    // Deletes every packing unit of the goods item, then the goods item, in one batch, whatever the
-    // id names now.
-    m_DBresult Delete(int int_Id);
-    // The goods screen's delete: a goods item whose columns and default unit, as Update writes them,
-    // no longer read as seen.goods fails the batch with
-    // "当前货品信息已被其他用户修改,请重新打开后再删除!" and nothing is deleted, so that a goods item
-    // deleted elsewhere and made anew under its id is never deleted unseen. One that is gone, and not
-    // made anew, is no refusal: nothing is there to delete.
+    // Deletes every packing unit of the goods item, then the goods item, in one batch. A goods item
+    // whose columns and default unit, as Update writes them, no longer read as seen.goods fails the
+    // batch with "当前货品信息已被其他用户修改,请重新打开后再删除!" and nothing is deleted, so that a
+    // goods item deleted elsewhere and made anew under its id is never deleted unseen. One that is
+    // gone, and not made anew, is no refusal: nothing is there to delete.
     m_DBresult Delete(int int_Id, const GoodsSeen& seen);
 
     // The digests the goods screen holds of the goods item, read now.

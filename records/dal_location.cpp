@@ -76,14 +76,6 @@ m_location readOne(const QString& sql, const Params& params)
     return m;
 }
 
-// The delete of the location whose id `id` binds.
-m_DBresult deleteRow(const SqlValue& id)
-{
-    KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), id}});
-    return sqlHelper::ExecuteSqlTran(batch);
-}
-
 // The columns Add and Update write, from the record.
 Params locationParams(const m_location& m)
 {
@@ -150,12 +142,14 @@ m_recordSet dal_location::GetListForCondition(const ConditionList& ilstPara, con
                                            ilstPara);
 }
 
-m_DBresult dal_location::Delete(int int_Id) { return deleteRow(int_Id); }
-
 m_DBresult dal_location::Delete(int int_Id, const QByteArray& seen)
 {
-    return deleteRow(RecordGone::Unchanged(int_Id, kWrittenByUpdate, {{QStringLiteral("@id"), int_Id}}, seen,
-                                           RecordGone::ChangedDelete(), kExists, int_Id));
+    const Params key{{QStringLiteral("@id"), int_Id}};
+    const SqlValue guarded =
+        RecordGone::Unchanged(int_Id, kWrittenByUpdate, key, seen, RecordGone::ChangedDelete(), kExists, int_Id);
+    KeyValue batch;
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), guarded}});
+    return sqlHelper::ExecuteSqlTran(batch);
 }
 
 KeyValue dal_location::DeleteGuards(int int_Id)

@@ -42,14 +42,11 @@ public:
     // LocationColumns().
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
 
-    // Deletes one location (its children keep their parentId; the screen refuses that case),
-    // whatever the id names now.
-    m_DBresult Delete(int int_Id);
-    // The location screen's delete: a location whose columns Update writes no longer read as `seen`
-    // (what the screen holds for its next save) fails with
-    // "当前记录已被其他用户修改,请重新打开后再删除!" and nothing is deleted, so that a location
-    // deleted elsewhere and made anew under its id is never deleted unseen. One that is gone, and
-    // not made anew, is no refusal: nothing is there to delete.
+    // Deletes one location (its children keep their parentId; the screen refuses that case). A
+    // location whose columns Update writes no longer read as `seen` (what the screen holds for its
+    // next save) fails with "当前记录已被其他用户修改,请重新打开后再删除!" and nothing is deleted, so
+    // that a location deleted elsewhere and made anew under its id is never deleted unseen. One that
+    // is gone, and not made anew, is no refusal: nothing is there to delete.
     m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // The location screen's delete guards, in the order they are tested: child locations,

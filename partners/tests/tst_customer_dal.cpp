@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(after.fax, QStringLiteral("88"));
 
         // an update of a deleted partner is reported
-        QVERIFY(dal_customer().Delete(id).isResult);
+        QVERIFY(dal_customer().Delete(id, dal_customer().Seen(id)).isResult);
         const m_DBresult gone = dal_customer().Update(changed, seen);
         QVERIFY(!gone.isResult);
         QCOMPARE(gone.str_MsgBox, QStringLiteral("当前往业单位信息不存在!"));
@@ -198,7 +198,7 @@ private slots:
         const int id = dal_customer().Add(m);
         sqlHelper::ExecuteSql("create trigger keep_partner before delete on tb_customer"
                               " begin select raise(abort,'往来单位被引用'); end");
-        const m_DBresult r = dal_customer().Delete(id);
+        const m_DBresult r = dal_customer().Delete(id, dal_customer().Seen(id));
         QVERIFY(!r.isResult);
         QCOMPARE(r.str_MsgBox, QStringLiteral("往来单位被引用"));
         QCOMPARE(dal_customer().GetModel(id).id, id);

@@ -394,7 +394,7 @@ private slots:
         frm_customer form;
         QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
         QCOMPARE(Child<QComboBox>(&form, "cobo_CustomTypeName")->currentText(), QStringLiteral("批发"));
-        QVERIFY(dal_customer().Delete(id).isResult);
+        QVERIFY(dal_customer().Delete(id, dal_customer().Seen(id)).isResult);
         Trigger(&form, "save");
         QCOMPARE(messages->lastText(), QStringLiteral("当前往业单位信息不存在!"));
         QCOMPARE(partnerCount(), 0);

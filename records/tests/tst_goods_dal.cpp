@@ -291,7 +291,7 @@ private slots:
         const int id = addGoods("D-1", "6941");
         GoodsSeen seen = dal_goods_head::Seen(id);
         const m_goods_head h0 = dal_goods_head().GetModel(id);
-        QVERIFY(dal_goods_head().Delete(id).isResult);
+        QVERIFY(dal_goods_head().Delete(id, dal_goods_head::Seen(id)).isResult);
         m_goods_head h = h0;
         h.goodsName = QStringLiteral("新名称");
         m_goods_detail d = unit("6941");
@@ -319,12 +319,12 @@ private slots:
         second.headId = id;
         dal_goods_detail().Add(second);
         QCOMPARE(unitsOf(id).size(), 2);
-        const m_DBresult r = dal_goods_head().Delete(id);
+        const m_DBresult r = dal_goods_head().Delete(id, dal_goods_head::Seen(id));
         QVERIFY(r.isResult);
         QCOMPARE(unitsOf(id).size(), 0);
         QCOMPARE(dal_goods_head().GetModel(id).id, 0);
         QCOMPARE(unitsOf(keep).size(), 1);
-        QVERIFY(dal_goods_head().Delete(id).isResult);  // nothing left: nothing happens
+        QVERIFY(dal_goods_head().Delete(id, dal_goods_head::Seen(id)).isResult);  // nothing left: nothing happens
     }
 
     // A refused delete reaches the caller.
@@ -333,7 +333,7 @@ private slots:
         const int id = addGoods("R-1", "");
         sqlHelper::ExecuteSql("create trigger keep_goods before delete on tb_goods_head"
                               " begin select raise(abort,'货品被引用'); end");
-        const m_DBresult r = dal_goods_head().Delete(id);
+        const m_DBresult r = dal_goods_head().Delete(id, dal_goods_head::Seen(id));
         QVERIFY(!r.isResult);
         QCOMPARE(r.str_MsgBox, QStringLiteral("货品被引用"));
         QCOMPARE(unitsOf(id).size(), 1);  // the units came back with the rollback
@@ -477,10 +477,11 @@ private slots:
         QVERIFY(dal_goods_detail().Update(d));
         QCOMPARE(dal_goods_detail().GetModel(d.id).unit, QStringLiteral("桶"));
         QCOMPARE(dal_goods_detail().GetModel(d.id).rowNo, 4);
-        QVERIFY(dal_goods_detail().Delete(d.id).isResult);
+        GoodsSeen seen = dal_goods_head::Seen(id);
+        QVERIFY(dal_goods_detail().Delete(d.id, id, seen).isResult);
         QCOMPARE(dal_goods_detail().GetModel(d.id).id, 0);
         QVERIFY(!dal_goods_detail().Update(d));  // gone
-        QVERIFY(dal_goods_detail().Delete(d.id).isResult);
+        QVERIFY(dal_goods_detail().Delete(d.id, id, seen).isResult);  // as the delete left the units: nothing happens
     }
 
     // ---- texts come back as typed --------------------------------------------------------------

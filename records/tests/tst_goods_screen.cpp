@@ -615,7 +615,7 @@ private slots:
         const int id = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
         frmGoods form;
         QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
-        QVERIFY(dal_goods_head().Delete(id).isResult);
+        QVERIFY(dal_goods_head().Delete(id, dal_goods_head::Seen(id)).isResult);
         box(&form, "txt_goodsName")->setText(QStringLiteral("改名"));
         save(&form);
         QVERIFY(messages->messages.size() >= 2);

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(t.remark, QString());
 
         // an update of a location that is gone is reported
-        QVERIFY(dal_location().Delete(id).isResult);
+        QVERIFY(dal_location().Delete(id, dal_location::Seen(id)).isResult);
         QCOMPARE(dal_location().GetModel(id).id, 0);
         const m_DBresult gone = dal_location().Update(m, seen);
         QVERIFY(!gone.isResult);
@@ -145,7 +145,7 @@ private slots:
         const int id = add("K-1");
         sqlHelper::ExecuteSql("create trigger keep_location before delete on tb_location"
                               " begin select raise(abort,'库位被引用'); end");
-        const m_DBresult r = dal_location().Delete(id);
+        const m_DBresult r = dal_location().Delete(id, dal_location::Seen(id));
         QVERIFY(!r.isResult);
         QCOMPARE(r.str_MsgBox, QStringLiteral("库位被引用"));
         QCOMPARE(dal_location().GetModel(id).id, id);

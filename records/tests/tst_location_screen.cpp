@@ -587,7 +587,7 @@ private slots:
         frmLocation form;
         form.show();
         QVERIFY(clickNode(&form, id));
-        dal_location().Delete(id);
+        dal_location().Delete(id, dal_location::Seen(id));
         setText(&form, "txt_name", QStringLiteral("改名"));
         messages.clear();
         Trigger(&form, "save_location");
