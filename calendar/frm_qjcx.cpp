@@ -369,7 +369,7 @@ QString frm_qjcx::ConvertFields(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-bool frm_qjcx::deleteFailed(const m_DBresult& result)
+bool frm_qjcx::refusedAsChanged(const m_DBresult& result)
 {
     if (result.isResult)
         return false;
@@ -391,7 +391,7 @@ void frm_qjcx::deleteSelectedRow()
     if (!MsgBox::AskYesNo(QStringLiteral("删除后将不能恢复,确定删除当前行?"), kCaption))
         return;
     // Refused when the note no longer reads as this page read it: nothing deleted, the list kept.
-    if (deleteFailed(dal_events().Delete(m_rowNotes.value(row - 1))))
+    if (refusedAsChanged(dal_events().Delete(m_rowNotes.value(row - 1))))
         return;
     load_listView();
 }
@@ -407,7 +407,7 @@ void frm_qjcx::deleteCheckedRows()
         return;
     // The notes of the page as it read them; refused whole when any of the checked ones reads
     // otherwise now, and the list keeps its rows and ticks.
-    if (deleteFailed(dal_events().DeleteMore(ids, m_rowNotes)))
+    if (refusedAsChanged(dal_events().DeleteMore(ids, m_rowNotes)))
         return;
     load_listView();
     CheckAll->setChecked(false);

@@ -74,9 +74,10 @@ private:
     void goToPage(int page);
     void deleteSelectedRow();
     void deleteCheckedRows();
-    // Shows a failed deletion's text; true when the deletion was refused because a note no longer
-    // reads as the list shows it, so that the list stays as it is.
-    bool deleteFailed(const m_DBresult& result);
+    // Shows a failed deletion's text. True when the deletion was refused because a note no longer
+    // reads as the list shows it: the list then stays as it is. A deletion done, or failed with the
+    // engine's text, gives false and the list is read again.
+    bool refusedAsChanged(const m_DBresult& result);
     void openSelectedNote();
 
     QStringList m_rowKeys;                 // "key_" + id of each list row, from row 1
