@@ -4,22 +4,19 @@
 // the screen keeps what was typed or ticked. The screen's own saves, one after the other, a save
 // after reopening, and a change elsewhere to a value the save does not write go through.
 #include "RecordGone.h"
+#include "SettingsEditors.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
 #include "TreeNodes.h"
-#include "VSFlexGrid.h"
 #include "dal_dictionary.h"
 #include "dal_user.h"
 #include "dal_usergrp.h"
 #include "frm_department_fun.h"
-#include "frm_dictionary.h"
 #include "frm_funlimited.h"
-#include "frm_user.h"
 #include "m_user.h"
 #include "sqlHelper.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,11 +24,10 @@
 #include <functional>
 #include <memory>
 
+using namespace SettingsEditors;
 using namespace TestSupport;
 
 namespace {
-
-void exec(const QString& sql, int id) { sqlHelper::ExecuteNonQuery(sql, {{QStringLiteral("@id"), id}}); }
 
 // The rows of a one-column query, sorted and joined: a value list as stored.
 QString rows(const QString& sql, int id)
@@ -41,11 +37,6 @@ QString rows(const QString& sql, int id)
     return values.join(QLatin1Char(','));
 }
 
-QString text(QWidget* form, const char* box) { return Child<QLineEdit>(form, QString::fromLatin1(box))->text(); }
-void type(QWidget* form, const char* box, const QString& t)
-{
-    Child<QLineEdit>(form, QString::fromLatin1(box))->setText(t);
-}
 
 // What the checked nodes of the tree grant, sorted and joined as rows() joins stored values.
 QString checkedTags(QWidget* form, const char* tree)
@@ -87,23 +78,7 @@ int addDictionaryItem()
     return dal_dictionary().Add(m);
 }
 
-// Clicks the user's row in the list, as the user picks a user.
-void clickUser(QWidget* form, const QString& name)
-{
-    auto* list = Child<VSFlexGrid>(form, QStringLiteral("listview_user"));
-    const int col = list->ColIndex(QStringLiteral("user"));
-    for (int r = list->FixedRows(); r < list->Rows(); ++r)
-        if (list->TextMatrix(r, col) == name) {
-            const QRect cell = list->visualRect(list->model()->index(r - list->FixedRows(), col - list->FixedCols()));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        }
-}
 
-void choose(QWidget* form, const char* combo, const QString& item)
-{
-    auto* box = Child<QComboBox>(form, QString::fromLatin1(combo));
-    box->setCurrentIndex(box->findText(item));
-}
 
 // What the legacy groups screen needs: its toolbar allowed (the toolbar consults group 0's rights),
 // the menu 系统 (with 用户) and 报表; then group 仓管组 stored, whose id it gives.
@@ -171,7 +146,7 @@ ChangedCase departmentRights(const RightsKind& kind)
     c.save = [](QWidget* form) { Trigger(form, "save"); };
     c.changeWritten = kind.grantElsewhere;
     const QString other = QString::fromLatin1(kind.otherRights);
-    c.changeNotWritten = [other](int id) { exec(other, id); };
+    c.changeNotWritten = [other](int id) { Exec(other, id); };
     const QString storedRows = QString::fromLatin1(kind.storedRows);
     c.stored = [storedRows](int id) { return rows(storedRows, id); };
     c.shown = [](QWidget* form) { return checkedTags(form, "tv_funTree"); };
@@ -189,28 +164,17 @@ QList<ChangedCase> cases()
         QStringLiteral("保存成功!"),
         true,
         addDictionaryItem,
-        [](int id) {
-            auto form = std::make_unique<frm_dictionary>();
-            form->show();
-            form->init(0);
-            if (id > 0) {
-                auto* tree = Child<QTreeWidget>(form.get(), QStringLiteral("tv_dictionary"));
-                ClickItem(tree, TreeNodes::Find(tree, QStringLiteral("key_%1").arg(id)));
-            } else {
-                Trigger(form.get(), "add");
-            }
-            return std::unique_ptr<QWidget>(std::move(form));
-        },
-        [](QWidget* form, int n) { type(form, "txt_name", n == 1 ? QStringLiteral("果汁") : QStringLiteral("橙汁")); },
+        [](int id) { return ShowDictionary(0, id); },
+        [](QWidget* form, int n) { Type(form, "txt_name", n == 1 ? QStringLiteral("果汁") : QStringLiteral("橙汁")); },
         [](QWidget* form) { Trigger(form, "save"); },
-        [](QWidget* form) { return text(form, "txt_id").toInt(); },
-        [](int id) { exec(QStringLiteral("update tb_dictionary set remark='他人备注' where id=@id"), id); },
-        [](int id) { exec(QStringLiteral("update tb_dictionary set orderBy=7 where id=@id"), id); },
+        [](QWidget* form) { return Text(form, "txt_id").toInt(); },
+        [](int id) { Exec(QStringLiteral("update tb_dictionary set remark='他人备注' where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("update tb_dictionary set orderBy=7 where id=@id"), id); },
         [](int id) {
             return rows(QStringLiteral("select uname||'|'||ifnull(remark,'') from tb_dictionary where id=@id"), id);
         },
         [](QWidget* form) {
-            return text(form, "txt_name") + QLatin1Char('|')
+            return Text(form, "txt_name") + QLatin1Char('|')
                    + Child<QPlainTextEdit>(form, QStringLiteral("txt_remark"))->toPlainText();
         }};
     // 用户信息: another changed the sex; a new password is no value the save writes.
@@ -228,26 +192,15 @@ QList<ChangedCase> cases()
             u.dictionaryId = 2;
             return dal_user().Add(u);
         },
-        [](int id) {
-            auto form = std::make_unique<frm_user>();
-            form->show();
-            if (id > 0) {
-                clickUser(form.get(), dal_user().GetModel(id).user);
-            } else {
-                Trigger(form.get(), "add_user");
-                choose(form.get(), "cobo_sex", QStringLiteral("女"));
-                choose(form.get(), "cobo_usergrp", QStringLiteral("仓储部"));
-            }
-            return std::unique_ptr<QWidget>(std::move(form));
-        },
-        [](QWidget* form, int n) { type(form, "txt_name", QStringLiteral("zhao%1").arg(n + 1)); },
+        ShowUser,
+        [](QWidget* form, int n) { Type(form, "txt_name", QStringLiteral("zhao%1").arg(n + 1)); },
         [](QWidget* form) { Trigger(form, "save_user"); },
-        [](QWidget* form) { return text(form, "txt_id").toInt(); },
-        [](int id) { exec(QStringLiteral("update tb_user set usex='男' where id=@id"), id); },
-        [](int id) { exec(QStringLiteral("update tb_user set pw='0123456789abcdef' where id=@id"), id); },
+        [](QWidget* form) { return Text(form, "txt_id").toInt(); },
+        [](int id) { Exec(QStringLiteral("update tb_user set usex='男' where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("update tb_user set pw='0123456789abcdef' where id=@id"), id); },
         [](int id) { return rows(QStringLiteral("select [user]||'|'||usex from tb_user where id=@id"), id); },
         [](QWidget* form) {
-            return text(form, "txt_name") + QLatin1Char('|')
+            return Text(form, "txt_name") + QLatin1Char('|')
                    + Child<QComboBox>(form, QStringLiteral("cobo_sex"))->currentText();
         }};
     // 部门权限: another granted the department a right of the kind; rights of another kind, and
@@ -255,7 +208,7 @@ QList<ChangedCase> cases()
     all << departmentRights(
         {"department functions", 0, "select funCode from tb_user_group_fun where departmentId=@id",
          [](int id) {
-             exec(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) select funCode,@id from "
+             Exec(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) select funCode,@id from "
                                  "tb_sys_fun where type<>-1 order by id desc limit 1"),
                   id);
          },
@@ -263,12 +216,12 @@ QList<ChangedCase> cases()
     all << departmentRights(
         {"department locations", 1, "select locationId from tb_location_fun where departmentId=@id",
          [](int id) {
-             exec(QStringLiteral("insert into tb_location_fun (locationId,departmentId) values (3,@id)"), id);
+             Exec(QStringLiteral("insert into tb_location_fun (locationId,departmentId) values (3,@id)"), id);
          },
          "insert into tb_account_fun (accountId,departmentId) values (3,@id),(3,@id+100)"});
     all << departmentRights(
         {"department accounts", 2, "select accountId from tb_account_fun where departmentId=@id",
-         [](int id) { exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (4,@id)"), id); },
+         [](int id) { Exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (4,@id)"), id); },
          "insert into tb_user_group_fun (funCode,departmentId) values ('user',@id),('user',@id+100)"});
     // The legacy user group: another changed the remark; its rights are no value the save writes.
     all << ChangedCase{
@@ -278,29 +231,17 @@ QList<ChangedCase> cases()
         QStringLiteral("已保存"),
         true,
         addGroup,
-        [](int id) {
-            auto form = std::make_unique<frm_funlimited>();
-            form->show();
-            if (id > 0) {
-                auto* list = Child<QTreeWidget>(form.get(), QStringLiteral("listview_usergrp"));
-                QTreeWidgetItem* item = TreeNodes::Find(list, QStringLiteral("key_%1").arg(id));
-                list->setCurrentItem(item);
-                emit list->itemDoubleClicked(item, 0);
-            } else {
-                Trigger(form.get(), "add_usergrp");
-            }
-            return std::unique_ptr<QWidget>(std::move(form));
-        },
-        [](QWidget* form, int n) { type(form, "txt_Name", QStringLiteral("新组名%1").arg(n)); },
+        ShowGroup,
+        [](QWidget* form, int n) { Type(form, "txt_Name", QStringLiteral("新组名%1").arg(n)); },
         [](QWidget* form) { Trigger(form, "save_usergrp"); },
-        [](QWidget* form) { return text(form, "txt_id").toInt(); },
-        [](int id) { exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id); },
-        [](int id) { exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('rpt',@id)"), id); },
+        [](QWidget* form) { return Text(form, "txt_id").toInt(); },
+        [](int id) { Exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('rpt',@id)"), id); },
         [](int id) {
             return rows(QStringLiteral("select uname||'|'||ifnull(uremark,'') from tb_Usergrp where id=@id"), id);
         },
         [](QWidget* form) {
-            return text(form, "txt_Name") + QLatin1Char('|')
+            return Text(form, "txt_Name") + QLatin1Char('|')
                    + Child<QPlainTextEdit>(form, QStringLiteral("txt_remark"))->toPlainText();
         }};
     // The legacy group's rights: another granted one; the group's remark, and another group's
@@ -310,7 +251,7 @@ QList<ChangedCase> cases()
         [](int) {
             auto form = std::make_unique<frm_funlimited>();
             form->show();
-            choose(form.get(), "cobo_usergrp", QStringLiteral("仓管组"));
+            Choose(form.get(), "cobo_usergrp", QStringLiteral("仓管组"));
             return std::unique_ptr<QWidget>(std::move(form));
         },
         // first every node, then every node but the last
@@ -321,10 +262,10 @@ QList<ChangedCase> cases()
                 node->setCheckState(0, n == 1 || node != nodes.last() ? Qt::Checked : Qt::Unchecked);
         },
         [](QWidget* form) { Trigger(form, "save_limited"); }, nullptr,
-        [](int id) { exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('other',@id)"), id); },
+        [](int id) { Exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('other',@id)"), id); },
         [](int id) {
-            exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id);
-            exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('rpt',@id+100)"), id);
+            Exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id);
+            Exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('rpt',@id+100)"), id);
         },
         [](int id) { return rows(QStringLiteral("select nodecode from tb_sysuserfun where usergrpid=@id"), id); },
         [](QWidget* form) { return checkedTags(form, "tv_limited"); }};
@@ -467,14 +408,14 @@ private slots:
         MessageRecorder messages;
         frm_funlimited form;
         form.show();
-        exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id);
+        Exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id);
         auto* list = Child<QTreeWidget>(&form, QStringLiteral("listview_usergrp"));
         QTreeWidgetItem* item = TreeNodes::Find(list, QStringLiteral("key_%1").arg(id));
         QCOMPARE(item->text(1), QStringLiteral("原备注"));
         list->setCurrentItem(item);
         emit list->itemDoubleClicked(item, 0);
         QCOMPARE(Child<QPlainTextEdit>(&form, QStringLiteral("txt_remark"))->toPlainText(), QStringLiteral("他人备注"));
-        type(&form, "txt_Name", QStringLiteral("新组名"));
+        Type(&form, "txt_Name", QStringLiteral("新组名"));
         Trigger(&form, "save_usergrp");
         QCOMPARE(messages.lastText(), QStringLiteral("已保存"));
         QCOMPARE(rows(QStringLiteral("select uname||'|'||uremark from tb_Usergrp where id=@id"), id),

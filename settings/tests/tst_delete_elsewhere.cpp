@@ -7,46 +7,28 @@
 // write, and one deleted elsewhere and not made anew are deleted as before; the delete guards keep
 // their texts and come first.
 #include "RecordGone.h"
+#include "SettingsEditors.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
-#include "TreeNodes.h"
-#include "VSFlexGrid.h"
 #include "dal_dictionary.h"
 #include "dal_user.h"
 #include "dal_usergrp.h"
-#include "frm_dictionary.h"
-#include "frm_funlimited.h"
-#include "frm_user.h"
 #include "m_user.h"
 #include "sqlHelper.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPair>
 #include <QTest>
-#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
+using namespace SettingsEditors;
 using namespace TestSupport;
 
 namespace {
 
-void exec(const QString& sql, int id) { sqlHelper::ExecuteNonQuery(sql, {{QStringLiteral("@id"), id}}); }
-
 QStringList column(const QString& sql, int id) { return FirstColumn(sql, {{QStringLiteral("@id"), id}}); }
 
-QString text(QWidget* form, const char* box) { return Child<QLineEdit>(form, QString::fromLatin1(box))->text(); }
-void type(QWidget* form, const char* box, const QString& t)
-{
-    Child<QLineEdit>(form, QString::fromLatin1(box))->setText(t);
-}
 
-void choose(QWidget* form, const char* combo, const QString& item)
-{
-    auto* box = Child<QComboBox>(form, QString::fromLatin1(combo));
-    box->setCurrentIndex(box->findText(item));
-}
 
 // One editor of a stored record, as the cases below drive it.
 struct Editor {
@@ -97,17 +79,6 @@ int addGroup(const QString& name)
     return dal_usergrp().Add(name, QStringLiteral("原备注")).drawn.value(QStringLiteral("tb_Usergrp")).toInt();
 }
 
-// Clicks the user's row in the list, as the user picks a user.
-void clickUser(QWidget* form, const QString& name)
-{
-    auto* list = Child<VSFlexGrid>(form, QStringLiteral("listview_user"));
-    const int col = list->ColIndex(QStringLiteral("user"));
-    for (int r = list->FixedRows(); r < list->Rows(); ++r)
-        if (list->TextMatrix(r, col) == name) {
-            const QRect cell = list->visualRect(list->model()->index(r - list->FixedRows(), col - list->FixedCols()));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        }
-}
 
 QList<Editor> editors()
 {
@@ -123,16 +94,16 @@ QList<Editor> editors()
         [] {},
         addDepartment,
         [](int id) {
-            exec(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) values ('user',@id)"), id);
-            exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (3,@id)"), id);
+            Exec(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) values ('user',@id)"), id);
+            Exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (3,@id)"), id);
         },
         [](int id) {
-            exec(QStringLiteral("delete from tb_user_group_fun where departmentId=@id"), id);
-            exec(QStringLiteral("delete from tb_account_fun where departmentId=@id"), id);
-            exec(QStringLiteral("delete from tb_dictionary where id=@id"), id);
+            Exec(QStringLiteral("delete from tb_user_group_fun where departmentId=@id"), id);
+            Exec(QStringLiteral("delete from tb_account_fun where departmentId=@id"), id);
+            Exec(QStringLiteral("delete from tb_dictionary where id=@id"), id);
         },
-        [](int id) { exec(QStringLiteral("update tb_dictionary set remark='他人备注' where id=@id"), id); },
-        [](int id) { exec(QStringLiteral("update tb_dictionary set orderBy=7 where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("update tb_dictionary set remark='他人备注' where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("update tb_dictionary set orderBy=7 where id=@id"), id); },
         [](int id) {
             m_dictionary child;
             child.utype = QStringLiteral("department");
@@ -142,18 +113,7 @@ QList<Editor> editors()
             dal_dictionary().Add(child);
         },
         [](QWidget*) { return QStringLiteral("当前项目存在子项目,不能删除!"); },
-        [](int id) {
-            auto form = std::make_unique<frm_dictionary>();
-            form->show();
-            form->init(1);
-            if (id > 0) {
-                auto* tree = Child<QTreeWidget>(form.get(), QStringLiteral("tv_dictionary"));
-                ClickItem(tree, TreeNodes::Find(tree, QStringLiteral("key_%1").arg(id)));
-            } else {
-                Trigger(form.get(), "add");
-            }
-            return std::unique_ptr<QWidget>(std::move(form));
-        },
+        [](int id) { return ShowDictionary(1, id); },
         [](QWidget* form) { Trigger(form, "save"); },
         [](QWidget* form) { Trigger(form, "delete"); },
         "select uname||'|'||ifnull(remark,'')||'|'||(select count(*) from tb_user_group_fun where departmentId=@id)"
@@ -172,25 +132,14 @@ QList<Editor> editors()
         [] {},
         addUser,
         [](int) {},
-        [](int id) { exec(QStringLiteral("delete from tb_user where id=@id"), id); },
-        [](int id) { exec(QStringLiteral("update tb_user set usex='男' where id=@id"), id); },
-        [](int id) { exec(QStringLiteral("update tb_user set pw='0123456789abcdef' where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("delete from tb_user where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("update tb_user set usex='男' where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("update tb_user set pw='0123456789abcdef' where id=@id"), id); },
         [](int id) {
-            exec(QStringLiteral("insert into tb_events (id,eventContent,createUserId) values (9001,'盘点',@id)"), id);
+            Exec(QStringLiteral("insert into tb_events (id,eventContent,createUserId) values (9001,'盘点',@id)"), id);
         },
         [](QWidget*) { return QStringLiteral("当前用户在日程管理已经建账,不能删除!"); },
-        [](int id) {
-            auto form = std::make_unique<frm_user>();
-            form->show();
-            if (id > 0) {
-                clickUser(form.get(), dal_user().GetModel(id).user);
-            } else {
-                Trigger(form.get(), "add_user");
-                choose(form.get(), "cobo_sex", QStringLiteral("女"));
-                choose(form.get(), "cobo_usergrp", QStringLiteral("仓储部"));
-            }
-            return std::unique_ptr<QWidget>(std::move(form));
-        },
+        ShowUser,
         [](QWidget* form) { Trigger(form, "save_user"); },
         [](QWidget* form) { Trigger(form, "delete_user"); },
         "select [user]||'|'||usex||'|'||pw from tb_user where id=@id",
@@ -213,31 +162,19 @@ QList<Editor> editors()
                                            {{QStringLiteral("@c"), QString::fromLatin1(code)}});
         },
         addGroup,
-        [](int id) { exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('sys',@id)"), id); },
+        [](int id) { Exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('sys',@id)"), id); },
         [](int id) {
-            exec(QStringLiteral("delete from tb_sysuserfun where usergrpid=@id"), id);
-            exec(QStringLiteral("delete from tb_Usergrp where id=@id"), id);
+            Exec(QStringLiteral("delete from tb_sysuserfun where usergrpid=@id"), id);
+            Exec(QStringLiteral("delete from tb_Usergrp where id=@id"), id);
         },
-        [](int id) { exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id); },
-        [](int id) { exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('rpt',@id)"), id); },
-        [](int id) { exec(QStringLiteral("insert into tb_Staff values (@id)"), id); },
+        [](int id) { Exec(QStringLiteral("update tb_Usergrp set uremark='他人备注' where id=@id"), id); },
+        [](int id) { Exec(QStringLiteral("insert into tb_sysuserfun (nodecode,usergrpid) values ('rpt',@id)"), id); },
+        [](int id) { Exec(QStringLiteral("insert into tb_Staff values (@id)"), id); },
         [](QWidget* form) {
-            return QStringLiteral("用户组名[") + text(form, "txt_Name")
+            return QStringLiteral("用户组名[") + Text(form, "txt_Name")
                    + QStringLiteral("]已经在[用户表]引用建帐,不能删除");
         },
-        [](int id) {
-            auto form = std::make_unique<frm_funlimited>();
-            form->show();
-            if (id > 0) {
-                auto* list = Child<QTreeWidget>(form.get(), QStringLiteral("listview_usergrp"));
-                QTreeWidgetItem* item = TreeNodes::Find(list, QStringLiteral("key_%1").arg(id));
-                list->setCurrentItem(item);
-                emit list->itemDoubleClicked(item, 0);
-            } else {
-                Trigger(form.get(), "add_usergrp");
-            }
-            return std::unique_ptr<QWidget>(std::move(form));
-        },
+        ShowGroup,
         [](QWidget* form) { Trigger(form, "save_usergrp"); },
         [](QWidget* form) { Trigger(form, "del_usergrp"); },
         "select uname||'|'||ifnull(uremark,'')||'|'||ifnull((select group_concat(nodecode) from "
@@ -250,7 +187,7 @@ QList<Editor> editors()
 // What the screen shows of the record: its id and name.
 QString shown(const Editor& e, QWidget* form)
 {
-    return text(form, "txt_id") + QLatin1Char('|') + text(form, e.nameBox);
+    return Text(form, "txt_id") + QLatin1Char('|') + Text(form, e.nameBox);
 }
 
 // What another workstation did to the shown record before its delete.
@@ -355,10 +292,10 @@ private slots:
         std::unique_ptr<QWidget> screen = e.show(id);
         if (how == kAfterOwnSave || how == kAddedHere) {
             // the screen's own save renews what it holds
-            type(screen.get(), e.nameBox, QStringLiteral("改名"));
+            Type(screen.get(), e.nameBox, QStringLiteral("改名"));
             e.save(screen.get());
             QVERIFY2(!messages.texts().contains(RecordGone::Changed()), qPrintable(messages.texts().join('\n')));
-            id = text(screen.get(), "txt_id").toInt();
+            id = Text(screen.get(), "txt_id").toInt();
             QVERIFY(id > 0);
             QCOMPARE(column(QString::fromLatin1(e.storedSql), id).value(0).section(QLatin1Char('|'), 0, 0),
                      QStringLiteral("改名"));
@@ -376,7 +313,7 @@ private slots:
         QCOMPARE(messages.messages.last().title, e.title);
         QCOMPARE(messages.messages.last().icon, MsgBox::Information);
         QCOMPARE(column(QString::fromLatin1(e.leftSql), id), QStringList{QStringLiteral("0")});
-        QCOMPARE(text(screen.get(), "txt_id"), QString());
+        QCOMPARE(Text(screen.get(), "txt_id"), QString());
     }
 
     // A record changed elsewhere that a guard also refuses shows the guard's text, as before.
