@@ -93,7 +93,7 @@ BillFingerprint CheckLoaded(TxContext& tx, const BillDirection& d, qint64 id, co
     return stored;
 }
 
-using Compare = BillListedHead::Compare;
+using Compare = BillListedCompare;
 
 bool SameListed(const QVariant& listed, const QVariant& stored, Compare how)
 {

@@ -20,6 +20,24 @@
 // (a new bill, or a screen that loaded none).
 using BillFingerprint = QByteArray;
 
+// How a value a report list holds is compared with the one the stored bill computes.
+enum class BillListedCompare {
+    Text,    // as texts
+    Number,  // as numbers (an id, the flag, a count)
+    Sum,     // a sum of the rows' qty: as numbers, a difference in the last digits of a sum taken
+             // in another order of the rows aside
+    Amount,  // the list's formatted amount: as the numbers the texts read ("3.0" and "3", "0" and "0.0")
+};
+
+// One value of what a report list holds of a bill (BillListedHead, BillListedRow): its member,
+// the name both reads give it (the partner's as partnerId and partnerName), and how it compares.
+template <class Listed>
+struct BillListedField {
+    QVariant Listed::*value;
+    const char* column;
+    BillListedCompare how;
+};
+
 // What a bill list (入库单据, 出库单据) shows of a stored bill, as its last search computed it on
 // the list's own connection: the head's own values and its rows' count and totals, each as the
 // list holds it (Null where the bill has none). Names read from other tables (the account, the
@@ -41,19 +59,8 @@ public:
     QVariant totalQty;     // the sum of the rows' qty (Null without rows)
     QVariant totalAmount;  // the sum of qty x price as the list formats it ("#0.0#", 0 when worth zero)
 
-    // How a value the list holds is compared with the one the stored bill computes.
-    enum class Compare {
-        Text,    // as texts
-        Number,  // as numbers (an id, the flag, a count)
-        Sum,     // a sum of the rows' qty: as numbers, a difference in the last digits of a sum taken
-                 // in another order of the rows aside
-        Amount,  // the list's formatted amount: as the numbers the texts read ("3.0" and "3", "0" and "0.0")
-    };
-    struct Field {
-        QVariant BillListedHead::*value;
-        const char* column;  // the name both reads give it (the partner's as partnerId and partnerName)
-        Compare how;
-    };
+    using Compare = BillListedCompare;
+    using Field = BillListedField<BillListedHead>;
     // Every value, read from the list's private row and from the stored bill under these names.
     static const std::vector<Field>& Fields()
     {
@@ -114,12 +121,8 @@ public:
     QVariant userId;
     QVariant creator;
 
-    using Compare = BillListedHead::Compare;
-    struct Field {
-        QVariant BillListedRow::*value;
-        const char* column;  // the name both reads give it (the partner's as partnerId and partnerName)
-        Compare how;
-    };
+    using Compare = BillListedCompare;
+    using Field = BillListedField<BillListedRow>;
     // Every value, read from the list's private rows and from the stored bill under these names.
     // The formatted prices compare as the texts both reads make with the same format.
     static const std::vector<Field>& Fields()
