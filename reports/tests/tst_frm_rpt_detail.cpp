@@ -128,6 +128,26 @@ QStringList storedRows(const Dir& d, int id)
                        {{QStringLiteral("@id"), id}});
 }
 
+// A row of goods 1 (可乐, 饮料) under `code` as the bill screens save it: price 3, stock-out selling at
+// 4, one piece and one weight a unit; no location.
+BillSaveRow colaRow(int rowNo, const QString& code, double qty)
+{
+    BillSaveRow r;
+    r.rowNo = rowNo;
+    r.goodsTypeId = 20;
+    r.goodsTypeName = QStringLiteral("饮料");
+    r.goodsId = 1;
+    r.goodsCode = code;
+    r.goodsName = QStringLiteral("可乐");
+    r.unit = QStringLiteral("瓶");
+    r.inPrice = 3;
+    r.salePrice = 4;
+    r.packQty = 1;
+    r.weight = 1;
+    r.qty = qty;
+    return r;
+}
+
 // A bill as the bill screens save it: account 3, the direction's first type, partner 11 甲公司, one
 // row of goods 1 at location 1 per quantity (price 3, stock-out selling at 4).
 BillSaveResult saveBill(const Dir& d, const QList<double>& quantities)
@@ -144,19 +164,7 @@ BillSaveResult saveBill(const Dir& d, const QList<double>& quantities)
     head.userId = 7;
     QList<BillSaveRow> rows;
     for (double qty : quantities) {
-        BillSaveRow r;
-        r.rowNo = int(rows.size()) + 1;
-        r.goodsTypeId = 20;
-        r.goodsTypeName = QStringLiteral("饮料");
-        r.goodsId = 1;
-        r.goodsCode = QStringLiteral("C1");
-        r.goodsName = QStringLiteral("可乐");
-        r.unit = QStringLiteral("瓶");
-        r.inPrice = 3;
-        r.salePrice = 4;
-        r.packQty = 1;
-        r.weight = 1;
-        r.qty = qty;
+        BillSaveRow r = colaRow(int(rows.size()) + 1, QStringLiteral("C1"), qty);
         r.locationId = 1;
         r.lotNo = QStringLiteral("L1");
         rows << r;
@@ -357,22 +365,8 @@ private slots:
         if (change == QLatin1String("resave")) {
             const std::unique_ptr<BillStore> store = out ? BillStore::StockOut() : BillStore::StockIn();
             QList<BillSaveRow> rows;
-            for (const QString& code : {QStringLiteral("C1"), QStringLiteral("C2")}) {
-                BillSaveRow r;
-                r.rowNo = int(rows.size()) + 1;
-                r.goodsTypeId = 20;
-                r.goodsTypeName = QStringLiteral("饮料");
-                r.goodsId = 1;
-                r.goodsCode = code;
-                r.goodsName = QStringLiteral("可乐");
-                r.unit = QStringLiteral("瓶");
-                r.inPrice = 3;
-                r.salePrice = 4;
-                r.packQty = 1;
-                r.weight = 1;
-                r.qty = 2;
-                rows << r;
-            }
+            for (const QString& code : {QStringLiteral("C1"), QStringLiteral("C2")})
+                rows << colaRow(int(rows.size()) + 1, code, 2);
             const std::unique_ptr<BillWriter> writer = out ? BillWriter::StockOut() : BillWriter::StockIn();
             QVERIFY(writer->Save(store->GetModel(bill), rows).result.isResult);
         } else {
