@@ -10,13 +10,11 @@
 
 namespace {
 
-// What Batch_Update writes: every unit of the goods item, every column, rows by id.
+// What Batch_Update writes: every unit of the goods item, every column, rows by id. Delete and
+// Update_Default compare it too.
 const QString kUnitsWritten = QStringLiteral(
     "select id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,inPrice,salePrice"
     " from tb_goods_detail where headId=@id order by id");
-// What Update_Default writes: the default mark of every unit of the goods item, rows by id.
-const QString kDefaultsWritten =
-    QStringLiteral("select id,isDefault from tb_goods_detail where headId=@id order by id");
 const QString kUnitExists = QStringLiteral("select id from tb_goods_detail where id=@id");
 
 const QString kUnitColumns = QStringLiteral(
@@ -131,7 +129,6 @@ Params unitParams(const m_goods_detail& d)
 const QString& dal_goods_detail::UnitColumns() { return kUnitColumns; }
 const QString& dal_goods_detail::InputColumns() { return kInputColumns; }
 const QString& dal_goods_detail::UnitsWritten() { return kUnitsWritten; }
-const QString& dal_goods_detail::DefaultsWritten() { return kDefaultsWritten; }
 
 int dal_goods_detail::Add(m_goods_detail& obj_Model)
 {
@@ -211,7 +208,7 @@ m_DBresult dal_goods_detail::Delete(int int_Id, int int_headId, GoodsSeen& seen)
     });
     const GoodsRenewal renewal(int_headId, seen);
     const SqlValue guarded = renewal.First(RecordGone::Unchanged(
-        unitId, kDefaultsWritten, {{QStringLiteral("@id"), int_headId}}, seen.defaults, kGoodsChangedDelete));
+        unitId, kUnitsWritten, {{QStringLiteral("@id"), int_headId}}, seen.units, kGoodsChangedDelete));
     KeyValue batch;
     batch.AddItem(kDelete, {{QStringLiteral("@id"), guarded}});
     return renewal.Run(batch);
@@ -227,10 +224,12 @@ bool dal_goods_detail::Update(const m_goods_detail& obj_Model)
 m_DBresult dal_goods_detail::Update_Default(int int_Id, int int_headId, GoodsSeen& seen)
 {
     const GoodsRenewal renewal(int_headId, seen);
-    // A unit that is gone keeps its own refusal: the mark then changes no row.
+    // A unit that is gone keeps its own refusal: the mark then changes no row. The units are
+    // compared whole, not only their marks: an item deleted and made anew under its id repeats
+    // its units' ids and marks, and a unit rewritten in place keeps both.
     const SqlValue unitId =
-        renewal.First(RecordGone::Unchanged(int_Id, kDefaultsWritten, {{QStringLiteral("@id"), int_headId}},
-                                            seen.defaults, kGoodsChanged, kUnitExists, int_Id));
+        renewal.First(RecordGone::Unchanged(int_Id, kUnitsWritten, {{QStringLiteral("@id"), int_headId}},
+                                            seen.units, kGoodsChanged, kUnitExists, int_Id));
     const Params p{{QStringLiteral("@headId"), int_headId}, {QStringLiteral("@id"), int_Id}};
     KeyValue batch;
     batch.AddItem(kSetDefault, {{QStringLiteral("@headId"), int_headId}, {QStringLiteral("@id"), unitId}});

@@ -17,11 +17,10 @@ public:
     // The column lists of the unit reads and of the code lookup unless the caller gives its own.
     static const QString& UnitColumns();
     static const QString& InputColumns();
-    // What the packing units save writes (every unit of the goods item @id, every column) and what
-    // 设为默认 writes (every unit's id and default mark), rows by id: their guards, and two of the
-    // digests the goods screen holds (GoodsSeen).
+    // What the packing units save writes: every unit of the goods item @id, every column, rows by
+    // id. The guard of the units save, of 设为默认 and of a unit's delete, and the digest the goods
+    // screen holds for them (GoodsSeen::units).
     static const QString& UnitsWritten();
-    static const QString& DefaultsWritten();
 
     // Inserts one unit (rowNo included) under an id drawn inside its insert; the id is written
     // into obj_Model.id and returned.
@@ -54,8 +53,9 @@ public:
 
     // Deletes one unit of the goods item int_headId, from the goods screen. A goods item
     // that is gone fails the batch with "当前货品信息不存在!"; one whose units no longer read as
-    // seen.defaults (a unit made default, added, deleted or saved again under new ids since) fails
-    // it with "当前货品信息已被其他用户修改,请重新打开后再删除!", a unit already gone included; either
+    // seen.units (any unit's column changed, a unit made default, added, deleted or saved again
+    // under new ids since, or the item deleted and made anew under its id) fails it with
+    // "当前货品信息已被其他用户修改,请重新打开后再删除!", a unit already gone included; either
     // deletes nothing. Success renews `seen` (GoodsRenewal).
     m_DBresult Delete(int int_Id, int int_headId, GoodsSeen& seen);
 
@@ -65,8 +65,9 @@ public:
     // Makes the unit the goods item's default unit and clears the flag of its other units, in one
     // batch. A unit id that is not one of the goods item's units fails the whole batch with
     // "当前包装单位不存在,不能设置默认单位!" and no flag changes; so does, with
-    // "当前货品信息已被其他用户修改,请重新打开后再保存!", a goods item whose units' marks (or set of
-    // units) no longer read as seen.defaults. Success renews `seen` (GoodsRenewal).
+    // "当前货品信息已被其他用户修改,请重新打开后再保存!", a goods item whose units no longer read as
+    // seen.units (every column of every unit, though only the marks are written: an item made
+    // anew under its id repeats its units' ids and marks). Success renews `seen` (GoodsRenewal).
     m_DBresult Update_Default(int int_Id, int int_headId, GoodsSeen& seen);
 
     // Replaces every unit of the goods item with the units given, in their order, in one batch:

@@ -118,9 +118,9 @@ const QString kGoodsChangedDelete = RecordGone::ChangedDelete(QStringLiteral("è´
 // The digests of GoodsSeen in its order, each with the goods item's id as @id.
 QList<QString> goodsDigests()
 {
-    return {kWrittenByUpdate, dal_goods_detail::UnitsWritten(), dal_goods_detail::DefaultsWritten()};
+    return {kWrittenByUpdate, dal_goods_detail::UnitsWritten()};
 }
-QList<QByteArray*> held(GoodsSeen& seen) { return {&seen.goods, &seen.units, &seen.defaults}; }
+QList<QByteArray*> held(GoodsSeen& seen) { return {&seen.goods, &seen.units}; }
 
 // The goods columns of both writes, from the model.
 Params headParams(const m_goods_head& m)

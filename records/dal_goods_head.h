@@ -20,9 +20,12 @@
 // What the goods screen holds of a stored goods item for its writes: the digest of the stored rows
 // each save writes (RecordGone::Seen), read by dal_goods_head::Seen before the values it shows.
 struct GoodsSeen {
-    QByteArray goods;     // the goods save and delete: the item's written columns, its default unit's id and columns
-    QByteArray units;     // the packing units save: every unit of the item, every column
-    QByteArray defaults;  // 设为默认 and a unit's delete: every unit's id and default mark
+    QByteArray goods;  // the goods save and delete: the item's written columns, its default unit's id and columns
+    // The packing units save, 设为默认 and a unit's delete: every unit of the item, every column.
+    // 设为默认 writes only the default marks, but ids are the highest plus one: an item deleted and
+    // made anew elsewhere gets its units under the same ids and marks, which only their other
+    // columns tell apart.
+    QByteArray units;
 };
 
 // A write of a goods item's rows from the goods screen renews every digest the screen holds to the

@@ -696,7 +696,8 @@ void frmGoods::btn_DetailDelete_Click()
         const int id = unit.id;
         if (id > 0) {
             // A delete refused keeps the row: the database's refusal, a goods item gone, or units
-            // changed elsewhere since the grid was read (the grid's default mark may be stale).
+            // changed elsewhere since the grid was read (any column of any unit: the grid may show
+            // an item deleted and made anew elsewhere under the same ids).
             const m_DBresult result = dal_goods_detail().Delete(id, headId, m_seen);
             if (!result.isResult) {
                 MsgBox::Warn(result.str_MsgBox, kCaption);

@@ -5,10 +5,12 @@
 // nothing. The screen's own next save, and a save after reopening the record, go through. One change
 // is another workstation's save on its own goods screen: this test started again with --workstation.
 // The deletes: a packing unit's 删除 in the unit grid, 删除 of the goods item and of the location,
-// refused the same way once what they guard no longer reads as the screen holds it (a unit made
-// default, deleted or saved again under new ids; a record deleted and made anew under its id). A
-// record deleted elsewhere and not made anew ends as before ("删除成功!"), and the screen's own write
-// just before refuses nothing.
+// refused the same way once what they guard no longer reads as the screen holds it. A unit's 删除
+// and 设为默认 compare every column of every unit of the item: a unit made default, deleted, saved
+// again under new ids or rewritten in place by a goods save, and an item deleted and made anew under
+// its id, whose units repeat their ids and default marks (once with the other workstation a program
+// of its own: this test started again with --delete-and-enter-anew). A record deleted elsewhere and
+// not made anew ends as before ("删除成功!"), and the screen's own write just before refuses nothing.
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
@@ -70,15 +72,21 @@ public:
     int id = 0;
 };
 
-// The goods item G001: its default unit 个 at 进货价 12, and the units 盒 and 箱.
-int addGoods()
+// The goods category 五金; its id.
+int addGoodsType()
 {
     m_dictionary t;
     t.utype = QStringLiteral("goodsType");
     t.uname = QStringLiteral("五金");
     t.isstart = 1;
+    return dal_dictionary().Add(t);
+}
+
+// The goods item G001: its default unit 个 at 进货价 12, and the units 盒 and 箱.
+int addGoods()
+{
     m_goods_head h;
-    h.goodsTypeId = dal_dictionary().Add(t);
+    h.goodsTypeId = addGoodsType();
     h.goodsCode = QStringLiteral("G001");
     h.goodsName = QStringLiteral("螺丝");
     h.goodsDesc = QStringLiteral("规格");
@@ -139,6 +147,35 @@ public:
         form->vsGoodsList_Click();
     }
     QLineEdit* box(const char* name) { return Child<QLineEdit>(form.get(), name); }
+    // A goods item entered as a user enters it: on the panel with its default unit 个, then its
+    // other units (bar code, unit, 内装数, 进货价) added in the unit grid and saved.
+    struct Unit {
+        const char *code, *unit, *packQty, *inPrice;
+    };
+    void enter(const QString& code, const QString& name, std::initializer_list<Unit> more)
+    {
+        if (!form) {
+            form = std::make_unique<frmGoods>();
+            form->resize(1100, 800);
+            form->show();
+        }
+        click("btn_GoodsAdd");
+        box("txt_goodsCode")->setText(code);
+        box("txt_goodsName")->setText(name);
+        box("txt_unit")->setText(QStringLiteral("个"));
+        box("txt_inPrice")->setText(QStringLiteral("12"));
+        click("btn_GoodsSave");
+        id = box("txt_id")->text().toInt();
+        for (const Unit& u : more) {
+            click("btn_addBarCode");
+            const int r = units()->Rows() - 1;
+            units()->SetTextMatrix(r, 5, QString::fromUtf8(u.code));
+            units()->SetTextMatrix(r, 6, QString::fromUtf8(u.unit));
+            units()->SetTextMatrix(r, 7, QString::fromUtf8(u.packQty));
+            units()->SetTextMatrix(r, 9, QString::fromUtf8(u.inPrice));
+        }
+        click("btn_DetailSave");
+    }
     void remove() override { click("btn_GoodsDelete"); }
     bool holds() override { return box("txt_id")->text() == QString::number(id); }
 
@@ -228,16 +265,60 @@ public:
 // 删除 of a packing unit in the unit grid: 盒, then 箱.
 class UnitDelete : public UnitsSave {
 public:
-    void pick(int round) override
-    {
-        picked = round == 1 ? QStringLiteral("盒") : QStringLiteral("箱");
-        units()->Select(unitRow(picked), 5);
-    }
+    void pick(int round) override { pickUnit(round == 1 ? QStringLiteral("盒") : QStringLiteral("箱")); }
     void remove() override { click("btn_DetailDelete"); }
     bool holds() override { return unitRow(picked) > 0; }
 
+protected:
+    void pickUnit(const QString& unit)
+    {
+        picked = unit;
+        units()->Select(unitRow(picked), 5);
+    }
+
 private:
     QString picked;
+};
+
+// The goods save after 删除 of the unit 盒 on the screen, a write of its own: a description typed
+// into the panel.
+class GoodsSaveAfterUnitDelete : public GoodsSave {
+public:
+    void type(int round) override
+    {
+        if (unitRow(QStringLiteral("盒")) > 0) {
+            units()->Select(unitRow(QStringLiteral("盒")), 5);
+            click("btn_DetailDelete");
+        }
+        GoodsSave::type(round);
+    }
+    bool isShown(int round) override { return GoodsSave::isShown(round) && unitRow(QStringLiteral("盒")) < 0; }
+};
+
+// 删除 of 盒 in the unit grid, after the screen's own goods save (a description typed into the panel).
+class UnitDeleteAfterGoodsSave : public UnitDelete {
+public:
+    void type(int round) override { box("txt_goodsDesc")->setText(GoodsSave::typed(round)); }
+    void save() override { click("btn_GoodsSave"); }
+    bool isStored(int round) override
+    {
+        return firstValue(QStringLiteral("select goodsDesc from tb_goods_head where id=@id"), id)
+               == GoodsSave::typed(round);
+    }
+};
+
+// 删除 of 盒 in the unit grid, after the screen's own 设为默认 of 箱; the second 删除 takes 个, no
+// longer the default unit.
+class UnitDeleteAfterSetDefault : public UnitDelete {
+public:
+    void type(int) override { units()->Select(unitRow(QStringLiteral("箱")), 5); }
+    void save() override { click("btn_setDefault"); }
+    bool isStored(int) override
+    {
+        return firstValue(QStringLiteral("select unit from tb_goods_detail where headId=@id and isDefault=1"), id)
+               == QStringLiteral("箱");
+    }
+    void pick(int round) override { pickUnit(round == 1 ? QStringLiteral("盒") : QStringLiteral("个")); }
 };
 
 // The goods save, of a goods item the screen has just added.
@@ -245,11 +326,7 @@ class NewGoodsSave : public GoodsSave {
 public:
     int open() override
     {
-        m_dictionary t;
-        t.utype = QStringLiteral("goodsType");
-        t.uname = QStringLiteral("五金");
-        t.isstart = 1;
-        dal_dictionary().Add(t);
+        addGoodsType();
         form = std::make_unique<frmGoods>();
         form->resize(1100, 800);
         form->show();
@@ -335,7 +412,10 @@ enum Kind {
     kUnitDelete,
     kLocationSave,
     kNewLocationSave,
-    kNewGoodsSave
+    kNewGoodsSave,
+    kGoodsSaveAfterUnitDelete,
+    kUnitDeleteAfterGoodsSave,
+    kUnitDeleteAfterSetDefault
 };
 
 std::unique_ptr<Editor> editor(int kind)
@@ -355,40 +435,56 @@ std::unique_ptr<Editor> editor(int kind)
         return std::make_unique<LocationSave>();
     case kNewGoodsSave:
         return std::make_unique<NewGoodsSave>();
+    case kGoodsSaveAfterUnitDelete:
+        return std::make_unique<GoodsSaveAfterUnitDelete>();
+    case kUnitDeleteAfterGoodsSave:
+        return std::make_unique<UnitDeleteAfterGoodsSave>();
+    case kUnitDeleteAfterSetDefault:
+        return std::make_unique<UnitDeleteAfterSetDefault>();
     default:
         return std::make_unique<NewLocationSave>();
     }
 }
 
-// Workstation B, a program of its own on the program folder: its goods screen opened on the item,
-// 进货价 13 typed and saved. Tells each message shown, as "<title>|<text>".
-int runWorkstation(const QString& folder, int id)
+// Another workstation, a program of its own on the program folder: this test started again with
+// one of the modes below, the folder and the goods item's id. It works its own goods screen on the
+// item and tells each message shown, as "<title>|<text>".
+const char* const kWorkstationMode = "--workstation";  // workstation B: 进货价 13 typed and saved
+// The item deleted on the goods screen, and G002 垫片 entered in its place, panel then unit grid.
+const char* const kDeleteAndEnterAnewMode = "--delete-and-enter-anew";
+
+int runWorkstation(const QByteArray& mode, const QString& folder, int id)
 {
     ProcessFuntion::SetAppFolder(folder);
     SysVar.Sys_dbName = QStringLiteral("zdx.db");
     SysVar.Sys_funJoinCode = kRights;
     SysVar.Sys_locationJoinId = QStringLiteral("0");
     MessageRecorder messages;
-    GoodsSave b;
-    b.show(id);
-    b.box("txt_inPrice")->setText(QStringLiteral("13"));
-    b.save();
+    GoodsSave other;
+    other.show(id);
+    if (mode == kWorkstationMode) {
+        other.box("txt_inPrice")->setText(QStringLiteral("13"));
+        other.save();
+    } else {
+        other.remove();
+        other.enter(QStringLiteral("G002"), QStringLiteral("垫片"), {{"NEW-1", "盒", "10", "70"}, {"NEW-2", "箱", "20", "140"}});
+    }
     for (const Message& m : std::as_const(messages.messages))
         printf("%s\n", qPrintable(m.title + QLatin1Char('|') + m.text));
     return 0;
 }
 
-const QString kWorkstationB = QStringLiteral("workstation B saves 进货价 13");
-
-// Runs workstation B on the item; the messages it showed.
-QStringList workstationB(const QString& folder, int id)
+// Runs the other workstation in that mode on the item; the messages it showed.
+QStringList otherWorkstation(const char* mode, const QString& folder, int id)
 {
-    QProcess b;
-    b.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--workstation"), folder, QString::number(id)});
-    if (!b.waitForFinished(60000) || b.exitCode() != 0)
-        qWarning("workstation B: %s", b.readAllStandardError().constData());
-    return QString::fromUtf8(b.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), folder, QString::number(id)});
+    if (!other.waitForFinished(60000) || other.exitCode() != 0)
+        qWarning("%s: %s", mode, other.readAllStandardError().constData());
+    return QString::fromUtf8(other.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+const QString kWorkstationB = QStringLiteral("workstation B saves 进货价 13");
 
 // Not another workstation's write: the screen's own save of the record it shows.
 const QString kOwnSave = QStringLiteral("the screen's own save");
@@ -408,15 +504,69 @@ void saveUnitsAgain(int id)
         qFatal("units not saved again: %s", qPrintable(r.str_MsgBox));
 }
 
+// Another workstation deletes the goods item and enters a corrected one: ids are the highest plus
+// one, so the new item takes the same id and its units the same ids, rows and default marks, with
+// other codes, bar codes and prices.
+const QString kGoodsMadeAnew = QStringLiteral("goods deleted and made anew under its id");
+void makeGoodsAnew(int id)
+{
+    const QList<QString> unitIds = FirstColumn(
+        QStringLiteral("select id from tb_goods_detail where headId=@id order by id"), {{QStringLiteral("@id"), id}});
+    QList<m_goods_detail> units;
+    for (const QString& unitId : unitIds)
+        units << dal_goods_detail().GetModel(unitId.toInt());
+    const Params key{{QStringLiteral("@id"), id}};
+    sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_goods_detail where headId=@id"), key);
+    sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_head set goodsCode='G002',goodsName='垫片' where id=@id"),
+                               key);
+    int n = 0;
+    for (const m_goods_detail& u : std::as_const(units))
+        sqlHelper::ExecuteNonQuery(
+            QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
+                           "inPrice,salePrice) values (@id,@headId,@isDefault,@rowNo,@code,@unit,@packQty,@weight,"
+                           "@inPrice,@salePrice)"),
+            {{QStringLiteral("@id"), u.id},
+             {QStringLiteral("@headId"), id},
+             {QStringLiteral("@isDefault"), u.isDefault},
+             {QStringLiteral("@rowNo"), u.rowNo},
+             {QStringLiteral("@code"), QStringLiteral("NEW-%1").arg(++n)},
+             {QStringLiteral("@unit"), u.unit},
+             {QStringLiteral("@packQty"), u.packQty},
+             {QStringLiteral("@weight"), u.weight},
+             {QStringLiteral("@inPrice"), u.inPrice + 50},
+             {QStringLiteral("@salePrice"), u.salePrice + 50}});
+}
+
+// Another workstation's goods save of the item as stored, with one field of its panel changed.
+const QString kGoodsSavedPrice = QStringLiteral("goods saved elsewhere, 进货价 99");
+const QString kGoodsSavedDesc = QStringLiteral("goods saved elsewhere, 描述 only");
+void saveGoodsElsewhere(int id, bool price)
+{
+    m_goods_head h = dal_goods_head().GetModel(id);
+    m_goods_detail d = dal_goods_detail().GetModelForDefault(id);
+    if (price)
+        d.inPrice = 99;
+    else
+        h.goodsDesc = QStringLiteral("他人的描述");
+    GoodsSeen seen = dal_goods_head::Seen(id);
+    const m_DBresult r = dal_goods_head().Update(h, d, seen);
+    if (!r.isResult)
+        qFatal("goods not saved elsewhere: %s", qPrintable(r.str_MsgBox));
+}
+
 // What another workstation writes after the screen showed the record: statements joined by ";",
 // each with the record's id as @id, or one of the named writes above.
 void writeElsewhere(const QString& folder, const QString& elsewhere, int id)
 {
     if (elsewhere == kWorkstationB)
-        QCOMPARE(workstationB(folder, id),
+        QCOMPARE(otherWorkstation(kWorkstationMode, folder, id),
                  (QStringList{QStringLiteral("货品信息|确定保存当前货品?"), QStringLiteral("货品信息|保存成功!")}));
     else if (elsewhere == kUnitsSavedAgain)
         saveUnitsAgain(id);
+    else if (elsewhere == kGoodsMadeAnew)
+        makeGoodsAnew(id);
+    else if (elsewhere == kGoodsSavedPrice || elsewhere == kGoodsSavedDesc)
+        saveGoodsElsewhere(id, elsewhere == kGoodsSavedPrice);
     else
         for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             sqlHelper::ExecuteNonQuery(statement, {{QStringLiteral("@id"), id}});
@@ -462,6 +612,9 @@ private slots:
         const QString deleteGoods =
             QStringLiteral("delete from tb_goods_detail where headId=@id;delete from tb_goods_head where id=@id");
         const QString goodsGone = QStringLiteral("当前货品信息不存在!");
+        const QString unitsAndCodes = QStringLiteral(
+            "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||isDefault,',') from"
+            " (select unit,goodsDetailCode,isDefault from tb_goods_detail where headId=@id order by rowNo)");
 
         QTest::newRow("goods save, 进货价 changed")
             << int(kGoodsSave) << setPrice << defaultPrice << "13" << kGoodsChanged;
@@ -492,8 +645,17 @@ private slots:
             << "insert into tb_goods_detail (id,headId,isDefault,rowNo,unit,packQty) "
                "values ((select max(id)+1 from tb_goods_detail),@id,0,4,'件',24)"
             << unitCount << "4" << kGoodsChanged;
-        QTest::newRow("set default, a unit's price (not written)")
-            << int(kSetDefault) << priceBox << priceOfBox << "77" << QString();
+        // 设为默认 writes the marks alone but compares every column of every unit.
+        QTest::newRow("set default, a unit's price (compared, not written)")
+            << int(kSetDefault) << priceBox << priceOfBox << "77" << kGoodsChanged;
+        QTest::newRow("set default, goods deleted and made anew under its id")
+            << int(kSetDefault) << kGoodsMadeAnew << unitsAndCodes << "个:NEW-1:1,盒:NEW-2:0,箱:NEW-3:0"
+            << kGoodsChanged;
+        QTest::newRow("set default, goods saved elsewhere with 进货价 99")
+            << int(kSetDefault) << kGoodsSavedPrice << defaultPrice << "99" << kGoodsChanged;
+        QTest::newRow("set default, goods saved elsewhere, 描述 only")
+            << int(kSetDefault) << kGoodsSavedDesc << "select goodsDesc from tb_goods_head where id=@id"
+            << "他人的描述" << QString();
         QTest::newRow("set default, units replaced")
             << int(kSetDefault) << "update tb_goods_detail set id=id+1000 where headId=@id" << unitCount << "3"
             << QStringLiteral("当前包装单位不存在,不能设置默认单位!");
@@ -504,9 +666,11 @@ private slots:
             << int(kUnitsSave) << setPrice << defaultPrice << "13" << kGoodsChanged;
         QTest::newRow("units save, goods name (not written)")
             << int(kUnitsSave) << renameGoods << goodsName << "他人改名" << QString();
-        // 删除 is the screen's own write: the save after it goes through, unless a unit changed elsewhere.
-        QTest::newRow("units save after a delete, another unit's price changed")
-            << int(kUnitsSaveAfterDelete) << priceBox << priceOfBox << "77" << kGoodsChanged;
+        // 删除 is the screen's own write: the save after it goes through, unless what the save
+        // guards changed elsewhere. The delete renews no digest already stale: the goods name changed
+        // elsewhere lets the unit's 删除 go through and still refuses the goods save after it.
+        QTest::newRow("goods save after a unit's delete, goods name changed")
+            << int(kGoodsSaveAfterUnitDelete) << renameGoods << goodsName << "他人改名" << kGoodsChanged;
         QTest::newRow("units save after a delete, nothing elsewhere")
             << int(kUnitsSaveAfterDelete) << QString() << unitCount << "2" << QString();
         QTest::newRow("units save, goods deleted") << int(kUnitsSave) << deleteGoods << unitCount << "0" << goodsGone;
@@ -570,13 +734,13 @@ private slots:
         QVERIFY(e->isStored(2));
     }
 
-    // 删除 after another workstation's write: of a packing unit in the unit grid, guarded by the
-    // units and their default marks as the screen read them or its own last unit write left them;
-    // of the goods item and of the location, guarded by what their saves guard. Refused: nothing is
-    // deleted, the other's write stays, the screen still shows what was to go. A write elsewhere to
-    // what the guard does not read, and a record deleted elsewhere (not made anew), refuse nothing;
-    // neither does the screen's own save or unit write just before, nor a record the screen has just
-    // added.
+    // 删除 after another workstation's write: of a packing unit in the unit grid, guarded by every
+    // column of every unit as the screen read them or its own last write left them, so that an item
+    // made anew under its id, or a unit rewritten in place, is refused; of the goods item and of the
+    // location, guarded by what their saves guard. Refused: nothing is deleted, the other's write
+    // stays, the screen still shows what was to go. A write elsewhere to what the guard does not
+    // read, and a record deleted elsewhere (not made anew), refuse nothing; neither does the screen's
+    // own goods save, unit write or location save just before, nor a record the screen has just added.
     void deleteAfterAChangeElsewhere_data()
     {
         QTest::addColumn<int>("kind");
@@ -591,6 +755,9 @@ private slots:
         const QString goodsCount = QStringLiteral("select count(*) from tb_goods_head where id=@id");
         const QString deleteGoods =
             QStringLiteral("delete from tb_goods_detail where headId=@id;delete from tb_goods_head where id=@id");
+        const QString unitsAndCodes = QStringLiteral(
+            "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||isDefault,',') from"
+            " (select unit,goodsDetailCode,isDefault from tb_goods_detail where headId=@id order by rowNo)");
 
         QTest::newRow("unit, default moved to it")
             << int(kUnitDelete) << "update tb_goods_detail set isDefault=(unit='盒') where headId=@id" << units
@@ -600,11 +767,35 @@ private slots:
         QTest::newRow("unit, deleted elsewhere")
             << int(kUnitDelete) << "delete from tb_goods_detail where headId=@id and unit='盒'" << units
             << "个1,箱0" << kGoodsChangedDelete;
-        QTest::newRow("unit, another unit's price (not compared)")
+        QTest::newRow("unit, another unit's price")
             << int(kUnitDelete) << "update tb_goods_detail set salePrice=77 where headId=@id and unit='箱'"
             << "select salePrice from tb_goods_detail where headId=@id and unit='箱'"
-            << "77" << QString();
+            << "77" << kGoodsChangedDelete;
+        QTest::newRow("unit, goods deleted and made anew under its id")
+            << int(kUnitDelete) << kGoodsMadeAnew << unitsAndCodes << "个:NEW-1:1,盒:NEW-2:0,箱:NEW-3:0"
+            << kGoodsChangedDelete;
+        // A goods save elsewhere rewrites the default unit's row under its id: 盒 made the default,
+        // saved as 袋, and 个 made the default again leave 盒's id and mark as the screen read them.
+        QTest::newRow("unit, rewritten in place, default moved away and back")
+            << int(kUnitDelete)
+            << "update tb_goods_detail set isDefault=(unit='盒') where headId=@id;"
+               "update tb_goods_detail set unit='袋',goodsDetailCode='BAG-9',inPrice=99 where headId=@id and isDefault=1;"
+               "update tb_goods_detail set isDefault=(unit='个') where headId=@id"
+            << unitsAndCodes << "个::1,袋:BAG-9:0,箱::0" << kGoodsChangedDelete;
+        QTest::newRow("unit, goods saved elsewhere with 进货价 99")
+            << int(kUnitDelete) << kGoodsSavedPrice
+            << "select inPrice from tb_goods_detail where headId=@id and isDefault=1"
+            << "99" << kGoodsChangedDelete;
+        QTest::newRow("unit, goods saved elsewhere, 描述 only")
+            << int(kUnitDelete) << kGoodsSavedDesc << "select goodsDesc from tb_goods_head where id=@id"
+            << "他人的描述" << QString();
         QTest::newRow("unit, nothing elsewhere") << int(kUnitDelete) << QString() << units << "个1,箱0" << QString();
+        QTest::newRow("unit, right after its own goods save")
+            << int(kUnitDeleteAfterGoodsSave) << kOwnSave << units << "个1,箱0" << QString();
+        QTest::newRow("unit, right after its own units save")
+            << int(kUnitDelete) << kOwnSave << units << "个1,箱0" << QString();
+        QTest::newRow("unit, right after its own 设为默认 of 箱")
+            << int(kUnitDeleteAfterSetDefault) << kOwnSave << units << "个0,箱1" << QString();
         QTest::newRow("unit, goods deleted") << int(kUnitDelete) << deleteGoods << goodsCount << "0" << goodsGone;
 
         const QString goodsCode = QStringLiteral("select goodsCode from tb_goods_head where id=@id");
@@ -676,7 +867,8 @@ private slots:
         if (elsewhere == kOwnSave) {
             e->type(1);
             e->save();
-            QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+            QVERIFY2(messages.lastText() == QStringLiteral("保存成功!") || messages.lastText() == QStringLiteral("设置成功!"),
+                     qPrintable(messages.lastText()));
             QVERIFY(e->isStored(1));
         } else {
             writeElsewhere(folder->path(), elsewhere, id);
@@ -710,14 +902,51 @@ private slots:
         QCOMPARE(firstValue(QStringLiteral("select count(*) from tb_goods_detail where headId=@id"), id),
                  QStringLiteral("1"));
     }
+
+    // The unit 盒 selected on this screen, while another program deletes the goods item and enters a
+    // corrected one through its own screen, the same two steps. Entered so, the new item repeats the
+    // goods id, its units' ids and their default marks; 删除 of 盒 is refused and deletes nothing.
+    void unitDeleteAfterAnotherProgramMadeTheItemAnew()
+    {
+        MessageRecorder messages;
+        addGoodsType();
+        UnitDelete e;
+        e.enter(QStringLiteral("G001"), QStringLiteral("螺丝"), {{"OLD-1", "盒", "10", "20"}, {"OLD-2", "箱", "20", "40"}});
+        QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+        const int id = e.id;
+        const QString unitsAndCodes = QStringLiteral(
+            "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||inPrice,',') from"
+            " (select unit,goodsDetailCode,inPrice from tb_goods_detail where headId=@id order by rowNo)");
+        QCOMPARE(firstValue(unitsAndCodes, id), QStringLiteral("个::12.0,盒:OLD-1:20.0,箱:OLD-2:40.0"));
+        const QString idsAndMarks = QStringLiteral(
+            "select group_concat(id||':'||isDefault,',') from"
+            " (select id,isDefault from tb_goods_detail where headId=@id order by id)");
+        const QString before = firstValue(idsAndMarks, id);
+        e.reopen();
+        e.pick(1);
+
+        const QStringList said = otherWorkstation(kDeleteAndEnterAnewMode, folder->path(), id);
+        QVERIFY2(said.contains(QStringLiteral("货品信息|删除成功!")), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(said.value(said.size() - 1), QStringLiteral("货品信息|保存成功!"));
+        QCOMPARE(firstValue(QStringLiteral("select goodsCode||goodsName from tb_goods_head where id=@id"), id),
+                 QStringLiteral("G002垫片"));
+        QCOMPARE(firstValue(idsAndMarks, id), before);
+
+        messages.clear();
+        e.remove();
+        QCOMPARE(messages.texts(), QStringList{kGoodsChangedDelete});
+        QCOMPARE(messages.messages.last().title, QStringLiteral("货品信息"));
+        QCOMPARE(firstValue(unitsAndCodes, id), QStringLiteral("个::12.0,盒:NEW-1:70.0,箱:NEW-2:140.0"));
+        QVERIFY(e.holds());
+    }
 };
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    if (argc == 4 && QByteArray(argv[1]) == "--workstation")
-        return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 4 && (QByteArray(argv[1]) == kWorkstationMode || QByteArray(argv[1]) == kDeleteAndEnterAnewMode))
+        return runWorkstation(argv[1], QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TstChangedElsewhere t;
     return QTest::qExec(&t, argc, argv);
 }
