@@ -40,6 +40,9 @@ const QString kSelectForCode = QStringLiteral(
 const QString kFromWhere = QStringLiteral(" from v_location " " where 1=1 ");
 const QString kAndParent = QStringLiteral(" and parentId=@parentId");
 const QString kDelete = QStringLiteral("Delete From tb_location where id=@id");
+// The departments' rights to a location: deleted with it, and, at an insert, any left under the
+// drawn id (they granted a location no longer there).
+const QString kDeleteRights = QStringLiteral("Delete From tb_location_fun where locationId=@id");
 const QString kKeywordField = QStringLiteral("ifnull(locationCode,'')||ifnull(uname,'')");
 
 // The delete guards: each message shows when its count is above 0.
@@ -104,6 +107,7 @@ int dal_location::Add(m_location& obj_Model, QByteArray* seen)
     p.Add(QStringLiteral("@orderby"), obj_Model.orderby);
     KeyValue batch;
     batch.AddItem(kInsert, p);
+    batch.AddItem(kDeleteRights, {{QStringLiteral("@id"), SqlValue::DrawnId(kTable)}});
     QList<RecordGone::Renewal> renewals;
     if (seen)
         renewals << RecordGone::Renewal{kWrittenByUpdate, {{QStringLiteral("@id"), SqlValue::DrawnId(kTable)}}, seen};
@@ -149,6 +153,7 @@ m_DBresult dal_location::Delete(int int_Id, const QByteArray& seen)
         RecordGone::Unchanged(int_Id, kWrittenByUpdate, key, seen, RecordGone::ChangedDelete(), kExists, int_Id);
     KeyValue batch;
     batch.AddItem(kDelete, {{QStringLiteral("@id"), guarded}});
+    batch.AddItem(kDeleteRights, key);
     return sqlHelper::ExecuteSqlTran(batch);
 }
 

@@ -20,7 +20,10 @@ public:
 
     // Inserts the location (orderby as the record carries it) under an id drawn inside its
     // insert; the id is written into obj_Model.id and returned. With `seen`, it receives what
-    // Seen would read of the new location as the insert left it, for the screen's next save.
+    // Seen would read of the new location as the insert left it, for the screen's next save. In the
+    // same transaction, the location rights still stored for the drawn id (tb_location_fun rows
+    // left by an older program after their location was deleted) are deleted: the new location is
+    // granted to no department until the rights editor grants it.
     int Add(m_location& obj_Model, QByteArray* seen = nullptr);
 
     // The location with that id, or an empty model (id 0). The parent's code and name and the
@@ -42,9 +45,10 @@ public:
     // LocationColumns().
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
 
-    // Deletes one location (its children keep their parentId; the screen refuses that case). A
-    // location whose columns Update writes no longer read as `seen` (what the screen holds for its
-    // next save) fails with "当前记录已被其他用户修改,请重新打开后再删除!" and nothing is deleted, so
+    // Deletes one location and the departments' rights to it (tb_location_fun) in one batch (its
+    // children keep their parentId; the screen refuses that case). A location whose columns Update
+    // writes no longer read as `seen` (what the screen holds for its next save) fails with
+    // "当前记录已被其他用户修改,请重新打开后再删除!" and nothing is deleted, its rights included, so
     // that a location deleted elsewhere and made anew under its id is never deleted unseen. One that
     // is gone, and not made anew, is no refusal: nothing is there to delete.
     m_DBresult Delete(int int_Id, const QByteArray& seen);

@@ -49,6 +49,8 @@ const QString kDeleteFunRights = QStringLiteral("Delete From tb_user_group_fun w
 const QString kDeleteLocationRights = QStringLiteral("Delete From tb_location_fun where departmentId=@id");
 const QString kDeleteAccountRights = QStringLiteral("Delete From tb_account_fun where departmentId=@id");
 const QString kDelete = QStringLiteral("Delete From tb_dictionary where id=@id");
+// An insert takes the account rights left under its drawn id, which granted an item no longer there.
+const QString kDeleteLeftAccountRights = QStringLiteral("Delete From tb_account_fun where accountId=@id");
 
 // A guard: a count query, whose message shows when the count is above 0.
 struct Guard {
@@ -119,6 +121,7 @@ int dal_dictionary::Add(m_dictionary& obj_Model, QByteArray* seen)
     params.Add(QStringLiteral("@isSystemSet"), obj_Model.isSystemSet);
     KeyValue batch;
     batch.AddItem(kInsert, params);
+    batch.AddItem(kDeleteLeftAccountRights, {{QStringLiteral("@id"), SqlValue::DrawnId(kDrawnKey)}});
     QList<RecordGone::Renewal> renewals;
     if (seen)
         renewals.append({kWritten, {{QStringLiteral("@id"), SqlValue::DrawnId(kDrawnKey)}}, seen});

@@ -1,6 +1,7 @@
 // Storage locations through their data class, on a copy of the shipped database.
 #include "TestSupport.h"
 #include "dal_location.h"
+#include "mod_public.h"
 #include "sqlHelper.h"
 
 #include <QTest>
@@ -27,6 +28,13 @@ int add(const QString& code, int parentId = 0)
 {
     m_location m = place(code, parentId);
     return dal_location().Add(m);
+}
+
+// Every stored location right, as "locationId:departmentId" in that order.
+QStringList locationRights()
+{
+    return FirstColumn(QStringLiteral("select locationId||':'||departmentId from tb_location_fun"
+                                      " order by locationId,departmentId"));
 }
 
 }  // namespace
@@ -149,6 +157,51 @@ private slots:
         QVERIFY(!r.isResult);
         QCOMPARE(r.str_MsgBox, QStringLiteral("库位被引用"));
         QCOMPARE(dal_location().GetModel(id).id, id);
+    }
+
+    // The departments' rights to a location go with it, in the delete's own transaction; a delete
+    // refused there (the location renamed elsewhere since the screen read it) keeps them.
+    void deleteTakesItsRights_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("refusal");  // empty: deleted
+        QTest::newRow("unchanged") << QString() << QString();
+        QTest::newRow("renamed elsewhere") << QStringLiteral("update tb_location set uname='他人改名' where id=@id")
+                                           << QStringLiteral("当前记录已被其他用户修改,请重新打开后再删除!");
+    }
+    void deleteTakesItsRights()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refusal);
+        const int id = add("K-1");
+        const int kept = add("K-2");
+        sqlHelper::ExecuteNonQuery("insert into tb_location_fun (locationId,departmentId) values (@id,1),(@id,2),(@kept,2)",
+                                   {{"@id", id}, {"@kept", kept}});
+        const QStringList before = locationRights();
+        const QByteArray seen = dal_location::Seen(id);
+        if (!elsewhere.isEmpty())
+            sqlHelper::ExecuteNonQuery(elsewhere, {{"@id", id}});
+        const m_DBresult r = dal_location().Delete(id, seen);
+        QCOMPARE(r.isResult, refusal.isEmpty());
+        QCOMPARE(r.str_MsgBox, refusal);
+        QCOMPARE(dal_location().GetModel(id).id, refusal.isEmpty() ? 0 : id);
+        QCOMPARE(locationRights(),
+                 refusal.isEmpty() ? QStringList{QStringLiteral("%1:2").arg(kept)} : before);
+    }
+
+    // A new location takes the rights left under the id it draws (an older program deleted
+    // locations without them), so that it is granted to no department; rights of other ids stay,
+    // those of a location that exists and those left under an id not drawn.
+    void insertTakesTheRightsLeftUnderItsId()
+    {
+        for (int i = 1; i <= 8; ++i)
+            QCOMPARE(add(QStringLiteral("L-%1").arg(i)), i);
+        sqlHelper::ExecuteNonQuery(
+            "insert into tb_location_fun (locationId,departmentId) values (8,2),(9,1),(9,2),(10,2)");
+        QCOMPARE(add("L-9"), 9);
+        QCOMPARE(locationRights(), (QStringList{"8:2", "10:2"}));
+        QCOMPARE(mod_public::GetJoinIds(1, "l"), QStringLiteral("0"));
+        QCOMPARE(mod_public::GetJoinIds(2, "l"), QStringLiteral("8,10,0"));
     }
 
     void textsComeBackExactly_data()

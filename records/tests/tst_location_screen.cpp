@@ -9,8 +9,11 @@
 #include "VSFlexGrid.h"
 #include "dal_location.h"
 #include "frmLocation.h"
+#include "frm_department_fun.h"
 #include "frm_select.h"
 #include "m_SysVar.h"
+#include "m_user.h"
+#include "mod_public.h"
 #include "sqlHelper.h"
 
 #include <QAbstractItemView>
@@ -108,7 +111,11 @@ private slots:
         SysVar.Sys_funJoinCode = kAllRights;
         SysVar.Sys_locationJoinId = QStringLiteral("0");
     }
-    void cleanup() { folder.reset(); }
+    void cleanup()
+    {
+        folder.reset();
+        CurrentUser = m_user();
+    }
 
     // The shipped table is empty: the root alone, no rows; the first location gets id 1 and shows
     // under the root. The parts of the screen are there in their order.
@@ -368,6 +375,59 @@ private slots:
         QCOMPARE(stored(id).id, deleted ? 0 : id);
         QCOMPARE(node(&form, id) == nullptr, deleted);
         QCOMPARE(text(&form, "txt_id"), deleted ? QString() : QString::number(id));
+    }
+
+    // A location granted in 权限设置 takes its rights with it when it is deleted: the next
+    // location, under the freed id, is granted to no department until the rights editor grants it.
+    void deletedLocationTakesItsRights()
+    {
+        add(QStringLiteral("K-01"), 0, QStringLiteral("一号库"));
+        ActAsDepartment(1);
+        MessageRecorder messages;
+        frmLocation form;
+        form.show();
+        const auto addLocation = [&](const QString& name, const QString& code) {
+            Trigger(&form, "add_location");
+            fill(&form, name, code);
+            Trigger(&form, "save_location");
+            QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+        };
+        // 权限设置 on 仓储部's 库位选择权限: the node of the location.
+        const auto rightsNode = [](frm_department_fun& rights, int id) {
+            rights.show();
+            auto* departments = Child<QTreeWidget>(&rights, "tv_department");
+            ClickItem(departments, TreeNodes::Find(departments, QStringLiteral("key_2")));
+            Child<QPushButton>(&rights, "btn_utype_1")->click();
+            return TreeNodes::Find(Child<QTreeWidget>(&rights, "tv_funTree"), QStringLiteral("key%1").arg(id));
+        };
+        const QString granted = QStringLiteral("select group_concat(departmentId) from tb_location_fun where locationId=2");
+
+        addLocation(QStringLiteral("临时库"), QStringLiteral("K-02"));
+        QCOMPARE(text(&form, "txt_id"), QStringLiteral("2"));
+        {
+            frm_department_fun rights;
+            QTreeWidgetItem* node = rightsNode(rights, 2);
+            QVERIFY(node);
+            node->setCheckState(0, Qt::Checked);
+            Trigger(&rights, "save");
+            QCOMPARE(messages.lastText(), QStringLiteral("权限保存成功!"));
+        }
+        QCOMPARE(FirstColumn(granted), QStringList{"2"});
+
+        QVERIFY(clickNode(&form, 2));
+        Trigger(&form, "delete_location");
+        QCOMPARE(messages.lastText(), QStringLiteral("删除成功!"));
+        QCOMPARE(FirstColumn(granted), QStringList{QString()});
+
+        addLocation(QStringLiteral("外借库"), QStringLiteral("K-03"));
+        QCOMPARE(text(&form, "txt_id"), QStringLiteral("2"));
+        QCOMPARE(mod_public::GetJoinIds(1, QStringLiteral("l")), QStringLiteral("0"));
+        QCOMPARE(mod_public::GetJoinIds(2, QStringLiteral("l")), QStringLiteral("0"));
+        frm_department_fun rights;
+        QTreeWidgetItem* node = rightsNode(rights, 2);
+        QVERIFY(node);
+        QCOMPARE(node->text(0), QStringLiteral("外借库"));
+        QVERIFY(!TreeNodes::Checked(node));
     }
 
     // A delete the database refuses shows the engine's text titled "System"; the location stays,

@@ -339,6 +339,21 @@ private slots:
         QCOMPARE(count("tb_account_fun", " and accountId=@a", {{"@a", account.id}}), 1);
     }
 
+    // A new item takes the account rights left under the id it draws (an older program deleted
+    // account types without them), so that it grants nothing to any department; rights of other ids
+    // stay, those of an item that exists and those left under an id not drawn.
+    void newItemTakesTheAccountRightsLeftUnderItsId()
+    {
+        QCOMPARE(FirstColumn("select max(id) from tb_dictionary"), QStringList{"8"});
+        sqlHelper::ExecuteNonQuery("insert into tb_account_fun (accountId,departmentId) values (8,2),(9,1),(9,2),(10,2)");
+        const QStringList shipped = {"3:1", "4:1"};
+        m_dictionary account = item("accountType", "新账");
+        QCOMPARE(dal_dictionary().Add(account), 9);
+        const QStringList expected = shipped + QStringList{"8:2", "10:2"};
+        QCOMPARE(FirstColumn("select accountId||':'||departmentId from tb_account_fun order by accountId,departmentId"),
+                 expected);
+    }
+
     void departmentDeleteIsOneBatch()
     {
         dal_dictionary dal;
