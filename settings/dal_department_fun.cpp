@@ -6,27 +6,38 @@
 #include "sqlHelper.h"
 
 namespace {
-// One kind: its rights table, the column that holds the granted value, and what a save of the
-// kind writes: the department's rows of that table, in a fixed order (the screen reads it before
-// it shows the rights, and the save reads it again inside its write).
+// One kind: its rights table, the column that holds the granted value, and the department's rows
+// of that table as a save of the kind compares them (see kDepartmentRow).
 struct Kind {
     const char* selectType;
     const char* table;
     const char* column;
-    const char* written;
+    const char* rows;
 };
 const Kind kKinds[] = {
     {"funType", "tb_user_group_fun", "funCode",
-     "select funCode from tb_user_group_fun where departmentId=@departmentId order by funCode"},
+     "select 1,funCode,null from tb_user_group_fun where departmentId=@departmentId"},
     {"locationType", "tb_location_fun", "locationId",
-     "select locationId from tb_location_fun where departmentId=@departmentId order by locationId"},
+     "select 1,locationId,null from tb_location_fun where departmentId=@departmentId"},
     {"accountType", "tb_account_fun", "accountId",
-     "select accountId from tb_account_fun where departmentId=@departmentId order by accountId"},
+     "select 1,accountId,null from tb_account_fun where departmentId=@departmentId"},
 };
 
 // The department's own row, which a rights save changes nothing of.
 const QString kDepartmentExists =
     QStringLiteral("select id from tb_dictionary where id=@id and utype='department' COLLATE NOCASE");
+// What a save of a kind compares (the screen reads it before it shows the rights, and the save
+// reads it again inside its write): the department's name and type as the dictionary holds them,
+// then its rows of the kind, in a fixed order. Ids are the highest plus one: a department deleted
+// elsewhere and made anew under its id may hold the same rows as the one the editor showed (none,
+// most often), and only its own row tells the two apart.
+const QString kDepartmentRow = QStringLiteral("select 0,uname,utype from tb_dictionary where id=@departmentId");
+const QString kWrittenOrder = QStringLiteral(" order by 1,2");
+
+QString written(const Kind& kind)
+{
+    return kDepartmentRow + QStringLiteral(" union all ") + QString::fromLatin1(kind.rows) + kWrittenOrder;
+}
 
 const Kind* kindOf(const QString& selectType)
 {
@@ -102,7 +113,7 @@ Params dal_department_fun::FunTreeParams(int departmentId)
 QByteArray dal_department_fun::Seen(const QString& selectType, int departmentId)
 {
     const Kind* kind = kindOf(selectType);
-    return kind ? RecordGone::Seen(QString::fromLatin1(kind->written), FunTreeParams(departmentId)) : QByteArray();
+    return kind ? RecordGone::Seen(written(*kind), FunTreeParams(departmentId)) : QByteArray();
 }
 
 m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values,
@@ -116,21 +127,22 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
     }
     const QString table = QString::fromLatin1(kind->table);
     const QString column = QString::fromLatin1(kind->column);
-    const QString written = QString::fromLatin1(kind->written);
+    const QString compared = written(*kind);
     const Params key = FunTreeParams(departmentId);
     const bool isCode = selectType == FunType();
 
     // The department is looked for as the first statement binds it, inside the transaction: a
     // department deleted elsewhere gets no rights, which a department made later under its id
-    // would inherit. Department 0, the tree's root, is no item of the dictionary. Then its rows
-    // of the kind must still be those the screen read (or last saved): rights changed elsewhere
-    // meanwhile are not replaced unseen.
+    // would inherit. Department 0, the tree's root, is no item of the dictionary. Then its name
+    // and type, and its rows of the kind, must still be those the screen read (or last saved): a
+    // department made anew under the id, or renamed, and rights changed elsewhere meanwhile are
+    // not written unseen.
     const SqlValue department =
         departmentId == 0 ? SqlValue(departmentId) : RecordGone::CheckedId(kDepartmentExists, departmentId);
     KeyValue batch;
     batch.AddItem(QStringLiteral("delete from ") + table + QStringLiteral(" where departmentId=@departmentId"),
                   {{QStringLiteral("@departmentId"),
-                    RecordGone::Unchanged(department, written, key, seen, RecordGone::Changed())}});
+                    RecordGone::Unchanged(department, compared, key, seen, RecordGone::Changed())}});
     const QString insert = QStringLiteral("insert into ") + table + QLatin1Char('(') + column
                            + QStringLiteral(",departmentId) select @value,@departmentId");
     try {
@@ -146,5 +158,5 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
         refused.str_MsgBox = e.description();
         return refused;
     }
-    return RecordGone::RunRenewing(batch, {{written, key, &seen}});
+    return RecordGone::RunRenewing(batch, {{compared, key, &seen}});
 }

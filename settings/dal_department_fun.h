@@ -25,9 +25,9 @@ public:
     static QString FunTreeSource(const QString& selectType);
     static Params FunTreeParams(int departmentId);
 
-    // The department's rights of the kind as they are stored now (opaque): the rights editor reads
-    // it before it reads the tree it shows, and hands it to SaveRights. An unknown kind gives an
-    // empty one. A database error is thrown (DbError).
+    // The department's name and type, and its rights of the kind, as they are stored now (opaque):
+    // the rights editor reads it before it reads the tree it shows, and hands it to SaveRights. An
+    // unknown kind gives an empty one. A database error is thrown (DbError).
     static QByteArray Seen(const QString& selectType, int departmentId);
 
     // Replaces the department's rights of the kind by the given values (funCode texts, or
@@ -35,10 +35,11 @@ public:
     // deleted, then one row per value is inserted in the given order. Other departments' rows,
     // and the department's rows of the other kinds, stay. A department that is no longer in the
     // dictionary (deleted elsewhere) is refused with RecordGone::Text() and gets nothing;
-    // department 0 (the tree's root) is written as it is. Rows of the kind that are no longer what
-    // `seen` holds (changed elsewhere) are refused with RecordGone::Changed() and stay; a success
-    // renews `seen` to what the save left. A failure rolls the whole batch back and comes back
-    // with the engine's text.
+    // department 0 (the tree's root) is written as it is. A department whose name or type, or
+    // whose rows of the kind, are no longer what `seen` holds (renamed, deleted and made anew under
+    // its id, or its rights changed elsewhere) is refused with RecordGone::Changed() and its rows
+    // stay; a success renews `seen` to what the save left. A failure rolls the whole batch back and
+    // comes back with the engine's text.
     m_DBresult SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values,
                           QByteArray& seen);
 };

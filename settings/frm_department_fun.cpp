@@ -9,6 +9,7 @@
 #include "TreeNodes.h"
 #include "VbFormat.h"
 #include "VbUi.h"
+#include "dal_dictionary.h"
 #include "m_funCode.h"
 #include "mod_public.h"
 #include "uTreeView.h"
@@ -268,6 +269,7 @@ void frm_department_fun::load_FunTree(int index)
     m_seen.clear();
     try {
         m_seen = dal_department_fun::Seen(kind, departmentId);
+        showDepartmentAsStored(departmentId);
         uTreeView filler;
         filler.CreateTreeView(tv_funTree);
         filler.AddTreeII(0, source, QStringLiteral("ucheck"), true, true,
@@ -281,6 +283,19 @@ void frm_department_fun::load_FunTree(int index)
         tv_funTree->setCurrentItem(first);
     }
     tv_funTree->setVisible(true);
+}
+
+// The chosen department's name as the dictionary holds it now, read after what a save compares:
+// a department renamed, or deleted and made anew under its id, since the department tree was read
+// shows as the save will find it, so that no right is granted under a name the editor never showed.
+void frm_department_fun::showDepartmentAsStored(int departmentId)
+{
+    QTreeWidgetItem* node = tv_department->currentItem();
+    if (departmentId == 0 || !node)
+        return;
+    const m_dictionary stored = dal_dictionary().GetModel(departmentId);
+    if (stored.id == departmentId && stored.utype.compare(QLatin1String("department"), Qt::CaseInsensitive) == 0)
+        node->setText(0, stored.uname);
 }
 
 // Checking a node checks everything below it; unchecking changes no other node.

@@ -35,6 +35,7 @@ private:
     void load_DepartmentTree();
     void load_DepartmentChildren(QTreeWidgetItem* node);
     void load_FunTree(int index);
+    void showDepartmentAsStored(int departmentId);
     void set_NodeChecked(QTreeWidgetItem* node, bool state);
     void save_DepartmentFun();
 

@@ -1,7 +1,8 @@
 // Saves of a stored record on the settings screens after another workstation changed what the
 // save writes: every one is refused with "当前记录已被其他用户修改,请重新打开后再保存!", titled as
 // its screen titles its refusals, the other's change stays and nothing of the save is stored, and
-// the screen keeps what was typed or ticked. The screen's own saves, one after the other, a save
+// the screen keeps what was typed or ticked. 保存权限 is refused the same way for a department
+// deleted and made anew under its id, or renamed. The screen's own saves, one after the other, a save
 // after reopening, and a change elsewhere to a value the save does not write go through.
 #include "RecordGone.h"
 #include "SettingsEditors.h"
@@ -153,6 +154,44 @@ ChangedCase departmentRights(const RightsKind& kind)
     return c;
 }
 
+// 部门权限, one case a kind: another granted the department a right of the kind; rights of another
+// kind, and another department's, are no rows the save writes.
+QList<ChangedCase> departmentRightsCases()
+{
+    QList<ChangedCase> all;
+    all << departmentRights(
+        {"department functions", 0, "select funCode from tb_user_group_fun where departmentId=@id",
+         [](int id) {
+             Exec(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) select funCode,@id from "
+                                 "tb_sys_fun where type<>-1 order by id desc limit 1"),
+                  id);
+         },
+         "insert into tb_location_fun (locationId,departmentId) values (1,@id),(1,@id+100)"});
+    all << departmentRights(
+        {"department locations", 1, "select locationId from tb_location_fun where departmentId=@id",
+         [](int id) {
+             Exec(QStringLiteral("insert into tb_location_fun (locationId,departmentId) values (3,@id)"), id);
+         },
+         "insert into tb_account_fun (accountId,departmentId) values (3,@id),(3,@id+100)"});
+    all << departmentRights(
+        {"department accounts", 2, "select accountId from tb_account_fun where departmentId=@id",
+         [](int id) { Exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (4,@id)"), id); },
+         "insert into tb_user_group_fun (funCode,departmentId) values ('user',@id),('user',@id+100)"});
+    return all;
+}
+
+// Another workstation deletes the department in 数据字典 and makes the department 财务部, which
+// takes the freed id (ids are the highest plus one).
+void makeDepartmentAnew(int id)
+{
+    QVERIFY(dal_dictionary().Delete(id, dal_dictionary::Seen(id)).isResult);
+    m_dictionary m;
+    m.utype = QStringLiteral("department");
+    m.uname = QStringLiteral("财务部");
+    m.isstart = 1;
+    QCOMPARE(dal_dictionary().Add(m), id);
+}
+
 QList<ChangedCase> cases()
 {
     QList<ChangedCase> all;
@@ -203,26 +242,7 @@ QList<ChangedCase> cases()
             return Text(form, "txt_name") + QLatin1Char('|')
                    + Child<QComboBox>(form, QStringLiteral("cobo_sex"))->currentText();
         }};
-    // 部门权限: another granted the department a right of the kind; rights of another kind, and
-    // another department's, are no rows the save writes.
-    all << departmentRights(
-        {"department functions", 0, "select funCode from tb_user_group_fun where departmentId=@id",
-         [](int id) {
-             Exec(QStringLiteral("insert into tb_user_group_fun (funCode,departmentId) select funCode,@id from "
-                                 "tb_sys_fun where type<>-1 order by id desc limit 1"),
-                  id);
-         },
-         "insert into tb_location_fun (locationId,departmentId) values (1,@id),(1,@id+100)"});
-    all << departmentRights(
-        {"department locations", 1, "select locationId from tb_location_fun where departmentId=@id",
-         [](int id) {
-             Exec(QStringLiteral("insert into tb_location_fun (locationId,departmentId) values (3,@id)"), id);
-         },
-         "insert into tb_account_fun (accountId,departmentId) values (3,@id),(3,@id+100)"});
-    all << departmentRights(
-        {"department accounts", 2, "select accountId from tb_account_fun where departmentId=@id",
-         [](int id) { Exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (4,@id)"), id); },
-         "insert into tb_user_group_fun (funCode,departmentId) values ('user',@id),('user',@id+100)"});
+    all << departmentRightsCases();
     // The legacy user group: another changed the remark; its rights are no value the save writes.
     all << ChangedCase{
         "user group",
@@ -398,6 +418,59 @@ private slots:
         messages.clear();
         c.save(screen.get());
         checkRefused(c, messages, screen.get(), id, kept, typed);
+    }
+
+    // 保存权限 after the department the editor shows was deleted elsewhere and another department
+    // made under its id, neither holding a right of the kind, or after the department was renamed:
+    // refused as a change, nothing is granted to the department under the id, and the ticks stay.
+    void rightsOfADepartmentMadeAnewOrRenamed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("anew");  // else renamed
+        const QList<ChangedCase> kinds = departmentRightsCases();
+        for (int i = 0; i < kinds.size(); ++i) {
+            QTest::newRow(qPrintable(QString::fromLatin1(kinds[i].name) + QStringLiteral(", made anew"))) << i << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(kinds[i].name) + QStringLiteral(", renamed"))) << i << false;
+        }
+    }
+    void rightsOfADepartmentMadeAnewOrRenamed()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, anew);
+        const ChangedCase c = departmentRightsCases().at(kind);
+        const int id = c.make();
+        MessageRecorder messages;
+        std::unique_ptr<QWidget> screen = c.show(id);
+        QCOMPARE(c.stored(id), QString());
+        c.type(screen.get(), 1);
+        if (anew)
+            makeDepartmentAnew(id);
+        else
+            Exec(QStringLiteral("update tb_dictionary set uname='他人改名' where id=@id"), id);
+        const QString typed = c.shown(screen.get());
+        c.save(screen.get());
+        checkRefused(c, messages, screen.get(), id, QString(), typed);
+    }
+
+    // The department tree is read when the editor opens. A department made anew under its id after
+    // that shows its own name once chosen, before any tick: its rights are granted as shown.
+    void chosenDepartmentShowsItsNameAsStored()
+    {
+        const ChangedCase c = departmentRightsCases().at(1);
+        const int id = c.make();
+        MessageRecorder messages;
+        frm_department_fun form;
+        form.show();
+        auto* departments = Child<QTreeWidget>(&form, QStringLiteral("tv_department"));
+        QTreeWidgetItem* node = TreeNodes::Find(departments, QStringLiteral("key_%1").arg(id));
+        QCOMPARE(node->text(0), QStringLiteral("临时部"));
+        makeDepartmentAnew(id);
+        ClickItem(departments, node);
+        Child<QPushButton>(&form, QStringLiteral("btn_utype_1"))->click();
+        QCOMPARE(node->text(0), QStringLiteral("财务部"));
+        c.type(&form, 1);
+        c.save(&form);
+        checkSaved(c, messages, &form, id);
     }
 
     // The legacy group list is read when the screen opens: a group changed elsewhere afterwards is
