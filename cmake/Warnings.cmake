@@ -9,7 +9,9 @@ endfunction()
 
 # Put before Qt's headers for the data libraries: every Qt Widgets header, however named, stops there.
 set(LINDARO_NO_WIDGETS_DIR ${CMAKE_CURRENT_LIST_DIR}/nowidgets)
-# Put before the system's headers for the screen libraries: <sqlite3.h> and <sqlite3ext.h> stop there.
+# Put before the system's headers for every library that holds no database handle of its own (the
+# rooms' screens, Mostrel's shell in app/, the shared widgets in core/ui): <sqlite3.h> and
+# <sqlite3ext.h> stop there. Tests and benchmarks stay outside it.
 set(LINDARO_NO_SQLITE_DIR ${CMAKE_CURRENT_LIST_DIR}/nosqlite)
 
 # lindaro_room(name USES <rooms>... [SCREEN_FILES <files>...]): a room of Mostrel (settings,

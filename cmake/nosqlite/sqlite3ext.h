@@ -1,3 +1,4 @@
 // The SQLite extension header reads the real sqlite3.h from its own folder, past the stop beside
-// this file; so a screen library stops at it too (see sqlite3.h here).
-#error "A screen runs no statement: it asks its room's data class (dal_*); only core's data layer uses SQLite."
+// this file; so a screen library, the shell and the shared widgets stop at it too (see sqlite3.h
+// here).
+#error "No SQLite handle here: a screen asks its data class (dal_*), the shell and the shared widgets go through core; only core's data layer uses SQLite."

@@ -2,7 +2,8 @@
 # widget header (short or by its path) must fail on that header. Then the screen probes, settings
 # and report screens: the screen that shows what its data class read must build and link, each
 # screen with a statement of its own (through the data layer's headers or through SQLite's) must
-# fail on it.
+# fail on it. Last the shell and the shared widgets: a file of each must build and link, and fail
+# on SQLite's header.
 function(probe_builds target what)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -60,5 +61,14 @@ probe_refused(roomcheck_report_data
   "incomplete type[^\n]*ReportConnection|ReportConnection[^\n]*incomplete type")
 probe_refused(roomcheck_report_sqlite
   "a report screen running a statement through SQLite on a handle of its own (only core's data layer uses SQLite)"
+  "nosqlite/sqlite3\\.h:[^\n]*only core's data layer uses SQLite")
+
+probe_builds(roomcheck_shell_ok "a source of Mostrel's shell making the login window")
+probe_refused(roomcheck_shell_sqlite
+  "a source of Mostrel's shell running a statement through SQLite on a handle of its own (only core's data layer uses SQLite)"
+  "nosqlite/sqlite3\\.h:[^\n]*only core's data layer uses SQLite")
+probe_builds(roomcheck_coreui_ok "a shared widget of core/ui making the grid")
+probe_refused(roomcheck_coreui_sqlite
+  "a shared widget of core/ui running a statement through SQLite on a handle of its own (only core's data layer uses SQLite)"
   "nosqlite/sqlite3\\.h:[^\n]*only core's data layer uses SQLite")
 message(STATUS "room rule holds")
