@@ -486,6 +486,11 @@ QStringList otherWorkstation(const char* mode, const QString& folder, int id)
 
 const QString kWorkstationB = QStringLiteral("workstation B saves 进货价 13");
 
+// The goods item's units in row order, as "unit:bar code:default mark" joined by ",".
+const QString kUnitsAndCodes = QStringLiteral(
+    "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||isDefault,',') from"
+    " (select unit,goodsDetailCode,isDefault from tb_goods_detail where headId=@id order by rowNo)");
+
 // Not another workstation's write: the screen's own save of the record it shows.
 const QString kOwnSave = QStringLiteral("the screen's own save");
 
@@ -612,9 +617,6 @@ private slots:
         const QString deleteGoods =
             QStringLiteral("delete from tb_goods_detail where headId=@id;delete from tb_goods_head where id=@id");
         const QString goodsGone = QStringLiteral("当前货品信息不存在!");
-        const QString unitsAndCodes = QStringLiteral(
-            "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||isDefault,',') from"
-            " (select unit,goodsDetailCode,isDefault from tb_goods_detail where headId=@id order by rowNo)");
 
         QTest::newRow("goods save, 进货价 changed")
             << int(kGoodsSave) << setPrice << defaultPrice << "13" << kGoodsChanged;
@@ -649,7 +651,7 @@ private slots:
         QTest::newRow("set default, a unit's price (compared, not written)")
             << int(kSetDefault) << priceBox << priceOfBox << "77" << kGoodsChanged;
         QTest::newRow("set default, goods deleted and made anew under its id")
-            << int(kSetDefault) << kGoodsMadeAnew << unitsAndCodes << "个:NEW-1:1,盒:NEW-2:0,箱:NEW-3:0"
+            << int(kSetDefault) << kGoodsMadeAnew << kUnitsAndCodes << "个:NEW-1:1,盒:NEW-2:0,箱:NEW-3:0"
             << kGoodsChanged;
         QTest::newRow("set default, goods saved elsewhere with 进货价 99")
             << int(kSetDefault) << kGoodsSavedPrice << defaultPrice << "99" << kGoodsChanged;
@@ -755,9 +757,6 @@ private slots:
         const QString goodsCount = QStringLiteral("select count(*) from tb_goods_head where id=@id");
         const QString deleteGoods =
             QStringLiteral("delete from tb_goods_detail where headId=@id;delete from tb_goods_head where id=@id");
-        const QString unitsAndCodes = QStringLiteral(
-            "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||isDefault,',') from"
-            " (select unit,goodsDetailCode,isDefault from tb_goods_detail where headId=@id order by rowNo)");
 
         QTest::newRow("unit, default moved to it")
             << int(kUnitDelete) << "update tb_goods_detail set isDefault=(unit='盒') where headId=@id" << units
@@ -772,7 +771,7 @@ private slots:
             << "select salePrice from tb_goods_detail where headId=@id and unit='箱'"
             << "77" << kGoodsChangedDelete;
         QTest::newRow("unit, goods deleted and made anew under its id")
-            << int(kUnitDelete) << kGoodsMadeAnew << unitsAndCodes << "个:NEW-1:1,盒:NEW-2:0,箱:NEW-3:0"
+            << int(kUnitDelete) << kGoodsMadeAnew << kUnitsAndCodes << "个:NEW-1:1,盒:NEW-2:0,箱:NEW-3:0"
             << kGoodsChangedDelete;
         // A goods save elsewhere rewrites the default unit's row under its id: 盒 made the default,
         // saved as 袋, and 个 made the default again leave 盒's id and mark as the screen read them.
@@ -781,7 +780,7 @@ private slots:
             << "update tb_goods_detail set isDefault=(unit='盒') where headId=@id;"
                "update tb_goods_detail set unit='袋',goodsDetailCode='BAG-9',inPrice=99 where headId=@id and isDefault=1;"
                "update tb_goods_detail set isDefault=(unit='个') where headId=@id"
-            << unitsAndCodes << "个::1,袋:BAG-9:0,箱::0" << kGoodsChangedDelete;
+            << kUnitsAndCodes << "个::1,袋:BAG-9:0,箱::0" << kGoodsChangedDelete;
         QTest::newRow("unit, goods saved elsewhere with 进货价 99")
             << int(kUnitDelete) << kGoodsSavedPrice
             << "select inPrice from tb_goods_detail where headId=@id and isDefault=1"
@@ -914,10 +913,10 @@ private slots:
         e.enter(QStringLiteral("G001"), QStringLiteral("螺丝"), {{"OLD-1", "盒", "10", "20"}, {"OLD-2", "箱", "20", "40"}});
         QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
         const int id = e.id;
-        const QString unitsAndCodes = QStringLiteral(
+        const QString unitsCodesAndPrices = QStringLiteral(
             "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||inPrice,',') from"
             " (select unit,goodsDetailCode,inPrice from tb_goods_detail where headId=@id order by rowNo)");
-        QCOMPARE(firstValue(unitsAndCodes, id), QStringLiteral("个::12.0,盒:OLD-1:20.0,箱:OLD-2:40.0"));
+        QCOMPARE(firstValue(unitsCodesAndPrices, id), QStringLiteral("个::12.0,盒:OLD-1:20.0,箱:OLD-2:40.0"));
         const QString idsAndMarks = QStringLiteral(
             "select group_concat(id||':'||isDefault,',') from"
             " (select id,isDefault from tb_goods_detail where headId=@id order by id)");
@@ -936,7 +935,7 @@ private slots:
         e.remove();
         QCOMPARE(messages.texts(), QStringList{kGoodsChangedDelete});
         QCOMPARE(messages.messages.last().title, QStringLiteral("货品信息"));
-        QCOMPARE(firstValue(unitsAndCodes, id), QStringLiteral("个::12.0,盒:NEW-1:70.0,箱:NEW-2:140.0"));
+        QCOMPARE(firstValue(unitsCodesAndPrices, id), QStringLiteral("个::12.0,盒:NEW-1:70.0,箱:NEW-2:140.0"));
         QVERIFY(e.holds());
     }
 };
