@@ -32,11 +32,11 @@ const QString kDepartmentExists =
 // elsewhere and made anew under its id may hold the same rows as the one the editor showed (none,
 // most often), and only its own row tells the two apart.
 const QString kDepartmentRow = QStringLiteral("select 0,uname,utype from tb_dictionary where id=@departmentId");
-const QString kWrittenOrder = QStringLiteral(" order by 1,2");
+const QString kComparedOrder = QStringLiteral(" order by 1,2");
 
-QString written(const Kind& kind)
+QString compared(const Kind& kind)
 {
-    return kDepartmentRow + QStringLiteral(" union all ") + QString::fromLatin1(kind.rows) + kWrittenOrder;
+    return kDepartmentRow + QStringLiteral(" union all ") + QString::fromLatin1(kind.rows) + kComparedOrder;
 }
 
 const Kind* kindOf(const QString& selectType)
@@ -113,7 +113,7 @@ Params dal_department_fun::FunTreeParams(int departmentId)
 QByteArray dal_department_fun::Seen(const QString& selectType, int departmentId)
 {
     const Kind* kind = kindOf(selectType);
-    return kind ? RecordGone::Seen(written(*kind), FunTreeParams(departmentId)) : QByteArray();
+    return kind ? RecordGone::Seen(compared(*kind), FunTreeParams(departmentId)) : QByteArray();
 }
 
 m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values,
@@ -127,7 +127,7 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
     }
     const QString table = QString::fromLatin1(kind->table);
     const QString column = QString::fromLatin1(kind->column);
-    const QString compared = written(*kind);
+    const QString digest = compared(*kind);
     const Params key = FunTreeParams(departmentId);
     const bool isCode = selectType == FunType();
 
@@ -142,7 +142,7 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
     KeyValue batch;
     batch.AddItem(QStringLiteral("delete from ") + table + QStringLiteral(" where departmentId=@departmentId"),
                   {{QStringLiteral("@departmentId"),
-                    RecordGone::Unchanged(department, compared, key, seen, RecordGone::Changed())}});
+                    RecordGone::Unchanged(department, digest, key, seen, RecordGone::Changed())}});
     const QString insert = QStringLiteral("insert into ") + table + QLatin1Char('(') + column
                            + QStringLiteral(",departmentId) select @value,@departmentId");
     try {
@@ -158,5 +158,5 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
         refused.str_MsgBox = e.description();
         return refused;
     }
-    return RecordGone::RunRenewing(batch, {{compared, key, &seen}});
+    return RecordGone::RunRenewing(batch, {{digest, key, &seen}});
 }
