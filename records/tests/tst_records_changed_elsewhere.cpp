@@ -182,6 +182,14 @@ public:
 protected:
     void click(const char* button) { QTest::mouseClick(Child<QPushButton>(form.get(), button), Qt::LeftButton); }
     VSFlexGrid* units() { return Child<VSFlexGrid>(form.get(), "vsflg_Detail"); }
+    // 删除 of the unit 盒 in the unit grid, a write of the screen's own, unless it is gone already.
+    void deleteBoxOnce()
+    {
+        if (unitRow(QStringLiteral("盒")) > 0) {
+            units()->Select(unitRow(QStringLiteral("盒")), 5);
+            click("btn_DetailDelete");
+        }
+    }
     int unitRow(const QString& unit)
     {
         for (int r = 1; r < units()->Rows(); ++r)
@@ -198,9 +206,10 @@ public:
     static QString typed(int round) { return QStringLiteral("A的描述%1").arg(round); }
     void type(int round) override { box("txt_goodsDesc")->setText(typed(round)); }
     void save() override { click("btn_GoodsSave"); }
-    bool isStored(int round) override
+    bool isStored(int round) override { return descStored(id, round); }
+    static bool descStored(int goodsId, int round)
     {
-        return firstValue(QStringLiteral("select goodsDesc from tb_goods_head where id=@id"), id) == typed(round);
+        return firstValue(QStringLiteral("select goodsDesc from tb_goods_head where id=@id"), goodsId) == typed(round);
     }
     bool isShown(int round) override
     {
@@ -243,10 +252,7 @@ public:
     static QString typed(int round) { return QStringLiteral("6%1").arg(round); }
     void type(int round) override
     {
-        if (unitRow(QStringLiteral("盒")) > 0) {
-            units()->Select(unitRow(QStringLiteral("盒")), 5);
-            click("btn_DetailDelete");
-        }
+        deleteBoxOnce();
         units()->SetTextMatrix(unitRow(QStringLiteral("个")), 10, typed(round));
     }
     void save() override { click("btn_DetailSave"); }
@@ -286,10 +292,7 @@ class GoodsSaveAfterUnitDelete : public GoodsSave {
 public:
     void type(int round) override
     {
-        if (unitRow(QStringLiteral("盒")) > 0) {
-            units()->Select(unitRow(QStringLiteral("盒")), 5);
-            click("btn_DetailDelete");
-        }
+        deleteBoxOnce();
         GoodsSave::type(round);
     }
     bool isShown(int round) override { return GoodsSave::isShown(round) && unitRow(QStringLiteral("盒")) < 0; }
@@ -300,11 +303,7 @@ class UnitDeleteAfterGoodsSave : public UnitDelete {
 public:
     void type(int round) override { box("txt_goodsDesc")->setText(GoodsSave::typed(round)); }
     void save() override { click("btn_GoodsSave"); }
-    bool isStored(int round) override
-    {
-        return firstValue(QStringLiteral("select goodsDesc from tb_goods_head where id=@id"), id)
-               == GoodsSave::typed(round);
-    }
+    bool isStored(int round) override { return GoodsSave::descStored(id, round); }
 };
 
 // 删除 of 盒 in the unit grid, after the screen's own 设为默认 of 箱; the second 删除 takes 个, no
