@@ -2,7 +2,8 @@
 // save writes: every one is refused with "当前记录已被其他用户修改,请重新打开后再保存!", titled as
 // its screen titles its refusals, the other's change stays and nothing of the save is stored, and
 // the screen keeps what was typed or ticked. 保存权限 is refused the same way for a department
-// deleted and made anew under its id, or renamed. The screen's own saves, one after the other, a save
+// deleted and made anew under its id, or renamed, and for a location or account type it grants
+// deleted, made anew under its id, renamed or moved. The screen's own saves, one after the other, a save
 // after reopening, and a change elsewhere to a value the save does not write go through.
 #include "RecordGone.h"
 #include "SettingsEditors.h"
@@ -190,6 +191,86 @@ void makeDepartmentAnew(int id)
     m.uname = QStringLiteral("财务部");
     m.isstart = 1;
     QCOMPARE(dal_dictionary().Add(m), id);
+}
+
+// Another workstation's change, after the rights tree was read, to the items it offers. The item a
+// case ticks is 二号库 (id 3) among the locations, or 临时账 among the account types; each case
+// says whether 保存权限 is refused.
+struct ItemCase {
+    const char* name;
+    int kind;  // its index in departmentRightsCases() and the button's: 1 locations, 2 account types
+    bool refused;
+    std::function<void(int ticked)> elsewhere;
+};
+
+// 库位信息's 删除 and 新增, as they write: the location with its rights; one under the highest id plus one.
+void deleteLocation(int id)
+{
+    Exec(QStringLiteral("delete from tb_location_fun where locationId=@id"), id);
+    Exec(QStringLiteral("delete from tb_location where id=@id"), id);
+}
+void addLocation(const QString& name)
+{
+    sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_location (id,uname,parentId,orderby,isLock,state) "
+                                              "select max(id)+1,@n,0,9,0,1 from tb_location"),
+                               {{QStringLiteral("@n"), name}});
+}
+
+int addAccountType(const QString& name)
+{
+    m_dictionary m;
+    m.utype = QStringLiteral("accountType");
+    m.uname = name;
+    m.isstart = 1;
+    return dal_dictionary().Add(m);
+}
+void deleteAccountType(int id) { QVERIFY(dal_dictionary().Delete(id, dal_dictionary::Seen(id)).isResult); }
+
+QList<ItemCase> itemCases()
+{
+    const auto rename = [](const char* table) {
+        return [table](int id) {
+            Exec(QStringLiteral("update %1 set uname='他人改名' where id=@id").arg(QString::fromLatin1(table)), id);
+        };
+    };
+    const auto move = [](const char* table, int parent) {
+        return [table, parent](int id) {
+            sqlHelper::ExecuteNonQuery(
+                QStringLiteral("update %1 set parentId=@p where id=@id").arg(QString::fromLatin1(table)),
+                {{QStringLiteral("@id"), id}, {QStringLiteral("@p"), parent}});
+        };
+    };
+    return {
+        {"location made anew", 1, true,
+         [](int id) {
+             deleteLocation(id);
+             addLocation(QStringLiteral("三号库"));
+             QCOMPARE(FirstColumn(QStringLiteral("select uname from tb_location where id=@id"),
+                                  {{QStringLiteral("@id"), id}}),
+                      QStringList{"三号库"});
+         }},
+        {"location deleted", 1, true, deleteLocation},
+        {"location renamed", 1, true, rename("tb_location")},
+        {"location moved", 1, true, move("tb_location", 1)},
+        {"location, nothing changed", 1, false, [](int) {}},
+        {"location, another department's rights changed", 1, false,
+         [](int id) { Exec(QStringLiteral("insert into tb_location_fun (locationId,departmentId) values (@id,2)"), id); }},
+        {"location added", 1, false, [](int) { addLocation(QStringLiteral("三号库")); }},
+        {"unticked location renamed", 1, false, [rename](int) { rename("tb_location")(1); }},
+        {"account type made anew", 2, true,
+         [](int id) {
+             deleteAccountType(id);
+             QCOMPARE(addAccountType(QStringLiteral("新账")), id);
+         }},
+        {"account type deleted", 2, true, deleteAccountType},
+        {"account type renamed", 2, true, rename("tb_dictionary")},
+        {"account type moved", 2, true, move("tb_dictionary", 3)},
+        {"account type, nothing changed", 2, false, [](int) {}},
+        {"account type, another department's rights changed", 2, false,
+         [](int id) { Exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (@id,2)"), id); }},
+        {"account type added", 2, false, [](int) { addAccountType(QStringLiteral("新账")); }},
+        {"unticked account type renamed", 2, false, [rename](int) { rename("tb_dictionary")(4); }},
+    };
 }
 
 QList<ChangedCase> cases()
@@ -450,6 +531,44 @@ private slots:
         const QString typed = c.shown(screen.get());
         c.save(screen.get());
         checkRefused(c, messages, screen.get(), id, QString(), typed);
+    }
+
+    // 保存权限 compares each item it grants with what its node showed: one deleted, made anew under
+    // its id, renamed or moved since is refused as a change, and the department gets no row for it,
+    // while the ticks stay. Items not ticked, items added since, and other departments' rights refuse
+    // nothing.
+    void rightsToAnItemChangedElsewhere_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<ItemCase> all = itemCases();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].name) << i;
+    }
+    void rightsToAnItemChangedElsewhere()
+    {
+        QFETCH(int, index);
+        const ItemCase item = itemCases().at(index);
+        const ChangedCase c = departmentRightsCases().at(item.kind);
+        const int id = c.make();
+        const int account = addAccountType(QStringLiteral("临时账"));
+        const int ticked = item.kind == 1 ? 3 : account;
+        MessageRecorder messages;
+        std::unique_ptr<QWidget> screen = c.show(id);
+        QTreeWidgetItem* node =
+            TreeNodes::Find(Child<QTreeWidget>(screen.get(), QStringLiteral("tv_funTree")), QStringLiteral("key%1").arg(ticked));
+        QVERIFY(node);
+        QVERIFY(!TreeNodes::Checked(node));
+        node->setCheckState(0, Qt::Checked);
+        item.elsewhere(ticked);
+        if (QTest::currentTestFailed())
+            return;
+        const QString typed = c.shown(screen.get());
+        QCOMPARE(typed, QString::number(ticked));
+        c.save(screen.get());
+        if (item.refused)
+            checkRefused(c, messages, screen.get(), id, QString(), typed);
+        else
+            checkSaved(c, messages, screen.get(), id);
     }
 
     // The department tree is read when the editor opens. A department made anew under its id after
