@@ -197,7 +197,7 @@ void makeDepartmentAnew(int id)
 // case ticks is 二号库 (id 3) among the locations, or 临时账 among the account types; each case
 // says whether 保存权限 is refused.
 struct ItemCase {
-    const char* name;
+    QString name;
     int kind;  // its index in departmentRightsCases() and the button's: 1 locations, 2 account types
     bool refused;
     std::function<void(int ticked)> elsewhere;
@@ -209,11 +209,12 @@ void deleteLocation(int id)
     Exec(QStringLiteral("delete from tb_location_fun where locationId=@id"), id);
     Exec(QStringLiteral("delete from tb_location where id=@id"), id);
 }
-void addLocation(const QString& name)
+int addLocation(const QString& name)
 {
     sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_location (id,uname,parentId,orderby,isLock,state) "
                                               "select max(id)+1,@n,0,9,0,1 from tb_location"),
                                {{QStringLiteral("@n"), name}});
+    return FirstColumn(QStringLiteral("select max(id) from tb_location")).value(0).toInt();
 }
 
 int addAccountType(const QString& name)
@@ -226,51 +227,54 @@ int addAccountType(const QString& name)
 }
 void deleteAccountType(int id) { QVERIFY(dal_dictionary().Delete(id, dal_dictionary::Seen(id)).isResult); }
 
+// One kind of item the rights tree offers, as another workstation writes it.
+struct ItemKind {
+    const char* name;
+    int kind;
+    const char* table;
+    const char* rights;  // another department's right to the item, @id bound
+    int otherParent;     // where the ticked item is moved
+    int unticked;        // an item left unticked
+    std::function<void(int id)> remove;
+    std::function<int(const QString& name)> add;
+};
+
 QList<ItemCase> itemCases()
 {
-    const auto rename = [](const char* table) {
-        return [table](int id) {
-            Exec(QStringLiteral("update %1 set uname='他人改名' where id=@id").arg(QString::fromLatin1(table)), id);
+    const ItemKind kinds[] = {
+        {"location", 1, "tb_location", "insert into tb_location_fun (locationId,departmentId) values (@id,2)", 1, 1,
+         deleteLocation, addLocation},
+        {"account type", 2, "tb_dictionary", "insert into tb_account_fun (accountId,departmentId) values (@id,2)", 3,
+         4, deleteAccountType, addAccountType},
+    };
+    QList<ItemCase> all;
+    for (const ItemKind& k : kinds) {
+        const QString table = QString::fromLatin1(k.table);
+        const auto rename = [table](int id) {
+            Exec(QStringLiteral("update %1 set uname='他人改名' where id=@id").arg(table), id);
         };
-    };
-    const auto move = [](const char* table, int parent) {
-        return [table, parent](int id) {
-            sqlHelper::ExecuteNonQuery(
-                QStringLiteral("update %1 set parentId=@p where id=@id").arg(QString::fromLatin1(table)),
-                {{QStringLiteral("@id"), id}, {QStringLiteral("@p"), parent}});
+        const auto name = [&k](const char* what) {
+            return QString::fromLatin1(what).arg(QString::fromLatin1(k.name));
         };
-    };
-    return {
-        {"location made anew", 1, true,
-         [](int id) {
-             deleteLocation(id);
-             addLocation(QStringLiteral("三号库"));
-             QCOMPARE(FirstColumn(QStringLiteral("select uname from tb_location where id=@id"),
-                                  {{QStringLiteral("@id"), id}}),
-                      QStringList{"三号库"});
-         }},
-        {"location deleted", 1, true, deleteLocation},
-        {"location renamed", 1, true, rename("tb_location")},
-        {"location moved", 1, true, move("tb_location", 1)},
-        {"location, nothing changed", 1, false, [](int) {}},
-        {"location, another department's rights changed", 1, false,
-         [](int id) { Exec(QStringLiteral("insert into tb_location_fun (locationId,departmentId) values (@id,2)"), id); }},
-        {"location added", 1, false, [](int) { addLocation(QStringLiteral("三号库")); }},
-        {"unticked location renamed", 1, false, [rename](int) { rename("tb_location")(1); }},
-        {"account type made anew", 2, true,
-         [](int id) {
-             deleteAccountType(id);
-             QCOMPARE(addAccountType(QStringLiteral("新账")), id);
-         }},
-        {"account type deleted", 2, true, deleteAccountType},
-        {"account type renamed", 2, true, rename("tb_dictionary")},
-        {"account type moved", 2, true, move("tb_dictionary", 3)},
-        {"account type, nothing changed", 2, false, [](int) {}},
-        {"account type, another department's rights changed", 2, false,
-         [](int id) { Exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (@id,2)"), id); }},
-        {"account type added", 2, false, [](int) { addAccountType(QStringLiteral("新账")); }},
-        {"unticked account type renamed", 2, false, [rename](int) { rename("tb_dictionary")(4); }},
-    };
+        all << ItemCase{name("%1 made anew"), k.kind, true,
+                        [k](int id) {
+                            k.remove(id);
+                            QCOMPARE(k.add(QStringLiteral("新名")), id);
+                        }}
+            << ItemCase{name("%1 deleted"), k.kind, true, k.remove}
+            << ItemCase{name("%1 renamed"), k.kind, true, rename}
+            << ItemCase{name("%1 moved"), k.kind, true,
+                        [table, k](int id) {
+                            sqlHelper::ExecuteNonQuery(QStringLiteral("update %1 set parentId=@p where id=@id").arg(table),
+                                                       {{QStringLiteral("@id"), id}, {QStringLiteral("@p"), k.otherParent}});
+                        }}
+            << ItemCase{name("%1, nothing changed"), k.kind, false, [](int) {}}
+            << ItemCase{name("%1, another department's rights changed"), k.kind, false,
+                        [k](int id) { Exec(QString::fromLatin1(k.rights), id); }}
+            << ItemCase{name("%1 added"), k.kind, false, [k](int) { k.add(QStringLiteral("新名")); }}
+            << ItemCase{name("unticked %1 renamed"), k.kind, false, [rename, k](int) { rename(k.unticked); }};
+    }
+    return all;
 }
 
 QList<ChangedCase> cases()
@@ -542,7 +546,7 @@ private slots:
         QTest::addColumn<int>("index");
         const QList<ItemCase> all = itemCases();
         for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(all[i].name) << i;
+            QTest::newRow(qPrintable(all[i].name)) << i;
     }
     void rightsToAnItemChangedElsewhere()
     {
