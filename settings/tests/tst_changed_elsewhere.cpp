@@ -265,8 +265,9 @@ QList<ItemCase> itemCases()
             << ItemCase{name("%1 renamed"), k.kind, true, rename}
             << ItemCase{name("%1 moved"), k.kind, true,
                         [table, k](int id) {
-                            sqlHelper::ExecuteNonQuery(QStringLiteral("update %1 set parentId=@p where id=@id").arg(table),
-                                                       {{QStringLiteral("@id"), id}, {QStringLiteral("@p"), k.otherParent}});
+                            const QString move = QStringLiteral("update %1 set parentId=@p where id=@id").arg(table);
+                            sqlHelper::ExecuteNonQuery(move, {{QStringLiteral("@id"), id},
+                                                              {QStringLiteral("@p"), k.otherParent}});
                         }}
             << ItemCase{name("%1, nothing changed"), k.kind, false, [](int) {}}
             << ItemCase{name("%1, another department's rights changed"), k.kind, false,
@@ -558,8 +559,8 @@ private slots:
         const int ticked = item.kind == 1 ? 3 : account;
         MessageRecorder messages;
         std::unique_ptr<QWidget> screen = c.show(id);
-        QTreeWidgetItem* node =
-            TreeNodes::Find(Child<QTreeWidget>(screen.get(), QStringLiteral("tv_funTree")), QStringLiteral("key%1").arg(ticked));
+        auto* tree = Child<QTreeWidget>(screen.get(), QStringLiteral("tv_funTree"));
+        QTreeWidgetItem* node = TreeNodes::Find(tree, QStringLiteral("key%1").arg(ticked));
         QVERIFY(node);
         QVERIFY(!TreeNodes::Checked(node));
         node->setCheckState(0, Qt::Checked);
