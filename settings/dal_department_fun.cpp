@@ -6,21 +6,34 @@
 #include "sqlHelper.h"
 
 namespace {
-// One kind: its rights table, the column that holds the granted value, and the department's rows
-// of that table as a save of the kind compares them (see kDepartmentRow).
+// One kind: the department's rows of its table as a save of the kind compares them (see
+// kDepartmentRow), the delete a save starts with, and the insert of one checked node.
 struct Kind {
     const char* selectType;
-    const char* table;
-    const char* column;
     const char* rows;
+    const char* remove;
+    const char* insert;
+    // The delete takes only the department's rows for the items the tree offered (@offered).
+    bool removesOffered;
+    // The insert grants an item only while it reads as its node showed it: its id, name (@text)
+    // and parent (@parent). Ids are the highest plus one, so an item deleted elsewhere may have been
+    // made anew under the id a node shows; the shipped function catalogue is written by no program.
+    bool comparesItem;
 };
 const Kind kKinds[] = {
-    {"funType", "tb_user_group_fun", "funCode",
-     "select 1,funCode,null from tb_user_group_fun where departmentId=@departmentId"},
-    {"locationType", "tb_location_fun", "locationId",
-     "select 1,locationId,null from tb_location_fun where departmentId=@departmentId"},
-    {"accountType", "tb_account_fun", "accountId",
-     "select 1,accountId,null from tb_account_fun where departmentId=@departmentId"},
+    {"funType", "select 1,funCode,null from tb_user_group_fun where departmentId=@departmentId",
+     "delete from tb_user_group_fun where departmentId=@departmentId",
+     "insert into tb_user_group_fun(funCode,departmentId) select @value,@departmentId", false, false},
+    {"locationType", "select 1,locationId,null from tb_location_fun where departmentId=@departmentId",
+     "delete from tb_location_fun where departmentId=@departmentId and locationId in (@offered)",
+     "insert into tb_location_fun(locationId,departmentId) select id,@departmentId from tb_location "
+     "where id=@value and ifnull(uname,'')=@text COLLATE BINARY and parentId=@parent",
+     true, true},
+    {"accountType", "select 1,accountId,null from tb_account_fun where departmentId=@departmentId",
+     "delete from tb_account_fun where departmentId=@departmentId",
+     "insert into tb_account_fun(accountId,departmentId) select id,@departmentId from tb_dictionary "
+     "where id=@value and utype='accountType' and ifnull(uname,'')=@text COLLATE BINARY and parentId=@parent",
+     false, true},
 };
 
 // The department's own row, which a rights save changes nothing of.
@@ -116,7 +129,7 @@ QByteArray dal_department_fun::Seen(const QString& selectType, int departmentId)
     return kind ? RecordGone::Seen(compared(*kind), FunTreeParams(departmentId)) : QByteArray();
 }
 
-m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departmentId, const QList<QVariant>& values,
+m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departmentId, const QList<ShownNode>& nodes,
                                           QByteArray& seen)
 {
     const Kind* kind = kindOf(selectType);
@@ -125,8 +138,6 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
         refused.str_MsgBox = QStringLiteral("unknown kind of rights: ") + selectType;
         return refused;
     }
-    const QString table = QString::fromLatin1(kind->table);
-    const QString column = QString::fromLatin1(kind->column);
     const QString digest = compared(*kind);
     const Params key = FunTreeParams(departmentId);
     const bool isCode = selectType == FunType();
@@ -139,19 +150,34 @@ m_DBresult dal_department_fun::SaveRights(const QString& selectType, int departm
     // not written unseen.
     const SqlValue department =
         departmentId == 0 ? SqlValue(departmentId) : RecordGone::CheckedId(kDepartmentExists, departmentId);
+    Params removeParams{{QStringLiteral("@departmentId"),
+                         RecordGone::Unchanged(department, digest, key, seen, RecordGone::Changed())}};
+    if (kind->removesOffered) {
+        QList<qint64> offered;
+        for (const ShownNode& node : nodes)
+            offered.append(node.value.toLongLong());
+        removeParams.Add(QStringLiteral("@offered"), SqlValue::Ids(offered));
+    }
     KeyValue batch;
-    batch.AddItem(QStringLiteral("delete from ") + table + QStringLiteral(" where departmentId=@departmentId"),
-                  {{QStringLiteral("@departmentId"),
-                    RecordGone::Unchanged(department, digest, key, seen, RecordGone::Changed())}});
-    const QString insert = QStringLiteral("insert into ") + table + QLatin1Char('(') + column
-                           + QStringLiteral(",departmentId) select @value,@departmentId");
+    batch.AddItem(QString::fromLatin1(kind->remove), removeParams);
+    const QString insert = QString::fromLatin1(kind->insert);
     try {
-        for (int i = 0; i < values.size(); ++i) {
+        int row = 0;
+        for (const ShownNode& node : nodes) {
+            if (!node.checked)
+                continue;
             // A code is text (an empty one when the catalogue row has none); an id is bound as
             // the number it is, and a missing id fails the batch.
-            const SqlValue value = isCode ? SqlValue(values.at(i).toString()) : SqlValue::FromVariant(values.at(i));
-            batch.AddItem(QString::number(i), insert,
-                          {{QStringLiteral("@value"), value}, {QStringLiteral("@departmentId"), departmentId}});
+            const SqlValue value = isCode ? SqlValue(node.value.toString()) : SqlValue::FromVariant(node.value);
+            Params params{{QStringLiteral("@value"), value}, {QStringLiteral("@departmentId"), departmentId}};
+            if (kind->comparesItem) {
+                params.Add(QStringLiteral("@text"), node.text);
+                params.Add(QStringLiteral("@parent"), SqlValue::FromVariant(node.parent));
+            }
+            batch.AddItem(QString::number(row++), insert, params);
+            // An item deleted, made anew, renamed or moved since the tree showed it inserts nothing.
+            if (kind->comparesItem)
+                batch.RequireChanged(1, RecordGone::Changed());
         }
     } catch (const DbError& e) {
         m_DBresult refused;

@@ -121,10 +121,14 @@ int dal_dictionary::Add(m_dictionary& obj_Model, QByteArray* seen)
     params.Add(QStringLiteral("@isSystemSet"), obj_Model.isSystemSet);
     KeyValue batch;
     batch.AddItem(kInsert, params);
-    batch.AddItem(kDeleteLeftAccountRights, {{QStringLiteral("@id"), SqlValue::DrawnId(kDrawnKey)}});
+    const Params drawnId{{QStringLiteral("@id"), SqlValue::DrawnId(kDrawnKey)}};
+    batch.AddItem(kDeleteLeftAccountRights, drawnId);
+    // Rights an older program left under the id as a department's: the new item starts with none.
+    for (const QString& rights : {kDeleteFunRights, kDeleteLocationRights, kDeleteAccountRights})
+        batch.AddItem(rights, drawnId);
     QList<RecordGone::Renewal> renewals;
     if (seen)
-        renewals.append({kWritten, {{QStringLiteral("@id"), SqlValue::DrawnId(kDrawnKey)}}, seen});
+        renewals.append({kWritten, drawnId, seen});
     const m_DBresult result = RecordGone::RunRenewing(batch, renewals);
     if (!result.isResult)
         throw DbError(result.str_MsgBox);

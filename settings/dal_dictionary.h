@@ -22,9 +22,11 @@ public:
     // Inserts the item (utype, uname, parentId, orderby, remark, isstart, isSystemSet as given).
     // The id is drawn inside the inserting transaction; it is written into obj_Model.id and
     // returned. With `seen`, it receives what an update of the new item would write, as the insert
-    // left it. In the same transaction, the account rights still stored for the drawn id
-    // (tb_account_fun rows left by an older program after their account type was deleted) are
-    // deleted: the new item inherits no department's right. A database error is thrown (DbError).
+    // left it. In the same transaction, the rights still stored for the drawn id, which an older
+    // program left after deleting their item, are deleted: the account rights to it (tb_account_fun
+    // rows by accountId), so that it is granted to no department, and every right held under it as
+    // a department (tb_user_group_fun, tb_location_fun, tb_account_fun rows by departmentId), so
+    // that it holds none. A database error is thrown (DbError).
     int Add(m_dictionary& obj_Model, QByteArray* seen = nullptr);
 
     // The item with that id, or an empty model (id 0).

@@ -343,16 +343,17 @@ void frm_department_fun::save_DepartmentFun()
         const int departmentId = selectedDepartmentId();
         if (!MsgBox::AskYesNo(QStringLiteral("是否保存权限?"), kCaption))
             return;
-        // Every checked node grants its value, parents as well as leaves, in the tree's order.
-        QList<QVariant> values;
+        // Every node as the tree shows it, in the tree's order: a checked one grants its value,
+        // parents as well as leaves.
+        QList<dal_department_fun::ShownNode> nodes;
         for (QTreeWidgetItem* node : TreeNodes::AllNodes(tv_funTree))
-            if (TreeNodes::Checked(node))
-                values.append(TreeNodes::Tag(node));
-        const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, values, m_seen);
+            nodes.append({TreeNodes::Tag(node), node->text(0),
+                          node->parent() ? TreeNodes::Tag(node->parent()) : QVariant(0), TreeNodes::Checked(node)});
+        const m_DBresult result = m_dal.SaveRights(txt_selectType->text(), departmentId, nodes, m_seen);
         if (!result.isResult) {
             // Rolled back whole: the department keeps its rights and the marks stay. A department
-            // deleted, or rights changed, elsewhere are told in the screen's words, an engine
-            // error titled "System".
+            // deleted, or rights or a checked item changed, elsewhere are told in the screen's
+            // words, an engine error titled "System".
             RecordGone::ShowFailure(result.str_MsgBox, kCaption);
             return;
         }

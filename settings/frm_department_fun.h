@@ -1,8 +1,9 @@
 #pragma once
 // The rights of departments: for the department chosen on the left, one kind of rights at a time
 // (functions, storage locations, account types) as a tree with check boxes. Saving replaces the
-// department's rights of that kind; the refresh closes every screen and reloads the rights in
-// force, which saving alone never changes.
+// department's rights of that kind (of the locations, those to the locations the tree offers) and
+// grants only items that still read as the tree showed them; the refresh closes every screen and
+// reloads the rights in force, which saving alone never changes.
 #include "dal_department_fun.h"
 
 #include <QByteArray>

@@ -2,7 +2,8 @@
 // save writes: every one is refused with "当前记录已被其他用户修改,请重新打开后再保存!", titled as
 // its screen titles its refusals, the other's change stays and nothing of the save is stored, and
 // the screen keeps what was typed or ticked. 保存权限 is refused the same way for a department
-// deleted and made anew under its id, or renamed. The screen's own saves, one after the other, a save
+// deleted and made anew under its id, or renamed, and for a location or account type it grants
+// deleted, made anew under its id, renamed or moved. The screen's own saves, one after the other, a save
 // after reopening, and a change elsewhere to a value the save does not write go through.
 #include "RecordGone.h"
 #include "SettingsEditors.h"
@@ -190,6 +191,91 @@ void makeDepartmentAnew(int id)
     m.uname = QStringLiteral("财务部");
     m.isstart = 1;
     QCOMPARE(dal_dictionary().Add(m), id);
+}
+
+// Another workstation's change, after the rights tree was read, to the items it offers. The item a
+// case ticks is 二号库 (id 3) among the locations, or 临时账 among the account types; each case
+// says whether 保存权限 is refused.
+struct ItemCase {
+    QString name;
+    int kind;  // its index in departmentRightsCases() and the button's: 1 locations, 2 account types
+    bool refused;
+    std::function<void(int ticked)> elsewhere;
+};
+
+// 库位信息's 删除 and 新增, as they write: the location with its rights; one under the highest id plus one.
+void deleteLocation(int id)
+{
+    Exec(QStringLiteral("delete from tb_location_fun where locationId=@id"), id);
+    Exec(QStringLiteral("delete from tb_location where id=@id"), id);
+}
+int addLocation(const QString& name)
+{
+    sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_location (id,uname,parentId,orderby,isLock,state) "
+                                              "select max(id)+1,@n,0,9,0,1 from tb_location"),
+                               {{QStringLiteral("@n"), name}});
+    return FirstColumn(QStringLiteral("select max(id) from tb_location")).value(0).toInt();
+}
+
+int addAccountType(const QString& name)
+{
+    m_dictionary m;
+    m.utype = QStringLiteral("accountType");
+    m.uname = name;
+    m.isstart = 1;
+    return dal_dictionary().Add(m);
+}
+void deleteAccountType(int id) { QVERIFY(dal_dictionary().Delete(id, dal_dictionary::Seen(id)).isResult); }
+
+// One kind of item the rights tree offers, as another workstation writes it.
+struct ItemKind {
+    const char* name;
+    int kind;
+    const char* table;
+    const char* rights;  // another department's right to the item, @id bound
+    int otherParent;     // where the ticked item is moved
+    int unticked;        // an item left unticked
+    std::function<void(int id)> remove;
+    std::function<int(const QString& name)> add;
+};
+
+QList<ItemCase> itemCases()
+{
+    const ItemKind kinds[] = {
+        {"location", 1, "tb_location", "insert into tb_location_fun (locationId,departmentId) values (@id,2)", 1, 1,
+         deleteLocation, addLocation},
+        {"account type", 2, "tb_dictionary", "insert into tb_account_fun (accountId,departmentId) values (@id,2)", 3,
+         4, deleteAccountType, addAccountType},
+    };
+    QList<ItemCase> all;
+    for (const ItemKind& k : kinds) {
+        const QString table = QString::fromLatin1(k.table);
+        const auto rename = [table](int id) {
+            Exec(QStringLiteral("update %1 set uname='他人改名' where id=@id").arg(table), id);
+        };
+        const auto name = [&k](const char* what) {
+            return QString::fromLatin1(what).arg(QString::fromLatin1(k.name));
+        };
+        all << ItemCase{name("%1 made anew"), k.kind, true,
+                        [k](int id) {
+                            k.remove(id);
+                            QCOMPARE(k.add(QStringLiteral("新名")), id);
+                        }}
+            << ItemCase{name("%1 deleted"), k.kind, true, k.remove}
+            << ItemCase{name("%1 renamed"), k.kind, true, rename}
+            << ItemCase{name("%1 moved"), k.kind, true,
+                        [table, k](int id) {
+                            const QString move = QStringLiteral("update %1 set parentId=@p where id=@id").arg(table);
+                            sqlHelper::ExecuteNonQuery(move, {{QStringLiteral("@id"), id},
+                                                              {QStringLiteral("@p"), k.otherParent}});
+                        }}
+            << ItemCase{name("%1, nothing changed"), k.kind, false, [](int) {}}
+            << ItemCase{name("%1, another department's rights changed"), k.kind, false,
+                        [k](int id) { Exec(QString::fromLatin1(k.rights), id); }}
+            << ItemCase{name("%1 added"), k.kind, false, [k](int) { k.add(QStringLiteral("新名")); }}
+            << ItemCase{name("unticked %1 renamed"), k.kind, false, [rename, k](int) { rename(k.unticked); }};
+    }
+    return all;
 }
 
 QList<ChangedCase> cases()
@@ -450,6 +536,44 @@ private slots:
         const QString typed = c.shown(screen.get());
         c.save(screen.get());
         checkRefused(c, messages, screen.get(), id, QString(), typed);
+    }
+
+    // 保存权限 compares each item it grants with what its node showed: one deleted, made anew under
+    // its id, renamed or moved since is refused as a change, and the department gets no row for it,
+    // while the ticks stay. Items not ticked, items added since, and other departments' rights refuse
+    // nothing.
+    void rightsToAnItemChangedElsewhere_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<ItemCase> all = itemCases();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(qPrintable(all[i].name)) << i;
+    }
+    void rightsToAnItemChangedElsewhere()
+    {
+        QFETCH(int, index);
+        const ItemCase item = itemCases().at(index);
+        const ChangedCase c = departmentRightsCases().at(item.kind);
+        const int id = c.make();
+        const int account = addAccountType(QStringLiteral("临时账"));
+        const int ticked = item.kind == 1 ? 3 : account;
+        MessageRecorder messages;
+        std::unique_ptr<QWidget> screen = c.show(id);
+        auto* tree = Child<QTreeWidget>(screen.get(), QStringLiteral("tv_funTree"));
+        QTreeWidgetItem* node = TreeNodes::Find(tree, QStringLiteral("key%1").arg(ticked));
+        QVERIFY(node);
+        QVERIFY(!TreeNodes::Checked(node));
+        node->setCheckState(0, Qt::Checked);
+        item.elsewhere(ticked);
+        if (QTest::currentTestFailed())
+            return;
+        const QString typed = c.shown(screen.get());
+        QCOMPARE(typed, QString::number(ticked));
+        c.save(screen.get());
+        if (item.refused)
+            checkRefused(c, messages, screen.get(), id, QString(), typed);
+        else
+            checkSaved(c, messages, screen.get(), id);
     }
 
     // The department tree is read when the editor opens. A department made anew under its id after

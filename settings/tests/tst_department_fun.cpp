@@ -103,9 +103,10 @@ private slots:
                                    << QStringLiteral("key26")
                                    << QStringList{"user", "user_save", "user_update", "user_delete", "user_export"}
                                    << QStringList{};
-        // A locked location is lost; the store and its shelf are written.
+        // A locked location, which the tree does not offer, keeps its right; the store and its
+        // shelf are written.
         QTest::newRow("locations") << 1 << QStringLiteral("insert into tb_location_fun values (3,2),(1,1)")
-                                   << QStringLiteral("key1") << QStringList{"1", "2"} << QStringList{"1"};
+                                   << QStringLiteral("key1") << QStringList{"3", "1", "2"} << QStringList{"1"};
         // The account type already held stays checked and is written again with the new one.
         QTest::newRow("accounts") << 2 << QStringLiteral("insert into tb_account_fun values (3,2)")
                                   << QStringLiteral("key4") << QStringList{"3", "4"} << QStringList{"3", "4"};
@@ -144,6 +145,33 @@ private slots:
         QCOMPARE(rights(kind, 1), othersBefore);
         if (kind == 0)
             QCOMPARE(othersBefore.size(), 97);
+    }
+
+    // The root stands for department 0, no item of the dictionary: each kind is written for it.
+    void rootSavesEachKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("functions") << 0 << QStringLiteral("key26")
+                                   << QStringList{"user", "user_save", "user_update", "user_delete", "user_export"};
+        QTest::newRow("locations") << 1 << QStringLiteral("key1") << QStringList{"1", "2"};
+        QTest::newRow("accounts") << 2 << QStringLiteral("key4") << QStringList{"4"};
+    }
+    void rootSavesEachKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, check);
+        QFETCH(QStringList, expected);
+        MessageRecorder messages;
+        frm_department_fun form;  // on opening: the root is chosen
+        chooseKind(&form, kind);
+        QTreeWidgetItem* node = funNode(&form, check);
+        QVERIFY(node);
+        node->setCheckState(0, Qt::Checked);
+        Trigger(&form, "save");
+        QCOMPARE(messages.texts(), (QStringList{"是否保存权限?", "权限保存成功!"}));
+        QCOMPARE(rights(kind, 0), expected);
     }
 
     void failedSaveKeepsTheOldRows()

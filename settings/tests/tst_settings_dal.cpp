@@ -339,19 +339,34 @@ private slots:
         QCOMPARE(count("tb_account_fun", " and accountId=@a", {{"@a", account.id}}), 1);
     }
 
-    // A new item takes the account rights left under the id it draws (an older program deleted
-    // account types without them), so that it grants nothing to any department; rights of other ids
-    // stay, those of an item that exists and those left under an id not drawn.
-    void newItemTakesTheAccountRightsLeftUnderItsId()
+    // A new item takes the rights left under the id it draws (an older program deleted items
+    // without them): it is granted to no department and, a department, holds none. Rights of other
+    // ids stay, those of an item that exists and those left under an id not drawn.
+    void newItemTakesTheRightsLeftUnderItsId_data()
     {
+        QTest::addColumn<QString>("utype");
+        QTest::newRow("account type") << QStringLiteral("accountType");
+        QTest::newRow("department") << QStringLiteral("department");
+    }
+    void newItemTakesTheRightsLeftUnderItsId()
+    {
+        QFETCH(QString, utype);
         QCOMPARE(FirstColumn("select max(id) from tb_dictionary"), QStringList{"8"});
-        sqlHelper::ExecuteNonQuery("insert into tb_account_fun (accountId,departmentId) values (8,2),(9,1),(9,2),(10,2)");
+        sqlHelper::ExecuteNonQuery("insert into tb_account_fun (accountId,departmentId) values "
+                                   "(8,2),(9,1),(9,2),(10,2),(3,9),(4,10)");
+        sqlHelper::ExecuteNonQuery("insert into tb_user_group_fun (funCode,departmentId) values "
+                                   "('user',9),('user_save',9),('user',10)");
+        sqlHelper::ExecuteNonQuery("insert into tb_location_fun (locationId,departmentId) values (1,9),(2,10),(9,2)");
+        m_dictionary added = item(utype, "新项");
+        QCOMPARE(dal_dictionary().Add(added), 9);
         const QStringList shipped = {"3:1", "4:1"};
-        m_dictionary account = item("accountType", "新账");
-        QCOMPARE(dal_dictionary().Add(account), 9);
-        const QStringList expected = shipped + QStringList{"8:2", "10:2"};
+        const QStringList expected = shipped + QStringList{"4:10", "8:2", "10:2"};
         QCOMPARE(FirstColumn("select accountId||':'||departmentId from tb_account_fun order by accountId,departmentId"),
                  expected);
+        QCOMPARE(FirstColumn("select funCode||':'||departmentId from tb_user_group_fun where departmentId<>1"),
+                 QStringList{"user:10"});
+        QCOMPARE(FirstColumn("select locationId||':'||departmentId from tb_location_fun order by locationId"),
+                 (QStringList{"2:10", "9:2"}));
     }
 
     void departmentDeleteIsOneBatch()
