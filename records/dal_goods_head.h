@@ -21,10 +21,12 @@
 // each save writes (RecordGone::Seen), read by dal_goods_head::Seen before the values it shows.
 struct GoodsSeen {
     QByteArray goods;  // the goods save and delete: the item's written columns, its default unit's id and columns
-    // The packing units save, 设为默认 and a unit's delete: every unit of the item, every column.
-    // 设为默认 writes only the default marks, but ids are the highest plus one: an item deleted and
-    // made anew elsewhere gets its units under the same ids and marks, which only their other
-    // columns tell apart.
+    // The packing units save, 设为默认 and a unit's delete: every unit of the item, every column,
+    // and the item's code, creator and creation time. 设为默认 writes only the default marks, but
+    // ids are the highest plus one: an item deleted and made anew elsewhere gets its units under
+    // the same ids and marks, and is most often entered with the same units; its code and creation
+    // stamp tell it apart. One made anew within the same second, by the same user, with the same
+    // code and every unit column equal, is taken for the one shown.
     QByteArray units;
 };
 

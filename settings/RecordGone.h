@@ -13,9 +13,9 @@
 // inside the transaction and refuses the whole batch when it differs; a change elsewhere to a column
 // the save does not write changes nothing the guard reads. One write compares more than it writes:
 // the goods screen's 设为默认 writes only its units' default marks but compares every column of
-// every unit, since ids are the highest plus one and an item made anew under its id repeats its
-// units' ids and marks. A successful save renews what the screen holds to the digest as the save
-// left the rows (RunRenewing), so its next save goes through.
+// every unit and the item's code and creation stamp, since ids are the highest plus one and an item
+// made anew under its id repeats its units' ids and marks. A successful save renews what the screen
+// holds to the digest as the save left the rows (RunRenewing), so its next save goes through.
 #include "MsgBox.h"
 #include "ResultRecords.h"
 #include "SqlValue.h"
