@@ -391,8 +391,9 @@ m_DBresult dal_goods_head::Update(const m_goods_head& obj_Model, const m_goods_d
     const Params key{{QStringLiteral("@id"), obj_Model.id}};
     // The goods item's own refusals, gone then changed, come before a goods type chosen by a name
     // that is gone: the type is looked up once the item has been found as shown.
-    const SqlValue unchanged = renewal.First(RecordGone::Unchanged(
-        RecordGone::CheckedId(kGoodsExists, obj_Model.id, kGoodsGone), kWrittenByUpdate, key, seen.goods, kGoodsChanged));
+    const SqlValue unchanged =
+        renewal.First(RecordGone::Unchanged(RecordGone::CheckedId(kGoodsExists, obj_Model.id, kGoodsGone),
+                                            kWrittenByUpdate, key, seen.goods, kGoodsChanged));
     head.Add(QStringLiteral("@goodsTypeId"), RecordGone::After(unchanged, goodsTypeId(obj_Model, goodsTypeName)));
     head.Add(QStringLiteral("@id"), obj_Model.id);
     // The unit belongs to the goods item being saved.

@@ -503,7 +503,8 @@ private slots:
         QTest::addColumn<QString>("elsewhere");  // statements joined by ";", after the screen read its lists
         QTest::addColumn<QString>("refusal");    // empty: the save goes through
         QTest::addColumn<QStringList>("listed"); // the category list after a refusal of the category
-        const QString renameWholesale = QStringLiteral("update tb_dictionary set uname='批发商' where uname='批发'");
+        const QString renameWholesale =
+            QStringLiteral("update tb_dictionary set uname='批发商' where uname='批发'");
         const QString deleteRetail = QStringLiteral("delete from tb_dictionary where uname='零售商'");
         const QString wholesaleGone = QStringLiteral("往来单位分类[批发]不存在,请重新选择!");
         const QString retailGone = QStringLiteral("往来单位分类[零售商]不存在,请重新选择!");
@@ -516,7 +517,8 @@ private slots:
         QTest::newRow("untouched") << false << "零售商" << QString() << QString() << QStringList();
         QTest::newRow("new partner, untouched") << true << "批发" << QString() << QString() << QStringList();
         QTest::newRow("its category renamed, the partner changed")
-            << false << "批发" << renameWholesale + QStringLiteral(";update tb_customer set tel='他人' where uname='丁超市'")
+            << false << "批发"
+            << renameWholesale + QStringLiteral(";update tb_customer set tel='他人' where uname='丁超市'")
             << "当前往业单位信息已被其他用户修改,请重新打开后再保存!" << QStringList();
         QTest::newRow("its category renamed, the partner deleted")
             << false << "批发" << renameWholesale + QStringLiteral(";delete from tb_customer where uname='丁超市'")
@@ -556,8 +558,9 @@ private slots:
         };
         if (refusal.isEmpty()) {
             QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            const int categoryId = chosen == QStringLiteral("批发") ? wholesale : retail;
             QCOMPARE(stored(isNew ? QStringLiteral("新单位") : QStringLiteral("丁超市")),
-                     QString::number(chosen == QStringLiteral("批发") ? wholesale : retail) + QStringLiteral("/我的"));
+                     QString::number(categoryId) + QStringLiteral("/我的"));
             return;
         }
         QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前往来单位?"), refusal}));
@@ -571,10 +574,7 @@ private slots:
         QCOMPARE(names(&form), QStringList{QStringLiteral("丁超市")});
         QCOMPARE(box(&form, "txt_Name")->text(), isNew ? QStringLiteral("新单位") : QStringLiteral("丁超市"));
         QCOMPARE(categories->currentIndex(), -1);
-        QStringList items;
-        for (int i = 0; i < categories->count(); ++i)
-            items << categories->itemText(i);
-        QCOMPARE(items, listed);
+        QCOMPARE(Items(categories), listed);
     }
 
     // Refusals in order with their focus; nothing written.

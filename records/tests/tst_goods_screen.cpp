@@ -651,10 +651,11 @@ private slots:
                                                     << QStringList{"五金件", "电工"};
         QTest::newRow("untouched") << false << "五金" << QString() << QString() << QStringList();
         QTest::newRow("new item, untouched") << true << "电工" << QString() << QString() << QStringList();
-        QTest::newRow("its type disabled") << false << "五金" << "update tb_dictionary set isstart=0 where uname='五金'"
-                                           << QString() << QStringList();
+        QTest::newRow("its type disabled")
+            << false << "五金" << "update tb_dictionary set isstart=0 where uname='五金'" << QString() << QStringList();
         QTest::newRow("its type renamed, the item changed")
-            << false << "五金" << renameHardware + QStringLiteral(";update tb_goods_head set goodsName='他人改名' where goodsCode='A100'")
+            << false << "五金"
+            << renameHardware + QStringLiteral(";update tb_goods_head set goodsName='他人改名' where goodsCode='A100'")
             << "当前货品信息已被其他用户修改,请重新打开后再保存!" << QStringList();
         QTest::newRow("its type renamed, the item deleted")
             << false << "五金"
@@ -682,7 +683,8 @@ private slots:
         auto* types = Child<QComboBox>(&form, "cobo_goodsTypeName");
         types->setCurrentIndex(types->findText(chosen));
         box(&form, "txt_inPrice")->setText(QStringLiteral("99"));
-        addGoods(QStringLiteral("B200"), QStringLiteral("另一个"), hardware);  // elsewhere too: a search would list it
+        // Added elsewhere too: a search would list it.
+        addGoods(QStringLiteral("B200"), QStringLiteral("另一个"), hardware);
         for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             sqlHelper::ExecuteNonQuery(statement);
         messages->clear();
@@ -697,8 +699,8 @@ private slots:
         };
         if (refusal.isEmpty()) {
             QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
-            QCOMPARE(stored(isNew ? "N1" : "A100"), QString::number(chosen == QStringLiteral("五金") ? hardware : electric)
-                                                        + QStringLiteral("/99.0"));
+            const int typeId = chosen == QStringLiteral("五金") ? hardware : electric;
+            QCOMPARE(stored(isNew ? "N1" : "A100"), QString::number(typeId) + QStringLiteral("/99.0"));
             return;
         }
         QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前货品?"), refusal}));
@@ -713,10 +715,7 @@ private slots:
         QCOMPARE(codes(&form), QStringList{QStringLiteral("A100")});
         QCOMPARE(box(&form, "txt_goodsCode")->text(), isNew ? QStringLiteral("N1") : QStringLiteral("A100"));
         QCOMPARE(types->currentIndex(), -1);
-        QStringList items;
-        for (int i = 0; i < types->count(); ++i)
-            items << types->itemText(i);
-        QCOMPARE(items, listed);
+        QCOMPARE(Items(types), listed);
     }
 
     // The clerk renames the goods type 五金 to 五金件 on the dictionary screen of the same program

@@ -298,10 +298,7 @@ private slots:
         QCOMPARE(listNames(&form), (QStringList{"admin", "wang"}));
         auto* box = Child<QComboBox>(&form, "cobo_usergrp");
         QCOMPARE(box->currentIndex(), -1);
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        QCOMPARE(items, listed);
+        QCOMPARE(Items(box), listed);
     }
 
     // Picking a user loads the editor; saving it under its own name stores the changes.
