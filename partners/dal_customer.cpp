@@ -5,6 +5,7 @@
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
 #include "RecordGone.h"
+#include "dal_dictionary.h"
 #include "sqlHelper.h"
 
 #include <QDate>
@@ -81,6 +82,8 @@ const QString kChangedNoun = QStringLiteral("往业单位信息");
 
 const QString kTable = QStringLiteral("tb_customer");
 const QString kNumberKind = QStringLiteral("ct");
+const QString kCustomType = QStringLiteral("customerType");
+const QString kCustomTypeNoun = QStringLiteral("往来单位分类");
 
 m_customer readOne(const QString& sql, const Params& params)
 {
@@ -118,12 +121,19 @@ m_customer readOne(const QString& sql, const Params& params)
     return m;
 }
 
-// The columns that both Add and Update write, from the record.
+// The partner category both writes store: the record's, or the one named as chosen, looked up
+// inside the write.
+SqlValue customTypeId(const m_customer& m, const std::optional<QString>& customTypeName)
+{
+    return customTypeName ? dal_dictionary::ChosenId(kCustomType, *customTypeName, kCustomTypeNoun)
+                          : SqlValue(m.customType);
+}
+
+// The columns that both Add and Update write, from the record (the category aside).
 Params partnerParams(const m_customer& m)
 {
     Params p;
     p.Add(QStringLiteral("@utype"), m.utype);
-    p.Add(QStringLiteral("@customType"), m.customType);
     p.Add(QStringLiteral("@uname"), m.uname);
     p.Add(QStringLiteral("@pinyin"), m.pinyin);
     p.Add(QStringLiteral("@contact"), m.contact);
@@ -153,9 +163,10 @@ QString dal_customer::GetSqlSearch(const QString& utype) const
     return QString();
 }
 
-int dal_customer::Add(m_customer& obj_Model)
+int dal_customer::Add(m_customer& obj_Model, const std::optional<QString>& customTypeName)
 {
     Params p = partnerParams(obj_Model);
+    p.Add(QStringLiteral("@customType"), customTypeId(obj_Model, customTypeName));
     p.Add(QStringLiteral("@id"), SqlValue::NewId(kTable));
     p.Add(QStringLiteral("@customerCode"),
           ProcessFuntion::NewBillNoValue(kNumberKind, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
@@ -246,16 +257,25 @@ QString dal_customer::ChangedText() { return RecordGone::Changed(kChangedNoun); 
 
 QString dal_customer::ChangedDeleteText() { return RecordGone::ChangedDelete(kChangedNoun); }
 
+QString dal_customer::CustomTypeGone(const QString& customTypeName)
+{
+    return dal_dictionary::ChosenGone(kCustomTypeNoun, customTypeName);
+}
+
 QByteArray dal_customer::Seen(int int_Id) { return RecordGone::Seen(kWritten, {{QStringLiteral("@id"), int_Id}}); }
 
-m_DBresult dal_customer::Update(const m_customer& obj_Model, QByteArray& seen)
+m_DBresult dal_customer::Update(const m_customer& obj_Model, QByteArray& seen,
+                                const std::optional<QString>& customTypeName)
 {
     const Params key{{QStringLiteral("@id"), obj_Model.id}};
     Params p = partnerParams(obj_Model);
-    p.Add(QStringLiteral("@id"), RecordGone::Unchanged(SqlValue(obj_Model.id), kWritten, key, seen, ChangedText(),
-                                                       kExists, obj_Model.id));
+    // The partner's own refusals, gone then changed, come before a category chosen by a name that
+    // is gone: the category is looked up once the partner has been found as shown.
+    const SqlValue unchanged =
+        RecordGone::Unchanged(RecordGone::CheckedId(kExists, obj_Model.id, kGone), kWritten, key, seen, ChangedText());
+    p.Add(QStringLiteral("@customType"), RecordGone::After(unchanged, customTypeId(obj_Model, customTypeName)));
+    p.Add(QStringLiteral("@id"), obj_Model.id);
     KeyValue batch;
     batch.AddItem(kUpdate, p);
-    batch.RequireChanged(1, kGone);
     return RecordGone::RunRenewing(batch, {{kWritten, key, &seen}});
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class dal_customer {
 public:
     // "a": the whole select of every column from v_customer; "f": the column list alone (it begins
@@ -20,8 +22,11 @@ public:
 
     // Inserts the partner. Its id and its number ("ct-YYMM-nnnnn" of today's month) are drawn
     // inside the insert, so two programs adding partners at once get two of each; both are
-    // written into obj_Model and the id is returned.
-    int Add(m_customer& obj_Model);
+    // written into obj_Model and the id is returned. With `customTypeName` (the partner screen's
+    // choice), the partner's category is the partner category of that name, looked up inside the
+    // insert in place of obj_Model.customType; none of that name throws CustomTypeGone(...) and
+    // nothing is written. A database error is thrown (DbError).
+    int Add(m_customer& obj_Model, const std::optional<QString>& customTypeName = std::nullopt);
 
     // The partner with that id, or an empty model (id 0). The twelve optional texts read "" when
     // Null, and so does any other Null.
@@ -70,11 +75,16 @@ public:
     // one batch, once they still read as `seen` (what Seen gave when the screen loaded the partner,
     // or this save left). Refused, with nothing written: GoneText() when no partner has that id,
     // ChangedText() when another user changed those columns since; any other failure comes back
-    // with the engine's text. A successful save renews `seen` to what it wrote.
-    m_DBresult Update(const m_customer& obj_Model, QByteArray& seen);
+    // with the engine's text. With `customTypeName`, the category is looked up by that name as Add
+    // does, after those two refusals. A successful save renews `seen` to what it wrote.
+    m_DBresult Update(const m_customer& obj_Model, QByteArray& seen,
+                      const std::optional<QString>& customTypeName = std::nullopt);
     // "当前往业单位信息不存在!", "当前往业单位信息已被其他用户修改,请重新打开后再保存!" and
     // "当前往业单位信息已被其他用户修改,请重新打开后再删除!".
     static QString GoneText();
     static QString ChangedText();
     static QString ChangedDeleteText();
+    // "往来单位分类[<name>]不存在,请重新选择!": a partner category chosen by a name no partner category
+    // has any longer.
+    static QString CustomTypeGone(const QString& customTypeName);
 };

@@ -16,7 +16,6 @@
 #include "m_funCode.h"
 
 #include "ToPinyin.h"
-#include "dal_dictionary.h"
 #include "m_SysVar.h"
 #include "m_user.h"
 #include "mod_public.h"
@@ -514,7 +513,8 @@ void frm_customer::btn_CustomerSave_Click()
         m_customer m;
         m.id = id;
         m.utype = GetTypeId(cobo_TypeName->currentText());
-        m.customType = dal_dictionary().GetModelForName(QStringLiteral("customerType"), cobo_CustomTypeName->currentText()).id;
+        // The category is looked up by the name chosen inside the write.
+        m.customTypeName = cobo_CustomTypeName->currentText();
         m.customerCode = txt_customerCode->text();
         m.uname = name;
         m.pinyin = ToPinyin::GetPinyin(name);
@@ -538,12 +538,29 @@ void frm_customer::btn_CustomerSave_Click()
         if (!GetvalueFunction::HasFunction(isNew ? FunCode.customer_save() : FunCode.customer_update(), true))
             return;
         m_model = m;
+        // A category renamed or deleted since the list was read: the list is read anew and the
+        // category chosen again; the panel and the partner list stay as they are.
+        const QString categoryGone = dal_customer::CustomTypeGone(m.customTypeName);
+        const auto chooseCategoryAgain = [this, &categoryGone] {
+            MsgBox::Warn(categoryGone, kCaption);
+            LoadCustomTypeCombo();
+            cobo_CustomTypeName->setCurrentIndex(-1);
+            cobo_CustomTypeName->setFocus();
+        };
         if (isNew) {
-            dal_customer().Add(m_model);
+            try {
+                dal_customer().Add(m_model, m.customTypeName);
+            } catch (const DbError& e) {
+                if (e.description() != categoryGone)
+                    throw;
+                return chooseCategoryAgain();
+            }
         } else {
-            const m_DBresult result = dal_customer().Update(m_model, m_seen);
+            const m_DBresult result = dal_customer().Update(m_model, m_seen, m.customTypeName);
             if (!result.isResult) {
-                if (result.str_MsgBox == dal_customer::GoneText()) {
+                if (result.str_MsgBox == categoryGone) {
+                    chooseCategoryAgain();
+                } else if (result.str_MsgBox == dal_customer::GoneText()) {
                     // Deleted meanwhile by another user: nothing written.
                     MsgBox::Warn(result.str_MsgBox, kCaption);
                     btn_search_Click();

@@ -10,11 +10,14 @@
 
 namespace {
 
-// What Batch_Update writes: every unit of the goods item, every column, rows by id. Delete and
+// What Batch_Update writes: every unit of the goods item, every column, rows by id; and beside
+// them the item's code, creator and creation time, which tell the item from one deleted and made
+// anew under its id with equal units (only the item's 新增 writes the last two). Delete and
 // Update_Default compare it too.
 const QString kUnitsWritten = QStringLiteral(
-    "select id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,inPrice,salePrice"
-    " from tb_goods_detail where headId=@id order by id");
+    "select h.goodsCode,h.creator,h.createTime,"
+    "d.id,d.headId,d.isDefault,d.rowNo,d.goodsDetailCode,d.unit,d.packQty,d.weight,d.inPrice,d.salePrice"
+    " from tb_goods_head h left join tb_goods_detail d on d.headId=h.id where h.id=@id order by d.id");
 const QString kUnitExists = QStringLiteral("select id from tb_goods_detail where id=@id");
 
 const QString kUnitColumns = QStringLiteral(
@@ -225,8 +228,9 @@ m_DBresult dal_goods_detail::Update_Default(int int_Id, int int_headId, GoodsSee
 {
     const GoodsRenewal renewal(int_headId, seen);
     // A unit that is gone keeps its own refusal: the mark then changes no row. The units are
-    // compared whole, not only their marks: an item deleted and made anew under its id repeats
-    // its units' ids and marks, and a unit rewritten in place keeps both.
+    // compared whole, not only their marks, and with the item's code and creation stamp: an item
+    // deleted and made anew under its id repeats its units' ids and marks, and a unit rewritten in
+    // place keeps both.
     const SqlValue unitId =
         renewal.First(RecordGone::Unchanged(int_Id, kUnitsWritten, {{QStringLiteral("@id"), int_headId}},
                                             seen.units, kGoodsChanged, kUnitExists, int_Id));

@@ -18,8 +18,9 @@ public:
     static const QString& UnitColumns();
     static const QString& InputColumns();
     // What the packing units save writes: every unit of the goods item @id, every column, rows by
-    // id. The guard of the units save, of 设为默认 and of a unit's delete, and the digest the goods
-    // screen holds for them (GoodsSeen::units).
+    // id; with the item's code, creator and creation time, which tell it from an item deleted and
+    // made anew under its id with equal units. The guard of the units save, of 设为默认 and of a
+    // unit's delete, and the digest the goods screen holds for them (GoodsSeen::units).
     static const QString& UnitsWritten();
 
     // Inserts one unit (rowNo included) under an id drawn inside its insert; the id is written
@@ -54,7 +55,8 @@ public:
     // Deletes one unit of the goods item int_headId, from the goods screen. A goods item
     // that is gone fails the batch with "当前货品信息不存在!"; one whose units no longer read as
     // seen.units (any unit's column changed, a unit made default, added, deleted or saved again
-    // under new ids since, or the item deleted and made anew under its id) fails it with
+    // under new ids since, the item's code changed, or the item deleted and made anew under its
+    // id, even with equal units) fails it with
     // "当前货品信息已被其他用户修改,请重新打开后再删除!", a unit already gone included; either
     // deletes nothing. Success renews `seen` (GoodsRenewal).
     m_DBresult Delete(int int_Id, int int_headId, GoodsSeen& seen);
@@ -66,8 +68,9 @@ public:
     // batch. A unit id that is not one of the goods item's units fails the whole batch with
     // "当前包装单位不存在,不能设置默认单位!" and no flag changes; so does, with
     // "当前货品信息已被其他用户修改,请重新打开后再保存!", a goods item whose units no longer read as
-    // seen.units (every column of every unit, though only the marks are written: an item made
-    // anew under its id repeats its units' ids and marks). Success renews `seen` (GoodsRenewal).
+    // seen.units (every column of every unit and the item's code and creation stamp, though only
+    // the marks are written: an item made anew under its id repeats its units' ids and marks).
+    // Success renews `seen` (GoodsRenewal).
     m_DBresult Update_Default(int int_Id, int int_headId, GoodsSeen& seen);
 
     // Replaces every unit of the goods item with the units given, in their order, in one batch:
@@ -76,7 +79,7 @@ public:
     // new unit takes an id that an older list may still show. The new ids come back in
     // result.drawn["tb_goods_detail#0"], ["tb_goods_detail#1"] ... in the units' order. A goods
     // item deleted elsewhere fails the batch with "当前货品信息不存在!" and gets no unit; one whose
-    // units no longer read as seen.units fails it with
+    // units, code or creation stamp no longer read as seen.units fails it with
     // "当前货品信息已被其他用户修改,请重新打开后再保存!". Success renews `seen` (GoodsRenewal).
     m_DBresult Batch_Update(int int_headId, const QList<m_goods_detail>& ilstSqlAndModel, GoodsSeen& seen);
 };

@@ -5,6 +5,7 @@
 #include "ProcessFuntion.h"
 #include "RecordGone.h"
 #include "TxContext.h"
+#include "dal_dictionary.h"
 #include "dal_goods_detail.h"
 #include "sqlHelper.h"
 
@@ -114,6 +115,8 @@ const QString kUnitTable = QStringLiteral("tb_goods_detail");
 const QString kGoodsGone = QStringLiteral("当前货品信息不存在!");
 const QString kGoodsChanged = RecordGone::Changed(QStringLiteral("货品信息"));
 const QString kGoodsChangedDelete = RecordGone::ChangedDelete(QStringLiteral("货品信息"));
+const QString kGoodsType = QStringLiteral("goodsType");
+const QString kGoodsTypeNoun = QStringLiteral("货品类别");
 
 // The digests of GoodsSeen in its order, each with the goods item's id as @id.
 QList<QString> goodsDigests()
@@ -122,11 +125,18 @@ QList<QString> goodsDigests()
 }
 QList<QByteArray*> held(GoodsSeen& seen) { return {&seen.goods, &seen.units}; }
 
-// The goods columns of both writes, from the model.
+// The goods type both writes store: the model's, or the one named as chosen, looked up inside the
+// write.
+SqlValue goodsTypeId(const m_goods_head& m, const std::optional<QString>& goodsTypeName)
+{
+    return goodsTypeName ? dal_dictionary::ChosenId(kGoodsType, *goodsTypeName, kGoodsTypeNoun)
+                         : SqlValue(m.goodsTypeId);
+}
+
+// The goods columns of both writes, from the model (the goods type aside).
 Params headParams(const m_goods_head& m)
 {
     Params p;
-    p.Add(QStringLiteral("@goodsTypeId"), m.goodsTypeId);
     p.Add(QStringLiteral("@goodsCode"), m.goodsCode);
     p.Add(QStringLiteral("@goodsName"), m.goodsName);
     p.Add(QStringLiteral("@goodsDesc"), m.goodsDesc);
@@ -158,9 +168,11 @@ Params unitParams(const m_goods_detail& d)
 
 const QString& dal_goods_head::HeadColumns() { return kHeadColumns; }
 
-m_DBresult dal_goods_head::Add(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail)
+m_DBresult dal_goods_head::Add(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail,
+                               const std::optional<QString>& goodsTypeName)
 {
     Params head = headParams(obj_Model);
+    head.Add(QStringLiteral("@goodsTypeId"), goodsTypeId(obj_Model, goodsTypeName));
     head.Add(QStringLiteral("@id"), SqlValue::NewId(kGoodsTable));
     head.Add(QStringLiteral("@creator"), obj_Model.creator);
     head.Add(QStringLiteral("@createTime"), obj_Model.createTime);
@@ -171,6 +183,11 @@ m_DBresult dal_goods_head::Add(const m_goods_head& obj_Model, const m_goods_deta
     batch.AddItem(kInsertHead, head);
     batch.AddItem(kInsertUnit, unit);
     return sqlHelper::ExecuteSqlTran(batch);
+}
+
+QString dal_goods_head::GoodsTypeGone(const QString& goodsTypeName)
+{
+    return dal_dictionary::ChosenGone(kGoodsTypeNoun, goodsTypeName);
 }
 
 m_goods_head dal_goods_head::GetModel(int int_Id)
@@ -367,13 +384,18 @@ GoodsSeen dal_goods_head::Seen(int int_Id)
 }
 
 m_DBresult dal_goods_head::Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail,
-                                  GoodsSeen& seen)
+                                  GoodsSeen& seen, const std::optional<QString>& goodsTypeName)
 {
     const GoodsRenewal renewal(obj_Model.id, seen);
     Params head = headParams(obj_Model);
     const Params key{{QStringLiteral("@id"), obj_Model.id}};
-    head.Add(QStringLiteral("@id"), renewal.First(RecordGone::Unchanged(obj_Model.id, kWrittenByUpdate, key, seen.goods,
-                                                                        kGoodsChanged, kGoodsExists, obj_Model.id)));
+    // The goods item's own refusals, gone then changed, come before a goods type chosen by a name
+    // that is gone: the type is looked up once the item has been found as shown.
+    const SqlValue unchanged =
+        renewal.First(RecordGone::Unchanged(RecordGone::CheckedId(kGoodsExists, obj_Model.id, kGoodsGone),
+                                            kWrittenByUpdate, key, seen.goods, kGoodsChanged));
+    head.Add(QStringLiteral("@goodsTypeId"), RecordGone::After(unchanged, goodsTypeId(obj_Model, goodsTypeName)));
+    head.Add(QStringLiteral("@id"), obj_Model.id);
     // The unit belongs to the goods item being saved.
     Params unit = unitParams(obj_ModelDetail);
     unit.Add(QStringLiteral("@headId"), obj_Model.id);
@@ -381,7 +403,6 @@ m_DBresult dal_goods_head::Update(const m_goods_head& obj_Model, const m_goods_d
     missing.Add(QStringLiteral("@id"), SqlValue::NewId(kUnitTable));
     KeyValue batch;
     batch.AddItem(kUpdateHead, head);
-    batch.RequireChanged(1, kGoodsGone);
     batch.AddItem(kUpdateUnit, unit);
     batch.AddItem(kInsertMissingUnit, missing);
     return renewal.Run(batch);

@@ -16,15 +16,18 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 // What the goods screen holds of a stored goods item for its writes: the digest of the stored rows
 // each save writes (RecordGone::Seen), read by dal_goods_head::Seen before the values it shows.
 struct GoodsSeen {
     QByteArray goods;  // the goods save and delete: the item's written columns, its default unit's id and columns
-    // The packing units save, 设为默认 and a unit's delete: every unit of the item, every column.
-    // 设为默认 writes only the default marks, but ids are the highest plus one: an item deleted and
-    // made anew elsewhere gets its units under the same ids and marks, which only their other
-    // columns tell apart.
+    // The packing units save, 设为默认 and a unit's delete: every unit of the item, every column,
+    // and the item's code, creator and creation time. 设为默认 writes only the default marks, but
+    // ids are the highest plus one: an item deleted and made anew elsewhere gets its units under
+    // the same ids and marks, and is most often entered with the same units; its code and creation
+    // stamp tell it apart. One made anew within the same second, by the same user, with the same
+    // code and every unit column equal, is taken for the one shown.
     QByteArray units;
 };
 
@@ -55,8 +58,14 @@ public:
     // Inserts the goods item and its default unit in one batch: both rows or neither. Both ids
     // are drawn inside the batch (the models' ids are not used) and come back in
     // result.drawn["tb_goods_head"] and result.drawn["tb_goods_detail"]; the unit's headId is the
-    // drawn goods id. The unit row keeps the column's default rowNo.
-    m_DBresult Add(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail);
+    // drawn goods id. The unit row keeps the column's default rowNo. With `goodsTypeName` (the
+    // goods screen's choice), the item's goods type is the one of that name, looked up inside the
+    // batch in place of obj_Model.goodsTypeId; none of that name fails the batch with
+    // GoodsTypeGone(goodsTypeName) and nothing is written.
+    m_DBresult Add(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail,
+                   const std::optional<QString>& goodsTypeName = std::nullopt);
+    // "货品类别[<name>]不存在,请重新选择!": a goods type chosen by a name no goods type has any longer.
+    static QString GoodsTypeGone(const QString& goodsTypeName);
 
     // The goods item with that id, or an empty model (id 0). Null reads as 0 or "".
     m_goods_head GetModel(int int_Id);
@@ -109,7 +118,9 @@ public:
     // when it has none, the unit is inserted as its default unit under a drawn id. A goods item
     // that is gone fails the whole batch with "当前货品信息不存在!"; one whose written columns, or
     // whose default unit (which unit it is, and its written columns), no longer read as
-    // seen.goods fails it with "当前货品信息已被其他用户修改,请重新打开后再保存!". Success renews
-    // `seen` (GoodsRenewal).
-    m_DBresult Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail, GoodsSeen& seen);
+    // seen.goods fails it with "当前货品信息已被其他用户修改,请重新打开后再保存!". With
+    // `goodsTypeName`, the goods type is looked up by that name as Add does, after those two
+    // refusals. Success renews `seen` (GoodsRenewal).
+    m_DBresult Update(const m_goods_head& obj_Model, const m_goods_detail& obj_ModelDetail, GoodsSeen& seen,
+                      const std::optional<QString>& goodsTypeName = std::nullopt);
 };

@@ -450,7 +450,8 @@ void frmGoods::btn_GoodsSave_Click()
         m.goodsName = txt_goodsName->text();
         m.pinyin = ToPinyin::GetPinyin(m.goodsName);
         m.goodsDesc = txt_goodsDesc->text();
-        m.goodsTypeId = dal_dictionary().GetModelForName(kGoodsType, cobo_goodsTypeName->currentText()).id;
+        // The goods type is looked up by the name chosen inside the write.
+        m.goodsTypeName = cobo_goodsTypeName->currentText();
         m.downqty = VbFormat::Val(txt_downqty->text());
         m.upqty = VbFormat::Val(txt_upqty->text());
         m.imageUrl = QString();
@@ -473,9 +474,18 @@ void frmGoods::btn_GoodsSave_Click()
             return;
         m_model = m;
         m_modelDetail = d;
-        const m_DBresult result = isNew ? dal_goods_head().Add(m, d) : dal_goods_head().Update(m, d, m_seen);
+        const m_DBresult result = isNew ? dal_goods_head().Add(m, d, m.goodsTypeName)
+                                        : dal_goods_head().Update(m, d, m_seen, m.goodsTypeName);
         if (!result.isResult) {
             MsgBox::Warn(result.str_MsgBox, kCaption);
+            // A goods type renamed or deleted since the list was read: the list is read anew and
+            // the type chosen again; the panel, the unit grid and the goods list stay as they are.
+            if (result.str_MsgBox == dal_goods_head::GoodsTypeGone(m.goodsTypeName)) {
+                Load_GoodsTypeCombo();
+                cobo_goodsTypeName->setCurrentIndex(-1);
+                cobo_goodsTypeName->setFocus();
+                return;
+            }
             // An item deleted meanwhile leaves the list; one changed meanwhile keeps the panel as typed.
             if (!isNew && result.str_MsgBox != kChanged)
                 btn_search_Click();

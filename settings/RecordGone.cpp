@@ -20,11 +20,11 @@ QString ChangedDelete(const QString& noun)
     return QStringLiteral("当前") + noun + QStringLiteral("已被其他用户修改,请重新打开后再删除!");
 }
 
-SqlValue CheckedId(const QString& existsSql, int id)
+SqlValue CheckedId(const QString& existsSql, int id, const QString& goneText)
 {
-    return SqlValue::Drawn(QString(), [existsSql, id](TxContext& tx) -> QVariant {
+    return SqlValue::Drawn(QString(), [existsSql, id, goneText](TxContext& tx) -> QVariant {
         if (tx.QueryValue(existsSql, {{QStringLiteral("@id"), id}}).isNull())
-            throw DbError(Text());
+            throw DbError(goneText);
         return QVariant(qint64(id));
     });
 }
@@ -47,6 +47,14 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
 QVariant Bound(const SqlValue& value, TxContext& tx)
 {
     return value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
+}
+
+SqlValue After(const SqlValue& first, const SqlValue& value)
+{
+    return SqlValue::Drawn(QString(), [first, value](TxContext& tx) -> QVariant {
+        Bound(first, tx);
+        return Bound(value, tx);
+    });
 }
 
 m_DBresult RunRenewing(const KeyValue& batch, const QList<Renewal>& renewals)

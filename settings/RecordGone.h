@@ -4,7 +4,8 @@
 //
 // Deleted: by the number of rows a single update changed, by a batch item's least-changed count
 // (KeyValue::RequireChanged), or by a guarded id (CheckedId) where the write changes no row of the
-// record's own table, as a rights save does.
+// record's own table, as a rights save does, or where a value the save stores is checked inside the
+// write after the record's own refusals (After), as a category chosen by name is.
 //
 // Changed: a screen that shows a stored record holds what it read of it for its next save, the
 // digest of exactly the stored columns and rows that save writes (Seen). The digest is read before
@@ -13,9 +14,9 @@
 // inside the transaction and refuses the whole batch when it differs; a change elsewhere to a column
 // the save does not write changes nothing the guard reads. One write compares more than it writes:
 // the goods screen's 设为默认 writes only its units' default marks but compares every column of
-// every unit, since ids are the highest plus one and an item made anew under its id repeats its
-// units' ids and marks. A successful save renews what the screen holds to the digest as the save
-// left the rows (RunRenewing), so its next save goes through.
+// every unit and the item's code and creation stamp, since ids are the highest plus one and an item
+// made anew under its id repeats its units' ids and marks. A successful save renews what the screen
+// holds to the digest as the save left the rows (RunRenewing), so its next save goes through.
 #include "MsgBox.h"
 #include "ResultRecords.h"
 #include "SqlValue.h"
@@ -43,9 +44,10 @@ QString ChangedDelete(const QString& noun = QStringLiteral("记录"));
 
 // The record's id as a statement of a batch binds it: drawn inside the batch's transaction once
 // `existsSql` (a query with the id bound as @id) finds the record's row. Without that row the
-// batch fails with Text() and rolls back whole. Bound into the batch's first statement, it keeps
-// every later statement from running for a record that is gone.
-SqlValue CheckedId(const QString& existsSql, int id);
+// batch fails with `goneText` (Text() unless the screen has its own words) and rolls back whole.
+// Bound into the batch's first statement, it keeps every later statement from running for a
+// record that is gone.
+SqlValue CheckedId(const QString& existsSql, int id, const QString& goneText = Text());
 
 // The digest of the rows `digestSql` selects, read now on the shared connection: what a screen
 // holds of a stored record for its next save. The select names exactly the columns and rows the
@@ -63,6 +65,13 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
 
 // `value` as a statement binds it inside the transaction: a drawn value is drawn there.
 QVariant Bound(const SqlValue& value, TxContext& tx);
+
+// `value` as a statement binds it, drawn only once `first` has been drawn without a refusal;
+// what `first` gives is dropped. A statement binds its values in the order its text names them,
+// so a value checked inside the write (a name chosen from a list, dal_dictionary::ChosenId) is
+// bound through this with the record's own guard (CheckedId, Unchanged) as `first`, and the
+// record's refusals (gone, then changed) come before the value's.
+SqlValue After(const SqlValue& first, const SqlValue& value);
 
 // A digest the save renews: after the batch's last statement, inside its transaction, the rows of
 // `digestSql` are read again and, once the batch has committed, stored into `*seen`.

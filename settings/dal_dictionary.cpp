@@ -3,6 +3,7 @@
 #include "KeyValue.h"
 #include "ProcessFuntion.h"
 #include "RecordGone.h"
+#include "TxContext.h"
 #include "sqlHelper.h"
 
 namespace {
@@ -145,6 +146,22 @@ m_dictionary dal_dictionary::GetModelForName(const QString& str_Type, const QStr
 {
     return readOne(kItemColumns + kSelectForName,
                    {{QStringLiteral("@utype"), str_Type}, {QStringLiteral("@uname"), str_Name}});
+}
+
+SqlValue dal_dictionary::ChosenId(const QString& str_Type, const QString& str_Name, const QString& noun)
+{
+    return SqlValue::Drawn(QString(), [str_Type, str_Name, noun](TxContext& tx) -> QVariant {
+        const QVariant id = tx.QueryValue(kItemColumns + kSelectForName,
+                                          {{QStringLiteral("@utype"), str_Type}, {QStringLiteral("@uname"), str_Name}});
+        if (id.isNull())
+            throw DbError(ChosenGone(noun, str_Name));
+        return id;
+    });
+}
+
+QString dal_dictionary::ChosenGone(const QString& noun, const QString& name)
+{
+    return noun + QStringLiteral("[") + name + QStringLiteral("]不存在,请重新选择!");
 }
 
 RecordsetPtr dal_dictionary::GetList(const QString& str_Type, int parentId)

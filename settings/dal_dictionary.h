@@ -35,6 +35,16 @@ public:
     // The first item of that kind with that name (matched as given, not trimmed), or an empty model.
     m_dictionary GetModelForName(const QString& str_Type, const QString& str_Name);
 
+    // An item chosen by the name a screen's list shows, for a write that stores its id: the id of
+    // the first item of kind str_Type named str_Name (enabled or not, matched as GetModelForName
+    // matches), looked up inside the write's transaction when its statement binds it. When no item
+    // of the kind has that name any longer (renamed or deleted since the list was read), the batch
+    // fails with ChosenGone(noun, str_Name) and rolls back whole: a name shown is never stored as 0.
+    // A record's own refusals come first when it is bound through RecordGone::After.
+    static SqlValue ChosenId(const QString& str_Type, const QString& str_Name, const QString& noun);
+    // The refusal of such a name: "<noun>[<name>]不存在,请重新选择!".
+    static QString ChosenGone(const QString& noun, const QString& name);
+
     // The items of that kind directly under that parent (0: the top level), enabled or not,
     // in the view's order; the caller walks the rows.
     RecordsetPtr GetList(const QString& str_Type, int parentId);

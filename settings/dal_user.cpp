@@ -4,6 +4,7 @@
 #include "RecordGone.h"
 #include "ToMd5.h"
 #include "TxContext.h"
+#include "dal_dictionary.h"
 #include "sqlHelper.h"
 
 namespace {
@@ -19,6 +20,8 @@ const QString kWritten = QStringLiteral("select [user],usex,isStart,dictionaryId
 const QString kExists = QStringLiteral("select id from tb_user where id=@id");
 const QString kDelete = QStringLiteral("Delete From tb_user where id=@id");
 const QString kDrawnKey = QStringLiteral("tb_user");
+const QString kDepartment = QStringLiteral("department");
+const QString kDepartmentNoun = QStringLiteral("部门");
 
 // Reads the first row of the query into a user; an empty record when there is none. A Null
 // column (a row made outside the program) reads as 0, "" or False.
@@ -50,14 +53,12 @@ SqlValue defaultPasswordDigest()
     });
 }
 
-// The values of an update, the id bound as given.
-Params updateParams(const m_user& obj_Model, const SqlValue& id)
+// The department both writes store: the record's, or the one named as chosen, looked up inside the
+// write.
+SqlValue departmentId(const m_user& obj_Model, const std::optional<QString>& departmentName)
 {
-    return {{QStringLiteral("@id"), id},
-            {QStringLiteral("@user"), obj_Model.user},
-            {QStringLiteral("@usex"), obj_Model.usex},
-            {QStringLiteral("@isStart"), obj_Model.isstart},
-            {QStringLiteral("@dictionaryId"), obj_Model.dictionaryId}};
+    return departmentName ? dal_dictionary::ChosenId(kDepartment, *departmentName, kDepartmentNoun)
+                          : SqlValue(obj_Model.dictionaryId);
 }
 
 }  // namespace
@@ -97,7 +98,7 @@ KeyValue dal_user::DeleteGuards(int int_Id)
 
 QByteArray dal_user::Seen(int int_Id) { return RecordGone::Seen(kWritten, {{QStringLiteral("@id"), int_Id}}); }
 
-int dal_user::Add(m_user& obj_Model, QByteArray* seen)
+int dal_user::Add(m_user& obj_Model, QByteArray* seen, const std::optional<QString>& departmentName)
 {
     const QString sql = QStringLiteral("insert into tb_user")
                         + QStringLiteral("(id,[user],pw,usex,isStart,dictionaryId) ")
@@ -110,7 +111,7 @@ int dal_user::Add(m_user& obj_Model, QByteArray* seen)
     params.Add(QStringLiteral("@pw"), defaultPasswordDigest());
     params.Add(QStringLiteral("@usex"), obj_Model.usex);
     params.Add(QStringLiteral("@isStart"), obj_Model.isstart);
-    params.Add(QStringLiteral("@dictionaryId"), obj_Model.dictionaryId);
+    params.Add(QStringLiteral("@dictionaryId"), departmentId(obj_Model, departmentName));
     KeyValue batch;
     batch.AddItem(sql, params);
     QList<RecordGone::Renewal> renewals;
@@ -121,6 +122,11 @@ int dal_user::Add(m_user& obj_Model, QByteArray* seen)
         throw DbError(result.str_MsgBox);
     obj_Model.id = result.drawn.value(kDrawnKey).toInt();
     return obj_Model.id;
+}
+
+QString dal_user::DepartmentGone(const QString& departmentName)
+{
+    return dal_dictionary::ChosenGone(kDepartmentNoun, departmentName);
 }
 
 m_user dal_user::GetModel(int int_Id)
@@ -162,14 +168,20 @@ bool dal_user::UpdatePw(const m_user& obj_Model)
            > 0;
 }
 
-m_DBresult dal_user::Update(const m_user& obj_Model, QByteArray& seen)
+m_DBresult dal_user::Update(const m_user& obj_Model, QByteArray& seen, const std::optional<QString>& departmentName)
 {
     const Params key{{QStringLiteral("@id"), obj_Model.id}};
+    // The user's own refusals, gone then changed, come before a department chosen by a name that is
+    // gone: the department is looked up once the user has been found as shown.
+    const SqlValue unchanged =
+        RecordGone::Unchanged(RecordGone::CheckedId(kExists, obj_Model.id), kWritten, key, seen, RecordGone::Changed());
     KeyValue batch;
-    batch.AddItem(kUpdate, updateParams(obj_Model, RecordGone::Unchanged(obj_Model.id, kWritten, key, seen,
-                                                                         RecordGone::Changed(), kExists,
-                                                                         obj_Model.id)));
-    batch.RequireChanged(1, RecordGone::Text());
+    batch.AddItem(kUpdate, {{QStringLiteral("@id"), obj_Model.id},
+                            {QStringLiteral("@user"), obj_Model.user},
+                            {QStringLiteral("@usex"), obj_Model.usex},
+                            {QStringLiteral("@isStart"), obj_Model.isstart},
+                            {QStringLiteral("@dictionaryId"),
+                             RecordGone::After(unchanged, departmentId(obj_Model, departmentName))}});
     return RecordGone::RunRenewing(batch, {{kWritten, key, &seen}});
 }
 

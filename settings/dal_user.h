@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class dal_user {
 public:
@@ -36,8 +37,13 @@ public:
     // Inserts a new user with the default password of new users (the tb_setting row
     // "defaultPassword"), whatever obj_Model.pw holds. The id is drawn inside the inserting
     // transaction; it is written into obj_Model.id and returned. With `seen`, it receives what an
-    // update of the new user would write, as the insert left it. A database error is thrown (DbError).
-    int Add(m_user& obj_Model, QByteArray* seen = nullptr);
+    // update of the new user would write, as the insert left it. With `departmentName` (the user
+    // screen's choice), the user's department is the department of that name, looked up inside the
+    // insert in place of obj_Model.dictionaryId; none of that name throws DepartmentGone(...) and
+    // nothing is written. A database error is thrown (DbError).
+    int Add(m_user& obj_Model, QByteArray* seen = nullptr, const std::optional<QString>& departmentName = std::nullopt);
+    // "部门[<name>]不存在,请重新选择!": a department chosen by a name no department has any longer.
+    static QString DepartmentGone(const QString& departmentName);
 
     // The user with that id, or an empty record (id 0).
     m_user GetModel(int int_Id);
@@ -63,6 +69,9 @@ public:
     // Stores name, sex, enabled flag and department; never the password. Refused, with nothing
     // written, when no user has the id (deleted elsewhere: RecordGone::Text()) or when those
     // stored values are no longer what `seen` holds (changed elsewhere: RecordGone::Changed()); a
-    // success renews `seen` to what the update left. The user screen saves through this.
-    m_DBresult Update(const m_user& obj_Model, QByteArray& seen);
+    // success renews `seen` to what the update left. With `departmentName`, the department is
+    // looked up by that name as Add does, after those two refusals. The user screen saves through
+    // this.
+    m_DBresult Update(const m_user& obj_Model, QByteArray& seen,
+                      const std::optional<QString>& departmentName = std::nullopt);
 };

@@ -8,7 +8,6 @@
 #include "VSFlexGrid.h"
 #include "VbFormat.h"
 #include "VbUi.h"
-#include "dal_dictionary.h"
 #include "m_funCode.h"
 
 #include <QAction>
@@ -272,19 +271,17 @@ void frm_user::save_User()
             cobo_sex->setFocus();
             return;
         }
-        int departmentId = 0;
-        if (!ProcessFuntion::IsBlank(cobo_usergrp->currentText()))
-            departmentId = dal_dictionary().GetModelForName(QStringLiteral("department"), cobo_usergrp->currentText()).id;
-        if (departmentId < 1) {
+        // The department is looked up by the name chosen inside the write, after the question.
+        if (cobo_usergrp->currentIndex() < 0 || ProcessFuntion::IsBlank(cobo_usergrp->currentText())) {
             MsgBox::Info(QStringLiteral("部门权限不能为空!"), kCaption);
             cobo_usergrp->setFocus();
             return;
         }
+        const QString department = cobo_usergrp->currentText();
         // A new user's id is drawn when it is inserted; until then it is 0, which no user has.
         m_model.id = isNew ? 0 : int(VbFormat::Val(txt_id->text()));
         m_model.user = txt_name->text();
         m_model.usex = cobo_sex->currentText();
-        m_model.dictionaryId = departmentId;
         m_model.isstart = chk_start->isChecked();
         if (!MsgBox::AskYesNo(QStringLiteral("确认保存用户!"), kCaption))
             return;
@@ -292,13 +289,30 @@ void frm_user::save_User()
             MsgBox::Warn(QStringLiteral("用户名[") + m_model.user + QStringLiteral("]重复!"), kCaption);
             return;
         }
+        // A department renamed or deleted since the list was read: the list is read anew and the
+        // department chosen again; the editor keeps what was typed.
+        const QString departmentGone = dal_user::DepartmentGone(department);
+        const auto chooseDepartmentAgain = [this, &departmentGone] {
+            MsgBox::Warn(departmentGone, kCaption);
+            load_Department();
+            cobo_usergrp->setCurrentIndex(-1);
+            cobo_usergrp->setFocus();
+        };
         if (isNew) {
-            m_dal.Add(m_model, &m_seen);
+            try {
+                m_dal.Add(m_model, &m_seen, department);
+            } catch (const DbError& e) {
+                if (e.description() != departmentGone)
+                    throw;
+                return chooseDepartmentAgain();
+            }
         } else {
             // deleted or changed elsewhere since it was shown (or last saved here): nothing is
             // written, the editor keeps what was typed
-            const m_DBresult result = m_dal.Update(m_model, m_seen);
+            const m_DBresult result = m_dal.Update(m_model, m_seen, department);
             if (!result.isResult) {
+                if (result.str_MsgBox == departmentGone)
+                    return chooseDepartmentAgain();
                 RecordGone::ShowFailure(result.str_MsgBox, kCaption);
                 return;
             }

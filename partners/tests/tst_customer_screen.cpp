@@ -491,6 +491,92 @@ private slots:
         QCOMPARE(stored(QStringLiteral("tel")), QStringLiteral("他人"));
     }
 
+    // A partner category chosen by a name that no partner category has any longer when the save
+    // writes (renamed or deleted elsewhere after the list was read): the save is refused with that
+    // name and stores nothing, the panel keeps what was typed, the partner list is not searched
+    // again, and the category list is read anew with no category chosen. An untouched category
+    // saves as before; the partner's own refusals come first.
+    void saveOfACategoryGoneMeanwhile_data()
+    {
+        QTest::addColumn<bool>("isNew");         // a new partner typed into the panel, else 丁超市 shown
+        QTest::addColumn<QString>("chosen");     // the category chosen in the panel
+        QTest::addColumn<QString>("elsewhere");  // statements joined by ";", after the screen read its lists
+        QTest::addColumn<QString>("refusal");    // empty: the save goes through
+        QTest::addColumn<QStringList>("listed"); // the category list after a refusal of the category
+        const QString renameWholesale =
+            QStringLiteral("update tb_dictionary set uname='批发商' where uname='批发'");
+        const QString deleteRetail = QStringLiteral("delete from tb_dictionary where uname='零售商'");
+        const QString wholesaleGone = QStringLiteral("往来单位分类[批发]不存在,请重新选择!");
+        const QString retailGone = QStringLiteral("往来单位分类[零售商]不存在,请重新选择!");
+        QTest::newRow("its category renamed") << false << "批发" << renameWholesale << wholesaleGone
+                                              << QStringList{"批发商", "零售商"};
+        QTest::newRow("another category chosen, then deleted") << false << "零售商" << deleteRetail << retailGone
+                                                               << QStringList{"批发"};
+        QTest::newRow("new partner, its category deleted") << true << "零售商" << deleteRetail << retailGone
+                                                           << QStringList{"批发"};
+        QTest::newRow("untouched") << false << "零售商" << QString() << QString() << QStringList();
+        QTest::newRow("new partner, untouched") << true << "批发" << QString() << QString() << QStringList();
+        QTest::newRow("its category renamed, the partner changed")
+            << false << "批发"
+            << renameWholesale + QStringLiteral(";update tb_customer set tel='他人' where uname='丁超市'")
+            << "当前往业单位信息已被其他用户修改,请重新打开后再保存!" << QStringList();
+        QTest::newRow("its category renamed, the partner deleted")
+            << false << "批发" << renameWholesale + QStringLiteral(";delete from tb_customer where uname='丁超市'")
+            << "当前往业单位信息不存在!" << QStringList();
+    }
+    void saveOfACategoryGoneMeanwhile()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(QString, chosen);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, listed);
+        const int wholesale = addCategory(QStringLiteral("批发"));
+        const int retail = addCategory(QStringLiteral("零售商"));
+        const int id = addPartner(QStringLiteral("丁超市"), 1, 1, wholesale);
+        frm_customer form;
+        form.resize(1200, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        if (isNew)
+            typePartner(&form, QStringLiteral("新单位"));
+        auto* categories = Child<QComboBox>(&form, "cobo_CustomTypeName");
+        categories->setCurrentIndex(categories->findText(chosen));
+        box(&form, "txt_contact")->setText(QStringLiteral("我的"));
+        addPartner(QStringLiteral("他人新单位"), 1, 1, wholesale);  // elsewhere too: a search would list it
+        for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            sqlHelper::ExecuteNonQuery(statement);
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->messages.first().text, QStringLiteral("确定保存当前往来单位?"));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("往来单位"));
+        const auto stored = [](const QString& name) {
+            return FirstColumn(QStringLiteral("select customType||'/'||contact from tb_customer where uname=@name"),
+                               {{QStringLiteral("@name"), name}})
+                .value(0);
+        };
+        if (refusal.isEmpty()) {
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            const int categoryId = chosen == QStringLiteral("批发") ? wholesale : retail;
+            QCOMPARE(stored(isNew ? QStringLiteral("新单位") : QStringLiteral("丁超市")),
+                     QString::number(categoryId) + QStringLiteral("/我的"));
+            return;
+        }
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前往来单位?"), refusal}));
+        QCOMPARE(messages->messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(stored(QStringLiteral("新单位")), QString());
+        if (!elsewhere.contains(QLatin1String("delete from tb_customer")))
+            QCOMPARE(stored(QStringLiteral("丁超市")), QString::number(wholesale) + QStringLiteral("/联系人"));
+        QCOMPARE(box(&form, "txt_contact")->text(), QStringLiteral("我的"));
+        if (listed.isEmpty())
+            return;  // the partner's own refusal: the category list is left alone
+        QCOMPARE(names(&form), QStringList{QStringLiteral("丁超市")});
+        QCOMPARE(box(&form, "txt_Name")->text(), isNew ? QStringLiteral("新单位") : QStringLiteral("丁超市"));
+        QCOMPARE(categories->currentIndex(), -1);
+        QCOMPARE(Items(categories), listed);
+    }
+
     // Refusals in order with their focus; nothing written.
     void saveRefusals()
     {

@@ -9,6 +9,7 @@
 #include "dal_dictionary.h"
 #include "dal_goods_head.h"
 #include "frmGoods.h"
+#include "frm_dictionary.h"
 #include "m_SysVar.h"
 #include "ProcessFuntion.h"
 #include "dal_goods_detail.h"
@@ -622,6 +623,141 @@ private slots:
         QCOMPARE(messages->messages[1].text, QStringLiteral("当前货品信息不存在!"));
         QCOMPARE(goodsCount(), 0);
         QCOMPARE(codes(&form), QStringList{QString()});
+    }
+
+    // A goods type chosen by a name that no goods type has any longer when the save writes (renamed
+    // or deleted elsewhere after the type list was read): the save is refused with that name and
+    // stores nothing, the panel keeps what was typed, the goods list is not searched again, and the
+    // type list is read anew with no type chosen. A type disabled meanwhile is still a goods type;
+    // an untouched one saves as before. The goods item's own refusals come first.
+    void saveOfATypeGoneMeanwhile_data()
+    {
+        QTest::addColumn<bool>("isNew");        // a new goods item typed into the panel, else A100 shown
+        QTest::addColumn<QString>("chosen");     // the goods type chosen in the panel
+        QTest::addColumn<QString>("elsewhere");  // statements joined by ";", after the screen read its lists
+        QTest::addColumn<QString>("refusal");    // empty: the save goes through
+        QTest::addColumn<QStringList>("listed"); // the type list after a refusal of the type
+        const QString renameHardware = QStringLiteral("update tb_dictionary set uname='五金件' where uname='五金'");
+        const QString deleteElectric = QStringLiteral("delete from tb_dictionary where uname='电工'");
+        const QString hardwareGone = QStringLiteral("货品类别[五金]不存在,请重新选择!");
+        const QString electricGone = QStringLiteral("货品类别[电工]不存在,请重新选择!");
+        QTest::newRow("its type renamed") << false << "五金" << renameHardware << hardwareGone
+                                          << QStringList{"五金件", "电工"};
+        QTest::newRow("another type chosen, then deleted")
+            << false << "电工" << deleteElectric << electricGone << QStringList{"五金"};
+        QTest::newRow("new item, its type deleted") << true << "电工" << deleteElectric << electricGone
+                                                    << QStringList{"五金"};
+        QTest::newRow("new item, its type renamed") << true << "五金" << renameHardware << hardwareGone
+                                                    << QStringList{"五金件", "电工"};
+        QTest::newRow("untouched") << false << "五金" << QString() << QString() << QStringList();
+        QTest::newRow("new item, untouched") << true << "电工" << QString() << QString() << QStringList();
+        QTest::newRow("its type disabled")
+            << false << "五金" << "update tb_dictionary set isstart=0 where uname='五金'" << QString() << QStringList();
+        QTest::newRow("its type renamed, the item changed")
+            << false << "五金"
+            << renameHardware + QStringLiteral(";update tb_goods_head set goodsName='他人改名' where goodsCode='A100'")
+            << "当前货品信息已被其他用户修改,请重新打开后再保存!" << QStringList();
+        QTest::newRow("its type renamed, the item deleted")
+            << false << "五金"
+            << renameHardware
+                   + QStringLiteral(";delete from tb_goods_detail where headId=(select id from tb_goods_head where"
+                                    " goodsCode='A100');delete from tb_goods_head where goodsCode='A100'")
+            << "当前货品信息不存在!" << QStringList();
+    }
+    void saveOfATypeGoneMeanwhile()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(QString, chosen);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, listed);
+        const int hardware = addType(QStringLiteral("五金"));
+        const int electric = addType(QStringLiteral("电工"));
+        const int id = addGoods(QStringLiteral("A100"), QStringLiteral("螺丝"), hardware);
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        if (isNew)
+            typeGoods(&form, QStringLiteral("N1"));
+        auto* types = Child<QComboBox>(&form, "cobo_goodsTypeName");
+        types->setCurrentIndex(types->findText(chosen));
+        box(&form, "txt_inPrice")->setText(QStringLiteral("99"));
+        // Added elsewhere too: a search would list it.
+        addGoods(QStringLiteral("B200"), QStringLiteral("另一个"), hardware);
+        for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            sqlHelper::ExecuteNonQuery(statement);
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->messages.first().text, QStringLiteral("确定保存当前货品?"));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
+        const QString storedType = QStringLiteral("select goodsTypeId||'/'||inPrice from tb_goods_head h"
+                                                  " join tb_goods_detail d on d.headId=h.id and d.isDefault=1"
+                                                  " where goodsCode=@code");
+        const auto stored = [&storedType](const char* code) {
+            return FirstColumn(storedType, {{QStringLiteral("@code"), QString::fromLatin1(code)}}).value(0);
+        };
+        if (refusal.isEmpty()) {
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+            const int typeId = chosen == QStringLiteral("五金") ? hardware : electric;
+            QCOMPARE(stored(isNew ? "N1" : "A100"), QString::number(typeId) + QStringLiteral("/99.0"));
+            return;
+        }
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前货品?"), refusal}));
+        QCOMPARE(messages->messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(goodsCount(), elsewhere.contains(QLatin1String("delete from tb_goods_head")) ? 1 : 2);
+        QCOMPARE(stored("N1"), QString());
+        if (!elsewhere.contains(QLatin1String("delete from tb_goods_head")))
+            QCOMPARE(stored("A100"), QString::number(hardware) + QStringLiteral("/0.0"));
+        QCOMPARE(box(&form, "txt_inPrice")->text(), QStringLiteral("99"));
+        if (listed.isEmpty())
+            return;  // the item's own refusal: the type list is left alone
+        QCOMPARE(codes(&form), QStringList{QStringLiteral("A100")});
+        QCOMPARE(box(&form, "txt_goodsCode")->text(), isNew ? QStringLiteral("N1") : QStringLiteral("A100"));
+        QCOMPARE(types->currentIndex(), -1);
+        QCOMPARE(Items(types), listed);
+    }
+
+    // The clerk renames the goods type 五金 to 五金件 on the dictionary screen of the same program
+    // while the goods screen shows A100 of 五金: the goods save is refused until the type is chosen
+    // again under its new name; then the type's id and the 进货价 as typed are stored.
+    void typeRenamedOnTheDictionaryScreen()
+    {
+        const int hardware = addType(QStringLiteral("五金"));
+        const int id = addGoods(QStringLiteral("A100"), QStringLiteral("螺丝"), hardware);
+        SysVar.Sys_funJoinCode = QStringLiteral("dictionary,dictionary_save,dictionary_update,") + kRights;
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* types = Child<QComboBox>(&form, "cobo_goodsTypeName");
+        QCOMPARE(types->currentText(), QStringLiteral("五金"));
+        {
+            frm_dictionary dictionary;
+            dictionary.show();
+            dictionary.init(0);
+            auto* tree = Child<QTreeWidget>(&dictionary, "tv_dictionary");
+            QVERIFY(ClickItem(tree, TreeNodes::Find(tree, QStringLiteral("key_%1").arg(hardware))));
+            Child<QLineEdit>(&dictionary, "txt_name")->setText(QStringLiteral("五金件"));
+            Trigger(&dictionary, "save");
+            QCOMPARE(dal_dictionary().GetModel(hardware).uname, QStringLiteral("五金件"));
+        }
+        box(&form, "txt_inPrice")->setText(QStringLiteral("99"));
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("货品类别[五金]不存在,请重新选择!"));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
+        QCOMPARE(dal_goods_head().GetModel(id).goodsTypeId, hardware);
+        QCOMPARE(dal_goods_detail().GetModelForDefault(id).inPrice, 0.0);
+        QCOMPARE(types->currentIndex(), -1);
+        QCOMPARE(types->findText(QStringLiteral("五金件")), 0);
+
+        types->setCurrentIndex(types->findText(QStringLiteral("五金件")));
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(dal_goods_head().GetModel(id).goodsTypeId, hardware);
+        QCOMPARE(dal_goods_detail().GetModelForDefault(id).inPrice, 99.0);
+        QCOMPARE(box(&form, "txt_inPrice")->text(), QStringLiteral("99"));
     }
 
     // A long paste into a goods box is cut at its limit between whole characters.

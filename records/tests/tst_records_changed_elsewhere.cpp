@@ -320,6 +320,18 @@ public:
     void pick(int round) override { pickUnit(round == 1 ? QStringLiteral("盒") : QStringLiteral("个")); }
 };
 
+// 删除 of 盒 in the unit grid, after the screen's own goods save of another code.
+class UnitDeleteAfterCodeSave : public UnitDelete {
+public:
+    static QString typed(int round) { return QStringLiteral("G10%1").arg(round); }
+    void type(int round) override { box("txt_goodsCode")->setText(typed(round)); }
+    void save() override { click("btn_GoodsSave"); }
+    bool isStored(int round) override
+    {
+        return firstValue(QStringLiteral("select goodsCode from tb_goods_head where id=@id"), id) == typed(round);
+    }
+};
+
 // The goods save, of a goods item the screen has just added.
 class NewGoodsSave : public GoodsSave {
 public:
@@ -414,7 +426,8 @@ enum Kind {
     kNewGoodsSave,
     kGoodsSaveAfterUnitDelete,
     kUnitDeleteAfterGoodsSave,
-    kUnitDeleteAfterSetDefault
+    kUnitDeleteAfterSetDefault,
+    kUnitDeleteAfterCodeSave
 };
 
 std::unique_ptr<Editor> editor(int kind)
@@ -440,6 +453,8 @@ std::unique_ptr<Editor> editor(int kind)
         return std::make_unique<UnitDeleteAfterGoodsSave>();
     case kUnitDeleteAfterSetDefault:
         return std::make_unique<UnitDeleteAfterSetDefault>();
+    case kUnitDeleteAfterCodeSave:
+        return std::make_unique<UnitDeleteAfterCodeSave>();
     default:
         return std::make_unique<NewLocationSave>();
     }
@@ -449,8 +464,10 @@ std::unique_ptr<Editor> editor(int kind)
 // one of the modes below, the folder and the goods item's id. It works its own goods screen on the
 // item and tells each message shown, as "<title>|<text>".
 const char* const kWorkstationMode = "--workstation";  // workstation B: 进货价 13 typed and saved
-// The item deleted on the goods screen, and G002 垫片 entered in its place, panel then unit grid.
+// The item deleted on the goods screen, and G002 垫片 entered in its place, panel then unit grid:
+// with other bar codes and prices, or with units that repeat every column of G001's.
 const char* const kDeleteAndEnterAnewMode = "--delete-and-enter-anew";
+const char* const kDeleteAndEnterAgainMode = "--delete-and-enter-again";
 
 int runWorkstation(const QByteArray& mode, const QString& folder, int id)
 {
@@ -464,9 +481,12 @@ int runWorkstation(const QByteArray& mode, const QString& folder, int id)
     if (mode == kWorkstationMode) {
         other.box("txt_inPrice")->setText(QStringLiteral("13"));
         other.save();
-    } else {
+    } else if (mode == kDeleteAndEnterAnewMode) {
         other.remove();
         other.enter(QStringLiteral("G002"), QStringLiteral("垫片"), {{"NEW-1", "盒", "10", "70"}, {"NEW-2", "箱", "20", "140"}});
+    } else {
+        other.remove();
+        other.enter(QStringLiteral("G002"), QStringLiteral("垫片"), {{"OLD-1", "盒", "10", "20"}, {"OLD-2", "箱", "20", "40"}});
     }
     for (const Message& m : std::as_const(messages.messages))
         printf("%s\n", qPrintable(m.title + QLatin1Char('|') + m.text));
@@ -508,12 +528,16 @@ void saveUnitsAgain(int id)
         qFatal("units not saved again: %s", qPrintable(r.str_MsgBox));
 }
 
-// Another workstation deletes the goods item and enters a corrected one: ids are the highest plus
-// one, so the new item takes the same id and its units the same ids, rows and default marks, with
-// other codes, bar codes and prices.
+// Another workstation deletes the goods item and enters it again as 垫片: ids are the highest plus
+// one, so the new item takes the same id and its units the same ids, rows and default marks. Its code
+// is `code` and its creation time `createTime` (the old item's when empty); its units have other bar
+// codes and prices when `otherUnits`, else every column as the old item's had.
 const QString kGoodsMadeAnew = QStringLiteral("goods deleted and made anew under its id");
-void makeGoodsAnew(int id)
+const QString kGoodsMadeAnewEqualUnits = QStringLiteral("goods made anew, equal units, another code");
+const QString kGoodsMadeAnewLater = QStringLiteral("goods made anew, equal units and code, created later");
+void makeGoodsAnew(int id, const QString& code, const QString& createTime, bool otherUnits)
 {
+    const m_goods_head h = dal_goods_head().GetModel(id);
     const QList<QString> unitIds = FirstColumn(
         QStringLiteral("select id from tb_goods_detail where headId=@id order by id"), {{QStringLiteral("@id"), id}});
     QList<m_goods_detail> units;
@@ -521,10 +545,24 @@ void makeGoodsAnew(int id)
         units << dal_goods_detail().GetModel(unitId.toInt());
     const Params key{{QStringLiteral("@id"), id}};
     sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_goods_detail where headId=@id"), key);
-    sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_goods_head set goodsCode='G002',goodsName='垫片' where id=@id"),
-                               key);
+    sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_goods_head where id=@id"), key);
+    sqlHelper::ExecuteNonQuery(
+        QStringLiteral("insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,"
+                       "status,imageUrl,creator,createTime,updateLastUser,updateLastTime) values (@id,@goodsTypeId,"
+                       "@code,'垫片',@goodsDesc,'DP',@upqty,@downqty,@status,'',@creator,@createTime,@creator,"
+                       "@createTime)"),
+        {{QStringLiteral("@id"), id},
+         {QStringLiteral("@goodsTypeId"), h.goodsTypeId},
+         {QStringLiteral("@code"), code},
+         {QStringLiteral("@goodsDesc"), h.goodsDesc},
+         {QStringLiteral("@upqty"), h.upqty},
+         {QStringLiteral("@downqty"), h.downqty},
+         {QStringLiteral("@status"), h.status},
+         {QStringLiteral("@creator"), h.creator},
+         {QStringLiteral("@createTime"), createTime.isEmpty() ? h.createTime : createTime}});
     int n = 0;
-    for (const m_goods_detail& u : std::as_const(units))
+    for (const m_goods_detail& u : std::as_const(units)) {
+        ++n;
         sqlHelper::ExecuteNonQuery(
             QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
                            "inPrice,salePrice) values (@id,@headId,@isDefault,@rowNo,@code,@unit,@packQty,@weight,"
@@ -533,25 +571,29 @@ void makeGoodsAnew(int id)
              {QStringLiteral("@headId"), id},
              {QStringLiteral("@isDefault"), u.isDefault},
              {QStringLiteral("@rowNo"), u.rowNo},
-             {QStringLiteral("@code"), QStringLiteral("NEW-%1").arg(++n)},
+             {QStringLiteral("@code"), otherUnits ? QStringLiteral("NEW-%1").arg(n) : u.goodsDetailCode},
              {QStringLiteral("@unit"), u.unit},
              {QStringLiteral("@packQty"), u.packQty},
              {QStringLiteral("@weight"), u.weight},
-             {QStringLiteral("@inPrice"), u.inPrice + 50},
-             {QStringLiteral("@salePrice"), u.salePrice + 50}});
+             {QStringLiteral("@inPrice"), otherUnits ? u.inPrice + 50 : u.inPrice},
+             {QStringLiteral("@salePrice"), otherUnits ? u.salePrice + 50 : u.salePrice}});
+    }
 }
 
 // Another workstation's goods save of the item as stored, with one field of its panel changed.
 const QString kGoodsSavedPrice = QStringLiteral("goods saved elsewhere, 进货价 99");
 const QString kGoodsSavedDesc = QStringLiteral("goods saved elsewhere, 描述 only");
-void saveGoodsElsewhere(int id, bool price)
+const QString kGoodsSavedName = QStringLiteral("goods saved elsewhere, 名称 only");
+void saveGoodsElsewhere(int id, const QString& which)
 {
     m_goods_head h = dal_goods_head().GetModel(id);
     m_goods_detail d = dal_goods_detail().GetModelForDefault(id);
-    if (price)
+    if (which == kGoodsSavedPrice)
         d.inPrice = 99;
-    else
+    else if (which == kGoodsSavedDesc)
         h.goodsDesc = QStringLiteral("他人的描述");
+    else
+        h.goodsName = QStringLiteral("他人的名称");
     GoodsSeen seen = dal_goods_head::Seen(id);
     const m_DBresult r = dal_goods_head().Update(h, d, seen);
     if (!r.isResult)
@@ -568,9 +610,13 @@ void writeElsewhere(const QString& folder, const QString& elsewhere, int id)
     else if (elsewhere == kUnitsSavedAgain)
         saveUnitsAgain(id);
     else if (elsewhere == kGoodsMadeAnew)
-        makeGoodsAnew(id);
-    else if (elsewhere == kGoodsSavedPrice || elsewhere == kGoodsSavedDesc)
-        saveGoodsElsewhere(id, elsewhere == kGoodsSavedPrice);
+        makeGoodsAnew(id, QStringLiteral("G002"), QString(), true);
+    else if (elsewhere == kGoodsMadeAnewEqualUnits)
+        makeGoodsAnew(id, QStringLiteral("G002"), QString(), false);
+    else if (elsewhere == kGoodsMadeAnewLater)
+        makeGoodsAnew(id, QStringLiteral("G001"), QStringLiteral("2024-03-05 08:09:11"), false);
+    else if (elsewhere == kGoodsSavedPrice || elsewhere == kGoodsSavedDesc || elsewhere == kGoodsSavedName)
+        saveGoodsElsewhere(id, elsewhere);
     else
         for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             sqlHelper::ExecuteNonQuery(statement, {{QStringLiteral("@id"), id}});
@@ -657,6 +703,16 @@ private slots:
         QTest::newRow("set default, goods saved elsewhere, 描述 only")
             << int(kSetDefault) << kGoodsSavedDesc << "select goodsDesc from tb_goods_head where id=@id"
             << "他人的描述" << QString();
+        // An item made anew under its id with every unit column equal: its code or its creation time
+        // tells it from the one shown.
+        const QString goodsCode = QStringLiteral("select goodsCode from tb_goods_head where id=@id");
+        const QString createTime = QStringLiteral("select createTime from tb_goods_head where id=@id");
+        QTest::newRow("set default, made anew with equal units, another code")
+            << int(kSetDefault) << kGoodsMadeAnewEqualUnits << goodsCode << "G002" << kGoodsChanged;
+        QTest::newRow("set default, made anew with equal units and code, created later")
+            << int(kSetDefault) << kGoodsMadeAnewLater << createTime << "2024-03-05 08:09:11" << kGoodsChanged;
+        QTest::newRow("set default, goods saved elsewhere, 名称 only")
+            << int(kSetDefault) << kGoodsSavedName << goodsName << "他人的名称" << QString();
         QTest::newRow("set default, units replaced")
             << int(kSetDefault) << "update tb_goods_detail set id=id+1000 where headId=@id" << unitCount << "3"
             << QStringLiteral("当前包装单位不存在,不能设置默认单位!");
@@ -665,6 +721,10 @@ private slots:
             << int(kUnitsSave) << priceBox << priceOfBox << "77" << kGoodsChanged;
         QTest::newRow("units save, 进货价 changed")
             << int(kUnitsSave) << setPrice << defaultPrice << "13" << kGoodsChanged;
+        QTest::newRow("units save, made anew with equal units, another code")
+            << int(kUnitsSave) << kGoodsMadeAnewEqualUnits << goodsCode << "G002" << kGoodsChanged;
+        QTest::newRow("units save, made anew with equal units and code, created later")
+            << int(kUnitsSave) << kGoodsMadeAnewLater << createTime << "2024-03-05 08:09:11" << kGoodsChanged;
         QTest::newRow("units save, goods name (not written)")
             << int(kUnitsSave) << renameGoods << goodsName << "他人改名" << QString();
         // 删除 is the screen's own write: the save after it goes through, unless what the save
@@ -784,12 +844,25 @@ private slots:
             << int(kUnitDelete) << kGoodsSavedPrice
             << "select inPrice from tb_goods_detail where headId=@id and isDefault=1"
             << "99" << kGoodsChangedDelete;
+        QTest::newRow("unit, made anew with equal units, another code")
+            << int(kUnitDelete) << kGoodsMadeAnewEqualUnits << units << "个1,盒0,箱0" << kGoodsChangedDelete;
+        QTest::newRow("unit, made anew with equal units and code, created later")
+            << int(kUnitDelete) << kGoodsMadeAnewLater << units << "个1,盒0,箱0" << kGoodsChangedDelete;
+        QTest::newRow("unit, its bar code alone")
+            << int(kUnitDelete) << "update tb_goods_detail set goodsDetailCode='BOX-2' where headId=@id and unit='盒'"
+            << "select goodsDetailCode from tb_goods_detail where headId=@id and unit='盒'"
+            << "BOX-2" << kGoodsChangedDelete;
+        QTest::newRow("unit, goods saved elsewhere, 名称 only")
+            << int(kUnitDelete) << kGoodsSavedName << "select goodsName from tb_goods_head where id=@id"
+            << "他人的名称" << QString();
         QTest::newRow("unit, goods saved elsewhere, 描述 only")
             << int(kUnitDelete) << kGoodsSavedDesc << "select goodsDesc from tb_goods_head where id=@id"
             << "他人的描述" << QString();
         QTest::newRow("unit, nothing elsewhere") << int(kUnitDelete) << QString() << units << "个1,箱0" << QString();
         QTest::newRow("unit, right after its own goods save")
             << int(kUnitDeleteAfterGoodsSave) << kOwnSave << units << "个1,箱0" << QString();
+        QTest::newRow("unit, right after its own goods save of another code")
+            << int(kUnitDeleteAfterCodeSave) << kOwnSave << units << "个1,箱0" << QString();
         QTest::newRow("unit, right after its own units save")
             << int(kUnitDelete) << kOwnSave << units << "个1,箱0" << QString();
         QTest::newRow("unit, right after its own 设为默认 of 箱")
@@ -903,9 +976,20 @@ private slots:
 
     // The unit 盒 selected on this screen, while another program deletes the goods item and enters a
     // corrected one through its own screen, the same two steps. Entered so, the new item repeats the
-    // goods id, its units' ids and their default marks; 删除 of 盒 is refused and deletes nothing.
+    // goods id, its units' ids and their default marks, and with the same units typed, every column
+    // of every unit; 删除 of 盒 is refused and deletes nothing.
+    void unitDeleteAfterAnotherProgramMadeTheItemAnew_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("units");  // the new item's units afterwards: unit, bar code, 进货价
+        QTest::newRow("other bar codes and prices")
+            << kDeleteAndEnterAnewMode << "个::12.0,盒:NEW-1:70.0,箱:NEW-2:140.0";
+        QTest::newRow("the same units") << kDeleteAndEnterAgainMode << "个::12.0,盒:OLD-1:20.0,箱:OLD-2:40.0";
+    }
     void unitDeleteAfterAnotherProgramMadeTheItemAnew()
     {
+        QFETCH(QString, mode);
+        QFETCH(QString, units);
         MessageRecorder messages;
         addGoodsType();
         UnitDelete e;
@@ -923,18 +1007,19 @@ private slots:
         e.reopen();
         e.pick(1);
 
-        const QStringList said = otherWorkstation(kDeleteAndEnterAnewMode, folder->path(), id);
+        const QStringList said = otherWorkstation(mode.toLatin1().constData(), folder->path(), id);
         QVERIFY2(said.contains(QStringLiteral("货品信息|删除成功!")), qPrintable(said.join(QLatin1Char('\n'))));
         QCOMPARE(said.value(said.size() - 1), QStringLiteral("货品信息|保存成功!"));
         QCOMPARE(firstValue(QStringLiteral("select goodsCode||goodsName from tb_goods_head where id=@id"), id),
                  QStringLiteral("G002垫片"));
         QCOMPARE(firstValue(idsAndMarks, id), before);
+        QCOMPARE(firstValue(unitsCodesAndPrices, id), units);
 
         messages.clear();
         e.remove();
         QCOMPARE(messages.texts(), QStringList{kGoodsChangedDelete});
         QCOMPARE(messages.messages.last().title, QStringLiteral("货品信息"));
-        QCOMPARE(firstValue(unitsCodesAndPrices, id), QStringLiteral("个::12.0,盒:NEW-1:70.0,箱:NEW-2:140.0"));
+        QCOMPARE(firstValue(unitsCodesAndPrices, id), units);
         QVERIFY(e.holds());
     }
 };
@@ -943,7 +1028,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    if (argc == 4 && (QByteArray(argv[1]) == kWorkstationMode || QByteArray(argv[1]) == kDeleteAndEnterAnewMode))
+    if (argc == 4
+        && (QByteArray(argv[1]) == kWorkstationMode || QByteArray(argv[1]) == kDeleteAndEnterAnewMode
+            || QByteArray(argv[1]) == kDeleteAndEnterAgainMode))
         return runWorkstation(argv[1], QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TstChangedElsewhere t;
     return QTest::qExec(&t, argc, argv);

@@ -2,6 +2,7 @@
 #include "FrmModifypwd.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
+#include "dal_dictionary.h"
 #include "dal_user.h"
 #include "frmOptions.h"
 #include "frm_user.h"
@@ -179,6 +180,125 @@ private slots:
         QCOMPARE(messages.messages.last().title, title);
         QCOMPARE(count("tb_user"), 1);
         QCOMPARE(Child<QLineEdit>(&form, "txt_id")->text(), QString());
+    }
+
+    // A department chosen by a name that no department has any longer when the save writes
+    // (renamed or deleted elsewhere after the list was read, also while "确认保存用户!" is open):
+    // the save is refused with that name and stores nothing, the editor keeps what was typed, and
+    // the department list is read anew with none chosen. An untouched department saves as before;
+    // the user's own refusals come first.
+    void saveOfADepartmentGoneMeanwhile_data()
+    {
+        QTest::addColumn<bool>("isNew");         // a new user typed into the editor, else wang picked
+        QTest::addColumn<QString>("chosen");     // the department chosen in the editor
+        QTest::addColumn<QString>("elsewhere");  // statements joined by ";", after the screen read its lists
+        QTest::addColumn<bool>("whileAsking");   // run while the save's question is open, else before the save
+        QTest::addColumn<QString>("refusal");    // empty: the save goes through
+        QTest::addColumn<QStringList>("listed"); // the department list after a refusal of the department
+        const QString renameSales = QStringLiteral("update tb_dictionary set uname='销售一部' where uname='销售部'");
+        const QString deletePurchase = QStringLiteral("delete from tb_dictionary where uname='采购部'");
+        const QString salesGone = QStringLiteral("部门[销售部]不存在,请重新选择!");
+        const QString purchaseGone = QStringLiteral("部门[采购部]不存在,请重新选择!");
+        const QStringList withoutPurchase{"系统管理部", "仓储部", "销售部"};
+        QTest::newRow("its department renamed") << false << "销售部" << renameSales << false << salesGone
+                                                << QStringList{"系统管理部", "仓储部", "销售一部", "采购部"};
+        QTest::newRow("another department chosen, then deleted")
+            << false << "采购部" << deletePurchase << false << purchaseGone << withoutPurchase;
+        QTest::newRow("deleted while asking") << false << "采购部" << deletePurchase << true << purchaseGone
+                                              << withoutPurchase;
+        QTest::newRow("new user, deleted while asking") << true << "采购部" << deletePurchase << true << purchaseGone
+                                                        << withoutPurchase;
+        QTest::newRow("untouched") << false << "采购部" << QString() << false << QString() << QStringList();
+        QTest::newRow("new user, untouched") << true << "销售部" << QString() << false << QString() << QStringList();
+        QTest::newRow("its department renamed, the user changed")
+            << false << "销售部" << renameSales + QStringLiteral(";update tb_user set usex='女' where user='wang'")
+            << false << "当前记录已被其他用户修改,请重新打开后再保存!" << QStringList();
+        QTest::newRow("its department renamed, the user deleted")
+            << false << "销售部" << renameSales + QStringLiteral(";delete from tb_user where user='wang'") << false
+            << "当前记录不存在!" << QStringList();
+    }
+    void saveOfADepartmentGoneMeanwhile()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(QString, chosen);
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, whileAsking);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, listed);
+        QHash<QString, int> departments{{QStringLiteral("系统管理部"), 1}, {QStringLiteral("仓储部"), 2}};
+        for (const char* name : {"销售部", "采购部"}) {
+            m_dictionary d;
+            d.utype = QStringLiteral("department");
+            d.uname = QString::fromUtf8(name);
+            d.isstart = 1;
+            departments[d.uname] = dal_dictionary().Add(d);
+        }
+        m_user wang;
+        wang.user = QStringLiteral("wang");
+        wang.usex = QStringLiteral("男");
+        wang.isstart = true;
+        wang.dictionaryId = departments[QStringLiteral("销售部")];
+        dal_user().Add(wang);
+        MessageRecorder messages;
+        frm_user form;
+        form.resize(900, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (isNew) {
+            Trigger(&form, "add_user");
+            Child<QLineEdit>(&form, "txt_name")->setText(QStringLiteral("li"));
+        } else {
+            QVERIFY(clickUser(&form, QStringLiteral("wang")));
+        }
+        choose(&form, "cobo_usergrp", chosen);
+        Child<QCheckBox>(&form, "chk_start")->setChecked(false);
+        const auto writeElsewhere = [&elsewhere] {
+            m_user zhao;  // a search of the list would show this one too
+            zhao.user = QStringLiteral("zhao");
+            zhao.usex = QStringLiteral("男");
+            zhao.dictionaryId = 2;
+            dal_user().Add(zhao);
+            for (const QString& statement : elsewhere.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                sqlHelper::ExecuteNonQuery(statement);
+        };
+        if (whileAsking) {
+            MsgBox::SetHandler([&](const QString& text, MsgBox::Icon icon, MsgBox::Buttons buttons, const QString& title) {
+                messages.messages.append({text, icon, buttons, title});
+                if (text == QStringLiteral("确认保存用户!"))
+                    writeElsewhere();
+                return buttons == MsgBox::Ok ? int(MsgBox::AnsOk) : int(MsgBox::AnsYes);
+            });
+        } else {
+            writeElsewhere();
+        }
+        messages.clear();
+        Trigger(&form, "save_user");
+        const auto stored = [](const QString& name) {
+            return FirstColumn(QStringLiteral("select dictionaryId||'/'||isStart from tb_user where user=@user"),
+                               {{QStringLiteral("@user"), name}})
+                .value(0);
+        };
+        if (refusal.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("确认保存用户!")});
+            QCOMPARE(stored(isNew ? QStringLiteral("li") : QStringLiteral("wang")),
+                     QString::number(departments[chosen]) + QStringLiteral("/0"));
+            return;
+        }
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确认保存用户!"), refusal}));
+        QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(messages.messages.last().title, QStringLiteral("用户信息"));
+        QCOMPARE(stored(QStringLiteral("li")), QString());
+        if (!elsewhere.contains(QLatin1String("delete from tb_user")))
+            QCOMPARE(stored(QStringLiteral("wang")), QString::number(departments[QStringLiteral("销售部")])
+                                                         + QStringLiteral("/1"));
+        QCOMPARE(Child<QLineEdit>(&form, "txt_name")->text(), isNew ? QStringLiteral("li") : QStringLiteral("wang"));
+        QVERIFY(!Child<QCheckBox>(&form, "chk_start")->isChecked());
+        if (listed.isEmpty())
+            return;  // the user's own refusal: the department list is left alone
+        QCOMPARE(listNames(&form), (QStringList{"admin", "wang"}));
+        auto* box = Child<QComboBox>(&form, "cobo_usergrp");
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(Items(box), listed);
     }
 
     // Picking a user loads the editor; saving it under its own name stores the changes.

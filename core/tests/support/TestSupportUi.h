@@ -3,9 +3,11 @@
 // answered while the screen waits on them.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
+class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -33,5 +35,8 @@ void Search(QWidget* form, const QString& keyword);
 
 // Clicks the tree's item as the user picks it (scrolled into view first); false for no item.
 bool ClickItem(QTreeWidget* tree, QTreeWidgetItem* item);
+
+// The texts a drop-down list offers, top to bottom.
+QStringList Items(const QComboBox* box);
 
 }  // namespace TestSupport
