@@ -5,6 +5,7 @@
 #include "KeyValue.h"
 #include "TxContext.h"
 #include "VbFormat.h"
+#include "mod_public.h"
 #include "sqlHelper.h"
 
 #include <QHash>
@@ -17,19 +18,25 @@ using BillBinding::Text;
 
 namespace {
 
+// The pick lists of the session's account types and locations: the offered ones
+// (mod_public::OfferedCondition) follow the where, then the order.
 const QString kLoadAccountType = QStringLiteral(
     "select id,uname "
     " from tb_dictionary"
     " where (utype='accountType')"
-    " and (isstart=1)"
-    " and (id in (@ids))"
-    " order by id,orderby");
+    " and (isstart=1)");
 const QString kLoadLocation = QStringLiteral(
     "select id,locationCode "
     " from tb_location"
-    " where (state=1)"
-    " and (id in (@ids))"
-    " order by id,orderby");
+    " where (state=1)");
+const QString kPickOrder = QStringLiteral(" order by id,orderby");
+
+QStringList ReadOffered(const QString& select, const QString& kind, const QString& joinIds, const QString& field)
+{
+    const ConditionSql offered =
+        sqlHelper::GetConditionSql({mod_public::OfferedCondition(QStringLiteral("id"), kind, joinIds)});
+    return sqlHelper::ReadTexts(select + offered.sql + kPickOrder, offered.params, field);
+}
 
 // What the stored bill must be for a write to go on.
 enum class Needs {
@@ -426,8 +433,7 @@ m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const Row
 template <class Direction>
 QStringList BillHeadAccess<Direction>::Load_AccountType(const QString& accountJoinId)
 {
-    return sqlHelper::ReadTexts(kLoadAccountType, {{QStringLiteral("@ids"), SqlValue::IdList(accountJoinId)}},
-                                QStringLiteral("uname"));
+    return ReadOffered(kLoadAccountType, QStringLiteral("a"), accountJoinId, QStringLiteral("uname"));
 }
 
 template <class Direction>
@@ -439,8 +445,7 @@ QStringList BillHeadAccess<Direction>::Load_BillType()
 template <class Direction>
 QStringList BillHeadAccess<Direction>::Load_Location(const QString& locationJoinId)
 {
-    return sqlHelper::ReadTexts(kLoadLocation, {{QStringLiteral("@ids"), SqlValue::IdList(locationJoinId)}},
-                                QStringLiteral("locationCode"));
+    return ReadOffered(kLoadLocation, QStringLiteral("l"), locationJoinId, QStringLiteral("locationCode"));
 }
 
 template class BillHeadAccess<StockIn>;

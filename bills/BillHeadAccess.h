@@ -145,9 +145,10 @@ public:
                           const BillFingerprint& loaded = BillFingerprint(), BillFingerprints* seen = nullptr);
 
     // The bill screen's pick lists: the names in the list's order (a Null name as ""), no ids
-    // beside them. The account types enabled and among the ids the user's department may use
-    // (accountJoinId, "3,7,0"); the enabled bill types of the direction (importType / exportType);
-    // the locations in use among the department's (locationJoinId).
+    // beside them. The account types enabled and offered from the session's list (accountJoinId,
+    // "3,7,0": those the file still grants to the session's department, mod_public::OfferedCondition);
+    // the enabled bill types of the direction (importType / exportType); the locations in use
+    // offered from the session's list (locationJoinId).
     QStringList Load_AccountType(const QString& accountJoinId);
     QStringList Load_BillType();
     QStringList Load_Location(const QString& locationJoinId);

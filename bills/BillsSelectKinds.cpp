@@ -4,6 +4,7 @@
 #include "dal_rk_head.h"
 #include "frm_select.h"
 #include "m_SysVar.h"
+#include "mod_public.h"
 
 namespace BillsSelectKinds {
 namespace {
@@ -28,11 +29,12 @@ const BillKind kCkBill = {
     "|<出库单号       |<自定义单号     |<出库类别 |<客户名称       |<账目标识   |^单据项目  |<创建人   |<状态   ",
 };
 
-// Only the bills of the account types the user's department may use are listed.
+// Only the bills of the account types offered from the session's list are listed.
 ConditionList Conditions(const BillKind& kind, const frm_select::Search& search)
 {
     ConditionList conditions;
-    conditions << m_condition(QStringLiteral("accountId"), QStringLiteral("in"), SqlValue::IdList(SysVar.Sys_accountJoinId));
+    conditions << mod_public::OfferedCondition(QStringLiteral("accountId"), QStringLiteral("a"),
+                                               SysVar.Sys_accountJoinId);
     if (search.hasKeyword())
         conditions << m_condition(QString::fromLatin1(kind.keywordField), QStringLiteral("like"), search.keyword);
     return conditions;

@@ -11,9 +11,23 @@ public:
     QString uField;     // a column or an expression such as ifnull(uname,'')||ifnull(parentName,'')
     QString uLinkType;  // "=", "<>", ">=", "<=", "like", "in", "not in"
     SqlValue uValue;    // text, number or id list (SqlValue::IdList for the "in" lists)
+    // A select of one column in place of the value, as "in" takes it (InSelect): its text, which
+    // names the values of uSelectParams. Empty for every other condition.
+    QString uSelect;
+    Params uSelectParams;
 
     m_condition() = default;
     m_condition(const QString& iField, const QString& iLinkType, const SqlValue& iValue) { init(iField, iLinkType, iValue); }
+    // "`iField` in (`select`)", the select's values bound from `params`.
+    static m_condition InSelect(const QString& iField, const QString& select, const Params& params)
+    {
+        m_condition c;
+        c.uField = iField;
+        c.uLinkType = QStringLiteral("in");
+        c.uSelect = select;
+        c.uSelectParams = params;
+        return c;
+    }
     void init(const QString& iField, const QString& iLinkType, const SqlValue& iValue)
     {
         uField = iField;

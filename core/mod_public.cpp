@@ -10,6 +10,31 @@
 m_SysVar SysVar;
 m_user CurrentUser;
 
+namespace {
+// Where a kind of right is stored: the table and its column of the granted value; for the kinds
+// whose values are ids, the name under which a list that offers them binds the session's list.
+struct RightsKind {
+    const char* kind;
+    const char* table;
+    const char* column;
+    const char* offeredIds;
+};
+const RightsKind kRightsKinds[] = {
+    {"f", "tb_user_group_fun", "funCode", nullptr},
+    {"a", "tb_account_fun", "accountId", "@offeredAccounts"},
+    {"l", "tb_location_fun", "locationId", "@offeredLocations"},
+};
+
+const RightsKind* rightsKind(const QString& kind)
+{
+    const QString k = kind.toLower();
+    for (const RightsKind& r : kRightsKinds)
+        if (k == QLatin1String(r.kind))
+            return &r;
+    return nullptr;
+}
+}  // namespace
+
 namespace mod_public {
 
 void InitSysVar()
@@ -44,29 +69,32 @@ void InitSysVar()
 
 QString GetJoinIds(int departmentId, const QString& kind)
 {
-    QString column, table;
-    const QString k = kind.toLower();
-    if (k == QLatin1String("f")) {
-        column = QStringLiteral("funCode");
-        table = QStringLiteral("tb_user_group_fun");
-    } else if (k == QLatin1String("a")) {
-        column = QStringLiteral("accountId");
-        table = QStringLiteral("tb_account_fun");
-    } else if (k == QLatin1String("l")) {
-        column = QStringLiteral("locationId");
-        table = QStringLiteral("tb_location_fun");
-    } else {
+    const RightsKind* r = rightsKind(kind);
+    if (!r)
         return QStringLiteral("0");
-    }
     QString list;
-    sqlHelper::ReadRows(
-        QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where departmentId=@departmentId"),
-        Params{{QStringLiteral("@departmentId"), departmentId}}, [&list](const Recordset& row) {
-            const QVariant v = row.Fields(0);
-            list += VbFormat::ValueText(v);
-            list += QLatin1Char(',');
-        });
+    sqlHelper::ReadRows(QStringLiteral("select %1 from %2 where departmentId=@departmentId")
+                            .arg(QLatin1String(r->column), QLatin1String(r->table)),
+                        Params{{QStringLiteral("@departmentId"), departmentId}}, [&list](const Recordset& row) {
+                            const QVariant v = row.Fields(0);
+                            list += VbFormat::ValueText(v);
+                            list += QLatin1Char(',');
+                        });
     return list + QLatin1Char('0');
+}
+
+m_condition OfferedCondition(const QString& column, const QString& kind, const QString& joinIds)
+{
+    const RightsKind* r = rightsKind(kind);
+    if (!r || !r->offeredIds)
+        throw DbError(QStringLiteral("no list offers the rights of kind %1").arg(kind));
+    const QString granted = QLatin1String(r->column);
+    const QString ids = QLatin1String(r->offeredIds);
+    return m_condition::InSelect(
+        column,
+        QStringLiteral("select %1 from %2 where departmentId=@offeredTo and %1 in (%3)")
+            .arg(granted, QLatin1String(r->table), ids),
+        Params{{QStringLiteral("@offeredTo"), CurrentUser.dictionaryId}, {ids, SqlValue::IdList(joinIds)}});
 }
 
 QString NowText(const QString& format)

@@ -988,7 +988,11 @@ ConditionSql GetOneConditionSql(const m_condition& c, const QString& paramName)
     if (!knownOperators().contains(op))
         throw DbError(QStringLiteral("Syntax error in query expression: operator %1").arg(c.uLinkType));
     QString sqlPart, textPart;
-    if (op == QLatin1String("in") || op == QLatin1String("not in")) {
+    if (!c.uSelect.isEmpty()) {
+        sqlPart = c.uLinkType + QStringLiteral(" (") + c.uSelect + QLatin1Char(')');
+        textPart = sqlPart;
+        out.params.Append(c.uSelectParams);
+    } else if (op == QLatin1String("in") || op == QLatin1String("not in")) {
         sqlPart = c.uLinkType + QStringLiteral(" (") + paramName + QLatin1Char(')');
         textPart = c.uLinkType + QStringLiteral(" (") + c.uValue.displayText() + QLatin1Char(')');
         out.params.Add(paramName, c.uValue);

@@ -134,7 +134,8 @@ RefCheckResult CheckReference(const KeyValue& queries);
 void AddReferenceGuard(KeyValue& queries, const QString& message, const QString& fromWhere, const Params& params);
 
 // The clauses of a condition list, each " and (field op value)"; values bound under
-// @cond1, @cond2 ... (`prefix` changes the names when one statement renders two lists).
+// @cond1, @cond2 ... (`prefix` changes the names when one statement renders two lists), the values
+// of a condition's select (m_condition::InSelect) under the names it gives them.
 ConditionSql GetConditionSql(const ConditionList& list, const QString& prefix = QStringLiteral("@cond"));
 ConditionSql GetOneConditionSql(const m_condition& c, const QString& paramName);
 

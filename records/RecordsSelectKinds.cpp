@@ -6,6 +6,7 @@
 #include "m_SysVar.h"
 #include "m_goods_detail.h"
 #include "m_location.h"
+#include "mod_public.h"
 
 namespace RecordsSelectKinds {
 
@@ -61,7 +62,8 @@ void Register()
     location.query = [](const frm_select::Search& search) {
         ConditionList conditions;
         conditions << m_condition(QStringLiteral("state"), QStringLiteral("="), 1);
-        conditions << m_condition(QStringLiteral("id"), QStringLiteral("in"), SqlValue::IdList(SysVar.Sys_locationJoinId));
+        conditions << mod_public::OfferedCondition(QStringLiteral("id"), QStringLiteral("l"),
+                                                   SysVar.Sys_locationJoinId);
         if (search.hasKeyword())
             conditions << m_condition(kLocationKeyword, QStringLiteral("like"), search.keyword);
         return dal_location().GetListForCondition(conditions, kLocationColumns);

@@ -12,8 +12,9 @@ class dal_rpt_types {
 public:
     using RowReader = std::function<void(const Recordset& row)>;
 
-    // The enabled account types among the ids the user's department may use (accountJoinId,
-    // "3,7,0"), by id; returns how many there were.
+    // The enabled account types offered from the session's list (accountJoinId, "3,7,0": those the
+    // file still grants to the session's department, mod_public::OfferedCondition), by id; returns
+    // how many there were.
     static int ReadAccountTypes(const QString& accountJoinId, const RowReader& read);
 
     // The enabled bill types of the direction (importType / exportType); returns how many there were.

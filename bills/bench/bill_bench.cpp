@@ -557,8 +557,8 @@ int main(int argc, char** argv)
     // One scan on the stock-out screen, Enter to row written.
     TestSupport::ProgramFolder ledger;
     TestSupport::ActAsDepartment(1, 1);
-    SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
-    SysVar.Sys_locationJoinId = QStringLiteral("7,0");
+    TestSupport::SetSessionList(QStringLiteral("a"), QStringLiteral("3,4,0"));
+    TestSupport::SetSessionList(QStringLiteral("l"), QStringLiteral("7,0"));
     fillLedger(ledger.dbPath());
     std::vector<double> bareScans, screenScans;
     {

@@ -98,6 +98,9 @@ private slots:
                             "(22,'importType','停用入库',0,3,0),(23,'exportType','调拨出库',0,3,1)"));
         exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values "
                             "(7,'A-01','一号',1,1),(8,'A-02','二号',0,2),(9,'B-01','三号',1,3),(10,'C-01','四号',1,4)"));
+        // the lists as the session holds them, and the file granting them to its department
+        SetSessionList(QStringLiteral("a"), QStringLiteral("3,20,21,0"));
+        SetSessionList(QStringLiteral("l"), QStringLiteral("7,8,9,0"));
         const auto in = BillStore::StockIn();
         const auto out = BillStore::StockOut();
         QCOMPARE(in->Load_AccountType(QStringLiteral("3,20,21,0")),

@@ -181,8 +181,8 @@ private slots:
         QVERIFY(folder->isValid());
         ActAsDepartment(1, 1);
         CurrentUser.user = QStringLiteral("admin");
-        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
-        SysVar.Sys_locationJoinId = QStringLiteral("7,8,9,0");
+        SetSessionList(QStringLiteral("a"), QStringLiteral("3,4,0"));
+        SetSessionList(QStringLiteral("l"), QStringLiteral("7,8,9,0"));
         SysVar.Sys_funJoinCode = QStringLiteral("import,export,rpt_rkbill,export_searchBill,0");
         exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values "
                             "(7,'A-01','一号',1,1),(8,'B-01','二号',1,2),(9,'C-01','三号',0,3)"));

@@ -67,7 +67,7 @@ private slots:
         QVERIFY(folder->isValid());
         // a department that may use the account type 月结账 (4) only
         ActAsDepartment(2);
-        SysVar.Sys_accountJoinId = QStringLiteral("4,0");
+        SetSessionList(QStringLiteral("a"), QStringLiteral("4,0"));
     }
     void cleanup() { folder.reset(); }
 

@@ -151,8 +151,8 @@ private slots:
         QVERIFY(folder->isValid());
         ActAsDepartment(1, 1);
         CurrentUser.user = QStringLiteral("admin");
-        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
-        SysVar.Sys_locationJoinId = QStringLiteral("7,8,0");
+        SetSessionList(QStringLiteral("a"), QStringLiteral("3,4,0"));
+        SetSessionList(QStringLiteral("l"), QStringLiteral("7,8,0"));
         goodsFixture();
     }
     void cleanup() { folder.reset(); }

@@ -193,6 +193,14 @@ private slots:
         list << m_condition("id", "not in", SqlValue::IdList("3,7")) << m_condition("id", ">=", 7);
         const ConditionSql c2 = sqlHelper::GetConditionSql(list);
         QCOMPARE(sqlHelper::ExecuteSql("select id from t_item where 1=1 " + c2.sql, c2.params)->RecordCount(), 1);
+        // in a select that binds values of its own, an id list among them, beside a bound condition
+        list.clear();
+        list << m_condition("uname", "like", "n")
+             << m_condition::InSelect("id", "select id from t_item where id>=@from and id in (@ids)",
+                                      {{"@from", 5}, {"@ids", SqlValue::IdList("3,5,9,0")}});
+        const ConditionSql c3 = sqlHelper::GetConditionSql(list);
+        QCOMPARE(FirstColumn("select id from t_item where 1=1 " + c3.sql + " order by id", c3.params),
+                 QStringList({"5", "9"}));
     }
 
     void checkReferenceTakesTheFirstRefusal()

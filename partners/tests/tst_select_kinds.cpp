@@ -87,7 +87,7 @@ private slots:
         inList = addLocation("L-1", 1);
         offInList = addLocation("L-2", 0);
         outOfList = addLocation("L-3", 1);
-        SysVar.Sys_locationJoinId = QStringLiteral("%1,%2,0").arg(inList).arg(offInList);
+        SetSessionList(QStringLiteral("l"), QStringLiteral("%1,%2,0").arg(inList).arg(offInList));
         addGoods("G-1", "6901", QStringLiteral("启用"));
         addGoods("G-2", "", QStringLiteral("禁用"));
         addGoods("G-3", "", QStringLiteral("替代"));

@@ -276,7 +276,7 @@ private slots:
     {
         const int top = add(QStringLiteral("P-1"));
         const int other = add(QStringLiteral("P-2"));
-        SysVar.Sys_locationJoinId = QStringLiteral("%1,%2,0").arg(top).arg(other);
+        SetSessionList(QStringLiteral("l"), QStringLiteral("%1,%2,0").arg(top).arg(other));
         MessageRecorder messages;
         frmLocation form;
         form.show();

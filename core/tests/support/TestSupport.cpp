@@ -351,6 +351,40 @@ void ActAsDepartment(int departmentId, int userId)
     mod_public::InitSysVar();
 }
 
+namespace {
+// The table of a kind of right ("a" or "l") and its column of the granted id.
+std::pair<QString, QString> rightsTable(const QString& kind)
+{
+    if (kind == QLatin1String("a"))
+        return {QStringLiteral("tb_account_fun"), QStringLiteral("accountId")};
+    return {QStringLiteral("tb_location_fun"), QStringLiteral("locationId")};
+}
+}  // namespace
+
+void SetRight(const QString& kind, int departmentId, qint64 id, bool held)
+{
+    const auto [table, column] = rightsTable(kind);
+    const Params right{{QStringLiteral("@id"), id}, {QStringLiteral("@departmentId"), departmentId}};
+    sqlHelper::ExecuteNonQuery(
+        QStringLiteral("delete from %1 where %2=@id and departmentId=@departmentId").arg(table, column), right);
+    if (held)
+        sqlHelper::ExecuteNonQuery(
+            QStringLiteral("insert into %1 (%2,departmentId) values (@id,@departmentId)").arg(table, column), right);
+}
+
+void SetSessionList(const QString& kind, const QString& list)
+{
+    const int departmentId = CurrentUser.dictionaryId;
+    sqlHelper::ExecuteNonQuery(
+        QStringLiteral("delete from %1 where departmentId=@departmentId").arg(rightsTable(kind).first),
+        {{QStringLiteral("@departmentId"), departmentId}});
+    const SqlValue ids = SqlValue::IdList(list);
+    for (const qint64 id : ids.ids())
+        if (id != 0)  // the list's end
+            SetRight(kind, departmentId, id, true);
+    (kind == QLatin1String("a") ? SysVar.Sys_accountJoinId : SysVar.Sys_locationJoinId) = list;
+}
+
 QList<ProcessRun> RunTogether(const QString& program, const QList<QStringList>& argumentLists, int waitMs)
 {
     std::vector<std::unique_ptr<QProcess>> processes;

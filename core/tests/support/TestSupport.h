@@ -133,6 +133,15 @@ QStringList FirstColumn(const QString& sql, const Params& params = Params());
 // department's rights, as a login does (department 1 holds every right in the shipped database).
 void ActAsDepartment(int departmentId, int userId = 0);
 
+// Grants (held) or takes away one right of a department in the file, as the rights editor stores
+// it: kind "a" an account type, "l" a location.
+void SetRight(const QString& kind, int departmentId, qint64 id, bool held);
+
+// Puts a rights list of kind "a" (account types) or "l" (locations), "3,7,0", in the session as a
+// login reads it, and makes the file grant exactly those ids to the session's department
+// (CurrentUser.dictionaryId): a list offers what the session holds and the file still grants.
+void SetSessionList(const QString& kind, const QString& list);
+
 // One finished run of a program started by RunTogether.
 struct ProcessRun {
     bool finished = false;  // it ended within the time allowed
