@@ -7,7 +7,9 @@
 // screen ("" for a new bill), the caption of the toolbar button "pass" its approval state ("反审"
 // approved, "审核" not approved or new), the date picker's enabled state whether the date may still
 // change. Beside them it keeps the fingerprint of the stored bill it shows, so that its re-save,
-// approval, withdrawal and deletion can tell that another program wrote the bill meanwhile. Grid
+// approval, withdrawal and deletion can tell that another program wrote the bill meanwhile, and, in
+// hidden boxes and columns beside the partner's, the goods' and the locations' ids, what it read of
+// each record it chose since the bill was loaded or last saved, which its save compares. Grid
 // columns are addressed through the column map that setDgCol sets.
 #include "BillStore.h"
 #include "BillWriter.h"
@@ -107,7 +109,10 @@ public:
     // checked in that order (incomplete rows are removed on the way), then the head and its rows
     // are written in one transaction; a new bill gets its id and number there. A stored bill that
     // another program changed since this screen loaded it is not overwritten: the save is refused
-    // and the screen stays as it is.
+    // and the screen stays as it is. So is a save whose account or type no item has by its name any
+    // more, or whose partner, goods item or location chosen here is no longer the one read then
+    // (BillSaveChecks): nothing written, the screen as typed, the lists read anew after an account or
+    // type refused. A row of goods without category stops the save before its question.
     void Form_Save();
     // Approves the bill on screen, or takes the approval back when the screen shows it approved.
     // A bill deleted elsewhere is refused, and so is one that another program wrote since this
