@@ -88,13 +88,22 @@ const BillDirection kStockInBills = {
     " where id=@id",
     "Delete From tb_rk_detail where id=@id",
 
+    "importType",
+    "入库类别",
+    "供应商",
+    "存放库位",
+    "select h.supplierId as partnerId,r.goodsId,r.locationId"
+    " from tb_rk_head as h left join tb_rk_detail as r on r.headId = h.id"
+    " where h.id=@id",
+
     "select id,uname "
     " from tb_dictionary"
     " where (utype='importType')"
     " and (isstart=1)"
     " order by id,orderby",
-    "select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,goodsTypeName,unit,packQty,weight,"
-    "inPrice,qty,totalAmount,locationId,locationCode,lotNo,remark  ",
+    "select 0,id,goodsId,'' as goodsChosenCode,'' as goodsChosenName,goodsTypeId,goodsCode,goodsDetailCode,goodsName,"
+    "goodsDesc,goodsTypeName,unit,packQty,weight,inPrice,qty,totalAmount,locationId,'' as locationChosenCode,"
+    "'' as locationChosenName,locationCode,lotNo,remark  ",
 
     "Delete From temp_rk_head",
     "insert into temp_rk_head( ",
@@ -193,13 +202,22 @@ const BillDirection kStockOutBills = {
     " where id=@id",
     "Delete From tb_ck_detail where id=@id",
 
+    "exportType",
+    "出库类别",
+    "客户",
+    "取货库位",
+    "select h.customerId as partnerId,r.goodsId,r.locationId"
+    " from tb_ck_head as h left join tb_ck_detail as r on r.headId = h.id"
+    " where h.id=@id",
+
     "select id,uname "
     " from tb_dictionary"
     " where (utype='exportType')"
     " and (isstart=1)"
     " order by id,orderby",
-    "select 0,id,goodsId,goodsTypeId,goodsCode,goodsDetailCode,goodsName,goodsDesc,goodsTypeName,unit,packQty,weight,"
-    "inPrice,salePrice,qty,totalAmount,locationId,locationCode,lotNo,remark  ",
+    "select 0,id,goodsId,'' as goodsChosenCode,'' as goodsChosenName,goodsTypeId,goodsCode,goodsDetailCode,goodsName,"
+    "goodsDesc,goodsTypeName,unit,packQty,weight,inPrice,salePrice,qty,totalAmount,locationId,'' as locationChosenCode,"
+    "'' as locationChosenName,locationCode,lotNo,remark  ",
 
     "Delete From temp_ck_head",
     "insert into temp_ck_head( ",

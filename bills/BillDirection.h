@@ -46,10 +46,20 @@ struct BillDirection {
     const char* updateRow;
     const char* deleteRow;
 
+    // what a bill screen's save checks inside its write (BillSaveChecks in BillHeadAccess.h); the
+    // nouns are UTF-8, as the screen names them in its messages
+    const char* billTypeKind;       // the dictionary type of the bill types: importType / exportType
+    const char* billTypeNoun;       // 入库类别 / 出库类别
+    const char* partnerNoun;        // 供应商 / 客户
+    const char* locationNoun;       // 存放库位 / 取货库位, the grid's location column
+    // the stored bill's partner id (as partnerId) beside each of its rows' goodsId and locationId,
+    // by @id: one row with Null ids for a bill without rows
+    const char* storedRecords;
+
     // the bill screen's pick list of bill types
     const char* loadBillType;       // the enabled items of the dictionary type importType / exportType
     // the bill screen's select of a bill's rows: the constant 0 for the check column, then the
-    // grid's columns in order
+    // grid's columns in order (the columns of what the screen chose blank: a loaded row chose nothing)
     const char* screenRowSelect;
 
     // the print copies of one bill: scratch tables refilled from the views, then read back

@@ -9,9 +9,11 @@
 #include "sqlHelper.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using BillBinding::Text;
@@ -37,6 +39,18 @@ QStringList ReadOffered(const QString& select, const QString& kind, const QStrin
         sqlHelper::GetConditionSql({mod_public::OfferedCondition(QStringLiteral("id"), kind, joinIds)});
     return sqlHelper::ReadTexts(select + offered.sql + kPickOrder, offered.params, field);
 }
+
+// A bill screen's save (BillSaveChecks): the id of a dictionary item by its kind and name, enabled
+// or not; the records its rows and head chose, read back by id; and the statement that runs the
+// checks as it binds its one value, before anything of the bill is written.
+const QString kDictionaryIdOfName = QStringLiteral(
+    "select id from tb_dictionary"
+    " where utype=@utype and uname=@uname"
+    " order by id limit 1");
+const QString kChosenGoods = QStringLiteral("select id,goodsCode,goodsName from tb_goods_head where id in (@ids)");
+const QString kChosenLocations = QStringLiteral("select id,locationCode,uname from tb_location where id in (@ids)");
+const QString kChosenPartner = QStringLiteral("select customerCode,uname from tb_customer where id=@id");
+const QString kRunSaveChecks = QStringLiteral("select @checked");
 
 // What the stored bill must be for a write to go on.
 enum class Needs {
@@ -166,6 +180,139 @@ ThenRead CheckListedRows(const BillDirection& d, qint64 id, const BillListedRows
     };
 }
 
+// A row of a checked save: where it stands in the bill, the ids it stores and what the screen chose.
+struct CheckedRow {
+    qint64 rowNo;
+    qint64 goodsId;
+    qint64 locationId;
+    BillSaveChecks::Row chosen;
+};
+
+// A code and a name as a table holds them, by the record's id.
+using CodesAndNames = QHash<qint64, BillChosen>;
+
+CodesAndNames ReadChosen(TxContext& tx, const QString& sql, const QList<qint64>& ids)
+{
+    CodesAndNames out;
+    if (ids.isEmpty())
+        return out;
+    const RecordsetPtr rs = tx.QueryRows(sql, {{QStringLiteral("@ids"), SqlValue::Ids(ids)}});
+    for (int r = 0; r < rs->RecordCount(); ++r)
+        out.insert(rs->Value(r, 0).toLongLong(), BillChosen{rs->Value(r, 1).toString(), rs->Value(r, 2).toString()});
+    return out;
+}
+
+// The record is still the one chosen: the same name and, where the choice read one, the same code.
+bool StillChosen(const BillChosen& chosen, const std::optional<BillChosen>& stored)
+{
+    return stored && stored->name == chosen.name && (chosen.code.isEmpty() || stored->code == chosen.code);
+}
+
+// The ids a checked save resolves inside its write, for the head's values that bind them.
+struct ResolvedIds {
+    qint64 accountId = 0;
+    qint64 utypeId = 0;
+};
+
+// The checks of a bill screen's save (BillSaveChecks), inside the write once the stored bill
+// (`billId`, 0 for a new bill) passed its own guards; a refusal is thrown after `checks` was told it.
+void RunSaveChecks(TxContext& tx, const BillDirection& d, qint64 billId, qint64 partnerId,
+                   const QList<CheckedRow>& rows, BillSaveChecks& checks, ResolvedIds& resolved)
+{
+    using Refused = BillSaveChecks::Refused;
+    checks.refused = Refused::Nothing;
+    checks.refusedRow = -1;
+    const auto refuse = [&checks](Refused what, int row, const QString& text) {
+        checks.refused = what;
+        checks.refusedRow = row;
+        throw DbError(text);
+    };
+    const auto itemOf = [&tx](const QString& kind, const QString& name) {
+        return tx.QueryValue(kDictionaryIdOfName, {{QStringLiteral("@utype"), kind}, {QStringLiteral("@uname"), name}});
+    };
+    const QVariant account = itemOf(QStringLiteral("accountType"), checks.accountName);
+    if (account.isNull())
+        refuse(Refused::Account, -1, BillRefusal::NoSuchName(QStringLiteral("账目标识"), checks.accountName));
+    const QVariant type = itemOf(Text(d.billTypeKind), checks.billTypeName);
+    if (type.isNull())
+        refuse(Refused::BillType, -1, BillRefusal::NoSuchName(QString::fromUtf8(d.billTypeNoun), checks.billTypeName));
+    resolved.accountId = account.toLongLong();
+    resolved.utypeId = type.toLongLong();
+
+    // what the stored bill holds
+    qint64 storedPartner = -1;
+    QSet<qint64> storedGoods, storedLocations;
+    if (billId > 0) {
+        const RecordsetPtr stored = tx.QueryRows(Text(d.storedRecords), {{QStringLiteral("@id"), billId}});
+        for (int r = 0; r < stored->RecordCount(); ++r) {
+            storedPartner = stored->Value(r, 0).toLongLong();
+            if (!stored->Value(r, 1).isNull())
+                storedGoods.insert(stored->Value(r, 1).toLongLong());
+            if (!stored->Value(r, 2).isNull())
+                storedLocations.insert(stored->Value(r, 2).toLongLong());
+        }
+    }
+
+    if (!checks.partner.isEmpty() && partnerId != storedPartner) {
+        const RecordsetPtr rs = tx.QueryRows(kChosenPartner, {{QStringLiteral("@id"), partnerId}});
+        std::optional<BillChosen> partner;
+        if (!rs->Eof())
+            partner = BillChosen{rs->Value(0, 0).toString(), rs->Value(0, 1).toString()};
+        if (!StillChosen(checks.partner, partner))
+            refuse(Refused::Partner, -1, BillRefusal::PartnerChanged(QString::fromUtf8(d.partnerNoun), checks.partner.name));
+    }
+
+    // the rows: each distinct id read once, then compared top to bottom
+    const auto compared = [](const BillChosen& chosen, qint64 id, const QSet<qint64>& stored) {
+        return !chosen.isEmpty() && !stored.contains(id);
+    };
+    QList<qint64> goodsIds, locationIds;
+    for (const CheckedRow& row : rows) {
+        if (compared(row.chosen.goods, row.goodsId, storedGoods) && !goodsIds.contains(row.goodsId))
+            goodsIds << row.goodsId;
+        if (compared(row.chosen.location, row.locationId, storedLocations) && !locationIds.contains(row.locationId))
+            locationIds << row.locationId;
+    }
+    const CodesAndNames goods = ReadChosen(tx, kChosenGoods, goodsIds);
+    const CodesAndNames locations = ReadChosen(tx, kChosenLocations, locationIds);
+    const auto find = [](const CodesAndNames& read, qint64 id) {
+        const auto it = read.find(id);
+        return it == read.end() ? std::optional<BillChosen>() : std::optional<BillChosen>(*it);
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const CheckedRow& row = rows.at(i);
+        if (compared(row.chosen.goods, row.goodsId, storedGoods)
+            && !StillChosen(row.chosen.goods, find(goods, row.goodsId)))
+            refuse(Refused::Goods, i, BillRefusal::GoodsChanged(row.rowNo, row.chosen.goods.code, row.chosen.goods.name));
+        if (compared(row.chosen.location, row.locationId, storedLocations)
+            && !StillChosen(row.chosen.location, find(locations, row.locationId)))
+            refuse(Refused::Location, i,
+                   BillRefusal::LocationChanged(row.rowNo, QString::fromUtf8(d.locationNoun), row.chosen.location.code));
+    }
+}
+
+// A checked save's rows beside what the screen chose of each.
+template <class Row>
+QList<CheckedRow> CheckedRows(const QList<Row>& rows, const BillSaveChecks& checks)
+{
+    QList<CheckedRow> out;
+    out.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& r = rows.at(i);
+        out << CheckedRow{r.rowNo, r.goodsId, r.locationId, checks.rows.value(i)};
+    }
+    return out;
+}
+
+// The head's account or type id of a checked save, as its checks resolved it; without checks, the
+// head's own.
+SqlValue ResolvedId(const std::shared_ptr<ResolvedIds>& resolved, qint64 ResolvedIds::*id, qint64 own)
+{
+    if (!resolved)
+        return SqlValue(own);
+    return SqlValue::Drawn(QString(), [resolved, id](TxContext&) -> QVariant { return QVariant(resolved.get()->*id); });
+}
+
 // The batch of a deletion: the rows, bound to the bill's id once the stored bill was found fit
 // (unapproved or gone) and, when it is there, `check` passed; then the head.
 m_DBresult DeleteChecked(const BillDirection& d, int id, const ThenRead& check)
@@ -249,7 +396,8 @@ QString BillHeadAccess<Direction>::GetSqlSearch(const QString& utype) const
 }
 
 template <class Direction>
-m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& ilstSqlAndModel, BillFingerprints* seen)
+m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& ilstSqlAndModel, BillFingerprints* seen,
+                                          BillSaveChecks* checks)
 {
     const BillDirection& d = Direction::direction();
     const bool isNew = objModel.id == 0;
@@ -257,12 +405,13 @@ m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& 
     const SqlValue billNo =
         isNew ? ProcessFuntion::NewBillNoValue(Text(d.kind), objModel.createTime) : SqlValue(objModel.billNo);
 
+    const auto resolved = checks ? std::make_shared<ResolvedIds>() : nullptr;
     Params head;
     head.Add(QStringLiteral("@id"), id);
-    head.Add(QStringLiteral("@accountId"), objModel.accountId);
+    head.Add(QStringLiteral("@accountId"), ResolvedId(resolved, &ResolvedIds::accountId, objModel.accountId));
     head.Add(QStringLiteral("@billNo"), billNo);
     head.Add(QStringLiteral("@ubillNo"), objModel.ubillNo);
-    head.Add(QStringLiteral("@utypeId"), objModel.utypeId);
+    head.Add(QStringLiteral("@utypeId"), ResolvedId(resolved, &ResolvedIds::utypeId, objModel.utypeId));
     head.Add(QLatin1Char('@') + Text(d.partnerIdColumn), objModel.*Direction::headPartnerId);
     head.Add(QLatin1Char('@') + Text(d.partnerNameColumn), objModel.*Direction::headPartnerName);
     head.Add(QStringLiteral("@remark"), objModel.remark);
@@ -274,6 +423,15 @@ m_DBresult BillHeadAccess<Direction>::Add(const Head& objModel, const RowBatch& 
     head.Add(QStringLiteral("@userId"), objModel.userId);
 
     KeyValue batch;
+    if (checks) {
+        const qint64 partnerId = objModel.*Direction::headPartnerId;
+        const QList<CheckedRow> rows = CheckedRows(ilstSqlAndModel, *checks);
+        batch.AddItem(kRunSaveChecks, {{QStringLiteral("@checked"),
+                                        SqlValue::Drawn(QString(), [&d, partnerId, rows, checks, resolved](TxContext& tx) {
+                                            RunSaveChecks(tx, d, 0, partnerId, rows, *checks, *resolved);
+                                            return QVariant(qint64(0));
+                                        })}});
+    }
     batch.AddItem(Text(d.insertHead), head);
     const SqlValue headId = isNew ? SqlValue::DrawnId(Text(d.headTable)) : SqlValue(objModel.id);
     AddRows<Direction>(batch, ilstSqlAndModel, isNew, headId);
@@ -393,34 +551,45 @@ m_DBresult BillHeadAccess<Direction>::Update_pass(const Head& obj_Model, const B
 
 template <class Direction>
 m_DBresult BillHeadAccess<Direction>::Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel,
-                                                 const BillFingerprint& loaded, BillFingerprints* seen)
+                                                 const BillFingerprint& loaded, BillFingerprints* seen,
+                                                 BillSaveChecks* checks)
 {
     const BillDirection& d = Direction::direction();
     const qint64 id = objModel.id;
-    // Read as the head's update binds the bill's id, before anything is written: whether the
-    // stored bill is still the one the screen loaded, and the row table's largest id with the old
-    // rows still in it, which the new rows count on from.
+    // Read as the bill's id is bound, before anything is written: whether the stored bill is still
+    // the one the screen loaded, the row table's largest id with the old rows still in it, which the
+    // new rows count on from, and a screen's checks. The id is bound by the head's update, or with
+    // checks by a statement of their own ahead of it, so that they come after the bill's guards.
     auto before = std::make_shared<BillFingerprint>();
     auto firstRowId = std::make_shared<qint64>(0);
     const bool wantBefore = !loaded.isEmpty() || seen;
     const QString rowTable = Text(d.detailTable);
-    const ThenRead readStored = [&d, id, loaded, wantBefore, before, firstRowId, rowTable](TxContext& tx) {
+    const auto resolved = checks ? std::make_shared<ResolvedIds>() : nullptr;
+    const qint64 partnerId = objModel.*Direction::headPartnerId;
+    const QList<CheckedRow> rows = checks ? CheckedRows(ilstSqlAndModel, *checks) : QList<CheckedRow>();
+    const ThenRead readStored = [&d, id, loaded, wantBefore, before, firstRowId, rowTable, partnerId, rows, checks,
+                                 resolved](TxContext& tx) {
         if (wantBefore)
             *before = CheckLoaded(tx, d, id, loaded, BillRefusal::Changed());
+        if (checks)
+            RunSaveChecks(tx, d, id, partnerId, rows, *checks, *resolved);
         *firstRowId = tx.NextId(rowTable, QStringLiteral("id"));
     };
+    const SqlValue checkedId = CheckedBillId(d, objModel.id, Needs::UnapprovedBill, readStored);
+    KeyValue batch;
+    if (checks)
+        batch.AddItem(kRunSaveChecks, {{QStringLiteral("@checked"), checkedId}});
     Params head;
-    head.Add(QStringLiteral("@id"), CheckedBillId(d, objModel.id, Needs::UnapprovedBill, readStored));
-    head.Add(QStringLiteral("@accountId"), objModel.accountId);
+    head.Add(QStringLiteral("@id"), checks ? SqlValue(objModel.id) : checkedId);
+    head.Add(QStringLiteral("@accountId"), ResolvedId(resolved, &ResolvedIds::accountId, objModel.accountId));
     head.Add(QStringLiteral("@ubillNo"), objModel.ubillNo);
-    head.Add(QStringLiteral("@utypeId"), objModel.utypeId);
+    head.Add(QStringLiteral("@utypeId"), ResolvedId(resolved, &ResolvedIds::utypeId, objModel.utypeId));
     head.Add(QLatin1Char('@') + Text(d.partnerIdColumn), objModel.*Direction::headPartnerId);
     head.Add(QLatin1Char('@') + Text(d.partnerNameColumn), objModel.*Direction::headPartnerName);
     head.Add(QStringLiteral("@remark"), objModel.remark);
     head.Add(QStringLiteral("@updateLastUser"), objModel.updateLastUser);
     head.Add(QStringLiteral("@updateLastTime"), objModel.updateLastTime);
 
-    KeyValue batch;
     batch.AddItem(Text(d.updateHead), head);
     batch.AddItem(Text(d.deleteRowsOfHead), {{QStringLiteral("@headId"), objModel.id}});
     AddRows<Direction>(batch, ilstSqlAndModel, true, SqlValue(objModel.id), firstRowId);

@@ -50,6 +50,28 @@ inline QString ChangedDelete() { return QStringLiteral("当前单据已被其他
 inline QString ListChangedApprove() { return QStringLiteral("当前单据已被其他用户修改,请重新查询后再审核!"); }
 inline QString ListChangedWithdraw() { return QStringLiteral("当前单据已被其他用户修改,请重新查询后再反审!"); }
 inline QString ListChangedDelete() { return QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!"); }
+// A bill screen's save names an item of the dictionary that is gone or renamed (the account 账目标识,
+// the bill type 入库类别 / 出库类别): `noun` the screen's word for it, `name` the name it shows.
+inline QString NoSuchName(const QString& noun, const QString& name)
+{
+    return noun + QLatin1Char('[') + name + QStringLiteral("]不存在,请重新打开后再保存!");
+}
+// A record chosen on a bill screen was deleted, made anew under its id or renamed since: the head's
+// partner (`noun` 供应商 / 客户) by the name the head shows, a row's goods item (N its 序号) by the
+// code and name it was entered with, a row's location (`noun` as the grid's column names it) by its code.
+inline QString PartnerChanged(const QString& noun, const QString& name)
+{
+    return noun + QLatin1Char('[') + name + QStringLiteral("]已被其他用户修改或删除,请重新选择!");
+}
+inline QString GoodsChanged(qint64 rowNo, const QString& code, const QString& name)
+{
+    return QStringLiteral("第%1行货品[%2 %3]已被其他用户修改或删除,请重新录入!").arg(rowNo).arg(code, name);
+}
+inline QString LocationChanged(qint64 rowNo, const QString& noun, const QString& code)
+{
+    return QStringLiteral("第%1行").arg(rowNo) + noun + QLatin1Char('[') + code
+           + QStringLiteral("]已被其他用户修改或删除,请重新选择!");
+}
 // Tells a failed write: a refusal of the stored bill titled as the screen, any other text (the
 // engine's) as an error of the system.
 inline void ShowFailure(const m_DBresult& result, const QString& title)
@@ -65,6 +87,43 @@ inline void ShowFailure(const m_DBresult& result, const QString& title)
         MsgBox::Warn(text);
 }
 }  // namespace BillRefusal
+
+// A record a bill screen chose for the bill (a goods item, a location, the partner) as it read it
+// then: its code and name. Empty: not chosen on the screen since the bill was loaded or last saved.
+struct BillChosen {
+    QString code;  // empty where the choice gave none (a bill started from the partner list)
+    QString name;
+    bool isEmpty() const { return code.isEmpty() && name.isEmpty(); }
+};
+
+// What a bill screen's save has its write check beside the stored bill's own guards, read inside
+// the write after them and in this order; the first that fails refuses the save, nothing written:
+// - the account and the bill type by the names the screen shows, among the items of their kinds
+//   (enabled or not; the lowest id of a name repeated): the head stores their ids, and a name no
+//   item has any more is refused (BillRefusal::NoSuchName);
+// - the partner, when the screen chose it: the stored partner of the head's id must still have the
+//   name read then and, where the choice gave one, the code (BillRefusal::PartnerChanged);
+// - the rows top to bottom, each its goods item, then its location, where the screen chose them:
+//   the goods item of the row's goods id must still have the code and name read then, the location
+//   of its location id the same (BillRefusal::GoodsChanged, LocationChanged). Each distinct id is
+//   read once.
+// A record the stored bill holds (its partner, a goods item or location on any of its rows) is not
+// compared: it could not be deleted while the bill held it, and a rename since refuses nothing.
+struct BillSaveChecks {
+    enum class Refused { Nothing, Account, BillType, Partner, Goods, Location };
+    struct Row {
+        BillChosen goods;
+        BillChosen location;
+    };
+    QString accountName;
+    QString billTypeName;
+    BillChosen partner;
+    QList<Row> rows;  // beside the batch's rows, in their order; a row beyond the list is not compared
+    // Set by the write: what refused it (Nothing: no check did), and for a goods item or a location
+    // the row's place in the batch.
+    Refused refused = Refused::Nothing;
+    int refusedRow = -1;
+};
 
 // A stored bill's fingerprints around one write, both read inside the write's transaction:
 // before it (empty for a new bill) and as the write left it.
@@ -88,8 +147,10 @@ public:
     // Stores the head and then its rows in one transaction. A head whose id is 0 is a new bill
     // and gets its id, number and row ids drawn (see above); a head that carries an id is stored
     // with the id, number and row ids it carries. `seen`, when given, gets the stored bill's
-    // fingerprint after the write.
-    m_DBresult Add(const Head& objModel, const RowBatch& ilstSqlAndModel, BillFingerprints* seen = nullptr);
+    // fingerprint after the write. With `checks` (a bill screen's save), the head's account and
+    // type are the ids of the names they give, and what they name is checked first (BillSaveChecks).
+    m_DBresult Add(const Head& objModel, const RowBatch& ilstSqlAndModel, BillFingerprints* seen = nullptr,
+                   BillSaveChecks* checks = nullptr);
 
     // The stored bill's fingerprint: a digest of its head and rows exactly as the tables hold
     // them, every column, the rows in id order. It reads the same as long as nothing writes the
@@ -140,9 +201,11 @@ public:
     // re-saved row never takes an id an old row had. With `loaded` (the fingerprint the screen
     // took of the bill), a stored bill that is no longer that one is refused with
     // BillRefusal::Changed and nothing is written; empty: not checked. `seen`, when given, gets
-    // the fingerprints before and after the write.
+    // the fingerprints before and after the write. `checks` as for Add, after the stored bill's
+    // own refusals.
     m_DBresult Update_All(const Head& objModel, const RowBatch& ilstSqlAndModel,
-                          const BillFingerprint& loaded = BillFingerprint(), BillFingerprints* seen = nullptr);
+                          const BillFingerprint& loaded = BillFingerprint(), BillFingerprints* seen = nullptr,
+                          BillSaveChecks* checks = nullptr);
 
     // The bill screen's pick lists: the names in the list's order (a Null name as ""), no ids
     // beside them. The account types enabled and offered from the session's list (accountJoinId,

@@ -9,8 +9,8 @@ public:
     using Head = typename Direction::Head;
     using Row = typename Direction::Row;
 
-    BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows,
-                        const BillFingerprint& loaded) override
+    BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows, const BillFingerprint& loaded,
+                        BillSaveChecks* checks) override
     {
         Head h;
         static_cast<BillHeadFields&>(h) = head;
@@ -29,13 +29,13 @@ public:
         BillFingerprints seen;
         const BillDirection& d = Direction::direction();
         if (head.id == 0) {
-            out.result = m_access.Add(h, lines, &seen);
+            out.result = m_access.Add(h, lines, &seen, checks);
             if (out.result.isResult) {
                 out.id = out.result.drawn.value(QString::fromLatin1(d.headTable)).toInt();
                 out.billNo = out.result.drawn.value(QString::fromLatin1(d.kind)).toString();
             }
         } else {
-            out.result = m_access.Update_All(h, lines, loaded, &seen);
+            out.result = m_access.Update_All(h, lines, loaded, &seen, checks);
             if (out.result.isResult) {
                 out.id = head.id;
                 out.billNo = head.billNo;

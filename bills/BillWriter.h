@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+struct BillSaveChecks;  // BillHeadAccess.h
+
 // One grid row as a save stores it; salePrice only counts on stock-out.
 class BillSaveRow : public BillRowFields {
 public:
@@ -30,9 +32,13 @@ public:
     // A head whose id is 0 is a new bill: Add draws its id, number and row ids inside the write.
     // Any other is re-saved by Update_All: refused when the stored bill is approved or gone, and,
     // when `loaded` is the fingerprint the screen took of it, when it is no longer that bill.
-    // The head's partner is partnerId / partnerName. Rows are stored in the list's order.
+    // The head's partner is partnerId / partnerName. Rows are stored in the list's order. A bill
+    // screen's save gives `checks`: the account and the type by their names, and the records the
+    // screen chose, checked inside the write after the stored bill's refusals (BillSaveChecks);
+    // a refusal of theirs is told in `checks` too.
     virtual BillSaveResult Save(const BillStoreHead& head, const QList<BillSaveRow>& rows,
-                                const BillFingerprint& loaded = BillFingerprint()) = 0;
+                                const BillFingerprint& loaded = BillFingerprint(),
+                                BillSaveChecks* checks = nullptr) = 0;
     // Writes the approval flag and the last-edit fields; a missing bill is refused. `loaded`, when
     // given and not empty, is the fingerprint the screen holds of the bill: a stored bill that is
     // no longer that one is refused (after the missing bill) and nothing is written; a successful

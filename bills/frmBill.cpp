@@ -12,7 +12,6 @@
 #include "VSFlexGrid.h"
 #include "VbFormat.h"
 #include "VbUi.h"
-#include "dal_dictionary.h"
 #include "dal_goods_detail.h"
 #include "dal_location.h"
 #include "frmPartnerPick.h"
@@ -49,19 +48,21 @@
 // The two screens side by side.
 const BillScreenKind kStockInScreen = {
     "frmImport", "入库业务", "importBill_infor", "供应商:", "txt_supplierName", "txt_supplierId",
-    "btn_searchSupplier", "supplier", "入库单号:", "入库类别:", "cobo_importType", "txt_inPrice", "vs_import",
-    "^序号|^选中|<ID|<goodsId|<goodsTypeId|<货品编码或条码    |<goodsDetailCode|<货品名称        |<规格        "
-    "|<货品类别  |^单位  |>内装数|>重量   |>进价     |>数量   |>金额     |>locationId|>存放库位   |<批次号    "
-    "|<备注      ",
+    "txt_supplierChosenName", "txt_supplierChosenCode", "btn_searchSupplier", "supplier", "入库单号:", "入库类别:",
+    "cobo_importType", "txt_inPrice", "vs_import",
+    "^序号|^选中|<ID|<goodsId|<goodsChosenCode|<goodsChosenName|<goodsTypeId|<货品编码或条码    |<goodsDetailCode"
+    "|<货品名称        |<规格        |<货品类别  |^单位  |>内装数|>重量   |>进价     |>数量   |>金额     |>locationId"
+    "|>locationChosenCode|>locationChosenName|>存放库位   |<批次号    |<备注      ",
     false, "rpt_rkbill", "menu_rk_bill", &BillStore::StockIn,
 };
 
 const BillScreenKind kStockOutScreen = {
     "frmExport", "出库业务", "exportBill_infor", "客户:", "txt_customerName", "txt_customerId",
-    "btn_searchCustomer", "customer", "出库单号:", "出库类别:", "cobo_exportType", "txt_salePrice", "vs_export",
-    "^序号|^选中|<ID|<goodsId|<goodsTypeId|<货品编码或条码    |<goodsDetailCode|<货品名称        |<规格        "
-    "|<货品类别  |^单位  |>内装数|>重量   |>进价     |>售价     |>数量   |>金额     |>locationId|>取货库位   "
-    "|<批次号    |<备注      ",
+    "txt_customerChosenName", "txt_customerChosenCode", "btn_searchCustomer", "customer", "出库单号:", "出库类别:",
+    "cobo_exportType", "txt_salePrice", "vs_export",
+    "^序号|^选中|<ID|<goodsId|<goodsChosenCode|<goodsChosenName|<goodsTypeId|<货品编码或条码    |<goodsDetailCode"
+    "|<货品名称        |<规格        |<货品类别  |^单位  |>内装数|>重量   |>进价     |>售价     |>数量   |>金额     "
+    "|>locationId|>locationChosenCode|>locationChosenName|>取货库位   |<批次号    |<备注      ",
     true, "export_searchBill", "menu_ck_bill", &BillStore::StockOut,
 };
 
@@ -280,6 +281,10 @@ void frmBill::buildHead()
     txt_partnerName->setReadOnly(true);
     txt_partnerId = newBox(bill_infor, m_kind.partnerIdBox, 0);
     txt_partnerId->hide();
+    txt_partnerChosenName = newBox(bill_infor, m_kind.partnerChosenNameBox, 0);
+    txt_partnerChosenName->hide();
+    txt_partnerChosenCode = newBox(bill_infor, m_kind.partnerChosenCodeBox, 0);
+    txt_partnerChosenCode->hide();
     btn_searchPartner = new QPushButton(QStringLiteral("..."), bill_infor);
     btn_searchPartner->setObjectName(QString::fromLatin1(m_kind.partnerButton));
     btn_searchPartner->setFixedWidth(Px(400));
@@ -449,13 +454,11 @@ void frmBill::setDgCol()
 {
     m_col = DgCol();
     if (m_kind.hasSalePrice) {
-        m_col.col_salePrice = 14;
-        m_col.col_qty = 15;
-        m_col.col_totalAmount = 16;
-        m_col.col_locationId = 17;
-        m_col.col_locationCode = 18;
-        m_col.col_lotNo = 19;
-        m_col.col_remark = 20;
+        // 售价 after 进价, and the columns after it one further
+        m_col.col_salePrice = m_col.col_inPrice + 1;
+        for (int* col : {&m_col.col_qty, &m_col.col_totalAmount, &m_col.col_locationId, &m_col.col_locationChosenCode,
+                         &m_col.col_locationChosenName, &m_col.col_locationCode, &m_col.col_lotNo, &m_col.col_remark})
+            ++*col;
         m_col.col_price = m_col.col_salePrice;
     } else {
         m_col.col_price = m_col.col_inPrice;
@@ -498,11 +501,13 @@ void frmBill::vs_init(const RecordsetPtr& uRecordset)
     g->SetFormatString(utf8(m_kind.formatString));
     g->SetEditable(flexEDKbdMouse);
     g->SetColDataType(m_col.col_check, flexDTBoolean);
-    QList<int> hidden = {m_col.col_check, m_col.col_id, m_col.col_goodsId, m_col.col_goodsTypeId,
+    QList<int> hidden = {m_col.col_check,           m_col.col_id,           m_col.col_goodsId,
+                         m_col.col_goodsChosenCode, m_col.col_goodsChosenName, m_col.col_goodsTypeId,
                          m_col.col_goodsDetailCode};
     if (m_kind.hasSalePrice)
         hidden << m_col.col_inPrice;
-    hidden << m_col.col_locationId << m_col.col_goodsTypeName;
+    hidden << m_col.col_locationId << m_col.col_locationChosenCode << m_col.col_locationChosenName
+           << m_col.col_goodsTypeName;
     for (int c : hidden)
         g->SetColHidden(c, true);
 
@@ -639,11 +644,33 @@ void frmBill::Batch_setLocation(const m_location& objModel_location)
     for (int r = hi; r >= lo; --r) {
         g->SetTextMatrix(r, m_col.col_locationCode, objModel_location.locationCode);
         g->SetTextMatrix(r, m_col.col_locationId, QString::number(objModel_location.id));
+        setChosenLocation(r, objModel_location);
     }
     // Selecting the column again refreshes the current row and the total.
     const int col = g->Col();
     g->SetCol(g->FixedCols());
     g->SetCol(col);
+}
+
+void frmBill::setChosenLocation(int row, const m_location& location)
+{
+    vs_bill->SetTextMatrix(row, m_col.col_locationChosenCode, location.locationCode);
+    vs_bill->SetTextMatrix(row, m_col.col_locationChosenName, location.uname);
+}
+
+void frmBill::setChosenPartner(const QString& name, const QString& code)
+{
+    txt_partnerChosenName->setText(name);
+    txt_partnerChosenCode->setText(code);
+}
+
+void frmBill::forgetChosen()
+{
+    setChosenPartner(QString(), QString());
+    for (int r = vs_bill->FixedRows(); r < vs_bill->Rows(); ++r)
+        for (int c : {m_col.col_goodsChosenCode, m_col.col_goodsChosenName, m_col.col_locationChosenCode,
+                      m_col.col_locationChosenName})
+            vs_bill->SetTextMatrix(r, c, QString());
 }
 
 // ---- the pick lists, a new bill, loading --------------------------------------------------------
@@ -686,7 +713,8 @@ void frmBill::Form_New()
     m_loaded.clear();
     // Each step stands alone: a failing one is passed over.
     try {
-        for (QLineEdit* box : {txt_id, txt_partnerName, txt_partnerId, txt_ubillNo, txt_billNo})
+        for (QLineEdit* box : {txt_id, txt_partnerName, txt_partnerId, txt_partnerChosenName, txt_partnerChosenCode,
+                               txt_ubillNo, txt_billNo})
             box->clear();
         txt_remark->clear();
     } catch (...) {
@@ -739,6 +767,7 @@ void frmBill::GetBill_Infor(int int_Id)
         m_loaded = stored;
         txt_partnerId->setText(QString::number(head.partnerId));
         txt_partnerName->setText(head.partnerName);
+        setChosenPartner(QString(), QString());
         txt_billNo->setText(head.billNo);
         txt_ubillNo->setText(head.ubillNo);
         txt_creator->setText(head.creator);
@@ -845,8 +874,8 @@ void frmBill::Form_Save()
             MsgBox::Warn(BillRefusal::ApprovedSave(), title);
             return;
         }
-        // 6. the rows, from the last up: incomplete rows go silently; a complete row needs a
-        // location and a name, and numbers that storage keeps as typed.
+        // 6. the rows, from the last up: incomplete rows go silently; a complete row needs goods
+        // with a category, a location and a name, and numbers that storage keeps as typed.
         const QString locationMessage = out ? QStringLiteral("取货库位不能为空,可以单击【鼠标右键】去批量预设!")
                                             : QStringLiteral("存放库位不能为空,可以单击【鼠标右键】去批量预设!");
         auto pointAt = [g](int row, int col) {
@@ -858,10 +887,16 @@ void frmBill::Form_Save()
             numberCols << m_col.col_salePrice;
         for (int r = g->Rows() - 1; r >= 1; --r) {
             if (ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_goodsCode))
-                || VbFormat::Val(g->TextMatrix(r, m_col.col_goodsId)) == 0
-                || VbFormat::Val(g->TextMatrix(r, m_col.col_goodsTypeId)) == 0) {
+                || VbFormat::Val(g->TextMatrix(r, m_col.col_goodsId)) == 0) {
                 g->RemoveItem(r);
                 continue;
+            }
+            if (VbFormat::Val(g->TextMatrix(r, m_col.col_goodsTypeId)) == 0) {
+                MsgBox::Warn(QStringLiteral("第%1行货品[%2]没有货品类别,请在货品信息中选择类别后重新录入!")
+                                 .arg(g->TextMatrix(r, m_col.col_no), g->TextMatrix(r, m_col.col_goodsCode)),
+                             title);
+                pointAt(r, m_col.col_goodsCode);
+                return;
             }
             if (ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_locationCode))) {
                 MsgBox::Warn(locationMessage, title);
@@ -889,15 +924,16 @@ void frmBill::Form_Save()
         // 8. the question
         if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前单据吗?"), title))
             return;
-        // 9.-10. the head; a new bill's id and number are drawn inside the write
+        // 9.-10. the head; a new bill's id and number are drawn inside the write, and so are the
+        // ids of the account and the type the lists show, checked there with what the screen chose
         BillStoreHead head;
         head.id = existing ? qint32(std::nearbyint(screenId)) : 0;
         head.billNo = existing ? txt_billNo->text() : QString();
-        dal_dictionary dictionary;
-        head.accountId = dictionary.GetModelForName(QStringLiteral("accountType"), cobo_accountType->currentText()).id;
+        BillSaveChecks checks;
+        checks.accountName = cobo_accountType->currentText();
+        checks.billTypeName = cobo_billType->currentText();
+        checks.partner = BillChosen{txt_partnerChosenCode->text(), txt_partnerChosenName->text()};
         head.ubillNo = ProcessFuntion::NullToDefault(txt_ubillNo->text(), QString());
-        head.utypeId = dictionary.GetModelForName(out ? QStringLiteral("exportType") : QStringLiteral("importType"),
-                                                  cobo_billType->currentText()).id;
         head.partnerId = WholeNumber(txt_partnerId->text());
         head.partnerName = txt_partnerName->text();
         head.remark = txt_remark->toPlainText();
@@ -907,11 +943,11 @@ void frmBill::Form_Save()
         head.updateLastUser = CurrentUser.user;
         head.updateLastTime = mod_public::NowText(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         head.userId = CurrentUser.id;
-        // 11. the rows, top to bottom
+        // 11. the rows, top to bottom, each beside what the screen chose of its records
         QList<BillSaveRow> rows;
+        QList<int> gridRows;
         for (int r = 1; r < g->Rows(); ++r) {
             if (!(VbFormat::Val(g->TextMatrix(r, m_col.col_goodsId)) > 0
-                  && VbFormat::Val(g->TextMatrix(r, m_col.col_goodsTypeId)) > 0
                   && !ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_locationCode))
                   && !ProcessFuntion::IsBlank(g->TextMatrix(r, m_col.col_goodsCode))))
                 continue;
@@ -935,11 +971,22 @@ void frmBill::Form_Save()
             row.lotNo = g->TextMatrix(r, m_col.col_lotNo);
             row.remark = g->TextMatrix(r, m_col.col_remark);
             rows << row;
+            gridRows << r;
+            checks.rows << BillSaveChecks::Row{
+                BillChosen{g->TextMatrix(r, m_col.col_goodsChosenCode), g->TextMatrix(r, m_col.col_goodsChosenName)},
+                BillChosen{g->TextMatrix(r, m_col.col_locationChosenCode),
+                           g->TextMatrix(r, m_col.col_locationChosenName)}};
         }
         // 12. one transaction; the stored bill refuses a re-save when it was approved, deleted or
-        // otherwise written since it was loaded here
-        const BillSaveResult saved = m_writer->Save(head, rows, existing ? m_loaded : BillFingerprint());
+        // otherwise written since it was loaded here, then the checks refuse what the screen names
+        // and is no more
+        const BillSaveResult saved = m_writer->Save(head, rows, existing ? m_loaded : BillFingerprint(), &checks);
         const QString failure = saved.result.str_MsgBox;
+        if (!saved.result.isResult && checks.refused != BillSaveChecks::Refused::Nothing) {
+            MsgBox::Warn(failure, title);
+            showRefused(checks, gridRows);
+            return;
+        }
         if (!saved.result.isResult && existing && failure == BillRefusal::ApprovedSave()) {
             set_PassInfor(1);
             MsgBox::Warn(failure, title);
@@ -954,6 +1001,7 @@ void frmBill::Form_Save()
         set_PassInfor(0);
         if (saved.result.isResult) {
             m_loaded = saved.fingerprint;
+            forgetChosen();
             txt_billNo->setText(saved.billNo);
             txt_id->setText(QString::number(saved.id));
             dt_createDate->setEnabled(false);
@@ -965,6 +1013,36 @@ void frmBill::Form_Save()
         MsgBox::Warn(e.description());
     } catch (const SaveError& e) {
         MsgBox::Warn(e.text);
+    }
+}
+
+void frmBill::showRefused(const BillSaveChecks& checks, const QList<int>& gridRows)
+{
+    using Refused = BillSaveChecks::Refused;
+    switch (checks.refused) {
+    case Refused::Account:
+    case Refused::BillType: {
+        // the lists read anew; the refused box without a choice, so the item is chosen again
+        const QString account = cobo_accountType->currentText();
+        const QString type = cobo_billType->currentText();
+        Load_AccountType();
+        Load_BillType();
+        const bool accountRefused = checks.refused == Refused::Account;
+        cobo_accountType->setCurrentIndex(accountRefused ? -1 : cobo_accountType->findText(account));
+        cobo_billType->setCurrentIndex(accountRefused ? cobo_billType->findText(type) : -1);
+        (accountRefused ? cobo_accountType : cobo_billType)->setFocus();
+        break;
+    }
+    case Refused::Partner: btn_searchPartner->setFocus(); break;
+    case Refused::Goods:
+    case Refused::Location:
+        if (checks.refusedRow >= 0 && checks.refusedRow < gridRows.size()) {
+            vs_bill->setFocus();
+            vs_bill->Select(gridRows.at(checks.refusedRow),
+                            checks.refused == Refused::Goods ? m_col.col_goodsCode : m_col.col_locationCode);
+        }
+        break;
+    case Refused::Nothing: break;
     }
 }
 
@@ -1060,6 +1138,9 @@ void frmBill::Bill_Add(int int_partnerId, const QString& str_partnerName)
     Form_New();
     txt_partnerId->setText(QString::number(int_partnerId));
     txt_partnerName->setText(str_partnerName);
+    // a partner the list showed: chosen by its name
+    if (int_partnerId > 0)
+        setChosenPartner(str_partnerName, QString());
 }
 
 void frmBill::btn_searchPartner_Click()
@@ -1069,6 +1150,7 @@ void frmBill::btn_searchPartner_Click()
         return;
     txt_partnerName->setText(partner->uname);
     txt_partnerId->setText(QString::number(partner->id));
+    setChosenPartner(partner->uname, partner->customerCode);
 }
 
 void frmBill::Form_Print()
@@ -1310,10 +1392,11 @@ void frmBill::goodsLookup()
             price = VbFormat::Val(txt_price->text());
         m_entry.locationCode.clear();
         m_entry.locationId = 0;
+        m_location location;
         try {
             const QString place = cobo_location->currentText();
             if (!place.trimmed().isEmpty()) {
-                const m_location location = dal_location().GetModelForLocationCode(0, place);
+                location = dal_location().GetModelForLocationCode(0, place);
                 if (location.id > 0) {
                     m_entry.locationCode = place;
                     m_entry.locationId = location.id;
@@ -1322,7 +1405,9 @@ void frmBill::goodsLookup()
         } catch (const DbError&) {
             // the row goes without a location
         }
-        addGoodsInforToVg(m_entry, vs_bill->Rows() - 1, true);
+        const int row = addGoodsInforToVg(m_entry, vs_bill->Rows() - 1, true);
+        if (m_entry.locationId > 0)
+            setChosenLocation(row, location);
         InputBox_clear();
         return;
     }
@@ -1394,7 +1479,7 @@ void frmBill::searchGoods(const QString& str_KeyWord)
 
 void frmBill::btn_searchGoods_Click() { searchGoods(QString()); }
 
-void frmBill::addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int int_rowIndex, bool isAddRow)
+int frmBill::addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int int_rowIndex, bool isAddRow)
 {
     VSFlexGrid* g = vs_bill;
     int row = int_rowIndex;
@@ -1410,6 +1495,8 @@ void frmBill::addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int
     const m_goods_detail& m = objModel_goods_detail;
     using VbFormat::NumberText;
     g->SetTextMatrix(row, m_col.col_goodsId, QString::number(m.headId));
+    g->SetTextMatrix(row, m_col.col_goodsChosenCode, m.goodsCode);
+    g->SetTextMatrix(row, m_col.col_goodsChosenName, m.goodsName);
     g->SetTextMatrix(row, m_col.col_goodsTypeId, QString::number(m.goodsTypeId));
     g->SetTextMatrix(row, m_col.col_goodsCode, m.inputGoodsCode);
     g->SetTextMatrix(row, m_col.col_goodsName, m.goodsName);
@@ -1425,9 +1512,12 @@ void frmBill::addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int
     g->SetTextMatrix(row, m_col.col_goodsDetailCode, m.goodsDetailCode);
     g->SetTextMatrix(row, m_col.col_locationCode, m.locationCode);
     g->SetTextMatrix(row, m_col.col_locationId, QString::number(m.locationId));
+    // the record has no location name: the caller that read the location tells it
+    setChosenLocation(row, m_location());
     g->SetTopRow(row);
     set_totalAmount(row);
     mod_public::SetRowNumbers(g, 1, g->Rows() - 1, 0, kRowHeight, 1);
+    return row;
 }
 
 void frmBill::InputBox_clear()

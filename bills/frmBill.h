@@ -7,7 +7,9 @@
 // screen ("" for a new bill), the caption of the toolbar button "pass" its approval state ("反审"
 // approved, "审核" not approved or new), the date picker's enabled state whether the date may still
 // change. Beside them it keeps the fingerprint of the stored bill it shows, so that its re-save,
-// approval, withdrawal and deletion can tell that another program wrote the bill meanwhile. Grid
+// approval, withdrawal and deletion can tell that another program wrote the bill meanwhile, and, in
+// hidden boxes and columns beside the partner's, the goods' and the locations' ids, what it read of
+// each record it chose since the bill was loaded or last saved, which its save compares. Grid
 // columns are addressed through the column map that setDgCol sets.
 #include "BillStore.h"
 #include "BillWriter.h"
@@ -32,6 +34,7 @@ class QPushButton;
 class QToolBar;
 class VSFlexGrid;
 class uvg;
+struct BillSaveChecks;
 
 // What differs between the stock-in and the stock-out screen.
 struct BillScreenKind {
@@ -41,6 +44,8 @@ struct BillScreenKind {
     const char* partnerCaption;   // 供应商:
     const char* partnerNameBox;   // txt_supplierName
     const char* partnerIdBox;     // txt_supplierId
+    const char* partnerChosenNameBox;  // txt_supplierChosenName: the partner's name as chosen (hidden)
+    const char* partnerChosenCodeBox;  // txt_supplierChosenCode: its code as the picker gave it (hidden)
     const char* partnerButton;    // btn_searchSupplier
     const char* partnerKind;      // the lookup kind: supplier
     const char* billNoCaption;    // 入库单号:
@@ -62,13 +67,17 @@ class frmBill : public QWidget {
     Q_OBJECT
 
 public:
-    // The column of each role; -1 for a role the direction has not (the stock-in sale price).
+    // The column of each role; -1 for a role the direction has not (the stock-in sale price). Beside
+    // the goods id and the location id, hidden, what the screen read of the goods item (its own code
+    // and name) and of the location (code and name) when it set them: blank on a row loaded with the
+    // bill or last saved, whose records the save does not compare.
     struct DgCol {
-        int col_no = 0, col_check = 1, col_id = 2, col_goodsId = 3, col_goodsTypeId = 4, col_goodsCode = 5,
-            col_goodsDetailCode = 6, col_goodsName = 7, col_goodsDesc = 8, col_goodsTypeName = 9, col_unit = 10,
-            col_packQty = 11, col_weight = 12, col_inPrice = 13, col_salePrice = -1, col_qty = 14,
-            col_totalAmount = 15, col_locationId = 16, col_locationCode = 17, col_lotNo = 18, col_remark = 19;
-        int col_price = 13;  // the row's price: 进价 on stock-in, 售价 on stock-out
+        int col_no = 0, col_check = 1, col_id = 2, col_goodsId = 3, col_goodsChosenCode = 4, col_goodsChosenName = 5,
+            col_goodsTypeId = 6, col_goodsCode = 7, col_goodsDetailCode = 8, col_goodsName = 9, col_goodsDesc = 10,
+            col_goodsTypeName = 11, col_unit = 12, col_packQty = 13, col_weight = 14, col_inPrice = 15,
+            col_salePrice = -1, col_qty = 16, col_totalAmount = 17, col_locationId = 18, col_locationChosenCode = 19,
+            col_locationChosenName = 20, col_locationCode = 21, col_lotNo = 22, col_remark = 23;
+        int col_price = 15;  // the row's price: 进价 on stock-in, 售价 on stock-out
     };
 
     frmBill(const BillScreenKind& kind, QWidget* parent);
@@ -100,7 +109,10 @@ public:
     // checked in that order (incomplete rows are removed on the way), then the head and its rows
     // are written in one transaction; a new bill gets its id and number there. A stored bill that
     // another program changed since this screen loaded it is not overwritten: the save is refused
-    // and the screen stays as it is.
+    // and the screen stays as it is. So is a save whose account or type no item has by its name any
+    // more, or whose partner, goods item or location chosen here is no longer the one read then
+    // (BillSaveChecks): nothing written, the screen as typed, the lists read anew after an account or
+    // type refused. A row of goods without category stops the save before its question.
     void Form_Save();
     // Approves the bill on screen, or takes the approval back when the screen shows it approved.
     // A bill deleted elsewhere is refused, and so is one that another program wrote since this
@@ -118,14 +130,15 @@ public:
     void vs_Resize();
     // Recomputes the row's price and amount cells and the bill total.
     void set_totalAmount(int int_rowIndex);
-    // Writes the location into every row of the grid's selection.
+    // Writes the location into every row of the grid's selection, with its code and name as chosen.
     void Batch_setLocation(const m_location& objModel_location);
 
     // Goods entry. The picker of goods codes with the keyword; a chosen code row is entered at once.
     void searchGoods(const QString& str_KeyWord);
     // Writes the goods line into the row, or into a new last row when isAddRow and the row holds
-    // goods already; then the amounts and the row numbers.
-    void addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int int_rowIndex, bool isAddRow);
+    // goods already, the goods item's own code and name as chosen; then the amounts and the row
+    // numbers. The row written.
+    int addGoodsInforToVg(const m_goods_detail& objModel_goods_detail, int int_rowIndex, bool isAddRow);
     // Empties the code, the chosen code row and the price; the quantity back to "1"; the location stays.
     void InputBox_clear();
     // Empties columns 1 to the last of the row.
@@ -156,8 +169,19 @@ private:
     void Load_AccountType();
     void Load_BillType();
     void Load_Location();
+    // The row's location as chosen on this screen: its code and name as read when it was set.
+    void setChosenLocation(int row, const m_location& location);
+    // What the screen chose of the partner: its name and code, or nothing for a partner not chosen.
+    void setChosenPartner(const QString& name, const QString& code);
+    // Forgets what the screen chose (the partner, every row's goods item and location): the bill
+    // was loaded or saved, and its records are the stored bill's.
+    void forgetChosen();
     void Form_New();
     void Form_Resize();
+    // After the save's checks refused: the lists read anew with the refused box empty, or the focus
+    // on the partner picker or on the refused row's goods or location cell (`gridRows`: the grid
+    // row of each saved row).
+    void showRefused(const BillSaveChecks& checks, const QList<int>& gridRows);
     void utoolbar_ButtonClick(const QString& key);
     void btn_searchPartner_Click();
     // Hands the stored bill (never unsaved edits) to the print program.
@@ -203,6 +227,8 @@ private:
     QFrame* bill_infor = nullptr;
     QLineEdit* txt_partnerName = nullptr;
     QLineEdit* txt_partnerId = nullptr;
+    QLineEdit* txt_partnerChosenName = nullptr;
+    QLineEdit* txt_partnerChosenCode = nullptr;
     QPushButton* btn_searchPartner = nullptr;
     QComboBox* cobo_accountType = nullptr;
     QComboBox* cobo_billType = nullptr;

@@ -72,6 +72,7 @@ void Register()
         m_location place;
         place.id = int(row.id());
         place.locationCode = row.text(3);
+        place.uname = row.text(4);
         return std::any(place);
     };
     frm_select::RegisterKind(QStringLiteral("location"), location);

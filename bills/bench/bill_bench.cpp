@@ -6,8 +6,10 @@
 // clock (the file's schema read) and keeps after it, so that neither pays the open, nor the close
 // that as the file's last connection writes the log back into the file; each open starts from a
 // closed connection on both sides. The figures are medians of the runs. The save is also timed
-// from the screen: Form_Save over the same rows written into frmImport's grid, against the same
-// bare insert. Then one scan on the stock-out screen, against the program's four statements of a
+// from the screen: Form_Save over the same rows written into frmImport's grid as entry writes
+// them, each with the goods item and location it chose, which the save compares inside its write
+// (goods 101 to 300, location 7 and partner 11 stored before the clock), against the same bare
+// insert. Then one scan on the stock-out screen, against the program's four statements of a
 // scan (the balance its own text) prepared once and run bare. Each figure with a target ends in its
 // verdict ("met" or "NOT MET"); the program exits non-zero when one is missed.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bill_bench
@@ -132,6 +134,20 @@ void openDataLayer()
 }
 
 // The bare reference: the same head and rows, ids and number as plain values, on an open connection.
+// The records the screen's rows and head name, stored as the goods and partner screens store them:
+// goods 101 to 300 (G1 货品1 ...), location 7 A-01 一号, supplier 11 华联商行.
+void storeNamedRecords()
+{
+    sqlHelper::ExecuteNonQuery(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<200)"
+        " insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status)"
+        " select 100+i,2,'G'||i,'货品'||i,'启用' from n"));
+    sqlHelper::ExecuteNonQuery(
+        QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values (7,'A-01','一号',1,1)"));
+    sqlHelper::ExecuteNonQuery(
+        QStringLiteral("insert into tb_customer (id,utype,customerCode,uname,status) values (11,0,'gy-01','华联商行',1)"));
+}
+
 double bareSave(sqlite3* db, const m_rk_head& h, const QList<m_rk_detail>& rows)
 {
     QElapsedTimer t;
@@ -463,14 +479,16 @@ int main(int argc, char** argv)
     printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
     bool allMet = figureLine("dal_rk_head.Add (ids and number drawn)", d, d / b, 3.0);
 
-    // The same bill saved from the screen: the rows written into the grid, Form_Save with its
-    // question answered Yes (checks, dictionary lookups, the write, the outcome on screen).
+    // The same bill saved from the screen: the rows written into the grid as entry writes them,
+    // Form_Save with its question answered Yes (checks, the write with its dictionary lookups and
+    // every row's goods item and location compared, the outcome on screen).
     std::vector<double> screenSaves;
     for (int run = 0; run < kRuns; ++run) {
         TestSupport::ProgramFolder folder;
         TestSupport::ActAsDepartment(1, 1);
         SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
         SysVar.Sys_funJoinCode = QStringLiteral("import_save,0");
+        storeNamedRecords();
         frmImport form;
         form.show();
         form.Bill_Add(11, QStringLiteral("华联商行"));
@@ -481,6 +499,8 @@ int main(int argc, char** argv)
             const m_rk_detail& r = rows[n - 1];
             grid->SetTextMatrix(n, c.col_no, QString::number(n));
             grid->SetTextMatrix(n, c.col_goodsId, QString::number(r.goodsId));
+            grid->SetTextMatrix(n, c.col_goodsChosenCode, r.goodsCode);
+            grid->SetTextMatrix(n, c.col_goodsChosenName, r.goodsName);
             grid->SetTextMatrix(n, c.col_goodsTypeId, QString::number(r.goodsTypeId));
             grid->SetTextMatrix(n, c.col_goodsTypeName, r.goodsTypeName);
             grid->SetTextMatrix(n, c.col_goodsCode, r.goodsCode);
@@ -494,6 +514,8 @@ int main(int argc, char** argv)
             grid->SetTextMatrix(n, c.col_qty, QString::number(n));
             grid->SetTextMatrix(n, c.col_locationId, QStringLiteral("7"));
             grid->SetTextMatrix(n, c.col_locationCode, QStringLiteral("A-01"));
+            grid->SetTextMatrix(n, c.col_locationChosenCode, QStringLiteral("A-01"));
+            grid->SetTextMatrix(n, c.col_locationChosenName, QStringLiteral("一号"));
             grid->SetTextMatrix(n, c.col_lotNo, r.lotNo);
             grid->SetTextMatrix(n, c.col_remark, r.remark);
         }

@@ -138,12 +138,15 @@ private slots:
 
         const m_recordSet rows = store->GetRows(id);
         QVERIFY(rows.recordSet);
-        QCOMPARE(rows.recordSet->FieldCount(), 19);  // columns 1..19 of the stock-in grid
+        QCOMPARE(rows.recordSet->FieldCount(), 23);  // columns 1..23 of the stock-in grid
         QCOMPARE(rows.recordCount, 2);
         QCOMPARE(rows.recordSet->Value(0, 0).toInt(), 0);
-        QCOMPARE(rows.recordSet->Value(0, 4).toString(), QStringLiteral("B"));  // goodsCode, column 5
-        QCOMPARE(rows.recordSet->Value(1, 4).toString(), QStringLiteral("A"));
-        QCOMPARE(rows.recordSet->Value(1, 13).toDouble(), 3.0);  // qty, column 14
+        QCOMPARE(rows.recordSet->Value(0, 6).toString(), QStringLiteral("B"));  // goodsCode, column 7
+        QCOMPARE(rows.recordSet->Value(1, 6).toString(), QStringLiteral("A"));
+        QCOMPARE(rows.recordSet->Value(1, 15).toDouble(), 3.0);  // qty, column 16
+        // what the screen chose of the goods item and the location: nothing, for a loaded row
+        for (int field : {3, 4, 18, 19})
+            QCOMPARE(rows.recordSet->Value(0, field).toString(), QString());
 
         m_ck_head out;
         out.accountId = 3;
@@ -157,9 +160,9 @@ private slots:
         QVERIFY2(savedOut.isResult, qPrintable(savedOut.str_MsgBox));
         const m_recordSet outRows =
             BillStore::StockOut()->GetRows(savedOut.drawn.value(QStringLiteral("tb_ck_head")).toInt());
-        QCOMPARE(outRows.recordSet->FieldCount(), 20);  // columns 1..20 of the stock-out grid
-        QCOMPARE(outRows.recordSet->Value(0, 12).toDouble(), 2.0);  // 进价, column 13
-        QCOMPARE(outRows.recordSet->Value(0, 13).toDouble(), 3.5);  // 售价, column 14
+        QCOMPARE(outRows.recordSet->FieldCount(), 24);  // columns 1..24 of the stock-out grid
+        QCOMPARE(outRows.recordSet->Value(0, 14).toDouble(), 2.0);  // 进价, column 15
+        QCOMPARE(outRows.recordSet->Value(0, 15).toDouble(), 3.5);  // 售价, column 16
     }
 };
 

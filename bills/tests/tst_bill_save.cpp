@@ -1,18 +1,24 @@
 // Saving, approving and deleting bills on the stock-in and stock-out screens, driven by their
 // controls: the checks in their order, the row walk, numbering, re-saves, approval and deletion,
-// screens gone stale under another writer, one bill edited on two workstations, and numbers and
-// texts that must come back as typed. The workstations are programs of their own on one database
-// file: this test started again with --workstation.
+// screens gone stale under another writer, one bill edited on two workstations, numbers and texts
+// that must come back as typed, and what a save names that is gone or changed elsewhere (an
+// account or bill type of the dictionary, a goods item without category, a goods item, location or
+// partner deleted or made anew under its id). The workstations are programs of their own on one
+// database file: this test started again with --workstation, or --delete-and-enter-anew for the
+// goods screen of another workstation.
 #include "BillsScreens.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
+#include "TreeNodes.h"
 #include "VSFlexGrid.h"
 #include "VbUi.h"
 #include "dal_ck_head.h"
+#include "dal_goods_head.h"
 #include "dal_rk_head.h"
 #include "frmExport.h"
 #include "frmImport.h"
+#include "frm_dictionary.h"
 #include "m_SysVar.h"
 #include "m_user.h"
 #include "sqlHelper.h"
@@ -26,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -56,19 +63,19 @@ const QString kAllRights = QStringLiteral(
 const QString kChanged = QStringLiteral("当前单据已被其他用户修改,请重新打开后再保存!");
 
 // The login every screen of these tests works under: all the bill rights, accounts 3 and 4,
-// location 7.
+// locations 7 and 8.
 void actAsAdmin()
 {
     ActAsDepartment(1, 1);
     CurrentUser.user = QStringLiteral("admin");
     CurrentUser.id = 1;
     SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
-    SysVar.Sys_locationJoinId = QStringLiteral("7,0");
+    SysVar.Sys_locationJoinId = QStringLiteral("7,8,0");
     SysVar.Sys_funJoinCode = kAllRights;
     SysVar.Sys_DateFormat = QStringLiteral("yyyy-MM-dd");
 }
 
-void exec(const QString& sql) { sqlHelper::ExecuteNonQuery(sql); }
+void exec(const QString& sql, const Params& params = Params()) { sqlHelper::ExecuteNonQuery(sql, params); }
 QString value(const QString& sql)
 {
     const QStringList v = FirstColumn(sql);
@@ -92,10 +99,27 @@ QAction* passButton(QWidget* form) { return Child<QAction>(form, QStringLiteral(
 VSFlexGrid* gridOf(QWidget* form, const Names& n) { return Child<VSFlexGrid>(form, QString::fromLatin1(n.grid)); }
 void press(QWidget* form, const char* key) { Child<QAction>(form, QString::fromLatin1(key))->trigger(); }
 
-// A grid row of goods as entry leaves it; blank goodsId makes it incomplete.
+// The records the lines name, as the screens' entry reads them: goods 1 G1 货品 and 2 B200 电机
+// (bar code 690002), locations 7 A-01 一号 and 8 B-01 二号, partners 11 华联商行 and 12 新供应商甲.
+void recordsFixture()
+{
+    exec(QStringLiteral("insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,status) values "
+                        "(1,2,'G1','货品','','hp','启用'),(2,2,'B200','电机','','dj','启用')"));
+    exec(QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
+                        "inPrice,salePrice) values (11,1,1,1,'','箱',1,0,2.5,2.5),(21,2,1,1,'690002','台',1,0,3,4)"));
+    exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values "
+                        "(7,'A-01','一号',1,1),(8,'B-01','二号',1,2)"));
+    exec(QStringLiteral("insert into tb_customer (id,utype,customerCode,uname,status) values "
+                        "(11,2,'ct-2405-00001','华联商行',1),(12,2,'ct-2405-00002','新供应商甲',1)"));
+}
+
+// A grid row of goods as entry leaves it, goods 1 at location 7 unless told; blank goodsId makes it
+// incomplete. The hidden columns beside the ids hold what entry read of the goods item (its own
+// code and name) and of the location.
 struct Line {
     QString no, goodsId = QStringLiteral("1"), goodsTypeId = QStringLiteral("2"), code = QStringLiteral("G1"),
                 name = QStringLiteral("货品"), location = QStringLiteral("A-01"), qty = QStringLiteral("3");
+    QString chosenCode = QStringLiteral("G1"), chosenName = QStringLiteral("货品");
 };
 
 // Writes the line into row r of the screen's grid.
@@ -106,6 +130,14 @@ void writeLine(frmBill* form, VSFlexGrid* g, int r, const Line& l)
         g->SetTextMatrix(r, col, QString());
     g->SetTextMatrix(r, c.col_no, l.no.isEmpty() ? QString::number(r) : l.no);
     g->SetTextMatrix(r, c.col_goodsId, l.goodsId);
+    if (!l.goodsId.isEmpty()) {
+        g->SetTextMatrix(r, c.col_goodsChosenCode, l.chosenCode);
+        g->SetTextMatrix(r, c.col_goodsChosenName, l.chosenName);
+    }
+    if (!l.location.isEmpty()) {
+        g->SetTextMatrix(r, c.col_locationChosenCode, l.location);
+        g->SetTextMatrix(r, c.col_locationChosenName, QStringLiteral("一号"));
+    }
     g->SetTextMatrix(r, c.col_goodsTypeId, l.goodsTypeId);
     g->SetTextMatrix(r, c.col_goodsCode, l.code);
     g->SetTextMatrix(r, c.col_goodsName, l.name);
@@ -264,6 +296,48 @@ private:
     QProcess m_process;
 };
 
+// Enters goods on the screen as a clerk does: the location chosen in the input strip's list, the
+// quantity typed, the goods code or a bar code typed and Enter.
+void enterGoods(frmBill* form, const QString& code, const QString& qty, const QString& location)
+{
+    auto* locations = Child<QComboBox>(form, QStringLiteral("cobo_location"));
+    locations->setCurrentIndex(locations->findText(location));
+    box(form, "txt_Qty")->setText(qty);
+    box(form, "txt_GoodsCode")->setText(code);
+    QTest::keyClick(box(form, "txt_GoodsCode"), Qt::Key_Return);
+}
+
+// The other workstation's goods screen, a program of its own: the goods item deleted as its 删除
+// deletes it (the delete guards asked first), then C300 纸箱 entered, which takes the highest id plus
+// one. Tells each failure, and then "goods <id of C300>".
+int runDeleteAndEnterAnew(const QString& folder, int goodsId)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    dal_goods_head goods;
+    const RefCheckResult guard = sqlHelper::CheckReference(goods.DeleteGuards(goodsId));
+    if (!guard.isResult || guard.int_Count > 0) {
+        printf("guard %s\n", qPrintable(guard.str_MsgBox));
+        return 0;
+    }
+    const m_DBresult deleted = goods.Delete(goodsId, dal_goods_head::Seen(goodsId));
+    if (!deleted.isResult)
+        printf("delete %s\n", qPrintable(deleted.str_MsgBox));
+    m_goods_head item;
+    item.goodsTypeId = 2;
+    item.goodsCode = QStringLiteral("C300");
+    item.goodsName = QStringLiteral("纸箱");
+    item.status = QStringLiteral("启用");
+    m_goods_detail unit;
+    unit.unit = QStringLiteral("个");
+    unit.packQty = 1;
+    const m_DBresult added = goods.Add(item, unit);
+    if (!added.isResult)
+        printf("add %s\n", qPrintable(added.str_MsgBox));
+    printf("goods %d\n", added.drawn.value(QStringLiteral("tb_goods_head")).toInt());
+    return 0;
+}
+
 }  // namespace
 
 class TstBillSave : public QObject {
@@ -284,7 +358,7 @@ private slots:
         folder = std::make_unique<ProgramFolder>();
         QVERIFY(folder->isValid());
         actAsAdmin();
-        exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values (7,'A-01','一号',1,1)"));
+        recordsFixture();
     }
     void cleanup() { folder.reset(); }
 
@@ -847,6 +921,304 @@ private slots:
                 QCOMPARE(gridOf(again.get(), n)->TextMatrix(1, col), text);
         }
     }
+
+    // An open stored bill's user-added account renamed in 数据字典 in the same program: its save is
+    // refused and writes nothing; the lists are read anew, the account box left without a choice
+    // and the rest as typed. The account chosen under its new name saves, and the bill opens in a
+    // new window.
+    void accountRenamedInTheDictionary_data() { directions(); }
+    void accountRenamedInTheDictionary()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString title = out ? QStringLiteral("出库业务") : QStringLiteral("入库业务");
+        exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
+                             " values (20,'accountType','项目账',0,3,1,0)"));
+        SysVar.Sys_accountJoinId = QStringLiteral("3,4,20,0");
+        SysVar.Sys_funJoinCode = QStringLiteral("dictionary,dictionary_update,") + kAllRights;
+        MessageRecorder msgs;
+        int id = 0;
+        {
+            auto first = filledScreen(out, {Line()});
+            Child<QComboBox>(first.get(), QStringLiteral("cobo_accountType"))->setCurrentText(QStringLiteral("项目账"));
+            press(first.get(), "save");
+            QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+            id = box(first.get(), "txt_id")->text().toInt();
+        }
+        auto form = newScreen(out);
+        form->OpenBill(id);
+        auto* accounts = Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"));
+        auto* types = Child<QComboBox>(form.get(), QString::fromLatin1(n.billType));
+        QCOMPARE(accounts->currentText(), QStringLiteral("项目账"));
+        const QString typeShown = types->currentText();
+
+        frm_dictionary dictionary;
+        dictionary.show();
+        dictionary.init(4);  // 账目标识
+        auto* tree = Child<QTreeWidget>(&dictionary, QStringLiteral("tv_dictionary"));
+        QVERIFY(ClickItem(tree, TreeNodes::Find(tree, QStringLiteral("key_20"))));
+        Child<QLineEdit>(&dictionary, QStringLiteral("txt_name"))->setText(QStringLiteral("工程项目账"));
+        msgs.clear();
+        Trigger(&dictionary, "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+
+        const QString stored = QStringLiteral("select accountId||'|'||remark||'|'||updateLastTime from ") + QString::fromLatin1(n.head);
+        const QString before = value(stored);
+        Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->setPlainText(QStringLiteral("补记"));
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"),
+                                            QStringLiteral("账目标识[项目账]不存在,请重新打开后再保存!")}));
+        QCOMPARE(msgs.messages.last().title, title);
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(value(stored), before);
+        QVERIFY(before.startsWith(QStringLiteral("20|")));
+        QCOMPARE(accounts->currentIndex(), -1);
+        QVERIFY(accounts->findText(QStringLiteral("工程项目账")) >= 0);
+        QCOMPARE(accounts->findText(QStringLiteral("项目账")), -1);
+        QCOMPARE(types->currentText(), typeShown);
+        QCOMPARE(Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->toPlainText(), QStringLiteral("补记"));
+        QCOMPARE(gridCodes(form.get()), QStringList{QStringLiteral("G1")});
+        QCOMPARE(box(form.get(), "txt_id")->text(), QString::number(id));
+
+        accounts->setCurrentText(QStringLiteral("工程项目账"));
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QVERIFY(value(stored).startsWith(QStringLiteral("20|补记|")));
+
+        auto again = newScreen(out);
+        msgs.clear();
+        again->OpenBill(id);
+        QVERIFY(msgs.messages.isEmpty());
+        QCOMPARE(box(again.get(), "txt_id")->text(), QString::number(id));
+        QCOMPARE(Child<QComboBox>(again.get(), QStringLiteral("cobo_accountType"))->currentText(), QStringLiteral("工程项目账"));
+    }
+
+    // A user-added bill type deleted elsewhere while a new bill that shows it is open: the save is
+    // refused, nothing stored, the type box left without a choice and the account as chosen.
+    void billTypeDeletedElsewhere_data() { directions(); }
+    void billTypeDeletedElsewhere()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const QString name = out ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
+        exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
+                             " values (21,@t,@n,0,3,1,0)"),
+             {{QStringLiteral("@t"), out ? QStringLiteral("exportType") : QStringLiteral("importType")},
+              {QStringLiteral("@n"), name}});
+        auto form = filledScreen(out, {Line()});
+        auto* types = Child<QComboBox>(form.get(), QString::fromLatin1(n.billType));
+        types->setCurrentText(name);
+        QCOMPARE(types->currentText(), name);
+        Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"))->setCurrentText(QStringLiteral("月结账"));
+        exec(QStringLiteral("delete from tb_dictionary where id=21"));
+        MessageRecorder msgs;
+        press(form.get(), "save");
+        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"),
+                                            (out ? QStringLiteral("出库类别[") : QStringLiteral("入库类别[")) + name
+                                                + QStringLiteral("]不存在,请重新打开后再保存!")}));
+        QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
+        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
+        QCOMPARE(types->currentIndex(), -1);
+        QCOMPARE(types->findText(name), -1);
+        QCOMPARE(Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"))->currentText(), QStringLiteral("月结账"));
+        QCOMPARE(box(form.get(), "txt_id")->text(), QString());
+    }
+
+    // A goods item stored without category (an older file's) entered beside a normal row: the save
+    // stops at its row with the row named, nothing stored, both rows kept.
+    void goodsWithoutCategory_data() { directions(); }
+    void goodsWithoutCategory()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        exec(QStringLiteral("insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,status)"
+                             " values (5,0,'A100','垫圈','','dq','启用')"));
+        exec(QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
+                             "inPrice,salePrice) values (51,5,1,1,'','个',1,0,1,1)"));
+        auto form = filledScreen(out, {Line()});
+        MessageRecorder msgs;
+        enterGoods(form.get(), QStringLiteral("A100"), QStringLiteral("2"), QStringLiteral("A-01"));
+        QCOMPARE(gridCodes(form.get()), (QStringList{QStringLiteral("G1"), QStringLiteral("A100")}));
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("第2行货品[A100]没有货品类别,请在货品信息中选择类别后重新录入!")});
+        QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+        VSFlexGrid* g = gridOf(form.get(), n);
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), form->dgCol().col_goodsCode);
+        QCOMPARE(gridCodes(form.get()), (QStringList{QStringLiteral("G1"), QStringLiteral("A100")}));
+        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
+        QCOMPARE(count(QString::fromLatin1(n.rows)), 0);
+    }
+
+    // A goods item, location or partner chosen on the screen, then deleted or made anew under its id
+    // elsewhere: the save is refused with the record named, nothing stored, and the screen as typed
+    // with the focus on what to choose again. Row 2 is B200 entered by its bar code at B-01 for the
+    // partner 新供应商甲, whose new bill the partner list started.
+    void recordsChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");  // "goods", "location" or the partner button
+        for (bool out : {false, true}) {
+            const QByteArray dir = out ? "out " : "in ";
+            const QString goods = QStringLiteral("第2行货品[B200 电机]已被其他用户修改或删除,请重新录入!");
+            QTest::newRow((dir + "goods deleted").constData())
+                << out << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2" << goods
+                << "goods";
+            QTest::newRow((dir + "goods made anew").constData())
+                << out
+                << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2;"
+                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values (2,2,'C300','纸箱','启用')"
+                << goods << "goods";
+            QTest::newRow((dir + "goods renamed").constData())
+                << out << "update tb_goods_head set goodsName='大电机' where id=2" << goods << "goods";
+            QTest::newRow((dir + "location made anew").constData())
+                << out
+                << "delete from tb_location where id=8;"
+                   "insert into tb_location (id,locationCode,uname,state,orderby) values (8,'B-09','新库位',1,2)"
+                << (out ? QStringLiteral("第2行取货库位[B-01]已被其他用户修改或删除,请重新选择!")
+                        : QStringLiteral("第2行存放库位[B-01]已被其他用户修改或删除,请重新选择!"))
+                << "location";
+            QTest::newRow((dir + "partner made anew").constData())
+                << out
+                << "delete from tb_customer where id=12;"
+                   "insert into tb_customer (id,utype,customerCode,uname,status) values (12,2,'ct-2405-00003','另一家',1)"
+                << (out ? QStringLiteral("客户[新供应商甲]已被其他用户修改或删除,请重新选择!")
+                        : QStringLiteral("供应商[新供应商甲]已被其他用户修改或删除,请重新选择!"))
+                << (out ? "btn_searchCustomer" : "btn_searchSupplier");
+        }
+    }
+    void recordsChangedElsewhere()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        const Names& n = out ? kOut : kIn;
+        auto form = newScreen(out);
+        form->Bill_Add(12, QStringLiteral("新供应商甲"));
+        setRows(form.get(), n, {Line()});
+        MessageRecorder msgs;
+        enterGoods(form.get(), QStringLiteral("690002"), QStringLiteral("7"), QStringLiteral("B-01"));
+        VSFlexGrid* g = gridOf(form.get(), n);
+        const frmBill::DgCol& c = form->dgCol();
+        QCOMPARE(g->TextMatrix(2, c.col_goodsCode), QStringLiteral("690002"));
+        QCOMPARE(g->TextMatrix(2, c.col_locationCode), QStringLiteral("B-01"));
+        for (const QString& statement : change.split(QLatin1Char(';')))
+            exec(statement);
+        g->Select(1, c.col_qty);
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"), message}));
+        QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
+        QCOMPARE(msgs.messages.last().icon, MsgBox::Exclamation);
+        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
+        QCOMPARE(count(QString::fromLatin1(n.rows)), 0);
+        QCOMPARE(gridCodes(form.get()), (QStringList{QStringLiteral("G1"), QStringLiteral("690002")}));
+        QCOMPARE(box(form.get(), n.partnerName)->text(), QStringLiteral("新供应商甲"));
+        QCOMPARE(box(form.get(), "txt_id")->text(), QString());
+        if (focus == QLatin1String("goods") || focus == QLatin1String("location")) {
+            QCOMPARE(g->Row(), 2);
+            QCOMPARE(g->Col(), focus == QLatin1String("goods") ? c.col_goodsCode : c.col_locationCode);
+        } else {
+            QCOMPARE(form->focusWidget()->objectName(), focus);
+        }
+    }
+
+    // Changes elsewhere that refuse nothing: what the save does not compare (prices, description,
+    // a location's remark, a partner's address), records the stored bill holds renamed since it was
+    // loaded or last saved, even under a row entered again; and nothing changed at all.
+    void changesThatRefuseNothing_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("how");
+        for (bool out : {false, true}) {
+            const QByteArray dir = out ? "out " : "in ";
+            for (const char* how : {"nothing changed", "prices and remarks changed", "renamed, reopened",
+                                    "renamed after its own save", "renamed, reopened, entered again"})
+                QTest::newRow((dir + how).constData()) << out << QString::fromLatin1(how);
+        }
+    }
+    void changesThatRefuseNothing()
+    {
+        QFETCH(bool, out);
+        QFETCH(QString, how);
+        const Names& n = out ? kOut : kIn;
+        const QString renames = QStringLiteral(
+            "update tb_goods_head set goodsName='大电机' where id=2;update tb_location set uname='二号库' where id=8;"
+            "update tb_customer set uname='甲商行' where id=12");
+        const auto run = [](const QString& statements) {
+            for (const QString& statement : statements.split(QLatin1Char(';')))
+                exec(statement);
+        };
+        auto form = newScreen(out);
+        form->Bill_Add(12, QStringLiteral("新供应商甲"));
+        setRows(form.get(), n, {Line()});
+        MessageRecorder msgs;
+        enterGoods(form.get(), QStringLiteral("B200"), QStringLiteral("7"), QStringLiteral("B-01"));
+        if (how == QLatin1String("prices and remarks changed"))
+            run(QStringLiteral("update tb_goods_detail set inPrice=9,salePrice=9,unit='件' where headId=2;"
+                               "update tb_goods_head set goodsDesc='新规格' where id=2;"
+                               "update tb_location set remark='改过' where id=8;"
+                               "update tb_customer set address='新地址' where id=12"));
+        if (how.startsWith(QLatin1String("renamed"))) {
+            press(form.get(), "save");
+            QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+            const int id = box(form.get(), "txt_id")->text().toInt();
+            const bool enteredAgain = how.endsWith(QLatin1String("entered again"));
+            if (!enteredAgain)
+                run(renames);
+            if (how != QLatin1String("renamed after its own save")) {
+                form = newScreen(out);
+                form->OpenBill(id);
+            }
+            if (enteredAgain) {
+                // the row entered again chose the records by their old names
+                enterGoods(form.get(), QStringLiteral("B200"), QStringLiteral("1"), QStringLiteral("B-01"));
+                run(renames);
+            }
+            Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->setPlainText(QStringLiteral("改名后"));
+        }
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        const QStringList expected = how.endsWith(QLatin1String("entered again"))
+                                         ? QStringList{QStringLiteral("1|7"), QStringLiteral("2|8"), QStringLiteral("2|8")}
+                                         : QStringList{QStringLiteral("1|7"), QStringLiteral("2|8")};
+        QCOMPARE(FirstColumn(QStringLiteral("select goodsId||'|'||locationId from ") + QString::fromLatin1(n.rows)
+                             + QStringLiteral(" order by id")),
+                 expected);
+        QCOMPARE(value(QStringLiteral("select ") + QString::fromLatin1(out ? "customerId" : "supplierId")
+                       + QStringLiteral(" from ") + QString::fromLatin1(n.head)),
+                 QStringLiteral("12"));
+    }
+
+    // The other workstation a program of its own: its goods screen deletes the goods item entered
+    // on this unsaved bill and enters another, which takes its id. This save is refused.
+    void goodsMadeAnewByAnotherProgram()
+    {
+        auto form = filledScreen(false, {Line()});
+        MessageRecorder msgs;
+        enterGoods(form.get(), QStringLiteral("B200"), QStringLiteral("7"), QStringLiteral("A-01"));
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--delete-and-enter-anew"), folder->path(), QStringLiteral("2")});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QStringLiteral("goods 2"));
+        QCOMPARE(value(QStringLiteral("select goodsCode||' '||goodsName from tb_goods_head where id=2")),
+                 QStringLiteral("C300 纸箱"));
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"),
+                                            QStringLiteral("第2行货品[B200 电机]已被其他用户修改或删除,请重新录入!")}));
+        QCOMPARE(count(QStringLiteral("tb_rk_head")), 0);
+        QCOMPARE(count(QStringLiteral("tb_rk_detail")), 0);
+    }
 };
 
 int main(int argc, char** argv)
@@ -855,6 +1227,8 @@ int main(int argc, char** argv)
     if (argc == 5 && QByteArray(argv[1]) == "--workstation")
         return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "out",
                               QByteArray(argv[4]).toInt());
+    if (argc == 4 && QByteArray(argv[1]) == "--delete-and-enter-anew")
+        return runDeleteAndEnterAnew(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TstBillSave t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -42,9 +42,13 @@ struct Names {
     const char* partnerId;
     const char* partnerButton;
     const char* billType;
+    const char* chosenName;  // the partner as chosen, hidden beside its id
+    const char* chosenCode;
 };
-const Names kIn = {"vs_import", "txt_supplierName", "txt_supplierId", "btn_searchSupplier", "cobo_importType"};
-const Names kOut = {"vs_export", "txt_customerName", "txt_customerId", "btn_searchCustomer", "cobo_exportType"};
+const Names kIn = {"vs_import", "txt_supplierName", "txt_supplierId", "btn_searchSupplier", "cobo_importType",
+                   "txt_supplierChosenName", "txt_supplierChosenCode"};
+const Names kOut = {"vs_export", "txt_customerName", "txt_customerId", "btn_searchCustomer", "cobo_exportType",
+                    "txt_customerChosenName", "txt_customerChosenCode"};
 
 void exec(const QString& sql) { sqlHelper::ExecuteNonQuery(sql); }
 
@@ -238,7 +242,7 @@ private slots:
         QCOMPARE(Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->toPlainText(), QStringLiteral("备注一"));
         VSFlexGrid* grid = gridOf(form.get(), n);
         QCOMPARE(grid->Rows(), 3);
-        QCOMPARE(grid->TextMatrix(2, 5), QStringLiteral("G2"));
+        QCOMPARE(grid->TextMatrix(2, form->dgCol().col_goodsCode), QStringLiteral("G2"));
         QCOMPARE(grid->TextMatrix(2, 0), QStringLiteral("2"));
         // 1 x 2.5 + 2 x 2.5: the total is on screen after the load
         QCOMPARE(boxText(form.get(), "txt_BillAmount"), QStringLiteral("￥7.5"));
@@ -311,6 +315,9 @@ private slots:
         button->click();
         QCOMPARE(boxText(form.get(), n.partnerName), QStringLiteral("正常商行"));
         QCOMPARE(boxText(form.get(), n.partnerId), QStringLiteral("31"));
+        // what the save compares: the name and code the picker gave, hidden beside the id
+        QCOMPARE(boxText(form.get(), n.chosenName), QStringLiteral("正常商行"));
+        QCOMPARE(boxText(form.get(), n.chosenCode), QStringLiteral("ct-2403-00001"));
     }
 
     // 查单 needs its direction's right, then shows the direction's bill list.
@@ -361,17 +368,22 @@ private slots:
         const Names& n = out ? kOut : kIn;
         auto form = newScreen(out);
         VSFlexGrid* grid = gridOf(form.get(), n);
-        QCOMPARE(grid->Cols(), out ? 21 : 20);
-        QCOMPARE(grid->TextMatrix(0, 5), QStringLiteral("货品编码或条码    "));
-        QCOMPARE(grid->TextMatrix(0, out ? 14 : 13), out ? QStringLiteral("售价     ") : QStringLiteral("进价     "));
-        QCOMPARE(grid->TextMatrix(0, out ? 18 : 17), out ? QStringLiteral("取货库位   ") : QStringLiteral("存放库位   "));
-        QCOMPARE(grid->ColAlignment(15), int(flexAlignRightCenter));
+        // beside the goods id and the location id, hidden, what the screen chose of each
+        QCOMPARE(grid->Cols(), out ? 25 : 24);
+        QCOMPARE(grid->TextMatrix(0, 4), QStringLiteral("goodsChosenCode"));
+        QCOMPARE(grid->TextMatrix(0, 5), QStringLiteral("goodsChosenName"));
+        QCOMPARE(grid->TextMatrix(0, 7), QStringLiteral("货品编码或条码    "));
+        QCOMPARE(grid->TextMatrix(0, out ? 16 : 15), out ? QStringLiteral("售价     ") : QStringLiteral("进价     "));
+        QCOMPARE(grid->TextMatrix(0, out ? 20 : 19), QStringLiteral("locationChosenCode"));
+        QCOMPARE(grid->TextMatrix(0, out ? 22 : 21), out ? QStringLiteral("取货库位   ") : QStringLiteral("存放库位   "));
+        QCOMPARE(grid->ColAlignment(form->dgCol().col_totalAmount), int(flexAlignRightCenter));
         QCOMPARE(grid->ColDataType(1), int(flexDTBoolean));
         QList<int> hidden;
         for (int c = 0; c < grid->Cols(); ++c)
             if (grid->ColHidden(c))
                 hidden << c;
-        QCOMPARE(hidden, out ? QList<int>({1, 2, 3, 4, 6, 9, 13, 17}) : QList<int>({1, 2, 3, 4, 6, 9, 16}));
+        QCOMPARE(hidden, out ? QList<int>({1, 2, 3, 4, 5, 6, 8, 11, 15, 19, 20, 21})
+                             : QList<int>({1, 2, 3, 4, 5, 6, 8, 11, 18, 19, 20}));
         QCOMPARE(grid->RowHeightMin(), 350);
 
         const int price = form->dgCol().col_price, qty = form->dgCol().col_qty, loc = form->dgCol().col_locationCode;
@@ -397,7 +409,8 @@ private slots:
         QCOMPARE(frmBill::ResizedWidths(12835), QList<int>({1710, 1531, 1170, 900, 900, 1080, 990, 901}));  // halves to even
         form->resize(int((13830 - (form->OuterWidth() - VbUi::Twips(form->width()))) / 15), 600);
         QCOMPARE(form->OuterWidth(), 13830.0);
-        const int cols[] = {5, 7, 8, price, form->dgCol().col_totalAmount, loc, form->dgCol().col_lotNo,
+        const int cols[] = {form->dgCol().col_goodsCode, form->dgCol().col_goodsName, form->dgCol().col_goodsDesc,
+                            price, form->dgCol().col_totalAmount, loc, form->dgCol().col_lotNo,
                             form->dgCol().col_remark};
         QList<int> widths;
         for (int c : cols)
@@ -532,6 +545,12 @@ private slots:
         }
         QCOMPARE(codes, QStringList({"A-01", "B-01", "B-01", "B-01", "A-01"}));
         QCOMPARE(ids, QStringList({"7", "8", "8", "8", "7"}));
+        // the rows set here hold the location's code and name as chosen; the loaded rows nothing
+        QStringList chosen;
+        for (int r = 1; r <= 5; ++r)
+            chosen << grid->TextMatrix(r, c.col_locationChosenCode) + QLatin1Char('/')
+                          + grid->TextMatrix(r, c.col_locationChosenName);
+        QCOMPARE(chosen, QStringList({"/", "B-01/二号", "B-01/二号", "B-01/二号", "/"}));
         // a cancelled picker changes nothing
         grid->Select(1, c.col_goodsName, 5, c.col_goodsName);
         answerLookup(QString());
@@ -592,7 +611,7 @@ private slots:
         QCOMPARE(boxText(form.get(), "txt_id"), QString());  // the other bill's id is gone too
         QCOMPARE(boxText(form.get(), n.partnerName), QString());
         QCOMPARE(grid->Rows(), 2);
-        QCOMPARE(grid->TextMatrix(1, 5), QString());
+        QCOMPARE(grid->TextMatrix(1, form->dgCol().col_goodsCode), QString());
         QVERIFY(Child<QDateEdit>(form.get(), QStringLiteral("dt_createDate"))->isEnabled());
         Trigger(form.get(), "save");
         const QString stored = sqlHelper::GetFieldValue(QStringLiteral("count(*)"),

@@ -196,6 +196,11 @@ private slots:
         QCOMPARE(g->Rows(), 3);
         QCOMPARE(g->TextMatrix(2, c.col_goodsCode), QStringLiteral("690001"));
         QCOMPARE(g->TextMatrix(2, 0), QStringLiteral("2"));
+        // what the save compares, hidden beside the ids: the goods item's own code and name, the
+        // location's code and name, as entry read them
+        QCOMPARE((QStringList{g->TextMatrix(2, c.col_goodsChosenCode), g->TextMatrix(2, c.col_goodsChosenName),
+                              g->TextMatrix(2, c.col_locationChosenCode), g->TextMatrix(2, c.col_locationChosenName)}),
+                 (QStringList{"G001", "可乐", "B-01", "二号"}));
         // an empty quantity
         enter(form.get(), QStringLiteral("G001"), QString());
         QCOMPARE(g->Rows(), 4);

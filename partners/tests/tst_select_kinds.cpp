@@ -169,7 +169,7 @@ private slots:
             const auto l = std::any_cast<m_location>(chosen);
             QCOMPARE(l.id, int(id));
             QCOMPARE(l.locationCode, grid->TextMatrix(1, 3));
-            QCOMPARE(l.uname, QString());
+            QCOMPARE(l.uname, grid->TextMatrix(1, 4));  // the bill screens keep the name as chosen
             QCOMPARE(l.state + l.parentId, 0);
         } else {
             const auto g = std::any_cast<m_goods_detail>(chosen);

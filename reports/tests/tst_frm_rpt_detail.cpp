@@ -174,9 +174,10 @@ BillSaveResult saveBill(const Dir& d, const QList<double>& quantities)
 }
 
 // Workstation A, a program of its own on the program folder: on its stock-in bill screen the bill
-// `id` opened and deleted (when id is above 0), then a new bill entered for 甲公司 with one row of
-// goods 1 at A-01 per quantity, and saved; every question answered Yes. Tells each message shown,
-// as "<title>|<text>".
+// `id` opened and deleted (when id is above 0), then a new bill started for 甲公司 (partner 11) with
+// one row of goods 1 at A-01 per quantity, each as entry writes it (with the goods item's and the
+// location's code and name as read), and saved; every question answered Yes. Tells each message
+// shown, as "<title>|<text>".
 int runWorkstation(const QString& folder, int id, const QStringList& quantities)
 {
     ProcessFuntion::SetAppFolder(folder);
@@ -189,14 +190,15 @@ int runWorkstation(const QString& folder, int id, const QStringList& quantities)
         bill.OpenBill(id);
         Trigger(&bill, "delete");
     }
-    Child<QLineEdit>(&bill, "txt_supplierName")->setText(QStringLiteral("甲公司"));
-    Child<QLineEdit>(&bill, "txt_supplierId")->setText(QStringLiteral("11"));
+    bill.Bill_Add(11, QStringLiteral("甲公司"));
     VSFlexGrid* g = Child<VSFlexGrid>(&bill, "vs_import");
     const frmBill::DgCol& c = bill.dgCol();
     g->SetRows(int(quantities.size()) + 1);
     for (int r = 1; r <= quantities.size(); ++r) {
         const QList<std::pair<int, QString>> line = {{c.col_no, QString::number(r)},
                                                      {c.col_goodsId, "1"},
+                                                     {c.col_goodsChosenCode, "C1"},
+                                                     {c.col_goodsChosenName, "可乐"},
                                                      {c.col_goodsTypeId, "20"},
                                                      {c.col_goodsTypeName, "饮料"},
                                                      {c.col_goodsCode, "C1"},
@@ -206,6 +208,8 @@ int runWorkstation(const QString& folder, int id, const QStringList& quantities)
                                                      {c.col_weight, "1"},
                                                      {c.col_locationCode, "A-01"},
                                                      {c.col_locationId, "1"},
+                                                     {c.col_locationChosenCode, "A-01"},
+                                                     {c.col_locationChosenName, "一号"},
                                                      {c.col_qty, quantities.at(r - 1)},
                                                      {c.col_inPrice, "3"}};
         for (const auto& cell : line)
@@ -595,6 +599,7 @@ private slots:
     void deleteAfterAnotherWorkstationsNewBill()
     {
         const Dir& d = kIn;
+        exec(QStringLiteral("insert into tb_customer (id,utype,customerCode,uname,status) values (11,0,'gy-01','甲公司',1)"));
         const QStringList saved{QStringLiteral("入库业务|确定保存当前单据吗?"), QStringLiteral("入库业务|保存成功!")};
         QCOMPARE(workstationA(folder->path(), 0, {"3", "4"}), saved);
         const QStringList ids = FirstColumn(QStringLiteral("select id||'|'||billNo from tb_rk_head"));

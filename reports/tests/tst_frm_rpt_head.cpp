@@ -144,8 +144,9 @@ QImage pictureOf(const QString& file)
 QImage cellPicture(QWidget* f, int row) { return grid(f)->Cell(flexcpPicture, row, 3).value<QPixmap>().toImage(); }
 
 // Workstation A, a program of its own on the program folder: the stock-in bill opened on its bill
-// screen, a goods line G2 typed below its rows and saved, every question answered Yes. Tells each
-// message shown, as "<title>|<text>".
+// screen, a goods line G2 (goods 1 at location 7, with their codes and names as entry reads them)
+// typed below its rows and saved, every question answered Yes. Tells each message shown, as
+// "<title>|<text>".
 int runWorkstation(const QString& folder, int id)
 {
     ProcessFuntion::SetAppFolder(folder);
@@ -160,9 +161,11 @@ int runWorkstation(const QString& folder, int id)
     const int r = g->Rows();
     g->SetRows(r + 1);
     const QList<std::pair<int, QString>> line = {
-        {c.col_no, QString::number(r)}, {c.col_goodsId, "1"}, {c.col_goodsTypeId, "2"}, {c.col_goodsCode, "G2"},
-        {c.col_goodsName, "货品"},     {c.col_unit, "箱"},     {c.col_locationCode, "A-01"},
-        {c.col_locationId, "7"},       {c.col_qty, "3"},       {c.col_inPrice, "2.5"}};
+        {c.col_no, QString::number(r)},  {c.col_goodsId, "1"},  {c.col_goodsChosenCode, "G2"},
+        {c.col_goodsChosenName, "货品"},  {c.col_goodsTypeId, "2"}, {c.col_goodsCode, "G2"},
+        {c.col_goodsName, "货品"},        {c.col_unit, "箱"},     {c.col_locationCode, "A-01"},
+        {c.col_locationId, "7"},          {c.col_locationChosenCode, "A-01"},
+        {c.col_locationChosenName, "一号"}, {c.col_qty, "3"},     {c.col_inPrice, "2.5"}};
     for (const auto& cell : line)
         g->SetTextMatrix(r, cell.first, cell.second);
     Trigger(&bill, "save");
@@ -705,8 +708,10 @@ private slots:
         const Side s = sideOf(false);
         SysVar.Sys_funJoinCode = rightsWithout(s, QString());
         threeBills(s);
-        // bill 3 as a bill screen saves it: a supplier, its row's goods and location
+        // bill 3 as a bill screen saves it: a supplier, its row's goods and location, each stored
         exec(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values (7,'A-01','一号',1,1)"));
+        ReportFixture::addGoods(1, QStringLiteral("G2"), QStringLiteral("货品"), 2);
+        exec(QStringLiteral("insert into tb_customer (id,utype,customerCode,uname,status) values (11,0,'gy-03','伙伴3',1)"));
         exec(QStringLiteral("update tb_rk_head set supplierId=11 where id=3"));
         exec(QStringLiteral("update tb_rk_detail set goodsTypeId=2, goodsCode='G1', goodsName='货品', locationId=7 where headId=3"));
         QWidget* f = showList(s);
