@@ -358,6 +358,9 @@ private slots:
         folder = std::make_unique<ProgramFolder>();
         QVERIFY(folder->isValid());
         actAsAdmin();
+        // The file grants the session's accounts and locations to its department, as at a login.
+        SetSessionList(QStringLiteral("a"), SysVar.Sys_accountJoinId);
+        SetSessionList(QStringLiteral("l"), SysVar.Sys_locationJoinId);
         recordsFixture();
     }
     void cleanup() { folder.reset(); }
@@ -934,7 +937,7 @@ private slots:
         const QString title = out ? QStringLiteral("出库业务") : QStringLiteral("入库业务");
         exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
                              " values (20,'accountType','项目账',0,3,1,0)"));
-        SysVar.Sys_accountJoinId = QStringLiteral("3,4,20,0");
+        SetSessionList(QStringLiteral("a"), QStringLiteral("3,4,20,0"));
         SysVar.Sys_funJoinCode = QStringLiteral("dictionary,dictionary_update,") + kAllRights;
         MessageRecorder msgs;
         int id = 0;
