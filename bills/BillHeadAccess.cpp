@@ -5,6 +5,7 @@
 #include "KeyValue.h"
 #include "TxContext.h"
 #include "VbFormat.h"
+#include "dal_dictionary.h"
 #include "mod_public.h"
 #include "sqlHelper.h"
 
@@ -40,13 +41,9 @@ QStringList ReadOffered(const QString& select, const QString& kind, const QStrin
     return sqlHelper::ReadTexts(select + offered.sql + kPickOrder, offered.params, field);
 }
 
-// A bill screen's save (BillSaveChecks): the id of a dictionary item by its kind and name, enabled
-// or not; the records its rows and head chose, read back by id; and the statement that runs the
-// checks as it binds its one value, before anything of the bill is written.
-const QString kDictionaryIdOfName = QStringLiteral(
-    "select id from tb_dictionary"
-    " where utype=@utype and uname=@uname"
-    " order by id limit 1");
+// A bill screen's save (BillSaveChecks): the records its rows and head chose, read back by id, and
+// the statement that runs the checks as it binds its one value, before anything of the bill is
+// written.
 const QString kChosenGoods = QStringLiteral("select id,goodsCode,goodsName from tb_goods_head where id in (@ids)");
 const QString kChosenLocations = QStringLiteral("select id,locationCode,uname from tb_location where id in (@ids)");
 const QString kChosenPartner = QStringLiteral("select customerCode,uname from tb_customer where id=@id");
@@ -227,13 +224,10 @@ void RunSaveChecks(TxContext& tx, const BillDirection& d, qint64 billId, qint64 
         checks.refusedRow = row;
         throw DbError(text);
     };
-    const auto itemOf = [&tx](const QString& kind, const QString& name) {
-        return tx.QueryValue(kDictionaryIdOfName, {{QStringLiteral("@utype"), kind}, {QStringLiteral("@uname"), name}});
-    };
-    const QVariant account = itemOf(QStringLiteral("accountType"), checks.accountName);
+    const QVariant account = dal_dictionary::IdOfName(tx, QStringLiteral("accountType"), checks.accountName);
     if (account.isNull())
         refuse(Refused::Account, -1, BillRefusal::NoSuchName(QStringLiteral("账目标识"), checks.accountName));
-    const QVariant type = itemOf(Text(d.billTypeKind), checks.billTypeName);
+    const QVariant type = dal_dictionary::IdOfName(tx, Text(d.billTypeKind), checks.billTypeName);
     if (type.isNull())
         refuse(Refused::BillType, -1, BillRefusal::NoSuchName(QString::fromUtf8(d.billTypeNoun), checks.billTypeName));
     resolved.accountId = account.toLongLong();

@@ -151,12 +151,17 @@ m_dictionary dal_dictionary::GetModelForName(const QString& str_Type, const QStr
 SqlValue dal_dictionary::ChosenId(const QString& str_Type, const QString& str_Name, const QString& noun)
 {
     return SqlValue::Drawn(QString(), [str_Type, str_Name, noun](TxContext& tx) -> QVariant {
-        const QVariant id = tx.QueryValue(kItemColumns + kSelectForName,
-                                          {{QStringLiteral("@utype"), str_Type}, {QStringLiteral("@uname"), str_Name}});
+        const QVariant id = IdOfName(tx, str_Type, str_Name);
         if (id.isNull())
             throw DbError(ChosenGone(noun, str_Name));
         return id;
     });
+}
+
+QVariant dal_dictionary::IdOfName(TxContext& tx, const QString& str_Type, const QString& str_Name)
+{
+    return tx.QueryValue(kItemColumns + kSelectForName,
+                         {{QStringLiteral("@utype"), str_Type}, {QStringLiteral("@uname"), str_Name}});
 }
 
 QString dal_dictionary::ChosenGone(const QString& noun, const QString& name)

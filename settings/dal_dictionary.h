@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TxContext;
+
 class dal_dictionary {
 public:
     // The item column list every read selects unless the caller gives its own.
@@ -42,6 +44,9 @@ public:
     // fails with ChosenGone(noun, str_Name) and rolls back whole: a name shown is never stored as 0.
     // A record's own refusals come first when it is bound through RecordGone::After.
     static SqlValue ChosenId(const QString& str_Type, const QString& str_Name, const QString& noun);
+    // The same lookup for a write that decides its refusal itself: the id, or null when no item of
+    // the kind has that name, read on the write's own transaction.
+    static QVariant IdOfName(TxContext& tx, const QString& str_Type, const QString& str_Name);
     // The refusal of such a name: "<noun>[<name>]不存在,请重新选择!".
     static QString ChosenGone(const QString& noun, const QString& name);
 
