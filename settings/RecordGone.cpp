@@ -22,10 +22,16 @@ QString ChangedDelete(const QString& noun)
 
 SqlValue CheckedId(const QString& existsSql, int id)
 {
-    return SqlValue::Drawn(QString(), [existsSql, id](TxContext& tx) -> QVariant {
-        if (tx.QueryValue(existsSql, {{QStringLiteral("@id"), id}}).isNull())
-            throw DbError(Text());
-        return QVariant(qint64(id));
+    return Found(id, existsSql, {{QStringLiteral("@id"), id}}, Text());
+}
+
+SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText)
+{
+    return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
+        const QVariant bound = Bound(value, tx);
+        if (tx.QueryRows(foundSql, params)->Eof())
+            throw DbError(goneText);
+        return bound;
     });
 }
 

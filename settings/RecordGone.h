@@ -47,6 +47,12 @@ QString ChangedDelete(const QString& noun = QStringLiteral("记录"));
 // every later statement from running for a record that is gone.
 SqlValue CheckedId(const QString& existsSql, int id);
 
+// `value` as a statement binds it, once `foundSql`, run with `params` inside the batch's
+// transaction, finds a row (a parent as the screen shows it, say); without that row the batch fails
+// with `goneText` and rolls back whole. A drawn `value` is drawn first, so that its own refusal
+// (CheckedId, Unchanged) comes before.
+SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText);
+
 // The digest of the rows `digestSql` selects, read now on the shared connection: what a screen
 // holds of a stored record for its next save. The select names exactly the columns and rows the
 // save writes, in a fixed order. A database error is thrown (DbError).
