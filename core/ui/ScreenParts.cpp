@@ -76,7 +76,8 @@ bool MoveFocusByKey(const QKeyEvent* key)
 
 bool DeleteGuarded(const std::function<m_DBresult()>& remove, const QString& caption, const QString& refusalCaption)
 {
-    return DeleteGuarded(remove, caption, [&refusalCaption](const QString& text) { MsgBox::Warn(text, refusalCaption); });
+    return DeleteGuarded(remove, caption,
+                         [&refusalCaption](const QString& text) { MsgBox::Warn(text, refusalCaption); });
 }
 
 bool DeleteGuarded(const std::function<m_DBresult()>& remove, const QString& caption,

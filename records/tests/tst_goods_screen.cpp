@@ -590,8 +590,8 @@ private slots:
         QTest::addColumn<QString>("refusal");    // empty: added
         const QString gone = QStringLiteral("上级类别[电工]不存在,请刷新后再保存!");
         const QString remove = QStringLiteral("delete from tb_dictionary where id=@id");
-        const QString insert = QStringLiteral(
-            ";insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet) values (@id,'%1','%2',0,0,1,0)");
+        const QString insert = QStringLiteral(";insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,"
+                                              "isSystemSet) values (@id,'%1','%2',0,0,1,0)");
         QTest::newRow("parent deleted") << remove << false << gone;
         QTest::newRow("parent made anew as 电器") << remove + insert.arg("goodsType", "电器") << false << gone;
         QTest::newRow("parent made anew as a department 电工") << remove + insert.arg("department", "电工") << false
@@ -616,7 +616,8 @@ private slots:
         messages->clear();
         messages->inputs = {QStringLiteral("插座")};
         Trigger(&form, "addnew_type");
-        const m_dictionary added = dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("插座"));
+        const m_dictionary added =
+            dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("插座"));
         if (!refusal.isEmpty()) {
             QCOMPARE(messages->texts(), (QStringList{QStringLiteral("请输入货品类别名称:"), refusal}));
             QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
@@ -639,8 +640,8 @@ private slots:
         frmGoods form;
         QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
         {
-            WriteBeforeNextWrite other(folder->dbPath(),
-                                       QStringLiteral("insert into tb_rk_detail (id,headId,goodsId) values (1,1,@id)"), id);
+            WriteBeforeNextWrite other(
+                folder->dbPath(), QStringLiteral("insert into tb_rk_detail (id,headId,goodsId) values (1,1,@id)"), id);
             QVERIFY(other.isHeld());
             QTest::mouseClick(Child<QPushButton>(&form, "btn_GoodsDeleteList"), Qt::LeftButton);
             QCOMPARE(other.outcome(), QString());
