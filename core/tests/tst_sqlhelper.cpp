@@ -226,9 +226,9 @@ private slots:
     void guardsCountedInsideTheBatch_data()
     {
         QTest::addColumn<QString>("value");  // "refused": a drawn value that refuses the batch itself
-        QTest::addColumn<QString>("stored");    // before the batch, on the shared connection
-        QTest::addColumn<QString>("elsewhere"); // by another program, just before the batch's write
-        QTest::addColumn<QString>("refusal");   // empty: the row is deleted
+        QTest::addColumn<QString>("stored");  // before the batch, on the shared connection
+        QTest::addColumn<QString>("elsewhere");  // by another program, just before the batch's write
+        QTest::addColumn<QString>("refusal");  // empty: the row is deleted
         QTest::addColumn<bool>("isGuard");
         const QString child = QStringLiteral("insert into t_item (id,headId) values (8,@id)");
         QTest::newRow("no reference") << "" << "" << "" << "" << false;

@@ -587,7 +587,7 @@ private slots:
     {
         QTest::addColumn<QString>("elsewhere");  // another workstation's write after the tree read it (@id: 电工)
         QTest::addColumn<bool>("underRoot");
-        QTest::addColumn<QString>("refusal");    // empty: added
+        QTest::addColumn<QString>("refusal");  // empty: added
         const QString gone = QStringLiteral("上级类别[电工]不存在,请刷新后再保存!");
         const QString remove = QStringLiteral("delete from tb_dictionary where id=@id");
         const QString insert = QStringLiteral(";insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,"

@@ -342,9 +342,9 @@ private slots:
     // nothing is stored. B-01 there, and the top level, save as before.
     void parentFoundAsShown_data()
     {
-        QTest::addColumn<bool>("isNew");       // B-01-1 made under B-01; else C-1 moved under it
+        QTest::addColumn<bool>("isNew");  // B-01-1 made under B-01; else C-1 moved under it
         QTest::addColumn<QString>("elsewhere");  // another workstation's write before 保存 (@id: B-01)
-        QTest::addColumn<bool>("topLevel");    // the parent cleared instead (清空)
+        QTest::addColumn<bool>("topLevel");  // the parent cleared instead (清空)
         QTest::addColumn<QString>("refusal");  // empty: saved
         const QString gone = QStringLiteral("上级库位[B-01]不存在,请重新打开后再保存!");
         const QString remove = QStringLiteral("delete from tb_location where id=@id");

@@ -293,9 +293,9 @@ private slots:
     // top level, and a shown item that keeps its parent save as before.
     void parentFoundAsShown_data()
     {
-        QTest::addColumn<bool>("isNew");      // a new child of 电工; else 开关 moved under 电工
+        QTest::addColumn<bool>("isNew");  // a new child of 电工; else 开关 moved under 电工
         QTest::addColumn<QString>("elsewhere");  // another workstation's write before 保存 (@id: 电工)
-        QTest::addColumn<bool>("topLevel");   // the parent cleared instead (清空)
+        QTest::addColumn<bool>("topLevel");  // the parent cleared instead (清空)
         QTest::addColumn<QString>("refusal");  // empty: saved
         const QString gone = QStringLiteral("上级项目[电工]不存在,请重新打开后再保存!");
         const QString remove = QStringLiteral("delete from tb_dictionary where id=@id");
