@@ -22,16 +22,10 @@ QString ChangedDelete(const QString& noun)
 
 SqlValue CheckedId(const QString& existsSql, int id)
 {
-    return Found(id, existsSql, {{QStringLiteral("@id"), id}}, Text());
-}
-
-SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText)
-{
-    return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
-        const QVariant bound = Bound(value, tx);
-        if (tx.QueryRows(foundSql, params)->Eof())
-            throw DbError(goneText);
-        return bound;
+    return SqlValue::Drawn(QString(), [existsSql, id](TxContext& tx) -> QVariant {
+        if (tx.QueryValue(existsSql, {{QStringLiteral("@id"), id}}).isNull())
+            throw DbError(Text());
+        return QVariant(qint64(id));
     });
 }
 
@@ -47,6 +41,16 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
         if (!existsSql.isEmpty() && tx.QueryRows(existsSql, {{QStringLiteral("@id"), id}})->Eof())
             return bound;
         throw DbError(changedText);
+    });
+}
+
+SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText)
+{
+    return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
+        const QVariant bound = Bound(value, tx);
+        if (tx.QueryRows(foundSql, params)->Eof())
+            throw DbError(goneText);
+        return bound;
     });
 }
 

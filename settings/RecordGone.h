@@ -47,12 +47,6 @@ QString ChangedDelete(const QString& noun = QStringLiteral("记录"));
 // every later statement from running for a record that is gone.
 SqlValue CheckedId(const QString& existsSql, int id);
 
-// `value` as a statement binds it, once `foundSql`, run with `params` inside the batch's
-// transaction, finds a row (a parent as the screen shows it, say); without that row the batch fails
-// with `goneText` and rolls back whole. A drawn `value` is drawn first, so that its own refusal
-// (CheckedId, Unchanged) comes before.
-SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText);
-
 // The digest of the rows `digestSql` selects, read now on the shared connection: what a screen
 // holds of a stored record for its next save. The select names exactly the columns and rows the
 // save writes, in a fixed order. A database error is thrown (DbError).
@@ -66,6 +60,12 @@ QByteArray Seen(const QString& digestSql, const Params& params);
 // least-changed count refuses it.
 SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params& params, const QByteArray& seen,
                    const QString& changedText, const QString& existsSql = QString(), int id = 0);
+
+// `value` as a statement binds it, once `foundSql`, run with `params` inside the batch's
+// transaction, finds a row (a parent as the screen shows it, say); without that row the batch fails
+// with `goneText` and rolls back whole. A drawn `value` is drawn first, so that its own refusal
+// (CheckedId, Unchanged) comes before.
+SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText);
 
 // `value` as a statement binds it inside the transaction: a drawn value is drawn there.
 QVariant Bound(const SqlValue& value, TxContext& tx);
