@@ -26,6 +26,9 @@ public:
     bool isResult = false;
     // What the batch drew inside its transaction: new ids by table name, new numbers by kind.
     QMap<QString, QVariant> drawn;
+    // The batch was refused by a delete guard counted inside its transaction (sqlHelper::Guarded):
+    // str_MsgBox holds the guard's own text.
+    bool isGuardRefusal = false;
 };
 
 // The outcome of a delete guard.

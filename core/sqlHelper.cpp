@@ -896,6 +896,14 @@ int ExecuteNonQuery(const QString& sql, const Params& params)
     return changed;
 }
 
+namespace {
+// The refusal of a delete guard counted inside a batch, told apart from the batch's other failures.
+class GuardRefusal : public DbError {
+public:
+    using DbError::DbError;
+};
+}  // namespace
+
 m_DBresult ExecuteSqlTran(const KeyValue& batch)
 {
     return ExecuteSqlTran(batch, nullptr);
@@ -935,6 +943,7 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
             failedCode = sqlite3_extended_errcode(g_db);
             const DbError* dbe = dynamic_cast<const DbError*>(&e);
             result.str_MsgBox = dbe ? dbe->description() : QString::fromUtf8(e.what());
+            result.isGuardRefusal = dynamic_cast<const GuardRefusal*>(&e) != nullptr;
             if (!sqlite3_get_autocommit(g_db))
                 sqlite3_exec(g_db, "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -948,23 +957,44 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
     return result;
 }
 
-RefCheckResult CheckReference(const KeyValue& queries)
+namespace {
+
+// Runs each count query of the guards in order through `rows`; the first whose fkCount is above 0
+// refuses with its message.
+RefCheckResult firstGuardHeld(const KeyValue& guards, const std::function<RecordsetPtr(const BatchItem&)>& rows)
 {
     RefCheckResult result;
     result.isResult = true;
-    for (const BatchItem& item : queries.Items()) {
-        ReadFirst(item.sql, item.params, [&result](const Recordset& row) {
-            const int count = row.Fields(QStringLiteral("fkCount")).toInt();
-            if (count > 0) {
-                result.int_Count = count;
-                result.str_MsgBox = row.Text(QStringLiteral("strMsg"));
-                result.isResult = false;
-            }
-        });
-        if (!result.isResult)
+    for (const BatchItem& item : guards.Items()) {
+        const RecordsetPtr row = rows(item);
+        const int count = row && !row->Eof() ? row->Fields(QStringLiteral("fkCount")).toInt() : 0;
+        if (count > 0) {
+            result.int_Count = count;
+            result.str_MsgBox = row->Text(QStringLiteral("strMsg"));
+            result.isResult = false;
             return result;
+        }
     }
     return result;
+}
+
+}  // namespace
+
+RefCheckResult CheckReference(const KeyValue& queries)
+{
+    return firstGuardHeld(queries, [](const BatchItem& item) { return ExecuteSql(item.sql, item.params); });
+}
+
+SqlValue Guarded(const SqlValue& value, const KeyValue& guards)
+{
+    return SqlValue::Drawn(QString(), [value, guards](TxContext& tx) -> QVariant {
+        const QVariant bound = value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
+        const RefCheckResult check =
+            firstGuardHeld(guards, [&tx](const BatchItem& item) { return tx.QueryRows(item.sql, item.params); });
+        if (!check.isResult)
+            throw GuardRefusal(check.str_MsgBox);
+        return bound;
+    });
 }
 
 void AddReferenceGuard(KeyValue& queries, const QString& message, const QString& fromWhere, const Params& params)

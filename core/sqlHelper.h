@@ -127,6 +127,13 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
 // Delete guard: runs each count query (columns strMsg and fkCount) in order; the first whose
 // fkCount is above 0 refuses with its message.
 RefCheckResult CheckReference(const KeyValue& queries);
+// The same guards counted inside a batch's transaction: `value` as the batch's first statement binds
+// it, once each count query reads 0. A drawn `value` is drawn first, so that the record's own
+// refusals (gone, changed: RecordGone) come before the guards; then the first guard whose count is
+// above 0 fails the batch with its message, and the batch's m_DBresult has isGuardRefusal set. Bound
+// into a delete's first statement, nothing is deleted while a reference exists, even one stored
+// by another program after the screen asked its question.
+SqlValue Guarded(const SqlValue& value, const KeyValue& guards);
 // Adds one such count query: "select '<message>' as strMsg,Count(*) as fkCount " followed by
 // `fromWhere` (" from <table> where <column>=@param"), its values bound from `params`. The
 // message is the data class's own fixed text, written into the statement as an SQL string with

@@ -245,9 +245,9 @@ QStringList dal_customer::GetCustomTypeNames() const
 m_DBresult dal_customer::Delete(int int_Id, const QByteArray& seen)
 {
     const Params key{{QStringLiteral("@id"), int_Id}};
-    const SqlValue guarded = RecordGone::Unchanged(int_Id, kWritten, key, seen, ChangedDeleteText(), kExists, int_Id);
+    const SqlValue unchanged = RecordGone::Unchanged(int_Id, kWritten, key, seen, ChangedDeleteText(), kExists, int_Id);
     KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), guarded}});
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), sqlHelper::Guarded(unchanged, DeleteGuards(int_Id))}});
     return sqlHelper::ExecuteSqlTran(batch);
 }
 

@@ -55,7 +55,7 @@ public:
     static m_condition KeywordCondition(const QString& keyword);
 
     // The delete guards of the partner: its stock-in bills (as supplier), then its stock-out bills
-    // (as customer); the screen hands them to sqlHelper::CheckReference.
+    // (as customer); Delete counts them inside its own transaction.
     KeyValue DeleteGuards(int int_Id) const;
     // The names of the enabled partner categories of every level, by id and then orderby.
     QStringList GetCustomTypeNames() const;
@@ -63,8 +63,9 @@ public:
     // Deletes the partner; a refused delete comes back in the result. A partner whose columns Update
     // writes no longer read as `seen` (what the screen holds for its next save) fails with
     // ChangedDeleteText() and nothing is deleted, so that a partner deleted elsewhere and made anew
-    // under its id is never deleted unseen. One that is gone, and not made anew, is no refusal:
-    // nothing is there to delete.
+    // under its id is never deleted unseen; then, inside the same transaction, the first of
+    // DeleteGuards that holds refuses (isGuardRefusal, its text). One that is gone, and not made
+    // anew, is no refusal: nothing is there to delete.
     m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // What a save of the stored partner compares with the table: the digest of the columns Update

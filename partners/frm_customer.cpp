@@ -582,9 +582,8 @@ void frm_customer::btn_CustomerSave_Click()
 
 void frm_customer::btn_CustomerDelete_Click()
 {
-    // Refused when the partner no longer reads as the panel holds it for its next save.
+    // Refused when the partner no longer reads as the panel holds it for its next save, or in use.
     DeleteRecord(
         int(VbFormat::Val(txt_id->text())), FunCode.customer_delete(), QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"),
-        [](int id) { return dal_customer().DeleteGuards(id); },
         [this](int id) { return dal_customer().Delete(id, m_seen); });
 }

@@ -322,10 +322,10 @@ m_DBresult dal_goods_head::CheckGoodsCodes(const QStringList& candidates, const 
 m_DBresult dal_goods_head::Delete(int int_Id, const GoodsSeen& seen)
 {
     const Params key{{QStringLiteral("@id"), int_Id}};
-    const SqlValue guarded =
+    const SqlValue unchanged =
         RecordGone::Unchanged(int_Id, kWrittenByUpdate, key, seen.goods, kGoodsChangedDelete, kGoodsExists, int_Id);
     KeyValue batch;
-    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), guarded}});
+    batch.AddItem(kDeleteUnits, {{QStringLiteral("@headId"), sqlHelper::Guarded(unchanged, DeleteGuards(int_Id))}});
     batch.AddItem(kDeleteHead, key);
     return sqlHelper::ExecuteSqlTran(batch);
 }

@@ -89,8 +89,8 @@ public:
 
     // True when another goods item (not int_Id) has the code, in any letter case.
     bool ExistsGoodsCode(const QString& str_goodsCode, int int_Id);
-    // The delete guards of a goods item: its stock-in rows, then its stock-out rows; the screen
-    // hands them to sqlHelper::CheckReference.
+    // The delete guards of a goods item: its stock-in rows, then its stock-out rows; Delete counts
+    // them inside its own transaction.
     KeyValue DeleteGuards(int int_Id) const;
     // The names of the enabled goods types of every level, as the database returns them.
     QStringList GetGoodsTypeNames() const;
@@ -106,8 +106,9 @@ public:
     // Deletes every packing unit of the goods item, then the goods item, in one batch. A goods item
     // whose columns and default unit, as Update writes them, no longer read as seen.goods fails the
     // batch with "当前货品信息已被其他用户修改,请重新打开后再删除!" and nothing is deleted, so that a
-    // goods item deleted elsewhere and made anew under its id is never deleted unseen. One that is
-    // gone, and not made anew, is no refusal: nothing is there to delete.
+    // goods item deleted elsewhere and made anew under its id is never deleted unseen; then, inside
+    // the same transaction, the first of DeleteGuards that holds refuses (isGuardRefusal, its text).
+    // One that is gone, and not made anew, is no refusal: nothing is there to delete.
     m_DBresult Delete(int int_Id, const GoodsSeen& seen);
 
     // The digests the goods screen holds of the goods item, read now.

@@ -11,6 +11,17 @@ namespace {
 const QString kWrittenByUpdate = QStringLiteral(
     "select locationCode,uname,capacity,parentId,isLock,isVirtual,state,remark from tb_location where id=@id");
 const QString kExists = QStringLiteral("select id from tb_location where id=@id");
+// The parent a save stores, as its screen shows it: a location under the code shown (a caller that
+// shows none gives an empty one).
+const QString kParentAsShown = QStringLiteral(
+    "select id from tb_location where id=@parentId and (locationCode=@parentCode or @parentCode='')");
+// An update needs no more than that when it keeps the parent the location is stored under (the
+// location reads as the screen read it), and none for a location no longer there (its own refusal
+// follows).
+const QString kParentKeptOrAsShown =
+    kParentAsShown
+    + QStringLiteral(" union all select id from tb_location where id=@id and parentId=@parentId"
+                     " union all select 0 where not exists (select id from tb_location where id=@id)");
 
 const QString kColumns = QStringLiteral(
     "select id,locationCode,uname,capacity,parentId,parentlocationCode,parentName,orderby,isLock,lockName,"
@@ -94,6 +105,19 @@ Params locationParams(const m_location& m)
     return p;
 }
 
+// `value` as the save binds it, checked inside its write against the location's parent as the
+// screen shows it (`parentSql`); a location at the top level needs no check.
+SqlValue parentAsShown(const SqlValue& value, const m_location& m, const QString& parentSql)
+{
+    if (m.parentId <= 0)
+        return value;
+    return RecordGone::Found(value, parentSql,
+                             {{QStringLiteral("@id"), m.id},
+                              {QStringLiteral("@parentId"), m.parentId},
+                              {QStringLiteral("@parentCode"), m.parentlocationCode}},
+                             dal_location::ParentGone(m.parentlocationCode));
+}
+
 }  // namespace
 
 const QString& dal_location::LocationColumns() { return kColumns; }
@@ -104,6 +128,7 @@ int dal_location::Add(m_location& obj_Model, QByteArray* seen)
 {
     Params p = locationParams(obj_Model);
     p.Add(QStringLiteral("@id"), SqlValue::NewId(kTable));
+    p.Add(QStringLiteral("@parentId"), parentAsShown(obj_Model.parentId, obj_Model, kParentAsShown));
     p.Add(QStringLiteral("@orderby"), obj_Model.orderby);
     KeyValue batch;
     batch.AddItem(kInsert, p);
@@ -112,6 +137,8 @@ int dal_location::Add(m_location& obj_Model, QByteArray* seen)
     if (seen)
         renewals << RecordGone::Renewal{kWrittenByUpdate, {{QStringLiteral("@id"), SqlValue::DrawnId(kTable)}}, seen};
     const m_DBresult result = RecordGone::RunRenewing(batch, renewals);
+    if (!result.isResult && result.str_MsgBox == ParentGone(obj_Model.parentlocationCode))
+        return 0;
     if (!result.isResult)
         throw DbError(result.str_MsgBox);
     obj_Model.id = result.drawn.value(kTable).toInt();
@@ -149,10 +176,10 @@ m_recordSet dal_location::GetListForCondition(const ConditionList& ilstPara, con
 m_DBresult dal_location::Delete(int int_Id, const QByteArray& seen)
 {
     const Params key{{QStringLiteral("@id"), int_Id}};
-    const SqlValue guarded =
+    const SqlValue unchanged =
         RecordGone::Unchanged(int_Id, kWrittenByUpdate, key, seen, RecordGone::ChangedDelete(), kExists, int_Id);
     KeyValue batch;
-    batch.AddItem(kDelete, {{QStringLiteral("@id"), guarded}});
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), sqlHelper::Guarded(unchanged, DeleteGuards(int_Id))}});
     batch.AddItem(kDeleteRights, key);
     return sqlHelper::ExecuteSqlTran(batch);
 }
@@ -166,6 +193,11 @@ KeyValue dal_location::DeleteGuards(int int_Id)
     return guards;
 }
 
+QString dal_location::ParentGone(const QString& parentCode)
+{
+    return QStringLiteral("上级库位[") + parentCode + QStringLiteral("]不存在,请重新打开后再保存!");
+}
+
 QByteArray dal_location::Seen(int int_Id)
 {
     return RecordGone::Seen(kWrittenByUpdate, {{QStringLiteral("@id"), int_Id}});
@@ -175,8 +207,9 @@ m_DBresult dal_location::Update(const m_location& obj_Model, QByteArray& seen)
 {
     const Params key{{QStringLiteral("@id"), obj_Model.id}};
     Params p = locationParams(obj_Model);
-    p.Add(QStringLiteral("@id"), RecordGone::Unchanged(obj_Model.id, kWrittenByUpdate, key, seen, RecordGone::Changed(),
-                                                       kExists, obj_Model.id));
+    const SqlValue unchanged = RecordGone::Unchanged(obj_Model.id, kWrittenByUpdate, key, seen, RecordGone::Changed(),
+                                                     kExists, obj_Model.id);
+    p.Add(QStringLiteral("@id"), parentAsShown(unchanged, obj_Model, kParentKeptOrAsShown));
     KeyValue batch;
     batch.AddItem(kUpdate, p);
     batch.RequireChanged(1, RecordGone::Text());

@@ -26,6 +26,14 @@ public:
     // granted to no department until the rights editor grants it.
     int Add(m_location& obj_Model, QByteArray* seen = nullptr);
 
+    // The refusal of a save that stores a parent no longer there as the screen shows it: no location
+    // under the record's parentId coded its parentlocationCode (any code when that is empty, for a
+    // caller that shows none): "上级库位[<code>]不存在,请重新打开后再保存!". Checked inside the
+    // write, with nothing written then: Add returns 0, Update fails with this text. A parent of 0
+    // (the top level) is not checked, nor, by Update, the parent the location is stored under. So
+    // no location is ever stored as its own parent: a new one's id is above its parent's.
+    static QString ParentGone(const QString& parentCode);
+
     // The location with that id, or an empty model (id 0). The parent's code and name and the
     // remark read "" when Null.
     m_location GetModel(int int_Id);
@@ -45,16 +53,17 @@ public:
     // LocationColumns().
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
 
-    // Deletes one location and the departments' rights to it (tb_location_fun) in one batch (its
-    // children keep their parentId; the screen refuses that case). A location whose columns Update
-    // writes no longer read as `seen` (what the screen holds for its next save) fails with
-    // "当前记录已被其他用户修改,请重新打开后再删除!" and nothing is deleted, its rights included, so
-    // that a location deleted elsewhere and made anew under its id is never deleted unseen. One that
-    // is gone, and not made anew, is no refusal: nothing is there to delete.
+    // Deletes one location and the departments' rights to it (tb_location_fun) in one batch. A
+    // location whose columns Update writes no longer read as `seen` (what the screen holds for its
+    // next save) fails with "当前记录已被其他用户修改,请重新打开后再删除!" and nothing is deleted, its
+    // rights included, so that a location deleted elsewhere and made anew under its id is never
+    // deleted unseen; then, inside the same transaction, the first of DeleteGuards that holds
+    // refuses (isGuardRefusal, its text), so no child or bill row is left pointing at nothing. One
+    // that is gone, and not made anew, is no refusal: nothing is there to delete.
     m_DBresult Delete(int int_Id, const QByteArray& seen);
 
-    // The location screen's delete guards, in the order they are tested: child locations,
-    // stock-in rows, stock-out rows; for sqlHelper::CheckReference.
+    // The delete guards, in the order they are tested: child locations, stock-in rows, stock-out
+    // rows; Delete counts them inside its own transaction.
     KeyValue DeleteGuards(int int_Id);
 
     // What the location screen holds of a stored location for its next save (RecordGone::Seen):
@@ -63,7 +72,8 @@ public:
 
     // Rewrites code, name, capacity, parent, flags and remark (never orderby) in a batch of one
     // statement. A location that is gone fails with "当前记录不存在!"; one whose written columns no
-    // longer read as `seen` fails with "当前记录已被其他用户修改,请重新打开后再保存!"; either writes
-    // nothing. Success renews `seen` to the row as written.
+    // longer read as `seen` fails with "当前记录已被其他用户修改,请重新打开后再保存!"; then a parent
+    // chosen since that is gone fails with ParentGone; each writes nothing. Success renews `seen`
+    // to the row as written.
     m_DBresult Update(const m_location& obj_Model, QByteArray& seen);
 };

@@ -500,10 +500,9 @@ void frmGoods::btn_GoodsSave_Click()
 
 void frmGoods::btn_GoodsDelete_Click()
 {
-    // Refused when the goods item no longer reads as the panel holds it for its next save.
+    // Refused when the goods item no longer reads as the panel holds it for its next save, or in use.
     DeleteRecord(
         int(VbFormat::Val(txt_id->text())), FunCode.goodsInfor_delete(), QStringLiteral("删除后将不能恢复,确定删除当前货品?"),
-        [](int id) { return dal_goods_head().DeleteGuards(id); },
         [this](int id) { return dal_goods_head().Delete(id, m_seen); });
 }
 
@@ -533,11 +532,19 @@ void frmGoods::addnew_type_Click()
             type.utype = kGoodsType;
             type.uname = name;
             type.parentId = NodeNumber(node);
+            type.parentName = node->text(0);
             type.orderby = 0;
             type.remark = QString();
             type.isSystemSet = 0;
             type.isstart = 1;
+            // A parent category deleted elsewhere since the tree read it (or made anew under its id
+            // as another item) stores nothing.
             const int id = dal_dictionary().Add(type);
+            if (id == 0) {
+                MsgBox::Warn(QStringLiteral("上级类别[") + type.parentName + QStringLiteral("]不存在,请刷新后再保存!"),
+                             kCaption);
+                return;
+            }
             // A node whose children were never read reads them all now, the new one included.
             if (node->childCount() > 0 || node == tv_type->topLevelItem(0))
                 TreeNodes::Add(tv_type, node, DictionaryTree::NodeKey(id), name, QStringLiteral("open"));

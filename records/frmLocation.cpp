@@ -535,6 +535,7 @@ void frmLocation::Save_Location()
         m_model.uname = txt_name->text();
         m_model.capacity = VbFormat::Val(txt_capacity->text());
         m_model.parentId = int(VbFormat::Val(txt_parentId->text()));
+        m_model.parentlocationCode = txt_parentLocationCode->text();
         m_model.orderby = 0;
         m_model.remark = txt_remark->toPlainText();
         m_model.state = chk_start->isChecked() ? 1 : 0;
@@ -546,8 +547,14 @@ void frmLocation::Save_Location()
             MsgBox::Warn(QStringLiteral("库位编号[") + m_model.locationCode + QStringLiteral("]重复!"), kCaption);
             return;
         }
+        // A parent deleted elsewhere since it was shown, or made anew under its id with another code,
+        // stores nothing.
+        const QString parentGone = dal_location::ParentGone(m_model.parentlocationCode);
         if (isNew) {
-            m_dal.Add(m_model, &m_seen);
+            if (m_dal.Add(m_model, &m_seen) == 0) {
+                MsgBox::Warn(parentGone, kCaption);
+                return;
+            }
             tv_AddNode(m_model.id, m_model.parentId, tv_Location, m_model.locationCode, QStringLiteral("open"));
         } else {
             if (!isParentAllowed(m_model.id, m_model.parentId)) {
@@ -558,7 +565,10 @@ void frmLocation::Save_Location()
             // then, and the frame keeps what was typed.
             const m_DBresult result = m_dal.Update(m_model, m_seen);
             if (!result.isResult) {
-                RecordGone::ShowFailure(result.str_MsgBox, kCaption);
+                if (result.str_MsgBox == parentGone)
+                    MsgBox::Warn(parentGone, kCaption);
+                else
+                    RecordGone::ShowFailure(result.str_MsgBox, kCaption);
                 return;
             }
             tv_UpdateNode(m_model.id, m_model.parentId, tv_Location, m_model.locationCode);
@@ -582,10 +592,10 @@ void frmLocation::Delete_Location()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前库位?"), kCaption))
             return;
         const int id = int(VbFormat::Val(txt_id->text()));
-        // A delete the database refused keeps the node and the frame and says why: a location that
-        // no longer reads as the frame holds it for its next save under the screen's caption, the
-        // engine's text titled "System".
-        if (!ScreenParts::DeleteGuarded(m_dal.DeleteGuards(id), [&] { return m_dal.Delete(id, m_seen); }, kCaption,
+        // A delete the database refused keeps the node and the frame and says why: a guard or a
+        // location that no longer reads as the frame holds it for its next save under the screen's
+        // caption, the engine's text titled "System".
+        if (!ScreenParts::DeleteGuarded([&] { return m_dal.Delete(id, m_seen); }, kCaption,
                                         [](const QString& text) { RecordGone::ShowFailure(text, kCaption); }))
             return;
         tv_DeleteNode(id, tv_Location);

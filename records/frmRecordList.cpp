@@ -433,7 +433,6 @@ void frmRecordList::ExportList()
 }
 
 void frmRecordList::DeleteRecord(int id, const QString& right, const QString& question,
-                                 const std::function<KeyValue(int)>& guards,
                                  const std::function<m_DBresult(int)>& remove)
 {
     try {
@@ -443,7 +442,7 @@ void frmRecordList::DeleteRecord(int id, const QString& right, const QString& qu
             return;
         if (!MsgBox::AskYesNo(question, m_kind.caption))
             return;
-        if (!ScreenParts::DeleteGuarded(guards(id), [&] { return remove(id); }, m_kind.caption, m_kind.caption))
+        if (!ScreenParts::DeleteGuarded([&] { return remove(id); }, m_kind.caption, m_kind.caption))
             return;
         btn_search_Click();
         MsgBox::Info(QStringLiteral("删除成功!"), m_kind.caption);

@@ -7,7 +7,6 @@
 #include "RecordList.h"
 #include "Recordset.h"
 #include "ResultRecords.h"
-#include "KeyValue.h"
 #include "m_condition.h"
 
 #include <QList>
@@ -80,11 +79,12 @@ public:
 
 protected:
     // The editor's delete button: for a record that exists (id above 0), the right, the question,
-    // the guarded delete, then a new search and "删除成功!". A guard that holds or a delete the
-    // database refuses (a record changed elsewhere since the editor read it included) shows its text
-    // titled with the caption and leaves the list and the editor as they are.
+    // the delete (`remove`, which counts the record's guards inside its own transaction), then a new
+    // search and "删除成功!". A guard that holds or a delete the database refuses (a record changed
+    // elsewhere since the editor read it included) shows its text titled with the caption and leaves
+    // the list and the editor as they are.
     void DeleteRecord(int id, const QString& right, const QString& question,
-                      const std::function<KeyValue(int)>& guards, const std::function<m_DBresult(int)>& remove);
+                      const std::function<m_DBresult(int)>& remove);
     // After a save: a new search, and the row of the record (else the first row) made current at
     // column `col`; the editor then shows it.
     void SearchAndSelect(int id, int col);

@@ -44,6 +44,16 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
     });
 }
 
+SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText)
+{
+    return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
+        const QVariant bound = Bound(value, tx);
+        if (tx.QueryRows(foundSql, params)->Eof())
+            throw DbError(goneText);
+        return bound;
+    });
+}
+
 QVariant Bound(const SqlValue& value, TxContext& tx)
 {
     return value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();

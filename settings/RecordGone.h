@@ -63,6 +63,12 @@ QByteArray Seen(const QString& digestSql, const Params& params);
 SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params& params, const QByteArray& seen,
                    const QString& changedText, const QString& existsSql = QString(), int id = 0);
 
+// `value` as a statement binds it, once `foundSql`, run with `params` inside the batch's
+// transaction, finds a row (a parent as the screen shows it, say); without that row the batch fails
+// with `goneText` and rolls back whole. A drawn `value` is drawn first, so that its own refusal
+// (CheckedId, Unchanged) comes before.
+SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText);
+
 // `value` as a statement binds it inside the transaction: a drawn value is drawn there.
 QVariant Bound(const SqlValue& value, TxContext& tx);
 

@@ -28,6 +28,16 @@ const QString kUpdate = QStringLiteral(
 // item, and the update reads it again inside its write.
 const QString kWritten = QStringLiteral("select utype,uname,parentId,remark,isstart from tb_dictionary where id=@id");
 const QString kExists = QStringLiteral("select id from tb_dictionary where id=@id");
+// The parent a save stores, as its screen shows it: an item of the same kind, under the name shown
+// (a caller that shows none gives an empty one).
+const QString kParentAsShown = QStringLiteral(
+    "select id from tb_dictionary where id=@parentId and utype=@utype and (uname=@parentName or @parentName='')");
+// An update needs no more than that when it keeps the parent the item is stored under (the item
+// reads as the screen read it), and none for an item no longer there (its own refusal follows).
+const QString kParentKeptOrAsShown =
+    kParentAsShown
+    + QStringLiteral(" union all select id from tb_dictionary where id=@id and parentId=@parentId"
+                     " union all select 0 where not exists (select id from tb_dictionary where id=@id)");
 const QString kDrawnKey = QStringLiteral("tb_dictionary");
 // What follows the item columns (or the caller's own select list) in each read.
 const QString kSelectOne = QStringLiteral(
@@ -74,7 +84,22 @@ const Guard kDeleteGuards[] = {
     // An account type that a department's rights grant stays until the rights editor takes it
     // away: deleting it would leave those rights pointing at nothing.
     {"当前账目标识在部门权限表已经建账,不能删除!", " from tb_account_fun where accountId=@accountId", "@accountId"},
+    {"当前往来单位分类在往来单位表已经建账,不能删除!", " from tb_customer where customType=@customType", "@customType"},
 };
+
+// `value` as the save binds it, checked inside its write against the item's parent as the screen
+// shows it (`parentSql`); an item at the top level needs no check.
+SqlValue parentAsShown(const SqlValue& value, const m_dictionary& item, const QString& parentSql)
+{
+    if (item.parentId <= 0)
+        return value;
+    return RecordGone::Found(value, parentSql,
+                             {{QStringLiteral("@id"), item.id},
+                              {QStringLiteral("@parentId"), item.parentId},
+                              {QStringLiteral("@utype"), item.utype},
+                              {QStringLiteral("@parentName"), item.parentName}},
+                             dal_dictionary::ParentGone(item.parentName));
+}
 
 void addGuard(KeyValue& guards, const Guard& guard, int id)
 {
@@ -115,7 +140,7 @@ int dal_dictionary::Add(m_dictionary& obj_Model, QByteArray* seen)
     params.Add(QStringLiteral("@id"), SqlValue::NewId(kDrawnKey));
     params.Add(QStringLiteral("@utype"), obj_Model.utype);
     params.Add(QStringLiteral("@uname"), obj_Model.uname);
-    params.Add(QStringLiteral("@parentId"), obj_Model.parentId);
+    params.Add(QStringLiteral("@parentId"), parentAsShown(obj_Model.parentId, obj_Model, kParentAsShown));
     params.Add(QStringLiteral("@orderBy"), obj_Model.orderby);
     params.Add(QStringLiteral("@remark"), obj_Model.remark);
     params.Add(QStringLiteral("@isstart"), obj_Model.isstart);
@@ -131,6 +156,8 @@ int dal_dictionary::Add(m_dictionary& obj_Model, QByteArray* seen)
     if (seen)
         renewals.append({kWritten, drawnId, seen});
     const m_DBresult result = RecordGone::RunRenewing(batch, renewals);
+    if (!result.isResult && result.str_MsgBox == ParentGone(obj_Model.parentName))
+        return 0;
     if (!result.isResult)
         throw DbError(result.str_MsgBox);
     obj_Model.id = result.drawn.value(kDrawnKey).toInt();
@@ -187,9 +214,10 @@ m_DBresult dal_dictionary::Delete(int int_Id, const QByteArray& seen)
     KeyValue batch;
     // The item must still read as the screen holds it before its rights go: an item made anew
     // under the id since (ids are the highest plus one) is not the one the screen showed.
-    batch.AddItem(kDeleteFunRights,
-                  {{QStringLiteral("@id"),
-                    RecordGone::Unchanged(int_Id, kWritten, id, seen, RecordGone::ChangedDelete(), kExists, int_Id)}});
+    // Then its guards are counted, inside the same transaction.
+    const SqlValue unchanged =
+        RecordGone::Unchanged(int_Id, kWritten, id, seen, RecordGone::ChangedDelete(), kExists, int_Id);
+    batch.AddItem(kDeleteFunRights, {{QStringLiteral("@id"), sqlHelper::Guarded(unchanged, DeleteGuards(int_Id))}});
     batch.AddItem(kDeleteLocationRights, id);
     batch.AddItem(kDeleteAccountRights, id);
     batch.AddItem(kDelete, id);
@@ -200,8 +228,9 @@ m_DBresult dal_dictionary::Update(const m_dictionary& obj_Model, QByteArray& see
 {
     const Params key{{QStringLiteral("@id"), obj_Model.id}};
     KeyValue batch;
-    const SqlValue id = RecordGone::Unchanged(obj_Model.id, kWritten, key, seen, RecordGone::Changed(), kExists,
-                                              obj_Model.id);
+    const SqlValue unchanged = RecordGone::Unchanged(obj_Model.id, kWritten, key, seen, RecordGone::Changed(), kExists,
+                                                     obj_Model.id);
+    const SqlValue id = parentAsShown(unchanged, obj_Model, kParentKeptOrAsShown);
     batch.AddItem(kUpdate, {{QStringLiteral("@id"), id},
                             {QStringLiteral("@utype"), obj_Model.utype},
                             {QStringLiteral("@uname"), obj_Model.uname},
@@ -218,6 +247,11 @@ KeyValue dal_dictionary::DeleteGuards(int int_Id)
     for (const Guard& guard : kDeleteGuards)
         addGuard(guards, guard, int_Id);
     return guards;
+}
+
+QString dal_dictionary::ParentGone(const QString& parentName)
+{
+    return QStringLiteral("上级项目[") + parentName + QStringLiteral("]不存在,请重新打开后再保存!");
 }
 
 RefCheckResult dal_dictionary::CheckUpdate(int int_Id)

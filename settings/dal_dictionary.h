@@ -21,6 +21,14 @@ public:
     // before it reads the item it shows, and hands it to Update. A database error is thrown.
     static QByteArray Seen(int int_Id);
 
+    // The refusal of a save that stores a parent no longer there as the screen shows it: no item of
+    // the item's kind under its parentId, named its parentName (any name when that is empty, for a
+    // caller that shows none): "上级项目[<parentName>]不存在,请重新打开后再保存!". Checked inside the
+    // write, with nothing written then: Add returns 0, Update fails with this text. A parent of 0
+    // (the top level) is not checked, nor, by Update, the parent the item is stored under. So no
+    // item is ever stored as its own parent: a new one's id is above its parent's.
+    static QString ParentGone(const QString& parentName);
+
     // Inserts the item (utype, uname, parentId, orderby, remark, isstart, isSystemSet as given).
     // The id is drawn inside the inserting transaction; it is written into obj_Model.id and
     // returned. With `seen`, it receives what an update of the new item would write, as the insert
@@ -60,9 +68,9 @@ public:
     m_recordSet GetListForCondition(const ConditionList& ilstPara, const QString& str_sql = QString());
 
     // The guards of a delete, each a count query with its refusal, in the order they are asked:
-    // a system item, an item with children, and an item some bill, goods item, user or department
-    // right refers to (every guard runs for every item, whatever its kind: ids are unique over the
-    // whole table).
+    // a system item, an item with children, and an item some bill, goods item, user, department
+    // right or partner refers to (every guard runs for every item, whatever its kind: ids are unique
+    // over the whole table). Delete counts them inside its own transaction.
     static KeyValue DeleteGuards(int int_Id);
     // The guard of a change, asked: a system item is never changed (isResult false with the refusal).
     static RefCheckResult CheckUpdate(int int_Id);
@@ -71,13 +79,15 @@ public:
     // whose departmentId is its id (rows exist only when the item is a department). Refused, with
     // nothing deleted, when what an update of the item writes is no longer what `seen` holds, the
     // digest the screen holds for its next save (changed elsewhere, or deleted and made anew under
-    // its id: RecordGone::ChangedDelete()); an item no longer there is deleted as before, which
-    // deletes nothing.
+    // its id: RecordGone::ChangedDelete()); then, inside the same transaction, by the first of
+    // DeleteGuards that holds (isGuardRefusal, its text). An item no longer there is deleted as
+    // before, which deletes nothing.
     m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // Stores kind, name, parent, remark and enabled flag; never orderby or isSystemSet. Refused,
     // with nothing written, when no item has the id (deleted elsewhere: RecordGone::Text()) or
     // when those stored values are no longer what `seen` holds (changed elsewhere:
-    // RecordGone::Changed()); a success renews `seen` to what the update left.
+    // RecordGone::Changed()), then when a parent chosen since is gone (ParentGone, of
+    // obj_Model.parentName); a success renews `seen` to what the update left.
     m_DBresult Update(const m_dictionary& obj_Model, QByteArray& seen);
 };

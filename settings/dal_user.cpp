@@ -153,9 +153,9 @@ m_DBresult dal_user::Delete(int int_Id, const QByteArray& seen)
 {
     const Params key{{QStringLiteral("@id"), int_Id}};
     KeyValue batch;
-    batch.AddItem(kDelete,
-                  {{QStringLiteral("@id"),
-                    RecordGone::Unchanged(int_Id, kWritten, key, seen, RecordGone::ChangedDelete(), kExists, int_Id)}});
+    const SqlValue unchanged =
+        RecordGone::Unchanged(int_Id, kWritten, key, seen, RecordGone::ChangedDelete(), kExists, int_Id);
+    batch.AddItem(kDelete, {{QStringLiteral("@id"), sqlHelper::Guarded(unchanged, DeleteGuards(int_Id))}});
     return sqlHelper::ExecuteSqlTran(batch);
 }
 

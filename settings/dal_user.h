@@ -55,11 +55,11 @@ public:
     // digest; an empty record (id 0) when none matches. The enabled flag takes no part.
     m_user GetModelForPw(const QString& str_user, const QString& str_pw);
 
-    // Deletes the user in one transaction; checks no references (the user screen guards first).
-    // Refused, with nothing deleted, when what an update of the user writes is no longer what
-    // `seen` holds, the digest the screen holds for its next save (changed elsewhere, or deleted
-    // and made anew under its id: RecordGone::ChangedDelete()); a user no longer there is deleted
-    // as before, which deletes nothing.
+    // Deletes the user in one transaction. Refused, with nothing deleted, when what an update of the
+    // user writes is no longer what `seen` holds, the digest the screen holds for its next save
+    // (changed elsewhere, or deleted and made anew under its id: RecordGone::ChangedDelete()); then,
+    // inside the same transaction, by the first of DeleteGuards that holds (isGuardRefusal, its
+    // text). A user no longer there is deleted as before, which deletes nothing.
     m_DBresult Delete(int int_Id, const QByteArray& seen);
 
     // Stores the digest of obj_Model.pw (the new password in plain text) for obj_Model.id. False

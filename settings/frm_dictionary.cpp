@@ -348,6 +348,7 @@ void frm_dictionary::save_Dictionary()
         m_model.utype = currentType();
         m_model.uname = txt_name->text();
         m_model.parentId = int(VbFormat::Val(txt_parentId->text()));
+        m_model.parentName = txt_parentName->text();
         m_model.orderby = 0;
         m_model.remark = txt_remark->toPlainText();
         m_model.isstart = chk_start->isChecked() ? 1 : 0;
@@ -369,8 +370,14 @@ void frm_dictionary::save_Dictionary()
             MsgBox::Warn(QStringLiteral("名称[") + m_model.uname + QStringLiteral("]重复,请重新输入!"), kCaption);
             return;
         }
+        // A parent deleted elsewhere since it was shown (or made anew under its id, as another item)
+        // stores nothing.
+        const QString parentGone = dal_dictionary::ParentGone(m_model.parentName);
         if (isNew) {
-            m_dal.Add(m_model, &m_seen);
+            if (m_dal.Add(m_model, &m_seen) == 0) {
+                MsgBox::Warn(parentGone, kCaption);
+                return;
+            }
             tv_AddNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname, QStringLiteral("open"));
         } else {
             if (!isParentAllowed(m_model.id, m_model.parentId)) {
@@ -381,7 +388,10 @@ void frm_dictionary::save_Dictionary()
             // written; the editor keeps what was typed.
             const m_DBresult result = m_dal.Update(m_model, m_seen);
             if (!result.isResult) {
-                RecordGone::ShowFailure(result.str_MsgBox, kCaption);
+                if (result.str_MsgBox == parentGone)
+                    MsgBox::Warn(parentGone, kCaption);
+                else
+                    RecordGone::ShowFailure(result.str_MsgBox, kCaption);
                 return;
             }
             tv_UpdateNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname);
@@ -405,10 +415,9 @@ void frm_dictionary::delete_Dictionary()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前项目?"), kCaption))
             return;
         const int id = int(VbFormat::Val(txt_id->text()));
-        // After the guards, an item changed elsewhere since it was shown (or last saved here), or
-        // deleted and made anew under its id, is not deleted; the editor stays as it is.
-        const KeyValue guards = dal_dictionary::DeleteGuards(id);
-        if (!ScreenParts::DeleteGuarded(guards, [&] { return m_dal.Delete(id, m_seen); }, kCaption, kCaption))
+        // An item changed elsewhere since it was shown (or last saved here), or deleted and made anew
+        // under its id, is not deleted, nor one that a guard keeps; the editor stays as it is.
+        if (!ScreenParts::DeleteGuarded([&] { return m_dal.Delete(id, m_seen); }, kCaption, kCaption))
             return;
         tv_DeleteNode(id, tv_dictionary);
         clear_DictionaryInfor();

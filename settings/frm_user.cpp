@@ -336,10 +336,9 @@ void frm_user::delete_User()
         if (!MsgBox::AskYesNo(QStringLiteral("是否删除当前用户?"), kCaption))
             return;
         const int userId = int(VbFormat::Val(txt_id->text()));
-        // After the guards, a user changed elsewhere since it was shown (or last saved here), or
-        // deleted and made anew under its id, is not deleted; the editor stays as it is.
-        if (!ScreenParts::DeleteGuarded(
-                dal_user::DeleteGuards(userId), [&] { return m_dal.Delete(userId, m_seen); }, kCaption, kCaption))
+        // A user changed elsewhere since it was shown (or last saved here), or deleted and made anew
+        // under its id, is not deleted, nor one that a guard keeps; the editor stays as it is.
+        if (!ScreenParts::DeleteGuarded([&] { return m_dal.Delete(userId, m_seen); }, kCaption, kCaption))
             return;
         clear_UserInfor();
         load_UserList();

@@ -227,6 +227,53 @@ private slots:
         QCOMPARE(sqlHelper::CheckReference(quoted).str_MsgBox, QStringLiteral("it's in use"));
     }
 
+    // The same guards counted inside a batch, bound into its first statement: after the value that
+    // statement binds (a drawn value's own refusal comes first), the first guard that holds fails
+    // the batch with its text, marked as a guard's; a reference another program stores after a
+    // CheckReference that found none is counted.
+    void guardsCountedInsideTheBatch_data()
+    {
+        QTest::addColumn<QString>("value");  // "refused": a drawn value that refuses the batch itself
+        QTest::addColumn<QString>("stored");  // before the batch, on the shared connection
+        QTest::addColumn<QString>("elsewhere");  // by another program, just before the batch's write
+        QTest::addColumn<QString>("refusal");  // empty: the row is deleted
+        QTest::addColumn<bool>("isGuard");
+        const QString child = QStringLiteral("insert into t_item (id,headId) values (8,@id)");
+        QTest::newRow("no reference") << "" << "" << "" << "" << false;
+        QTest::newRow("a reference") << "" << child << "" << "在headId已经建账,不能删除!" << true;
+        QTest::newRow("a reference stored while the batch waits")
+            << "" << "" << child << "在headId已经建账,不能删除!" << true;
+        QTest::newRow("the value's own refusal first") << "refused" << child << "" << "当前记录不存在!" << false;
+    }
+    void guardsCountedInsideTheBatch()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refusal);
+        QFETCH(bool, isGuard);
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (4,'待删')");
+        if (!stored.isEmpty())
+            sqlHelper::ExecuteNonQuery(stored, {{"@id", 4}});
+        KeyValue guards;
+        sqlHelper::AddReferenceGuard(guards, "在parentId已经建账,不能删除!", " from t_item where parentId=@v", {{"@v", 4}});
+        sqlHelper::AddReferenceGuard(guards, "在headId已经建账,不能删除!", " from t_item where headId=@v", {{"@v", 4}});
+        const SqlValue id = value.isEmpty() ? SqlValue(4) : SqlValue::Drawn(QString(), [](TxContext&) -> QVariant {
+            throw DbError(QStringLiteral("当前记录不存在!"));
+        });
+        WriteBeforeNextWrite other(folder->dbPath(), elsewhere, 4);
+        QVERIFY(other.isHeld());
+        QVERIFY(sqlHelper::CheckReference(guards).isResult == stored.isEmpty());
+        KeyValue batch;
+        batch.AddItem("delete from t_item where id=@id", {{"@id", sqlHelper::Guarded(id, guards)}});
+        const m_DBresult result = sqlHelper::ExecuteSqlTran(batch);
+        QCOMPARE(other.outcome(), QString());
+        QCOMPARE(result.str_MsgBox, refusal);
+        QCOMPARE(result.isResult, refusal.isEmpty());
+        QCOMPARE(result.isGuardRefusal, isGuard);
+        QCOMPARE(int(sqlHelper::GetCount("*", "t_item", " and id=4")), refusal.isEmpty() ? 0 : 1);
+    }
+
     void singleValues()
     {
         QCOMPARE(sqlHelper::GetMaxValue("id", "t_item").toString(), QString());

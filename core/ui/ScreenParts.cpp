@@ -1,11 +1,9 @@
 #include "ScreenParts.h"
 
 #include "FormHelpers.h"
-#include "KeyValue.h"
 #include "MsgBox.h"
 #include "ResultRecords.h"
 #include "VbUi.h"
-#include "sqlHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,27 +74,23 @@ bool MoveFocusByKey(const QKeyEvent* key)
     return (ascii == 0 && VbUi::KeyAscii(key) == VbUi::vbKeyReturn) || QApplication::focusWidget() != before;
 }
 
-bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
-                   const QString& refusalCaption)
+bool DeleteGuarded(const std::function<m_DBresult()>& remove, const QString& caption, const QString& refusalCaption)
 {
-    return DeleteGuarded(guards, remove, caption,
+    return DeleteGuarded(remove, caption,
                          [&refusalCaption](const QString& text) { MsgBox::Warn(text, refusalCaption); });
 }
 
-bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
+bool DeleteGuarded(const std::function<m_DBresult()>& remove, const QString& caption,
                    const std::function<void(const QString&)>& showRefusal)
 {
-    const RefCheckResult check = sqlHelper::CheckReference(guards);
-    if (!check.isResult) {
-        MsgBox::Warn(check.str_MsgBox, caption);
-        return false;
-    }
     const m_DBresult result = remove();
-    if (!result.isResult) {
+    if (result.isResult)
+        return true;
+    if (result.isGuardRefusal)
+        MsgBox::Warn(result.str_MsgBox, caption);
+    else
         showRefusal(result.str_MsgBox);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 QList<VSFlexGrid::ColSample> BillNoSamples()

@@ -1,7 +1,6 @@
 #pragma once
 // The parts that every list-and-editor screen opens with: the toolbar of text-and-icon buttons
 // and the coloured title strip below it; and the names of control arrays.
-#include "KeyValue.h"
 #include "ResultRecords.h"
 #include "VSFlexGrid.h"
 
@@ -52,14 +51,15 @@ void InstallKeyPreview(QWidget* form, const QList<QWidget*>& ownKeys = {});
 // line). True when the key is used up.
 bool MoveFocusByKey(const QKeyEvent* key);
 
-// The delete of a record once its question is answered: the first guard that holds shows its text
-// titled `caption`, a delete the database refuses shows the engine's text titled `refusalCaption`;
-// nothing else is said. True once the record is gone. Throws DbError from the guards.
-bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
-                   const QString& refusalCaption);
-// The same, with the text of a delete the database refuses shown by `showRefusal`: for a screen
-// that titles a refusal of its own otherwise than the engine's texts.
-bool DeleteGuarded(const KeyValue& guards, const std::function<m_DBresult()>& remove, const QString& caption,
+// The delete of a record once its question is answered. `remove` runs the data class's delete,
+// which counts the record's guards inside its own transaction (sqlHelper::Guarded), after the
+// record's own comparison: the first guard that holds shows its text titled `caption`, any other
+// refusal (the record changed, the engine's text) shows titled `refusalCaption`; nothing else is
+// said. True once the record is gone.
+bool DeleteGuarded(const std::function<m_DBresult()>& remove, const QString& caption, const QString& refusalCaption);
+// The same, with the text of any other refusal shown by `showRefusal`: for a screen that titles a
+// refusal of its own otherwise than the engine's texts.
+bool DeleteGuarded(const std::function<m_DBresult()>& remove, const QString& caption,
                    const std::function<void(const QString&)>& showRefusal);
 
 // What the lists' bill-number and date columns hold, as samples for the grid's columns

@@ -688,6 +688,27 @@ private slots:
         QCOMPARE(partnerCount(), reference.isEmpty() ? 0 : 1);
     }
 
+    // A stock-in bill stored by another workstation after the delete's question, before its write:
+    // the guard counted inside the write keeps the partner.
+    void deleteGuardStoredWhileTheDeleteWaits()
+    {
+        const int id = addPartner(QStringLiteral("单位"), 2);
+        frm_customer form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        {
+            WriteBeforeNextWrite other(
+                folder->dbPath(), QStringLiteral("insert into tb_rk_head (id,billNo,supplierId) values (1,'rk-1',@id)"),
+                id);
+            QVERIFY(other.isHeld());
+            Trigger(&form, "delete");
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("删除后将不能恢复,确定删除当前往来单位?"),
+                                                 QStringLiteral("当前往来单位在入库表已经建账,不能删除!")}));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("往来单位"));
+        QCOMPARE(partnerCount(), 1);
+    }
+
     // 删除 of the partner the panel shows, after another workstation's write: a partner deleted and
     // made anew under its id, or one whose saved columns changed, is refused (nothing deleted, the
     // panel as it was); a partner nobody changed, one changed only where the save does not write,

@@ -580,6 +580,79 @@ private slots:
         QCOMPARE(dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("另一个")).id, 0);
     }
 
+    // 新增类别 under a node of the category tree finds that category, inside its write, under the
+    // node's name: 电工 deleted elsewhere since the tree read it (the new category would draw its
+    // id), or deleted and made anew under its id as another category or as an item of another
+    // kind, refuses, and nothing is stored. 电工 there, and the root, add as before.
+    void newGoodsTypeUnderAParentAsShown_data()
+    {
+        QTest::addColumn<QString>("elsewhere");  // another workstation's write after the tree read it (@id: 电工)
+        QTest::addColumn<bool>("underRoot");
+        QTest::addColumn<QString>("refusal");  // empty: added
+        const QString gone = QStringLiteral("上级类别[电工]不存在,请刷新后再保存!");
+        const QString remove = QStringLiteral("delete from tb_dictionary where id=@id");
+        const QString insert = QStringLiteral(";insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,"
+                                              "isSystemSet) values (@id,'%1','%2',0,0,1,0)");
+        QTest::newRow("parent deleted") << remove << false << gone;
+        QTest::newRow("parent made anew as 电器") << remove + insert.arg("goodsType", "电器") << false << gone;
+        QTest::newRow("parent made anew as a department 电工") << remove + insert.arg("department", "电工") << false
+                                                            << gone;
+        QTest::newRow("parent there") << QString() << false << QString();
+        QTest::newRow("under the root") << remove << true << QString();
+    }
+    void newGoodsTypeUnderAParentAsShown()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, underRoot);
+        QFETCH(QString, refusal);
+        const int electric = addType(QStringLiteral("电工"));
+        SysVar.Sys_funJoinCode = QStringLiteral("dictionary_save,") + kRights;
+        frmGoods form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(clickNode(&form, underRoot ? 0 : electric));
+        ExecEach(elsewhere, {{QStringLiteral("@id"), electric}});
+        const QString items = QStringLiteral("select group_concat(id||utype||uname||parentId) from tb_dictionary");
+        const QStringList before = FirstColumn(items);
+        messages->clear();
+        messages->inputs = {QStringLiteral("插座")};
+        Trigger(&form, "addnew_type");
+        const m_dictionary added =
+            dal_dictionary().GetModelForName(QStringLiteral("goodsType"), QStringLiteral("插座"));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(messages->texts(), (QStringList{QStringLiteral("请输入货品类别名称:"), refusal}));
+            QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
+            QCOMPARE(messages->messages.last().icon, MsgBox::Exclamation);
+            QCOMPARE(FirstColumn(items), before);
+            QCOMPARE(Child<QComboBox>(&form, "cobo_goodsTypeName")->findText(QStringLiteral("插座")), -1);
+            return;
+        }
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("请输入货品类别名称:")});
+        QVERIFY(added.id > 0);
+        QCOMPARE(added.parentId, underRoot ? 0 : electric);
+        QCOMPARE(Child<QComboBox>(&form, "cobo_goodsTypeName")->currentText(), QStringLiteral("插座"));
+    }
+
+    // A stock-in row stored by another workstation after the delete's question, before its write:
+    // the guard counted inside the write keeps the goods item.
+    void deleteGuardStoredWhileTheDeleteWaits()
+    {
+        const int id = addGoods(QStringLiteral("G1"), QStringLiteral("螺丝"), addType(QStringLiteral("五金")));
+        frmGoods form;
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        {
+            WriteBeforeNextWrite other(
+                folder->dbPath(), QStringLiteral("insert into tb_rk_detail (id,headId,goodsId) values (1,1,@id)"), id);
+            QVERIFY(other.isHeld());
+            QTest::mouseClick(Child<QPushButton>(&form, "btn_GoodsDeleteList"), Qt::LeftButton);
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("删除后将不能恢复,确定删除当前货品?"),
+                                                 QStringLiteral("当前货品在入库表已经建账,不能删除!")}));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
+        QCOMPARE(goodsCount(), 1);
+    }
+
     // The toolbar's 新增, 保存 and 删除 run the panel's new, save and delete; texts reach the table
     // exactly as typed.
     void toolbarRunsThePanel()

@@ -335,6 +335,94 @@ private slots:
         QCOMPARE(texts(messages.messages), QStringList({"请选择父节点!"}));
     }
 
+    // A save that stores a parent finds it, inside its write, under the code the frame shows: a new
+    // location under the node it was made under (B-01-1 under B-01, the newest location), or a
+    // shown one under a parent chosen since. B-01 deleted elsewhere before 保存 (the new location
+    // would draw its id), or deleted and made anew under its id as B-09, refuses the save and
+    // nothing is stored. B-01 there, and the top level, save as before.
+    void parentFoundAsShown_data()
+    {
+        QTest::addColumn<bool>("isNew");  // B-01-1 made under B-01; else C-1 moved under it
+        QTest::addColumn<QString>("elsewhere");  // another workstation's write before 保存 (@id: B-01)
+        QTest::addColumn<bool>("topLevel");  // the parent cleared instead (清空)
+        QTest::addColumn<QString>("refusal");  // empty: saved
+        const QString gone = QStringLiteral("上级库位[B-01]不存在,请重新打开后再保存!");
+        const QString remove = QStringLiteral("delete from tb_location where id=@id");
+        const QString anew =
+            remove + QStringLiteral(";insert into tb_location (id,locationCode,uname) values (@id,'B-09','他人库位')");
+        for (const bool isNew : {true, false}) {
+            const QByteArray what = isNew ? "new location" : "moved location";
+            QTest::newRow(what + ", parent deleted") << isNew << remove << false << gone;
+            QTest::newRow(what + ", parent made anew as B-09") << isNew << anew << false << gone;
+            QTest::newRow(what + ", parent there") << isNew << QString() << false << QString();
+            QTest::newRow(what + ", top level, former parent deleted") << isNew << remove << true << QString();
+        }
+    }
+    void parentFoundAsShown()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, topLevel);
+        QFETCH(QString, refusal);
+        const int moved = isNew ? 0 : add(QStringLiteral("C-1"));
+        const int parent = add(QStringLiteral("B-01"));
+        MessageRecorder messages;
+        frmLocation form;
+        form.show();
+        QVERIFY(clickNode(&form, isNew ? parent : moved));
+        if (isNew) {
+            Trigger(&form, "menu_add");
+            fill(&form, QStringLiteral("一号位"), QStringLiteral("B-01-1"));
+        } else {
+            setText(&form, "txt_parentLocationCode", QStringLiteral("B-01"));  // as 选择 sets them
+            setText(&form, "txt_parentId", QString::number(parent));
+        }
+        if (topLevel)
+            QTest::mouseClick(Child<QPushButton>(&form, "btn_clearParent"), Qt::LeftButton);
+        ExecEach(elsewhere, {{QStringLiteral("@id"), parent}});
+        const QString rows = QStringLiteral("select group_concat(id||locationCode||parentId) from tb_location");
+        const QStringList before = FirstColumn(rows);
+        messages.clear();
+        Trigger(&form, "save_location");
+        QCOMPARE(texts(messages.messages), (QStringList{QStringLiteral("确认保存库位!"),
+                                                        refusal.isEmpty() ? QStringLiteral("保存成功!") : refusal}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("库位信息"));
+        QCOMPARE(messages.messages.last().icon, refusal.isEmpty() ? MsgBox::Information : MsgBox::Exclamation);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(FirstColumn(rows), before);
+            QCOMPARE(text(&form, "txt_id"), isNew ? QString() : QString::number(moved));
+            return;
+        }
+        const int saved = text(&form, "txt_id").toInt();
+        QCOMPARE(stored(saved).locationCode, isNew ? QStringLiteral("B-01-1") : QStringLiteral("C-1"));
+        QCOMPARE(stored(saved).parentId, topLevel ? 0 : parent);
+        QVERIFY(saved != stored(saved).parentId);
+    }
+
+    // A stock-in row stored by another workstation after the delete's question, before its write:
+    // the guard counted inside the write keeps the location.
+    void guardStoredWhileTheDeleteWaits()
+    {
+        const int id = add(QStringLiteral("D-1"));
+        MessageRecorder messages;
+        frmLocation form;
+        form.show();
+        QVERIFY(clickNode(&form, id));
+        messages.clear();
+        {
+            WriteBeforeNextWrite other(
+                folder->dbPath(),
+                QStringLiteral("insert into tb_rk_detail (headId,goodsId,locationId,qty) values (1,1,@id,1)"), id);
+            QVERIFY(other.isHeld());
+            Trigger(&form, "delete_location");
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(texts(messages.messages), QStringList({"是否删除当前库位?", "当前库位在入库表已经建账,不能删除!"}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("库位信息"));
+        QCOMPARE(stored(id).id, id);
+        QVERIFY(node(&form, id));
+    }
+
     // A location in use is not deleted: its first guard in order speaks; an unused one goes.
     void deleteGuards_data()
     {

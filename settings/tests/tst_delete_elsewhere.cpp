@@ -5,7 +5,7 @@
 // the record stays with everything it owns, and the screen stays as it is. A record nobody changed,
 // one the screen itself just saved or added, one changed elsewhere only where the save does not
 // write, and one deleted elsewhere and not made anew are deleted as before; the delete guards keep
-// their texts and come first.
+// their texts, counted inside the delete's write after that comparison.
 #include "RecordGone.h"
 #include "SettingsEditors.h"
 #include "TestSupport.h"
@@ -18,6 +18,7 @@
 
 #include <QPair>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -316,17 +317,21 @@ private slots:
         QCOMPARE(Text(screen.get(), "txt_id"), QString());
     }
 
-    // A record changed elsewhere that a guard also refuses shows the guard's text, as before.
-    void guardsComeFirst_data()
+    // A record changed elsewhere that a guard also refuses. The editors whose guards are counted in
+    // the delete's own write compare the record first: it was changed, not a record the guard kept.
+    // The legacy groups' screen asks its one guard before its question and shows it, as before.
+    void changedRecordWithAGuardInUse_data()
     {
         QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("guardFirst");
         const QList<Editor> all = editors();
         for (int i = 0; i < all.size(); ++i)
-            QTest::newRow(all[i].name) << i;
+            QTest::newRow(all[i].name) << i << (QByteArray(all[i].name) == "user group");
     }
-    void guardsComeFirst()
+    void changedRecordWithAGuardInUse()
     {
         QFETCH(int, index);
+        QFETCH(bool, guardFirst);
         const Editor e = editors().at(index);
         e.prepare();
         const int id = e.add(QStringLiteral("旧名"));
@@ -336,8 +341,71 @@ private slots:
         e.refer(id);
         const QStringList kept = column(QString::fromLatin1(e.storedSql), id);
         e.remove(screen.get());
-        QCOMPARE(messages.lastText(), e.referText(screen.get()));
-        QVERIFY(!messages.texts().contains(RecordGone::ChangedDelete()));
+        QCOMPARE(messages.lastText(), guardFirst ? e.referText(screen.get()) : RecordGone::ChangedDelete());
+        QCOMPARE(messages.messages.last().title, e.title);
+        QCOMPARE(column(QString::fromLatin1(e.storedSql), id), kept);
+        QCOMPARE(shown(e, screen.get()), QString::number(id) + QStringLiteral("|旧名"));
+    }
+
+    // The department shown was deleted elsewhere and its id taken by an item of another kind, which
+    // a guard keeps (an account type a department's rights grant): the screen is told its record
+    // changed, not the guard of an item it never showed. Nothing is deleted.
+    void madeAnewAsAnotherKind()
+    {
+        const int id = addDepartment(QStringLiteral("旧名"));
+        MessageRecorder messages;
+        std::unique_ptr<QWidget> screen = ShowDictionary(1, id);
+        Exec(QStringLiteral("delete from tb_dictionary where id=@id"), id);
+        Exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
+                            " values (@id,'accountType','新账目',0,0,1,0)"),
+             id);
+        Exec(QStringLiteral("insert into tb_account_fun (accountId,departmentId) values (@id,1)"), id);
+        Trigger(screen.get(), "delete");
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("是否删除当前项目?"), RecordGone::ChangedDelete()}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("数据字典"));
+        QCOMPARE(column(QStringLiteral("select uname||'|'||(select count(*) from tb_account_fun where accountId=@id)"
+                                       " from tb_dictionary where id=@id"),
+                        id),
+                 QStringList{QStringLiteral("新账目|1")});
+    }
+
+    // A use stored by another workstation after the screen's question, before its write: the guard
+    // counted inside the delete's write keeps the record, with the guard's text.
+    void guardStoredWhileTheDeleteWaits_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("use");  // another program's statements (@id: the record)
+        QTest::newRow("dictionary, a child item")
+            << "dictionary"
+            << "insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
+               " values ((select max(id)+1 from tb_dictionary),'department','下级部',@id,0,1,0)";
+        QTest::newRow("user, a calendar note")
+            << "user" << "insert into tb_events (id,eventContent,createUserId) values (9001,'盘点',@id)";
+    }
+    void guardStoredWhileTheDeleteWaits()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, use);
+        const QList<Editor> all = editors();
+        const auto named = std::find_if(all.begin(), all.end(),
+                                        [&editor](const Editor& each) { return editor == QLatin1String(each.name); });
+        QVERIFY(named != all.end());
+        const Editor e = *named;
+        e.prepare();
+        const int id = e.add(QStringLiteral("旧名"));
+        e.own(id);
+        MessageRecorder messages;
+        std::unique_ptr<QWidget> screen = e.show(id);
+        const QStringList kept = column(QString::fromLatin1(e.storedSql), id);
+        {
+            WriteBeforeNextWrite other(folder->dbPath(), use, id);
+            QVERIFY(other.isHeld());
+            e.remove(screen.get());
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(messages.texts(), (QStringList{e.question, e.referText(screen.get())}));
+        QCOMPARE(messages.messages.last().title, e.title);
+        QCOMPARE(messages.messages.last().icon, MsgBox::Exclamation);
         QCOMPARE(column(QString::fromLatin1(e.storedSql), id), kept);
         QCOMPARE(shown(e, screen.get()), QString::number(id) + QStringLiteral("|旧名"));
     }

@@ -286,6 +286,98 @@ private slots:
         QCOMPARE(stored(ids["C"]).parentId, ids["B"]);
     }
 
+    // A save that stores a parent finds it, inside its write, as the editor shows it: a new item
+    // under the node it was made under, or a shown item under a parent chosen since. A parent
+    // deleted elsewhere before 保存, or deleted and made anew under its id (another name, or an
+    // item of another kind), refuses the save and nothing is stored. A parent that is there, the
+    // top level, and a shown item that keeps its parent save as before.
+    void parentFoundAsShown_data()
+    {
+        QTest::addColumn<bool>("isNew");  // a new child of 电工; else 开关 moved under 电工
+        QTest::addColumn<QString>("elsewhere");  // another workstation's write before 保存 (@id: 电工)
+        QTest::addColumn<bool>("topLevel");  // the parent cleared instead (清空)
+        QTest::addColumn<QString>("refusal");  // empty: saved
+        const QString gone = QStringLiteral("上级项目[电工]不存在,请重新打开后再保存!");
+        const QString remove = QStringLiteral("delete from tb_dictionary where id=@id");
+        const QString anew = remove + QStringLiteral(
+            ";insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
+            " values (@id,'goodsType','电器',0,0,1,0)");
+        const QString anewOtherKind = remove + QStringLiteral(
+            ";insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
+            " values (@id,'department','电工',0,0,1,0)");
+        for (const bool isNew : {true, false}) {
+            const QByteArray what = isNew ? "new item" : "moved item";
+            QTest::newRow(what + ", parent deleted") << isNew << remove << false << gone;
+            QTest::newRow(what + ", parent made anew, another name") << isNew << anew << false << gone;
+            QTest::newRow(what + ", parent made anew, another kind") << isNew << anewOtherKind << false << gone;
+            QTest::newRow(what + ", parent there") << isNew << QString() << false << QString();
+            QTest::newRow(what + ", top level, former parent deleted") << isNew << remove << true << QString();
+        }
+    }
+    void parentFoundAsShown()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, topLevel);
+        QFETCH(QString, refusal);
+        const int electric = addItem(QStringLiteral("goodsType"), QStringLiteral("电工"));
+        const int shown = isNew ? 0 : addItem(QStringLiteral("goodsType"), QStringLiteral("开关"));
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.show();
+        form.init(0);
+        QVERIFY(clickNode(&form, isNew ? electric : shown));
+        if (isNew) {
+            Trigger(&form, "menu_add");  // a new child of the selected node
+            setText(&form, "txt_name", QStringLiteral("插座"));
+        } else {
+            setText(&form, "txt_parentName", QStringLiteral("电工"));  // as 选择 sets them
+            setText(&form, "txt_parentId", QString::number(electric));
+        }
+        if (topLevel)
+            QTest::mouseClick(Child<QPushButton>(&form, "btn_clearParent"), Qt::LeftButton);
+        QCOMPARE(text(&form, "txt_parentName"), topLevel ? QString() : QStringLiteral("电工"));
+        ExecEach(elsewhere, {{QStringLiteral("@id"), electric}});
+        const QString items = QStringLiteral("select group_concat(id||utype||uname||parentId) from tb_dictionary");
+        const QStringList itemsElsewhere = FirstColumn(items);
+        messages.clear();
+        Trigger(&form, "save");
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确认保存当前项目!"),
+                                                refusal.isEmpty() ? QStringLiteral("保存成功!") : refusal}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("数据字典"));
+        QCOMPARE(messages.messages.last().icon, refusal.isEmpty() ? MsgBox::Information : MsgBox::Exclamation);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(FirstColumn(items), itemsElsewhere);
+            QCOMPARE(text(&form, "txt_id"), isNew ? QString() : QString::number(shown));
+            QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("电工"));
+            return;
+        }
+        const int saved = text(&form, "txt_id").toInt();
+        QCOMPARE(stored(saved).uname, isNew ? QStringLiteral("插座") : QStringLiteral("开关"));
+        QCOMPARE(stored(saved).parentId, topLevel ? 0 : electric);
+        QVERIFY(saved != stored(saved).parentId);
+    }
+
+    // A shown item keeps the parent it is stored under: that parent renamed elsewhere refuses
+    // nothing (what the save writes of the item is as the editor read it).
+    void keptParentIsNotLookedUp()
+    {
+        const int electric = addItem(QStringLiteral("goodsType"), QStringLiteral("电工"));
+        const int shown = addItem(QStringLiteral("goodsType"), QStringLiteral("开关"), electric);
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.init(0);
+        form.show_DictionaryInfor(shown);
+        QCOMPARE(text(&form, "txt_parentName"), QStringLiteral("电工"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary set uname='电工类' where id=@id"),
+                                   {{"@id", electric}});
+        setText(&form, "txt_name", QStringLiteral("开关类"));
+        Trigger(&form, "save");
+        QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(stored(shown).uname, QStringLiteral("开关类"));
+        QCOMPARE(stored(shown).parentId, electric);
+    }
+
     // A system item can be shown but neither saved nor deleted.
     void systemItemIsKept()
     {
@@ -318,7 +410,11 @@ private slots:
         QTest::newRow("account type granted to a department")
             << "accountType" << "insert into tb_account_fun (accountId,departmentId) values (@id,2)"
             << "当前账目标识在部门权限表已经建账,不能删除!";
+        QTest::newRow("partner category with a partner")
+            << "customerType" << "insert into tb_customer (id,uname,customType) values (9,'丁超市',@id)"
+            << "当前往来单位分类在往来单位表已经建账,不能删除!";
         QTest::newRow("unused item") << "department" << "" << "删除成功!";
+        QTest::newRow("unused partner category") << "customerType" << "" << "删除成功!";
     }
     void deleteGuards()
     {
@@ -331,7 +427,8 @@ private slots:
         MessageRecorder messages;
         frm_dictionary form;
         form.show();
-        form.init(utype == "department" ? 1 : utype == "accountType" ? 4 : 0);
+        form.init(QStringList{"goodsType", "department", "importType", "exportType", "accountType", "customerType"}
+                      .indexOf(utype));
         QVERIFY(clickNode(&form, id));
         Trigger(&form, "delete");
         QCOMPARE(messages.messages.first().text, QStringLiteral("是否删除当前项目?"));

@@ -330,12 +330,17 @@ private slots:
         QCOMPARE(dal.GetModel(dept.id).id, 0);
         QCOMPARE(rightsOf(adminDepartment), adminRights);
 
-        // an account type goes alone: the rights that grant it are keyed by accountId
+        // an account type takes no rights with it (those that grant it are keyed by accountId):
+        // while a department's rights grant it, the delete's own guard keeps it and them
         m_dictionary account = item("accountType", "临时账");
         dal.Add(account);
         sqlHelper::ExecuteNonQuery("insert into tb_account_fun (accountId,departmentId) values (@a,@d)",
                                    {{"@a", account.id}, {"@d", adminDepartment}});
-        QVERIFY(dal.Delete(account.id, dal_dictionary::Seen(account.id)).isResult);
+        const m_DBresult kept = dal.Delete(account.id, dal_dictionary::Seen(account.id));
+        QVERIFY(!kept.isResult);
+        QVERIFY(kept.isGuardRefusal);
+        QCOMPARE(kept.str_MsgBox, QStringLiteral("当前账目标识在部门权限表已经建账,不能删除!"));
+        QCOMPARE(dal.GetModel(account.id).id, account.id);
         QCOMPARE(count("tb_account_fun", " and accountId=@a", {{"@a", account.id}}), 1);
     }
 

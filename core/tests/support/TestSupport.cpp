@@ -281,6 +281,49 @@ bool OtherProgramCanWrite(const QString& path)
     return canWrite;
 }
 
+WriteBeforeNextWrite::WriteBeforeNextWrite(const QString& path, const QString& sql, int id) : m_sql(sql), m_id(id)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return;
+    m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (m_held)
+        sqlHelper::SetBusyObserver([this] {
+            if (m_outcome == QLatin1String("not yet"))
+                write();
+        });
+}
+
+WriteBeforeNextWrite::~WriteBeforeNextWrite()
+{
+    sqlHelper::SetBusyObserver(nullptr);
+    if (m_db) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+}
+
+void WriteBeforeNextWrite::write()
+{
+    m_outcome.clear();
+    for (const QString& statement : m_sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, statement.toUtf8().constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            if (const int at = sqlite3_bind_parameter_index(st, "@id"))
+                sqlite3_bind_int(st, at, m_id);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+        }
+        if (rc != SQLITE_DONE)
+            m_outcome = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return;
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        m_outcome = QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
 namespace {
 QDomElement domElement(QDomDocument& dom, const XmlElement& element)
 {
@@ -341,6 +384,12 @@ QStringList FirstColumn(const QString& sql, const Params& params)
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
         values << rs->Text(rs->FieldName(0));
     return values;
+}
+
+void ExecEach(const QString& statements, const Params& params)
+{
+    for (const QString& statement : statements.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        sqlHelper::ExecuteNonQuery(statement, params);
 }
 
 void ActAsDepartment(int departmentId, int userId)

@@ -109,6 +109,31 @@ public:
 // of its own that does not wait: BEGIN IMMEDIATE, then ROLLBACK).
 bool OtherProgramCanWrite(const QString& path);
 
+// Another program's write that lands just before this program's next write: from construction a
+// connection of its own holds the file's write lock (BEGIN IMMEDIATE), so this program reads the
+// file as it was; the first time a statement of the shared connection waits for that lock
+// (sqlHelper::SetBusyObserver), the statements of `sql` (separated by ";", @id bound to `id`) run
+// there and commit, and the waiting statement then goes on. A screen's reads after its question
+// miss that write; its own write comes after it. The lock is let go when the object goes.
+class WriteBeforeNextWrite {
+public:
+    WriteBeforeNextWrite(const QString& path, const QString& sql, int id);
+    ~WriteBeforeNextWrite();
+    WriteBeforeNextWrite(const WriteBeforeNextWrite&) = delete;
+    WriteBeforeNextWrite& operator=(const WriteBeforeNextWrite&) = delete;
+    bool isHeld() const { return m_held; }
+    // The write was done, and committed: "" once it was; until then "not yet", or the engine's text.
+    QString outcome() const { return m_outcome; }
+
+private:
+    void write();
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+    QString m_sql;
+    int m_id = 0;
+    QString m_outcome = QStringLiteral("not yet");
+};
+
 // The build's program folder (Mostrel, zdx.db, qvPrint/ ...).
 QString BuiltProgramDir();
 
@@ -128,6 +153,9 @@ void AddAwkwardTextRows();
 
 // The first column of every row of the query, as text, in the rows' order.
 QStringList FirstColumn(const QString& sql, const Params& params = Params());
+
+// Runs each statement of `statements` (separated by ";") on the shared connection, with `params`.
+void ExecEach(const QString& statements, const Params& params);
 
 // Puts a fresh user of the department in CurrentUser and loads the system variables with that
 // department's rights, as a login does (department 1 holds every right in the shipped database).
