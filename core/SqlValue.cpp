@@ -68,6 +68,11 @@ SqlValue SqlValue::DrawnId(const QString& key)
     return Drawn(QString(), [key](TxContext& tx) -> QVariant { return tx.DrawnValue(key); });
 }
 
+QVariant SqlValue::BoundIn(TxContext& tx) const
+{
+    return m_kind == Kind::Drawn ? (*m_draw)(tx) : toVariant();
+}
+
 QVariant SqlValue::toVariant() const
 {
     switch (m_kind) {

@@ -61,6 +61,8 @@ public:
     const QString& drawKey() const { return m_text; }
     const DrawFunction& drawFunction() const { return *m_draw; }
     QVariant toVariant() const;
+    // The value as a statement of a write binds it: a drawn value is drawn now, on `tx`.
+    QVariant BoundIn(TxContext& tx) const;
     // The value as the original SQL text showed it ('it''s', 7, (3,7,0)): for display only.
     QString displayText() const;
 

@@ -988,7 +988,7 @@ RefCheckResult CheckReference(const KeyValue& queries)
 SqlValue Guarded(const SqlValue& value, const KeyValue& guards)
 {
     return SqlValue::Drawn(QString(), [value, guards](TxContext& tx) -> QVariant {
-        const QVariant bound = value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
+        const QVariant bound = value.BoundIn(tx);
         const RefCheckResult check =
             firstGuardHeld(guards, [&tx](const BatchItem& item) { return tx.QueryRows(item.sql, item.params); });
         if (!check.isResult)

@@ -344,7 +344,7 @@ SqlValue GoodsRenewal::First(const SqlValue& value) const
     const Params key{{QStringLiteral("@id"), m_headId}};
     const std::shared_ptr<QList<bool>> current = m_current;
     return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
-        const QVariant bound = RecordGone::Bound(value, tx);
+        const QVariant bound = value.BoundIn(tx);
         current->clear();
         for (int i = 0; i < digests.size(); ++i)
             current->append(tx.QueryDigest(digests.at(i), key) == before.at(i));

@@ -35,7 +35,7 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
                    const QString& changedText, const QString& existsSql, int id)
 {
     return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
-        const QVariant bound = Bound(value, tx);
+        const QVariant bound = value.BoundIn(tx);
         if (tx.QueryDigest(digestSql, params) == seen)
             return bound;
         if (!existsSql.isEmpty() && tx.QueryRows(existsSql, {{QStringLiteral("@id"), id}})->Eof())
@@ -47,23 +47,18 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
 SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText)
 {
     return SqlValue::Drawn(QString(), [=](TxContext& tx) -> QVariant {
-        const QVariant bound = Bound(value, tx);
+        const QVariant bound = value.BoundIn(tx);
         if (tx.QueryRows(foundSql, params)->Eof())
             throw DbError(goneText);
         return bound;
     });
 }
 
-QVariant Bound(const SqlValue& value, TxContext& tx)
-{
-    return value.kind() == SqlValue::Kind::Drawn ? value.drawFunction()(tx) : value.toVariant();
-}
-
 SqlValue After(const SqlValue& first, const SqlValue& value)
 {
     return SqlValue::Drawn(QString(), [first, value](TxContext& tx) -> QVariant {
-        Bound(first, tx);
-        return Bound(value, tx);
+        first.BoundIn(tx);
+        return value.BoundIn(tx);
     });
 }
 

@@ -69,9 +69,6 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
 // (CheckedId, Unchanged) comes before.
 SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText);
 
-// `value` as a statement binds it inside the transaction: a drawn value is drawn there.
-QVariant Bound(const SqlValue& value, TxContext& tx);
-
 // `value` as a statement binds it, drawn only once `first` has been drawn without a refusal;
 // what `first` gives is dropped. A statement binds its values in the order its text names them,
 // so a value checked inside the write (a name chosen from a list, dal_dictionary::ChosenId) is
