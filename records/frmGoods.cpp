@@ -164,11 +164,17 @@ void frmGoods::utoolbar_ButtonClick(const QString& key)
         menu_refresh_Click();
 }
 
-// The tree menu's "刷新" (and the toolbar's): the tree afresh with its root selected, then the search.
+// The tree menu's "刷新" (and the toolbar's): the type list and the tree afresh, the tree's root
+// selected, then the search. The panel keeps the type it shows while that name is still listed;
+// otherwise no type is chosen and the save asks for one.
 void frmGoods::menu_refresh_Click()
 {
     try {
+        const bool chosen = cobo_goodsTypeName->currentIndex() >= 0;
+        const QString shown = cobo_goodsTypeName->currentText();
         Load_GoodsTypeCombo();
+        if (chosen)
+            cobo_goodsTypeName->setCurrentIndex(cobo_goodsTypeName->findText(shown));
         Load_GoodsTypeTree();
     } catch (const DbError& e) {
         tv_type->setUpdatesEnabled(true);
@@ -322,8 +328,7 @@ void frmGoods::cobo_status_Click()
 
 void frmGoods::Load_GoodsTypeCombo()
 {
-    cobo_goodsTypeName->clear();
-    cobo_goodsTypeName->addItems(dal_goods_head().GetGoodsTypeNames());
+    GetvalueFunction::FillList(cobo_goodsTypeName, dal_goods_head().GetGoodsTypeNames());
 }
 
 void frmGoods::btn_goodsTypeMg_Click()
@@ -482,7 +487,6 @@ void frmGoods::btn_GoodsSave_Click()
             // the type chosen again; the panel, the unit grid and the goods list stay as they are.
             if (result.str_MsgBox == dal_goods_head::GoodsTypeGone(m.goodsTypeName)) {
                 Load_GoodsTypeCombo();
-                cobo_goodsTypeName->setCurrentIndex(-1);
                 cobo_goodsTypeName->setFocus();
                 return;
             }

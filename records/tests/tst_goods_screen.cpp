@@ -87,6 +87,19 @@ QStringList numbers(QWidget* form)
     return out;
 }
 
+// A click on the list's 货品编码 cell of the goods item, as a user opens it in the panel.
+bool clickCode(QWidget* form, const QString& code)
+{
+    VSFlexGrid* grid = list(form);
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 4) == code) {
+            const QRect cell = grid->visualRect(grid->model()->index(r - grid->FixedRows(), 4 - grid->FixedCols()));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            return grid->Row() == r;
+        }
+    return false;
+}
+
 QString rowCount(QWidget* form) { return Child<QLabel>(form, "lb_rowCount")->text(); }
 
 void search(QWidget* form, const QString& keyword) { Search(form, keyword); }
@@ -789,6 +802,61 @@ private slots:
         QCOMPARE(box(&form, "txt_goodsCode")->text(), isNew ? QStringLiteral("N1") : QStringLiteral("A100"));
         QCOMPARE(types->currentIndex(), -1);
         QCOMPARE(Items(types), listed);
+    }
+
+    // 刷新 (the toolbar's or the tree menu's) on D400 of 日用品, not the first category: the list is
+    // read anew, the panel keeps D400 and its category while that name is still listed, and a save
+    // stores it unchanged. A category renamed, deleted or disabled elsewhere before 刷新 leaves no
+    // category chosen: the save asks for one and stores nothing.
+    void refreshKeepsTheCategoryShown_data()
+    {
+        QTest::addColumn<QString>("refresh");    // the action pressed
+        QTest::addColumn<QString>("elsewhere");  // written before 刷新; empty: nothing
+        QTest::newRow("toolbar") << "refresh" << QString();
+        QTest::newRow("tree menu") << "menu_refresh" << QString();
+        QTest::newRow("another category added") << "refresh"
+                                                << "insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,"
+                                                   "isSystemSet) values (99,'goodsType','工具',0,0,1,0)";
+        QTest::newRow("renamed") << "refresh"
+                                 << "update tb_dictionary set uname='日用百货' where uname='日用品'";
+        QTest::newRow("deleted") << "menu_refresh"
+                                 << "delete from tb_dictionary where uname='日用品'";
+        QTest::newRow("disabled") << "refresh"
+                                  << "update tb_dictionary set isstart=0 where uname='日用品'";
+    }
+    void refreshKeepsTheCategoryShown()
+    {
+        QFETCH(QString, refresh);
+        QFETCH(QString, elsewhere);
+        const int hardware = addType(QStringLiteral("五金件"));
+        const int daily = addType(QStringLiteral("日用品"));
+        addGoods(QStringLiteral("A100"), QStringLiteral("螺丝"), hardware);
+        const int id = addGoods(QStringLiteral("D400"), QStringLiteral("牙刷"), daily);
+        frmGoods form;
+        form.resize(1100, 800);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(clickCode(&form, QStringLiteral("D400")));
+        auto* types = Child<QComboBox>(&form, "cobo_goodsTypeName");
+        QCOMPARE(types->currentText(), QStringLiteral("日用品"));
+        if (!elsewhere.isEmpty())
+            sqlHelper::ExecuteNonQuery(elsewhere);
+        Trigger(&form, refresh.toLatin1().constData());
+        QCOMPARE(codes(&form), (QStringList{"A100", "D400"}));
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QCOMPARE(box(&form, "txt_goodsCode")->text(), QStringLiteral("D400"));
+        const bool listed = elsewhere.isEmpty() || elsewhere.contains(QStringLiteral("工具"));
+        QCOMPARE(types->currentText(), listed ? QStringLiteral("日用品") : QString());
+        QCOMPARE(types->currentIndex(), listed ? types->findText(QStringLiteral("日用品")) : -1);
+        messages->clear();
+        save(&form);
+        if (listed) {
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        } else {
+            QCOMPARE(messages->texts(), QStringList{QStringLiteral("货品类别不能为空!")});
+            QCOMPARE(QApplication::focusWidget(), types);
+        }
+        QCOMPARE(dal_goods_head().GetModel(id).goodsTypeId, daily);
     }
 
     // The clerk renames the goods type 五金 to 五金件 on the dictionary screen of the same program
