@@ -349,6 +349,7 @@ void frmGoods::vsGoodsList_Click()
 {
     ClearForm();
     try {
+        m_modelDetail = m_goods_detail();
         txt_id->setText(CurrentListId());
         if (ProcessFuntion::IsBlank(txt_id->text()))
             return;
@@ -427,8 +428,10 @@ void frmGoods::btn_GoodsSave_Click()
         if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前货品?"), kCaption))
             return;
         const bool isNew = !(id > 0);
-        // The candidates of the one namespace: the codes this save would store anew. A code equal
-        // to the stored one in any letter case is no candidate.
+        // The candidates of the one namespace: the codes this save would store anew. A goods code
+        // equal to the stored one in any letter case is no candidate, nor is a bar code equal to the
+        // one the panel read with the item's default unit: when that unit changed elsewhere since,
+        // the write itself refuses the save.
         const auto sameCode = [](const QString& a, const QString& b) {
             return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
         };
@@ -440,7 +443,8 @@ void frmGoods::btn_GoodsSave_Click()
         } else {
             if (!sameCode(code, dal_goods_head().GetModel(id).goodsCode))
                 candidates << code;
-            if (!sameCode(barCode, dal_goods_detail().GetModelForDefault(id).goodsDetailCode))
+            const bool readHere = m_modelDetail.id > 0 && m_modelDetail.headId == id;
+            if (!sameCode(barCode, readHere ? m_modelDetail.goodsDetailCode : QString()))
                 candidates << barCode;
         }
         const m_DBresult check = check_GoodsCode(candidates, {});
@@ -477,8 +481,6 @@ void frmGoods::btn_GoodsSave_Click()
         d.salePrice = VbFormat::Val(txt_salePrice->text());
         if (!GetvalueFunction::HasFunction(isNew ? FunCode.goodsInfor_save() : FunCode.goodsInfor_update(), true))
             return;
-        m_model = m;
-        m_modelDetail = d;
         const m_DBresult result = isNew ? dal_goods_head().Add(m, d, m.goodsTypeName)
                                         : dal_goods_head().Update(m, d, m_seen, m.goodsTypeName);
         if (!result.isResult) {
@@ -495,6 +497,9 @@ void frmGoods::btn_GoodsSave_Click()
                 btn_search_Click();
             return;
         }
+        // A refused write leaves the panel's item and unit as read, for the next save's comparison.
+        m_model = m;
+        m_modelDetail = d;
         selectGoods(isNew ? result.drawn.value(QStringLiteral("tb_goods_head")).toInt() : id);
         MsgBox::Info(QStringLiteral("保存成功!"), kCaption);
     } catch (const DbError& e) {

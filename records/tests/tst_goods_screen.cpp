@@ -859,6 +859,91 @@ private slots:
         QCOMPARE(dal_goods_head().GetModel(id).goodsTypeId, daily);
     }
 
+    // Two windows on G001, whose default unit 个 has the bar code BAR-1; window A makes 盒 the
+    // default. Window B, which read G001 before, saves its 进货价: with the bar code as it read it,
+    // the save is refused as changed by another user, not as a duplicate of that bar code; a bar
+    // code typed anew is checked first, as always. Nothing is written.
+    void staleSaveOfTheBarCodeAsRead_data()
+    {
+        QTest::addColumn<QString>("barCode");  // window B's bar code when it saves
+        QTest::addColumn<QString>("refusal");
+        const QString changed = QStringLiteral("当前货品信息已被其他用户修改,请重新打开后再保存!");
+        QTest::newRow("as read") << "BAR-1" << changed;
+        QTest::newRow("as read, other letter case") << "bar-1" << changed;
+        QTest::newRow("typed anew, another item's") << "BAR-9"
+                                                    << "有以下条码重复:\r\nBAR-9,\r\n请重新设置!";
+        QTest::newRow("typed anew, free") << "BAR-2" << changed;
+    }
+    void staleSaveOfTheBarCodeAsRead()
+    {
+        QFETCH(QString, barCode);
+        QFETCH(QString, refusal);
+        const int type = addType(QStringLiteral("五金"));
+        const int id = addGoods(QStringLiteral("G001"), QStringLiteral("螺丝"), type, QStringLiteral("启用"),
+                                QStringLiteral("BAR-1"));
+        addGoods(QStringLiteral("G009"), QStringLiteral("垫片"), type, QStringLiteral("启用"), QStringLiteral("BAR-9"));
+        m_goods_detail box2;
+        box2.headId = id;
+        box2.rowNo = 2;
+        box2.unit = QStringLiteral("盒");
+        box2.packQty = 10;
+        dal_goods_detail().Add(box2);
+        const QString stored = QStringLiteral(
+            "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||isDefault"
+            "||':'||inPrice,',') from (select * from tb_goods_detail where headId=@id"
+            " order by rowNo)");
+        frmGoods windowA, windowB;
+        for (frmGoods* w : {&windowA, &windowB}) {
+            w->resize(1100, 800);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(clickCode(w, QStringLiteral("G001")));
+        }
+        QCOMPARE(box(&windowB, "txt_goodsDetailCode")->text(), QStringLiteral("BAR-1"));
+        auto* units = Child<VSFlexGrid>(&windowA, "vsflg_Detail");
+        units->Select(2, 5);
+        QCOMPARE(units->TextMatrix(2, 6), QStringLiteral("盒"));
+        QTest::mouseClick(Child<QPushButton>(&windowA, "btn_setDefault"), Qt::LeftButton);
+        QCOMPARE(messages->lastText(), QStringLiteral("设置成功!"));
+        const QString before = FirstColumn(stored, {{QStringLiteral("@id"), id}}).value(0);
+        QCOMPARE(before, QStringLiteral("个:BAR-1:0:0.0,盒::1:0.0"));
+
+        box(&windowB, "txt_inPrice")->setText(QStringLiteral("9"));
+        box(&windowB, "txt_goodsDetailCode")->setText(barCode);
+        messages->clear();
+        save(&windowB);
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前货品?"), refusal}));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
+        QCOMPARE(FirstColumn(stored, {{QStringLiteral("@id"), id}}).value(0), before);
+        QCOMPARE(box(&windowB, "txt_inPrice")->text(), QStringLiteral("9"));
+        QCOMPARE(box(&windowB, "txt_goodsDetailCode")->text(), barCode);
+    }
+
+    // A bar code typed anew stays new after a refused write: the save refused for its goods type
+    // renamed elsewhere, another item stored with that bar code meanwhile, the next save is refused
+    // as a duplicate and the stored bar code stays.
+    void barCodeTypedAnewAfterARefusedWrite()
+    {
+        const int hardware = addType(QStringLiteral("五金"));
+        const int id = addGoods(QStringLiteral("A100"), QStringLiteral("螺丝"), hardware, QStringLiteral("启用"),
+                                QStringLiteral("BAR-1"));
+        frmGoods form;
+        auto* types = Child<QComboBox>(&form, "cobo_goodsTypeName");
+        QCOMPARE(types->currentText(), QStringLiteral("五金"));
+        box(&form, "txt_goodsDetailCode")->setText(QStringLiteral("NEW-1"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary set uname='五金件' where uname='五金'"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("货品类别[五金]不存在,请重新选择!"));
+        addGoods(QStringLiteral("B200"), QStringLiteral("另一个"), hardware, QStringLiteral("启用"),
+                 QStringLiteral("NEW-1"));
+        types->setCurrentIndex(types->findText(QStringLiteral("五金件")));
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前货品?"),
+                                                 QStringLiteral("有以下条码重复:\r\nNEW-1,\r\n请重新设置!")}));
+        QCOMPARE(dal_goods_detail().GetModelForDefault(id).goodsDetailCode, QStringLiteral("BAR-1"));
+    }
+
     // The clerk renames the goods type 五金 to 五金件 on the dictionary screen of the same program
     // while the goods screen shows A100 of 五金: the goods save is refused until the type is chosen
     // again under its new name; then the type's id and the 进货价 as typed are stored.
