@@ -2,6 +2,7 @@
 
 #include "BillStart.h"
 #include "DictionaryTree.h"
+#include "FormHelpers.h"
 #include "GetvalueFunction.h"
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
@@ -425,8 +426,7 @@ void frm_customer::cobo_status_Click()
 
 void frm_customer::LoadCustomTypeCombo()
 {
-    cobo_CustomTypeName->clear();
-    cobo_CustomTypeName->addItems(dal_customer().GetCustomTypeNames());
+    GetvalueFunction::FillList(cobo_CustomTypeName, dal_customer().GetCustomTypeNames());
 }
 
 void frm_customer::vsCustomerList_Click()
@@ -544,7 +544,6 @@ void frm_customer::btn_CustomerSave_Click()
         const auto chooseCategoryAgain = [this, &categoryGone] {
             MsgBox::Warn(categoryGone, kCaption);
             LoadCustomTypeCombo();
-            cobo_CustomTypeName->setCurrentIndex(-1);
             cobo_CustomTypeName->setFocus();
         };
         if (isNew) {

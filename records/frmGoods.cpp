@@ -164,11 +164,17 @@ void frmGoods::utoolbar_ButtonClick(const QString& key)
         menu_refresh_Click();
 }
 
-// The tree menu's "刷新" (and the toolbar's): the tree afresh with its root selected, then the search.
+// The tree menu's "刷新" (and the toolbar's): the type list and the tree afresh, the tree's root
+// selected, then the search. The panel keeps the type it shows while that name is still listed;
+// otherwise no type is chosen and the save asks for one.
 void frmGoods::menu_refresh_Click()
 {
     try {
+        const bool chosen = cobo_goodsTypeName->currentIndex() >= 0;
+        const QString shown = cobo_goodsTypeName->currentText();
         Load_GoodsTypeCombo();
+        if (chosen)
+            cobo_goodsTypeName->setCurrentIndex(cobo_goodsTypeName->findText(shown));
         Load_GoodsTypeTree();
     } catch (const DbError& e) {
         tv_type->setUpdatesEnabled(true);
@@ -322,8 +328,7 @@ void frmGoods::cobo_status_Click()
 
 void frmGoods::Load_GoodsTypeCombo()
 {
-    cobo_goodsTypeName->clear();
-    cobo_goodsTypeName->addItems(dal_goods_head().GetGoodsTypeNames());
+    GetvalueFunction::FillList(cobo_goodsTypeName, dal_goods_head().GetGoodsTypeNames());
 }
 
 void frmGoods::btn_goodsTypeMg_Click()
@@ -344,6 +349,7 @@ void frmGoods::vsGoodsList_Click()
 {
     ClearForm();
     try {
+        m_modelDetail = m_goods_detail();
         txt_id->setText(CurrentListId());
         if (ProcessFuntion::IsBlank(txt_id->text()))
             return;
@@ -422,8 +428,10 @@ void frmGoods::btn_GoodsSave_Click()
         if (!MsgBox::AskYesNo(QStringLiteral("确定保存当前货品?"), kCaption))
             return;
         const bool isNew = !(id > 0);
-        // The candidates of the one namespace: the codes this save would store anew. A code equal
-        // to the stored one in any letter case is no candidate.
+        // The candidates of the one namespace: the codes this save would store anew. A goods code
+        // equal to the stored one in any letter case is no candidate, nor is a bar code equal to the
+        // one the panel read with the item's default unit: when that unit changed elsewhere since,
+        // the write itself refuses the save.
         const auto sameCode = [](const QString& a, const QString& b) {
             return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
         };
@@ -435,7 +443,8 @@ void frmGoods::btn_GoodsSave_Click()
         } else {
             if (!sameCode(code, dal_goods_head().GetModel(id).goodsCode))
                 candidates << code;
-            if (!sameCode(barCode, dal_goods_detail().GetModelForDefault(id).goodsDetailCode))
+            const bool readHere = m_modelDetail.id > 0 && m_modelDetail.headId == id;
+            if (!sameCode(barCode, readHere ? m_modelDetail.goodsDetailCode : QString()))
                 candidates << barCode;
         }
         const m_DBresult check = check_GoodsCode(candidates, {});
@@ -472,8 +481,6 @@ void frmGoods::btn_GoodsSave_Click()
         d.salePrice = VbFormat::Val(txt_salePrice->text());
         if (!GetvalueFunction::HasFunction(isNew ? FunCode.goodsInfor_save() : FunCode.goodsInfor_update(), true))
             return;
-        m_model = m;
-        m_modelDetail = d;
         const m_DBresult result = isNew ? dal_goods_head().Add(m, d, m.goodsTypeName)
                                         : dal_goods_head().Update(m, d, m_seen, m.goodsTypeName);
         if (!result.isResult) {
@@ -482,7 +489,6 @@ void frmGoods::btn_GoodsSave_Click()
             // the type chosen again; the panel, the unit grid and the goods list stay as they are.
             if (result.str_MsgBox == dal_goods_head::GoodsTypeGone(m.goodsTypeName)) {
                 Load_GoodsTypeCombo();
-                cobo_goodsTypeName->setCurrentIndex(-1);
                 cobo_goodsTypeName->setFocus();
                 return;
             }
@@ -491,6 +497,9 @@ void frmGoods::btn_GoodsSave_Click()
                 btn_search_Click();
             return;
         }
+        // A refused write leaves the panel's item and unit as read, for the next save's comparison.
+        m_model = m;
+        m_modelDetail = d;
         selectGoods(isNew ? result.drawn.value(QStringLiteral("tb_goods_head")).toInt() : id);
         MsgBox::Info(QStringLiteral("保存成功!"), kCaption);
     } catch (const DbError& e) {

@@ -127,10 +127,16 @@ long GetGridWidth(VSFlexGrid* grid)
 
 namespace GetvalueFunction {
 
-void FillListFromSql(QComboBox* list, const QString& sql, const QString& field, const Params& params)
+void FillList(QComboBox* list, const QStringList& texts)
 {
     list->clear();
-    list->addItems(sqlHelper::ReadListTexts(sql, params, field));
+    list->addItems(texts);  // an empty box chooses the first entry it is given
+    list->setCurrentIndex(-1);
+}
+
+void FillListFromSql(QComboBox* list, const QString& sql, const QString& field, const Params& params)
+{
+    FillList(list, sqlHelper::ReadListTexts(sql, params, field));
 }
 
 void FillListFromSql(QListWidget* list, const QString& sql, const QString& field, const Params& params)

@@ -6,6 +6,7 @@
 #include "SqlValue.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QListWidget;
@@ -33,13 +34,23 @@ long GetGridWidth(VSFlexGrid* grid);
 
 }  // namespace ProcessFuntion
 
+namespace GetvalueFunction {
+
+// A screen's pick list filled with the texts its room's data class read: clears the box and adds
+// the texts in their order (a blank text adds an empty entry). No entry is chosen afterwards and the
+// box's text is empty, so the screen chooses one or the user does.
+void FillList(QComboBox* list, const QStringList& texts);
+
+}  // namespace GetvalueFunction
+
 // Not for screens: a screen source (compiled with LINDARO_SCREEN_SOURCE, see lindaro_room) runs no
-// query of its own; it fills a list with the texts its room's data class reads.
+// query of its own; it fills a list with the texts its room's data class reads (FillList).
 #ifndef LINDARO_SCREEN_SOURCE
 namespace GetvalueFunction {
 
 // Clears the list and adds the field of every row of the query, in the rows' order (a blank
-// value adds an empty entry). Runs through sqlHelper::rs1, which it leaves closed.
+// value adds an empty entry); a box is left as FillList leaves it. Runs through sqlHelper::rs1,
+// which it leaves closed.
 void FillListFromSql(QComboBox* list, const QString& sql, const QString& field, const Params& params = Params());
 void FillListFromSql(QListWidget* list, const QString& sql, const QString& field, const Params& params = Params());
 

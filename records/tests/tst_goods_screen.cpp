@@ -87,6 +87,19 @@ QStringList numbers(QWidget* form)
     return out;
 }
 
+// A click on the list's 货品编码 cell of the goods item, as a user opens it in the panel.
+bool clickCode(QWidget* form, const QString& code)
+{
+    VSFlexGrid* grid = list(form);
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 4) == code) {
+            const QRect cell = grid->visualRect(grid->model()->index(r - grid->FixedRows(), 4 - grid->FixedCols()));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            return grid->Row() == r;
+        }
+    return false;
+}
+
 QString rowCount(QWidget* form) { return Child<QLabel>(form, "lb_rowCount")->text(); }
 
 void search(QWidget* form, const QString& keyword) { Search(form, keyword); }
@@ -789,6 +802,146 @@ private slots:
         QCOMPARE(box(&form, "txt_goodsCode")->text(), isNew ? QStringLiteral("N1") : QStringLiteral("A100"));
         QCOMPARE(types->currentIndex(), -1);
         QCOMPARE(Items(types), listed);
+    }
+
+    // 刷新 (the toolbar's or the tree menu's) on D400 of 日用品, not the first category: the list is
+    // read anew, the panel keeps D400 and its category while that name is still listed, and a save
+    // stores it unchanged. A category renamed, deleted or disabled elsewhere before 刷新 leaves no
+    // category chosen: the save asks for one and stores nothing.
+    void refreshKeepsTheCategoryShown_data()
+    {
+        QTest::addColumn<QString>("refresh");    // the action pressed
+        QTest::addColumn<QString>("elsewhere");  // written before 刷新; empty: nothing
+        QTest::newRow("toolbar") << "refresh" << QString();
+        QTest::newRow("tree menu") << "menu_refresh" << QString();
+        QTest::newRow("another category added") << "refresh"
+                                                << "insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,"
+                                                   "isSystemSet) values (99,'goodsType','工具',0,0,1,0)";
+        QTest::newRow("renamed") << "refresh"
+                                 << "update tb_dictionary set uname='日用百货' where uname='日用品'";
+        QTest::newRow("deleted") << "menu_refresh"
+                                 << "delete from tb_dictionary where uname='日用品'";
+        QTest::newRow("disabled") << "refresh"
+                                  << "update tb_dictionary set isstart=0 where uname='日用品'";
+    }
+    void refreshKeepsTheCategoryShown()
+    {
+        QFETCH(QString, refresh);
+        QFETCH(QString, elsewhere);
+        const int hardware = addType(QStringLiteral("五金件"));
+        const int daily = addType(QStringLiteral("日用品"));
+        addGoods(QStringLiteral("A100"), QStringLiteral("螺丝"), hardware);
+        const int id = addGoods(QStringLiteral("D400"), QStringLiteral("牙刷"), daily);
+        frmGoods form;
+        form.resize(1100, 800);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(clickCode(&form, QStringLiteral("D400")));
+        auto* types = Child<QComboBox>(&form, "cobo_goodsTypeName");
+        QCOMPARE(types->currentText(), QStringLiteral("日用品"));
+        if (!elsewhere.isEmpty())
+            sqlHelper::ExecuteNonQuery(elsewhere);
+        Trigger(&form, refresh.toLatin1().constData());
+        QCOMPARE(codes(&form), (QStringList{"A100", "D400"}));
+        QCOMPARE(box(&form, "txt_id")->text(), QString::number(id));
+        QCOMPARE(box(&form, "txt_goodsCode")->text(), QStringLiteral("D400"));
+        const bool listed = elsewhere.isEmpty() || elsewhere.contains(QStringLiteral("工具"));
+        QCOMPARE(types->currentText(), listed ? QStringLiteral("日用品") : QString());
+        QCOMPARE(types->currentIndex(), listed ? types->findText(QStringLiteral("日用品")) : -1);
+        messages->clear();
+        save(&form);
+        if (listed) {
+            QCOMPARE(messages->lastText(), QStringLiteral("保存成功!"));
+        } else {
+            QCOMPARE(messages->texts(), QStringList{QStringLiteral("货品类别不能为空!")});
+            QCOMPARE(QApplication::focusWidget(), types);
+        }
+        QCOMPARE(dal_goods_head().GetModel(id).goodsTypeId, daily);
+    }
+
+    // Two windows on G001, whose default unit 个 has the bar code BAR-1; window A makes 盒 the
+    // default. Window B, which read G001 before, saves its 进货价: with the bar code as it read it,
+    // the save is refused as changed by another user, not as a duplicate of that bar code; a bar
+    // code typed anew is checked first, as always. Nothing is written.
+    void staleSaveOfTheBarCodeAsRead_data()
+    {
+        QTest::addColumn<QString>("barCode");  // window B's bar code when it saves
+        QTest::addColumn<QString>("refusal");
+        const QString changed = QStringLiteral("当前货品信息已被其他用户修改,请重新打开后再保存!");
+        QTest::newRow("as read") << "BAR-1" << changed;
+        QTest::newRow("as read, other letter case") << "bar-1" << changed;
+        QTest::newRow("typed anew, another item's") << "BAR-9"
+                                                    << "有以下条码重复:\r\nBAR-9,\r\n请重新设置!";
+        QTest::newRow("typed anew, free") << "BAR-2" << changed;
+    }
+    void staleSaveOfTheBarCodeAsRead()
+    {
+        QFETCH(QString, barCode);
+        QFETCH(QString, refusal);
+        const int type = addType(QStringLiteral("五金"));
+        const int id = addGoods(QStringLiteral("G001"), QStringLiteral("螺丝"), type, QStringLiteral("启用"),
+                                QStringLiteral("BAR-1"));
+        addGoods(QStringLiteral("G009"), QStringLiteral("垫片"), type, QStringLiteral("启用"), QStringLiteral("BAR-9"));
+        m_goods_detail box2;
+        box2.headId = id;
+        box2.rowNo = 2;
+        box2.unit = QStringLiteral("盒");
+        box2.packQty = 10;
+        dal_goods_detail().Add(box2);
+        const QString stored = QStringLiteral(
+            "select group_concat(unit||':'||ifnull(goodsDetailCode,'')||':'||isDefault"
+            "||':'||inPrice,',') from (select * from tb_goods_detail where headId=@id"
+            " order by rowNo)");
+        frmGoods windowA, windowB;
+        for (frmGoods* w : {&windowA, &windowB}) {
+            w->resize(1100, 800);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(clickCode(w, QStringLiteral("G001")));
+        }
+        QCOMPARE(box(&windowB, "txt_goodsDetailCode")->text(), QStringLiteral("BAR-1"));
+        auto* units = Child<VSFlexGrid>(&windowA, "vsflg_Detail");
+        units->Select(2, 5);
+        QCOMPARE(units->TextMatrix(2, 6), QStringLiteral("盒"));
+        QTest::mouseClick(Child<QPushButton>(&windowA, "btn_setDefault"), Qt::LeftButton);
+        QCOMPARE(messages->lastText(), QStringLiteral("设置成功!"));
+        const QString before = FirstColumn(stored, {{QStringLiteral("@id"), id}}).value(0);
+        QCOMPARE(before, QStringLiteral("个:BAR-1:0:0.0,盒::1:0.0"));
+
+        box(&windowB, "txt_inPrice")->setText(QStringLiteral("9"));
+        box(&windowB, "txt_goodsDetailCode")->setText(barCode);
+        messages->clear();
+        save(&windowB);
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前货品?"), refusal}));
+        QCOMPARE(messages->messages.last().title, QStringLiteral("货品信息"));
+        QCOMPARE(FirstColumn(stored, {{QStringLiteral("@id"), id}}).value(0), before);
+        QCOMPARE(box(&windowB, "txt_inPrice")->text(), QStringLiteral("9"));
+        QCOMPARE(box(&windowB, "txt_goodsDetailCode")->text(), barCode);
+    }
+
+    // A bar code typed anew stays new after a refused write: the save refused for its goods type
+    // renamed elsewhere, another item stored with that bar code meanwhile, the next save is refused
+    // as a duplicate and the stored bar code stays.
+    void barCodeTypedAnewAfterARefusedWrite()
+    {
+        const int hardware = addType(QStringLiteral("五金"));
+        const int id = addGoods(QStringLiteral("A100"), QStringLiteral("螺丝"), hardware, QStringLiteral("启用"),
+                                QStringLiteral("BAR-1"));
+        frmGoods form;
+        auto* types = Child<QComboBox>(&form, "cobo_goodsTypeName");
+        QCOMPARE(types->currentText(), QStringLiteral("五金"));
+        box(&form, "txt_goodsDetailCode")->setText(QStringLiteral("NEW-1"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary set uname='五金件' where uname='五金'"));
+        save(&form);
+        QCOMPARE(messages->lastText(), QStringLiteral("货品类别[五金]不存在,请重新选择!"));
+        addGoods(QStringLiteral("B200"), QStringLiteral("另一个"), hardware, QStringLiteral("启用"),
+                 QStringLiteral("NEW-1"));
+        types->setCurrentIndex(types->findText(QStringLiteral("五金件")));
+        messages->clear();
+        save(&form);
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("确定保存当前货品?"),
+                                                 QStringLiteral("有以下条码重复:\r\nNEW-1,\r\n请重新设置!")}));
+        QCOMPARE(dal_goods_detail().GetModelForDefault(id).goodsDetailCode, QStringLiteral("BAR-1"));
     }
 
     // The clerk renames the goods type 五金 to 五金件 on the dictionary screen of the same program

@@ -530,12 +530,15 @@ void saveUnitsAgain(int id)
 
 // Another workstation deletes the goods item and enters it again as 垫片: ids are the highest plus
 // one, so the new item takes the same id and its units the same ids, rows and default marks. Its code
-// is `code` and its creation time `createTime` (the old item's when empty); its units have other bar
-// codes and prices when `otherUnits`, else every column as the old item's had.
+// is `code`, its creation time `createTime` and its creator `creator` (the old item's when empty); its
+// units have other bar codes and prices when `otherUnits`, else every column as the old item's had.
 const QString kGoodsMadeAnew = QStringLiteral("goods deleted and made anew under its id");
 const QString kGoodsMadeAnewEqualUnits = QStringLiteral("goods made anew, equal units, another code");
 const QString kGoodsMadeAnewLater = QStringLiteral("goods made anew, equal units and code, created later");
-void makeGoodsAnew(int id, const QString& code, const QString& createTime, bool otherUnits)
+const QString kGoodsMadeAnewByAnother =
+    QStringLiteral("goods made anew, equal units, code and creation time, another creator");
+void makeGoodsAnew(int id, const QString& code, const QString& createTime, bool otherUnits,
+                   const QString& creator = QString())
 {
     const m_goods_head h = dal_goods_head().GetModel(id);
     const QList<QString> unitIds = FirstColumn(
@@ -558,7 +561,7 @@ void makeGoodsAnew(int id, const QString& code, const QString& createTime, bool 
          {QStringLiteral("@upqty"), h.upqty},
          {QStringLiteral("@downqty"), h.downqty},
          {QStringLiteral("@status"), h.status},
-         {QStringLiteral("@creator"), h.creator},
+         {QStringLiteral("@creator"), creator.isEmpty() ? h.creator : creator},
          {QStringLiteral("@createTime"), createTime.isEmpty() ? h.createTime : createTime}});
     int n = 0;
     for (const m_goods_detail& u : std::as_const(units)) {
@@ -615,6 +618,8 @@ void writeElsewhere(const QString& folder, const QString& elsewhere, int id)
         makeGoodsAnew(id, QStringLiteral("G002"), QString(), false);
     else if (elsewhere == kGoodsMadeAnewLater)
         makeGoodsAnew(id, QStringLiteral("G001"), QStringLiteral("2024-03-05 08:09:11"), false);
+    else if (elsewhere == kGoodsMadeAnewByAnother)
+        makeGoodsAnew(id, QStringLiteral("G001"), QString(), false, QStringLiteral("他人"));
     else if (elsewhere == kGoodsSavedPrice || elsewhere == kGoodsSavedDesc || elsewhere == kGoodsSavedName)
         saveGoodsElsewhere(id, elsewhere);
     else
@@ -703,14 +708,17 @@ private slots:
         QTest::newRow("set default, goods saved elsewhere, 描述 only")
             << int(kSetDefault) << kGoodsSavedDesc << "select goodsDesc from tb_goods_head where id=@id"
             << "他人的描述" << QString();
-        // An item made anew under its id with every unit column equal: its code or its creation time
-        // tells it from the one shown.
+        // An item made anew under its id with every unit column equal: its code, its creation time or
+        // its creator tells it from the one shown.
         const QString goodsCode = QStringLiteral("select goodsCode from tb_goods_head where id=@id");
         const QString createTime = QStringLiteral("select createTime from tb_goods_head where id=@id");
         QTest::newRow("set default, made anew with equal units, another code")
             << int(kSetDefault) << kGoodsMadeAnewEqualUnits << goodsCode << "G002" << kGoodsChanged;
         QTest::newRow("set default, made anew with equal units and code, created later")
             << int(kSetDefault) << kGoodsMadeAnewLater << createTime << "2024-03-05 08:09:11" << kGoodsChanged;
+        const QString creator = QStringLiteral("select creator||' '||createTime from tb_goods_head where id=@id");
+        QTest::newRow("set default, made anew with equal units, code and creation time, by another")
+            << int(kSetDefault) << kGoodsMadeAnewByAnother << creator << "他人 2024-03-05 08:09:10" << kGoodsChanged;
         QTest::newRow("set default, goods saved elsewhere, 名称 only")
             << int(kSetDefault) << kGoodsSavedName << goodsName << "他人的名称" << QString();
         QTest::newRow("set default, units replaced")
@@ -725,6 +733,8 @@ private slots:
             << int(kUnitsSave) << kGoodsMadeAnewEqualUnits << goodsCode << "G002" << kGoodsChanged;
         QTest::newRow("units save, made anew with equal units and code, created later")
             << int(kUnitsSave) << kGoodsMadeAnewLater << createTime << "2024-03-05 08:09:11" << kGoodsChanged;
+        QTest::newRow("units save, made anew with equal units, code and creation time, by another")
+            << int(kUnitsSave) << kGoodsMadeAnewByAnother << creator << "他人 2024-03-05 08:09:10" << kGoodsChanged;
         QTest::newRow("units save, goods name (not written)")
             << int(kUnitsSave) << renameGoods << goodsName << "他人改名" << QString();
         // 删除 is the screen's own write: the save after it goes through, unless what the save
@@ -848,6 +858,8 @@ private slots:
             << int(kUnitDelete) << kGoodsMadeAnewEqualUnits << units << "个1,盒0,箱0" << kGoodsChangedDelete;
         QTest::newRow("unit, made anew with equal units and code, created later")
             << int(kUnitDelete) << kGoodsMadeAnewLater << units << "个1,盒0,箱0" << kGoodsChangedDelete;
+        QTest::newRow("unit, made anew with equal units, code and creation time, by another")
+            << int(kUnitDelete) << kGoodsMadeAnewByAnother << units << "个1,盒0,箱0" << kGoodsChangedDelete;
         QTest::newRow("unit, its bar code alone")
             << int(kUnitDelete) << "update tb_goods_detail set goodsDetailCode='BOX-2' where headId=@id and unit='盒'"
             << "select goodsDetailCode from tb_goods_detail where headId=@id and unit='盒'"

@@ -139,6 +139,39 @@ private slots:
         QCOMPARE(letter, int('a'));
     }
 
+    // A box filled with a data class's texts: the texts in their order, no entry chosen and no
+    // text, also in an editable box that held a choice or a typed text.
+    void fillListChoosesNothing_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<QString>("typed");  // empty: the box's first old entry chosen
+        QTest::newRow("drop-down list") << false << QString();
+        QTest::newRow("editable, an entry chosen") << true << QString();
+        QTest::newRow("editable, a text typed") << true << QStringLiteral("手输");
+    }
+    void fillListChoosesNothing()
+    {
+        QFETCH(bool, editable);
+        QFETCH(QString, typed);
+        QComboBox combo;
+        combo.setEditable(editable);
+        combo.addItems({QStringLiteral("旧一"), QStringLiteral("旧二")});
+        if (!typed.isEmpty())
+            combo.setEditText(typed);
+        GetvalueFunction::FillList(&combo, {QStringLiteral("五金件"), QString(), QStringLiteral("日用品")});
+        QCOMPARE(combo.count(), 3);
+        QCOMPARE(combo.itemText(0), QStringLiteral("五金件"));
+        QCOMPARE(combo.itemText(1), QString());
+        QCOMPARE(combo.itemText(2), QStringLiteral("日用品"));
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.currentText(), QString());
+        if (!typed.isEmpty())
+            combo.setEditText(typed);
+        GetvalueFunction::FillList(&combo, {});  // nothing listed
+        QCOMPARE(combo.count(), 0);
+        QCOMPARE(combo.currentText(), QString());
+    }
+
     void bindGridAndFillListFromTheDatabase()
     {
         ProgramFolder folder;
@@ -173,6 +206,8 @@ private slots:
         QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.itemText(0), QStringLiteral("箱"));
         QCOMPARE(combo.itemText(1), QString());
+        QCOMPARE(combo.currentIndex(), -1);  // no entry chosen
+        QCOMPARE(combo.currentText(), QString());
         QListWidget list;
         GetvalueFunction::FillListFromSql(&list, "select uname from t_unit order by id desc", "uname");
         QCOMPARE(list.count(), 3);
