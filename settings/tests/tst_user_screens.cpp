@@ -2,6 +2,7 @@
 #include "FrmModifypwd.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
+#include "ToMd5.h"
 #include "dal_dictionary.h"
 #include "dal_user.h"
 #include "frmOptions.h"
@@ -496,6 +497,55 @@ private slots:
         if (!focus.isEmpty())
             QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
         QCOMPARE(dal_user().GetModel(1).pw, digest);
+    }
+
+    // Another workstation writes while "确认修改密码!" is open (the write lands before the dialog's
+    // own): the password goes only to the user checked, under its id and name, while the old
+    // password is still its own. 小王 deleted and 小李 made under his id, or 小王's password changed
+    // meanwhile, keep what the other wrote; another user's change refuses nothing.
+    void passwordChangeAfterAWriteElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");  // @id: 小王
+        QTest::addColumn<QString>("refusal");    // empty: changed
+        QTest::newRow("user deleted and made anew under its id")
+            << "delete from tb_user where id=@id;insert into tb_user (id,[user],pw,usex,isStart,dictionaryId) "
+               "values (@id,'小李','他人摘要','女',1,2)"
+            << "当前记录不存在!";
+        QTest::newRow("password changed")
+            << "update tb_user set pw='他人摘要' where id=@id" << "旧密码输入错误,请重新输入!";
+        QTest::newRow("another user's password changed") << "update tb_user set pw='他人摘要' where id<>@id" << "";
+    }
+    void passwordChangeAfterAWriteElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refusal);
+        m_user wang;
+        wang.user = QStringLiteral("小王");
+        wang.usex = QStringLiteral("男");
+        wang.isstart = true;
+        wang.dictionaryId = 2;
+        const int id = dal_user().Add(wang);
+        CurrentUser = dal_user().GetModel(id);
+        MessageRecorder messages;
+        FrmModifypwd dialog;
+        dialog.show();
+        Child<QLineEdit>(&dialog, "utxtoldpwd")->setText(QStringLiteral("846"));
+        Child<QLineEdit>(&dialog, "utxtnewpwd")->setText(QStringLiteral("新密码"));
+        Child<QLineEdit>(&dialog, "utxtrepwd")->setText(QStringLiteral("新密码"));
+        {
+            WriteBeforeNextWrite other(folder->dbPath(), elsewhere, id);
+            QVERIFY(other.isHeld());
+            QTest::mouseClick(Child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);
+            QCOMPARE(other.outcome(), QString());
+        }
+        const QString last = refusal.isEmpty() ? QStringLiteral("密码修改完成,请记住新密码!") : refusal;
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确认修改密码!"), last}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("修改密码"));
+        QCOMPARE(messages.messages.last().icon, MsgBox::Information);
+        const QString digest = refusal.isEmpty() ? ToMd5::MD5(QStringLiteral("新密码")) : QStringLiteral("他人摘要");
+        QCOMPARE(dal_user().GetModel(id).pw, digest);
+        QCOMPARE(dialog.isVisible(), !refusal.isEmpty());
+        QCOMPARE(Child<QLineEdit>(&dialog, "utxtnewpwd")->text(), QStringLiteral("新密码"));
     }
 
     // ---- data maintenance ----------------------------------------------------------------------
