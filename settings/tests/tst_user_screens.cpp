@@ -635,6 +635,52 @@ private slots:
         QCOMPARE(QDir(folder->path()).entryList({"CompactBackUp_*.db"}).size(), 2);
     }
 
+    // Another workstation stores a bill row while 清空 waits for the write lock: each group counts its
+    // guards inside its own write, so 货品信息 is refused and kept, and 入库数据 before it stays
+    // emptied; with nothing stored, the goods go.
+    void maintenanceClearingAfterAWriteElsewhere_data()
+    {
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("elsewhere");  // @id: the goods item
+        QTest::addColumn<QString>("last");       // the last message
+        QTest::addColumn<int>("goodsLeft");
+        QTest::addColumn<int>("stockInBillsLeft");
+        QTest::newRow("goods, a stock-in row stored")
+            << QStringList{"货品信息"} << "insert into tb_rk_detail (id,headId,goodsId) values (1,1,@id)"
+            << "货品信息已经在入库表建账,不允许清空!" << 1 << 1;
+        QTest::newRow("stock-in and goods, a stock-out row stored")
+            << QStringList{"入库数据", "货品信息"} << "insert into tb_ck_detail (id,headId,goodsId) values (1,1,@id)"
+            << "货品信息已经在出库表建账,不允许清空!" << 1 << 0;
+        QTest::newRow("goods, nothing stored") << QStringList{"货品信息"} << "" << "数据清空完成!" << 0 << 1;
+    }
+    void maintenanceClearingAfterAWriteElsewhere()
+    {
+        QFETCH(QStringList, checked);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, last);
+        QFETCH(int, goodsLeft);
+        QFETCH(int, stockInBillsLeft);
+        sqlHelper::ExecuteNonQuery("insert into tb_goods_head (id,goodsCode,goodsName) values (1,'G1','螺丝')");
+        sqlHelper::ExecuteNonQuery("insert into tb_rk_head (id,billNo,userId) values (1,'rk-1',1)");
+        MessageRecorder messages;
+        frmOptions dialog;
+        Child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        QTreeWidgetItemIterator it(Child<QTreeWidget>(&dialog, "tv_db_table"));
+        for (; *it; ++it)
+            if (checked.contains((*it)->text(0)))
+                (*it)->setCheckState(0, Qt::Checked);
+        {
+            WriteBeforeNextWrite other(folder->dbPath(), elsewhere, 1);
+            QVERIFY(other.isHeld());
+            Child<QPushButton>(&dialog, "cmd_clear")->click();
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("是否清空选中的数据?"), last}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("选项"));
+        QCOMPARE(count("tb_goods_head"), goodsLeft);
+        QCOMPARE(count("tb_rk_head"), stockInBillsLeft);
+    }
+
     // A clearing or an initialisation whose silent backup fails (here on a full disk, for the
     // backup's copy alone) shows the backup's own warning and deletes nothing.
     void maintenanceStopsWhenItsBackupFails_data()
