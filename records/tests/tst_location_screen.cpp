@@ -399,6 +399,26 @@ private slots:
         QVERIFY(saved != stored(saved).parentId);
     }
 
+    // A shown location keeps the parent it is stored under: that parent recoded elsewhere refuses
+    // nothing when only the remark changed here (its parent was not chosen since it was shown).
+    void keptParentIsNotLookedUp()
+    {
+        const int parent = add(QStringLiteral("B-01"));
+        const int shown = add(QStringLiteral("C-1"), parent);
+        MessageRecorder messages;
+        frmLocation form;
+        form.show();
+        form.show_LocationInfor(shown);
+        QCOMPARE(text(&form, "txt_parentLocationCode"), QStringLiteral("B-01"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_location set locationCode='B-09' where id=@id"),
+                                   {{"@id", parent}});
+        Child<QPlainTextEdit>(&form, "txt_remark")->setPlainText(QStringLiteral("新备注"));
+        Trigger(&form, "save_location");
+        QCOMPARE(texts(messages.messages), QStringList({"确认保存库位!", "保存成功!"}));
+        QCOMPARE(stored(shown).remark, QStringLiteral("新备注"));
+        QCOMPARE(stored(shown).parentId, parent);
+    }
+
     // A-01 moved under B-01 while another workstation's 库位信息 moves B-01 under A-01, its save
     // landing while this save waits for the write lock: the parent is checked against the parents
     // as the file holds them inside the write, so the save is refused and no location is its own
