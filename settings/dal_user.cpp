@@ -166,10 +166,9 @@ m_DBresult dal_user::Delete(int int_Id, const QByteArray& seen)
 
 m_DBresult dal_user::UpdatePw(const m_user& obj_Model, const QString& oldPw)
 {
-    const SqlValue user =
-        RecordGone::Found(obj_Model.id, kUserAsChecked,
-                          {{QStringLiteral("@id"), obj_Model.id}, {QStringLiteral("@user"), obj_Model.user}},
-                          RecordGone::Text());
+    const SqlValue user = RecordGone::Found(
+        obj_Model.id, kUserAsChecked,
+        {{QStringLiteral("@id"), obj_Model.id}, {QStringLiteral("@user"), obj_Model.user}}, RecordGone::Text());
     const SqlValue checked = RecordGone::Found(
         user, kOldPwAsChecked, {{QStringLiteral("@id"), obj_Model.id}, {QStringLiteral("@oldPw"), ToMd5::MD5(oldPw)}},
         WrongOldPw());

@@ -429,7 +429,8 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::newRow("opposite move stored") << "update tb_location set parentId=@id where locationCode='B-01'"
                                               << "不能设置该项目为父节点,请重新选择!";
-        QTest::newRow("nothing stored") << "" << "保存成功!";
+        QTest::newRow("nothing stored") << ""
+                                        << "保存成功!";
     }
     void oppositeMoveWhileTheSaveWaits()
     {

@@ -388,7 +388,8 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::newRow("opposite move stored") << "update tb_dictionary set parentId=@id where uname='电工'"
                                               << "不能设置该项目为父节点,请重新选择!";
-        QTest::newRow("nothing stored") << "" << "保存成功!";
+        QTest::newRow("nothing stored") << ""
+                                        << "保存成功!";
     }
     void oppositeMoveWhileTheSaveWaits()
     {
@@ -413,10 +414,11 @@ private slots:
         const bool saved = last == QStringLiteral("保存成功!");
         QCOMPARE(stored(hardware).parentId, saved ? electric : 0);
         QCOMPARE(stored(electric).parentId, saved ? 0 : hardware);
-        QCOMPARE(FirstColumn(QStringLiteral("select count(*) from (with recursive up(id,anc) as (select id,parentId "
-                                            "from tb_dictionary union select up.id,t.parentId from up join tb_dictionary t "
-                                            "on t.id=up.anc) select id from up where id=anc)")),
-                 QStringList{QStringLiteral("0")});
+        QCOMPARE(
+            FirstColumn(QStringLiteral("select count(*) from (with recursive up(id,anc) as (select id,parentId "
+                                       "from tb_dictionary union select up.id,t.parentId from up join tb_dictionary t "
+                                       "on t.id=up.anc) select id from up where id=anc)")),
+            QStringList{QStringLiteral("0")});
     }
 
     // A system item can be shown but neither saved nor deleted.

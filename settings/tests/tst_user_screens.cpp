@@ -511,9 +511,10 @@ private slots:
             << "delete from tb_user where id=@id;insert into tb_user (id,[user],pw,usex,isStart,dictionaryId) "
                "values (@id,'小李','他人摘要','女',1,2)"
             << "当前记录不存在!";
-        QTest::newRow("password changed")
-            << "update tb_user set pw='他人摘要' where id=@id" << "旧密码输入错误,请重新输入!";
-        QTest::newRow("another user's password changed") << "update tb_user set pw='他人摘要' where id<>@id" << "";
+        QTest::newRow("password changed") << "update tb_user set pw='他人摘要' where id=@id"
+                                          << "旧密码输入错误,请重新输入!";
+        QTest::newRow("another user's password changed") << "update tb_user set pw='他人摘要' where id<>@id"
+                                                         << "";
     }
     void passwordChangeAfterAWriteElsewhere()
     {
@@ -651,7 +652,8 @@ private slots:
         QTest::newRow("stock-in and goods, a stock-out row stored")
             << QStringList{"入库数据", "货品信息"} << "insert into tb_ck_detail (id,headId,goodsId) values (1,1,@id)"
             << "货品信息已经在出库表建账,不允许清空!" << 1 << 0;
-        QTest::newRow("goods, nothing stored") << QStringList{"货品信息"} << "" << "数据清空完成!" << 0 << 1;
+        QTest::newRow("goods, nothing stored") << QStringList{"货品信息"} << ""
+                                               << "数据清空完成!" << 0 << 1;
     }
     void maintenanceClearingAfterAWriteElsewhere()
     {
