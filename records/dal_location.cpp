@@ -22,6 +22,14 @@ const QString kParentKeptOrAsShown =
     kParentAsShown
     + QStringLiteral(" union all select id from tb_location where id=@id and parentId=@parentId"
                      " union all select 0 where not exists (select id from tb_location where id=@id)");
+// A parent an update may store: neither the location itself nor below it, as the file holds the
+// parents then. The walk climbs from the parent through the stored parents; UNION ends it on a loop
+// of parents already stored, and a walk that reaches no top (no location of that id) so counts as
+// below.
+const QString kParentNotBelow = QStringLiteral(
+    "with recursive up(id) as (select @parentId union select t.parentId from tb_location t join up on t.id=up.id)"
+    " select 1 where not exists (select id from up where id=@id)"
+    " and exists (select id from up where not exists (select id from tb_location t where t.id=up.id))");
 
 const QString kColumns = QStringLiteral(
     "select id,locationCode,uname,capacity,parentId,parentlocationCode,parentName,orderby,isLock,lockName,"
@@ -209,7 +217,8 @@ m_DBresult dal_location::Update(const m_location& obj_Model, QByteArray& seen)
     Params p = locationParams(obj_Model);
     const SqlValue unchanged = RecordGone::Unchanged(obj_Model.id, kWrittenByUpdate, key, seen, RecordGone::Changed(),
                                                      kExists, obj_Model.id);
-    p.Add(QStringLiteral("@id"), parentAsShown(unchanged, obj_Model, kParentKeptOrAsShown));
+    const SqlValue parentFound = parentAsShown(unchanged, obj_Model, kParentKeptOrAsShown);
+    p.Add(QStringLiteral("@id"), RecordGone::NotBelow(parentFound, kParentNotBelow, obj_Model.id, obj_Model.parentId));
     KeyValue batch;
     batch.AddItem(kUpdate, p);
     batch.RequireChanged(1, RecordGone::Text());

@@ -73,7 +73,9 @@ public:
     // Rewrites code, name, capacity, parent, flags and remark (never orderby) in a batch of one
     // statement. A location that is gone fails with "当前记录不存在!"; one whose written columns no
     // longer read as `seen` fails with "当前记录已被其他用户修改,请重新打开后再保存!"; then a parent
-    // chosen since that is gone fails with ParentGone; each writes nothing. Success renews `seen`
-    // to the row as written.
+    // chosen since that is gone fails with ParentGone; then a parent that is the location itself or
+    // below it, as the file holds the parents inside the write (a loop of stored parents the walk up
+    // from the parent meets counts as below), fails with RecordGone::ParentBelow(); each writes
+    // nothing. Success renews `seen` to the row as written.
     m_DBresult Update(const m_location& obj_Model, QByteArray& seen);
 };

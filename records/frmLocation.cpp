@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include "TreeParents.h"
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -504,12 +503,6 @@ void frmLocation::clear_Parent()
     txt_parentId->setText(QString());
 }
 
-// The chosen parent may be neither the location nor any location below it.
-bool frmLocation::isParentAllowed(int locationId, int parentId)
-{
-    return TreeParents::IsParentAllowed(locationId, parentId, [this](int id) { return m_dal.GetModel(id).parentId; });
-}
-
 void frmLocation::Save_Location()
 {
     try {
@@ -557,16 +550,13 @@ void frmLocation::Save_Location()
             }
             tv_AddNode(m_model.id, m_model.parentId, tv_Location, m_model.locationCode, QStringLiteral("open"));
         } else {
-            if (!isParentAllowed(m_model.id, m_model.parentId)) {
-                MsgBox::Warn(QStringLiteral("不能设置该项目为父节点,请重新选择!"), kCaption);
-                return;
-            }
-            // Another workstation may have deleted or changed it meanwhile: nothing is written
-            // then, and the frame keeps what was typed.
+            // Another workstation may have deleted or changed it meanwhile, or stored its parent
+            // below it (the parent is checked against the parents as the file holds them then):
+            // nothing is written, and the frame keeps what was typed.
             const m_DBresult result = m_dal.Update(m_model, m_seen);
             if (!result.isResult) {
-                if (result.str_MsgBox == parentGone)
-                    MsgBox::Warn(parentGone, kCaption);
+                if (result.str_MsgBox == parentGone || result.str_MsgBox == RecordGone::ParentBelow())
+                    MsgBox::Warn(result.str_MsgBox, kCaption);
                 else
                     RecordGone::ShowFailure(result.str_MsgBox, kCaption);
                 return;

@@ -65,8 +65,6 @@ private:
     void Save_Location();
     void Delete_Location();
     void print_Location();
-    // True when the location may hang under the chosen parent: neither itself nor below it.
-    bool isParentAllowed(int locationId, int parentId);
     void layoutControls();
 
     QToolBar* utoolbar = nullptr;

@@ -100,7 +100,7 @@ void FrmModifypwd::B_OK_Click()
     try {
         dal_user dal;
         if (dal.GetModelForPw(utxtuser->text(), utxtoldpwd->text()).id == 0) {
-            MsgBox::Info(QStringLiteral("旧密码输入错误,请重新输入!"), kCaption);
+            MsgBox::Info(dal_user::WrongOldPw(), kCaption);
             utxtoldpwd->setFocus();
             return;
         }
@@ -108,10 +108,21 @@ void FrmModifypwd::B_OK_Click()
             return;
         m_user model;
         model.id = CurrentUser.id;
+        model.user = utxtuser->text();
         model.pw = utxtnewpwd->text();
-        // A user deleted elsewhere meanwhile gets no password; the dialog stays as it was.
-        if (!dal.UpdatePw(model)) {
-            MsgBox::Info(RecordGone::Text(), kCaption);
+        // The write stores the password only for the user checked above, under its id and name, with
+        // the old password still its own: a user deleted elsewhere meanwhile (made anew under its id
+        // or not) or a password changed meanwhile gets none, and the dialog stays as it was.
+        const m_DBresult result = dal.UpdatePw(model, utxtoldpwd->text());
+        if (!result.isResult) {
+            if (result.str_MsgBox == dal_user::WrongOldPw()) {
+                MsgBox::Info(result.str_MsgBox, kCaption);
+                utxtoldpwd->setFocus();
+            } else if (result.str_MsgBox == RecordGone::Text()) {
+                MsgBox::Info(result.str_MsgBox, kCaption);
+            } else {
+                MsgBox::Warn(result.str_MsgBox);
+            }
             return;
         }
     } catch (const DbError& e) {

@@ -10,6 +10,8 @@ namespace RecordGone {
 
 QString Text() { return QStringLiteral("当前记录不存在!"); }
 
+QString ParentBelow() { return QStringLiteral("不能设置该项目为父节点,请重新选择!"); }
+
 QString Changed(const QString& noun)
 {
     return QStringLiteral("当前") + noun + QStringLiteral("已被其他用户修改,请重新打开后再保存!");
@@ -52,6 +54,14 @@ SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& par
             throw DbError(goneText);
         return bound;
     });
+}
+
+SqlValue NotBelow(const SqlValue& value, const QString& notBelowSql, int id, int parentId)
+{
+    if (parentId <= 0)
+        return value;
+    return Found(value, notBelowSql, {{QStringLiteral("@id"), id}, {QStringLiteral("@parentId"), parentId}},
+                 ParentBelow());
 }
 
 SqlValue After(const SqlValue& first, const SqlValue& value)

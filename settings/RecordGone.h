@@ -33,6 +33,10 @@ namespace RecordGone {
 // The refusal of a record that is gone: "当前记录不存在!".
 QString Text();
 
+// The refusal of a parent that is the record itself or lies below it, as the file holds the parents
+// inside the save's write: "不能设置该项目为父节点,请重新选择!" (the location and dictionary saves).
+QString ParentBelow();
+
 // The refusal of a record changed by another user since the screen read it:
 // "当前<noun>已被其他用户修改,请重新打开后再保存!" ("记录" unless the screen names its records).
 QString Changed(const QString& noun = QStringLiteral("记录"));
@@ -68,6 +72,13 @@ SqlValue Unchanged(const SqlValue& value, const QString& digestSql, const Params
 // with `goneText` and rolls back whole. A drawn `value` is drawn first, so that its own refusal
 // (CheckedId, Unchanged) comes before.
 SqlValue Found(const SqlValue& value, const QString& foundSql, const Params& params, const QString& goneText);
+
+// `value` as an update of record `id` binds it, once `notBelowSql` (a query with @id and @parentId
+// bound that gives a row when the parent is neither the record nor below it, as the file holds the
+// parents inside the write) finds a row; without that row the batch fails with ParentBelow() and
+// rolls back whole. A drawn `value` is drawn first, so that its own refusals come before. A record
+// at the top level (parentId 0) is not checked.
+SqlValue NotBelow(const SqlValue& value, const QString& notBelowSql, int id, int parentId);
 
 // `value` as a statement binds it, drawn only once `first` has been drawn without a refusal;
 // what `first` gives is dropped. A statement binds its values in the order its text names them,

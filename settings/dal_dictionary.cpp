@@ -38,6 +38,13 @@ const QString kParentKeptOrAsShown =
     kParentAsShown
     + QStringLiteral(" union all select id from tb_dictionary where id=@id and parentId=@parentId"
                      " union all select 0 where not exists (select id from tb_dictionary where id=@id)");
+// A parent an update may store: neither the item itself nor below it, as the file holds the parents
+// then. The walk climbs from the parent through the stored parents; UNION ends it on a loop of
+// parents already stored, and a walk that reaches no top (no item of that id) so counts as below.
+const QString kParentNotBelow = QStringLiteral(
+    "with recursive up(id) as (select @parentId union select t.parentId from tb_dictionary t join up on t.id=up.id)"
+    " select 1 where not exists (select id from up where id=@id)"
+    " and exists (select id from up where not exists (select id from tb_dictionary t where t.id=up.id))");
 const QString kDrawnKey = QStringLiteral("tb_dictionary");
 // What follows the item columns (or the caller's own select list) in each read.
 const QString kSelectOne = QStringLiteral(
@@ -230,7 +237,8 @@ m_DBresult dal_dictionary::Update(const m_dictionary& obj_Model, QByteArray& see
     KeyValue batch;
     const SqlValue unchanged = RecordGone::Unchanged(obj_Model.id, kWritten, key, seen, RecordGone::Changed(), kExists,
                                                      obj_Model.id);
-    const SqlValue id = parentAsShown(unchanged, obj_Model, kParentKeptOrAsShown);
+    const SqlValue parentFound = parentAsShown(unchanged, obj_Model, kParentKeptOrAsShown);
+    const SqlValue id = RecordGone::NotBelow(parentFound, kParentNotBelow, obj_Model.id, obj_Model.parentId);
     batch.AddItem(kUpdate, {{QStringLiteral("@id"), id},
                             {QStringLiteral("@utype"), obj_Model.utype},
                             {QStringLiteral("@uname"), obj_Model.uname},

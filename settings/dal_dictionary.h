@@ -88,6 +88,8 @@ public:
     // with nothing written, when no item has the id (deleted elsewhere: RecordGone::Text()) or
     // when those stored values are no longer what `seen` holds (changed elsewhere:
     // RecordGone::Changed()), then when a parent chosen since is gone (ParentGone, of
-    // obj_Model.parentName); a success renews `seen` to what the update left.
+    // obj_Model.parentName), then when the parent is the item itself or below it, as the file holds
+    // the parents inside the write (a loop of stored parents the walk up from the parent meets
+    // counts as below: RecordGone::ParentBelow()); a success renews `seen` to what the update left.
     m_DBresult Update(const m_dictionary& obj_Model, QByteArray& seen);
 };

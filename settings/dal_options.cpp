@@ -4,7 +4,14 @@
 #include "sqlHelper.h"
 #include "sqlHelper_backup.h"
 
-#include <QSet>
+namespace {
+
+const QString kDelete = QStringLiteral("delete from %1");
+// A group's first delete, which binds the group's guards: each counts the rows of one table.
+const QString kDeleteGuarded = QStringLiteral("delete from %1 where @guarded=1");
+const QString kGuardFrom = QStringLiteral(" from %1 where id is not null");
+
+}  // namespace
 
 const QList<dal_options::DataGroup>& dal_options::DataGroups()
 {
@@ -35,34 +42,33 @@ dal_options::ClearOutcome dal_options::ClearData(const QStringList& checkedKeys)
 {
     ClearOutcome outcome;
     outcome.result.isResult = true;
-    // The guards see the data as the groups before them in this run leave it: a table that an
-    // earlier group empties counts as empty.
-    QSet<QString> emptied;
-    KeyValue batch;
     for (const DataGroup& group : DataGroups()) {
         if (group.parentKey.isEmpty() || !checkedKeys.contains(group.key))
             continue;
-        for (const Guard& guard : group.guards) {
-            if (emptied.contains(guard.table))
-                continue;
-            if (sqlHelper::GetCount(QStringLiteral("id"), guard.table) > 0) {
-                outcome.refusal = guard.message;
-                break;
-            }
-        }
-        if (!outcome.refusal.isEmpty())
-            break;
+        // A group's guards are counted inside its own transaction, before its first delete: a row
+        // stored by another workstation meanwhile keeps the group, and the groups emptied before it
+        // in this run, each committed, count as empty.
+        KeyValue guards;
+        for (const Guard& guard : group.guards)
+            sqlHelper::AddReferenceGuard(guards, guard.message, kGuardFrom.arg(guard.table), Params());
+        KeyValue batch;
         for (const QString& table : group.tables) {
-            batch.AddItem(QStringLiteral("delete from ") + table);
-            emptied.insert(table);
+            if (batch.IsEmpty() && !guards.IsEmpty())
+                batch.AddItem(kDeleteGuarded.arg(table), {{QStringLiteral("@guarded"), sqlHelper::Guarded(1, guards)}});
+            else
+                batch.AddItem(kDelete.arg(table));
         }
+        outcome.result = sqlHelper::ExecuteSqlTran(batch);
+        if (outcome.result.isGuardRefusal) {
+            outcome.refusal = outcome.result.str_MsgBox;
+            outcome.result = m_DBresult();
+            outcome.result.isResult = true;
+            break;
+        }
+        if (!outcome.result.isResult)
+            break;
         outcome.clearedKeys << group.key;
     }
-    if (batch.IsEmpty())
-        return outcome;
-    outcome.result = sqlHelper::ExecuteSqlTran(batch);
-    if (!outcome.result.isResult)
-        outcome.clearedKeys.clear();
     return outcome;
 }
 

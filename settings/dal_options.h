@@ -1,8 +1,8 @@
 #pragma once
 // Data access of the data-maintenance dialog: the data groups that can be cleared, with the
 // tables each empties and the tables that must be empty first, and the initialisation.
-// Each clearing and the initialisation run as one transaction: a failure leaves every table as
-// it was and comes back with the engine's text.
+// A clearing empties each group in a transaction of its own, the initialisation runs as one: a
+// failure leaves the tables of its transaction as they were and comes back with the engine's text.
 #include "ResultRecords.h"
 
 #include <QList>
@@ -31,14 +31,16 @@ public:
     struct ClearOutcome {
         QStringList clearedKeys;  // the groups that were emptied, in tree order
         QString refusal;          // the guard's text when a group was refused, else empty
-        m_DBresult result;        // the transaction's outcome (isResult true when nothing ran)
+        m_DBresult result;        // the failed transaction's outcome (isResult true when none failed)
     };
 
     // Empties the checked table groups in tree order (group nodes are skipped whatever is
-    // given). A group is refused when a guard's table still holds a row that no group before it
-    // in this run empties; the refused group and every group after it are left alone, the groups
-    // before it are emptied. The emptying runs in one transaction. A guard count that cannot be
-    // read is thrown (DbError) before anything is deleted.
+    // given), each group by a transaction of its own, which counts the group's guards inside it
+    // before its first delete (sqlHelper::Guarded). A group is refused when a guard's table holds a
+    // row then (one stored by another workstation meanwhile included; a table a group before it
+    // emptied holds none): the refused group and every group after it are left alone, the groups
+    // before it stay emptied. A transaction that fails (the engine's text in `result`) leaves its
+    // group as it was and ends the clearing the same way.
     ClearOutcome ClearData(const QStringList& checkedKeys);
 
     // A compacted backup copy of the database in use (sqlHelper::BackupDatabase): "数据压缩备份完毕!"

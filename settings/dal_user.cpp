@@ -19,6 +19,11 @@ const QString kUpdate = QStringLiteral("update tb_user set [user]=@user, usex=@u
 const QString kWritten = QStringLiteral("select [user],usex,isStart,dictionaryId from tb_user where id=@id");
 const QString kExists = QStringLiteral("select id from tb_user where id=@id");
 const QString kDelete = QStringLiteral("Delete From tb_user where id=@id");
+const QString kUpdatePw = QStringLiteral("update tb_user set [pw]=@pw where id=@id");
+// The user whose password changes, as the password screen checked it: under its id and name, then
+// with the old password's digest.
+const QString kUserAsChecked = QStringLiteral("select id from tb_user where id=@id and [user]=@user COLLATE NOCASE");
+const QString kOldPwAsChecked = QStringLiteral("select id from tb_user where id=@id and pw=@oldPw");
 const QString kDrawnKey = QStringLiteral("tb_user");
 const QString kDepartment = QStringLiteral("department");
 const QString kDepartmentNoun = QStringLiteral("部门");
@@ -159,14 +164,20 @@ m_DBresult dal_user::Delete(int int_Id, const QByteArray& seen)
     return sqlHelper::ExecuteSqlTran(batch);
 }
 
-bool dal_user::UpdatePw(const m_user& obj_Model)
+m_DBresult dal_user::UpdatePw(const m_user& obj_Model, const QString& oldPw)
 {
-    return sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_user") + QStringLiteral(" set [pw]=@pw")
-                                          + QStringLiteral(" where id=@id"),
-                                      {{QStringLiteral("@id"), obj_Model.id},
-                                       {QStringLiteral("@pw"), ToMd5::MD5(obj_Model.pw)}})
-           > 0;
+    const SqlValue user = RecordGone::Found(
+        obj_Model.id, kUserAsChecked,
+        {{QStringLiteral("@id"), obj_Model.id}, {QStringLiteral("@user"), obj_Model.user}}, RecordGone::Text());
+    const SqlValue checked = RecordGone::Found(
+        user, kOldPwAsChecked, {{QStringLiteral("@id"), obj_Model.id}, {QStringLiteral("@oldPw"), ToMd5::MD5(oldPw)}},
+        WrongOldPw());
+    KeyValue batch;
+    batch.AddItem(kUpdatePw, {{QStringLiteral("@id"), checked}, {QStringLiteral("@pw"), ToMd5::MD5(obj_Model.pw)}});
+    return sqlHelper::ExecuteSqlTran(batch);
 }
+
+QString dal_user::WrongOldPw() { return QStringLiteral("旧密码输入错误,请重新输入!"); }
 
 m_DBresult dal_user::Update(const m_user& obj_Model, QByteArray& seen, const std::optional<QString>& departmentName)
 {

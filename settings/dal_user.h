@@ -62,9 +62,15 @@ public:
     // text). A user no longer there is deleted as before, which deletes nothing.
     m_DBresult Delete(int int_Id, const QByteArray& seen);
 
-    // Stores the digest of obj_Model.pw (the new password in plain text) for obj_Model.id. False
-    // when no user has the id (deleted elsewhere): nothing is written then.
-    bool UpdatePw(const m_user& obj_Model);
+    // Stores the digest of obj_Model.pw (the new password in plain text) for the user obj_Model.id,
+    // in one transaction, once that user is still named obj_Model.user (letter case ignored, as
+    // GetModelForPw compares it) and still holds the digest of `oldPw`, as the screen checked them
+    // before its question. Otherwise nothing is written: a user no longer there under that id and
+    // name (deleted elsewhere, or deleted and made anew under its id) fails with RecordGone::Text(),
+    // a password changed meanwhile with WrongOldPw().
+    m_DBresult UpdatePw(const m_user& obj_Model, const QString& oldPw);
+    // "旧密码输入错误,请重新输入!": an old password that is not the user's.
+    static QString WrongOldPw();
 
     // Stores name, sex, enabled flag and department; never the password. Refused, with nothing
     // written, when no user has the id (deleted elsewhere: RecordGone::Text()) or when those

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include "TreeParents.h"
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -324,12 +323,6 @@ void frm_dictionary::clear_Parent()
     txt_parentId->setText(QString());
 }
 
-// The chosen parent may be neither the item nor any item below it.
-bool frm_dictionary::isParentAllowed(int itemId, int parentId)
-{
-    return TreeParents::IsParentAllowed(itemId, parentId, [this](int id) { return m_dal.GetModel(id).parentId; });
-}
-
 void frm_dictionary::save_Dictionary()
 {
     try {
@@ -380,16 +373,13 @@ void frm_dictionary::save_Dictionary()
             }
             tv_AddNode(m_model.id, m_model.parentId, tv_dictionary, m_model.uname, QStringLiteral("open"));
         } else {
-            if (!isParentAllowed(m_model.id, m_model.parentId)) {
-                MsgBox::Warn(QStringLiteral("不能设置该项目为父节点,请重新选择!"), kCaption);
-                return;
-            }
             // An item deleted or changed elsewhere since it was shown (or last saved here) is not
-            // written; the editor keeps what was typed.
+            // written, nor one whose parent is the item or lies below it as the file holds the
+            // parents then (an opposite move elsewhere included); the editor keeps what was typed.
             const m_DBresult result = m_dal.Update(m_model, m_seen);
             if (!result.isResult) {
-                if (result.str_MsgBox == parentGone)
-                    MsgBox::Warn(parentGone, kCaption);
+                if (result.str_MsgBox == parentGone || result.str_MsgBox == RecordGone::ParentBelow())
+                    MsgBox::Warn(result.str_MsgBox, kCaption);
                 else
                     RecordGone::ShowFailure(result.str_MsgBox, kCaption);
                 return;

@@ -56,8 +56,6 @@ private:
     void clear_Parent();
     void save_Dictionary();
     void delete_Dictionary();
-    // True when the item may hang under the chosen parent: neither the item itself nor below it.
-    bool isParentAllowed(int itemId, int parentId);
     QString currentType() const;
 
     QToolBar* utoolbar = nullptr;

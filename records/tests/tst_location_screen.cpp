@@ -399,6 +399,69 @@ private slots:
         QVERIFY(saved != stored(saved).parentId);
     }
 
+    // A shown location keeps the parent it is stored under: that parent recoded elsewhere refuses
+    // nothing when only the remark changed here (its parent was not chosen since it was shown).
+    void keptParentIsNotLookedUp()
+    {
+        const int parent = add(QStringLiteral("B-01"));
+        const int shown = add(QStringLiteral("C-1"), parent);
+        MessageRecorder messages;
+        frmLocation form;
+        form.show();
+        form.show_LocationInfor(shown);
+        QCOMPARE(text(&form, "txt_parentLocationCode"), QStringLiteral("B-01"));
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_location set locationCode='B-09' where id=@id"),
+                                   {{"@id", parent}});
+        Child<QPlainTextEdit>(&form, "txt_remark")->setPlainText(QStringLiteral("新备注"));
+        Trigger(&form, "save_location");
+        QCOMPARE(texts(messages.messages), QStringList({"确认保存库位!", "保存成功!"}));
+        QCOMPARE(stored(shown).remark, QStringLiteral("新备注"));
+        QCOMPARE(stored(shown).parentId, parent);
+    }
+
+    // A-01 moved under B-01 while another workstation's 库位信息 moves B-01 under A-01, its save
+    // landing while this save waits for the write lock: the parent is checked against the parents
+    // as the file holds them inside the write, so the save is refused and no location is its own
+    // ancestor. The move alone saves.
+    void oppositeMoveWhileTheSaveWaits_data()
+    {
+        QTest::addColumn<QString>("elsewhere");  // @id: A-01
+        QTest::addColumn<QString>("last");
+        QTest::newRow("opposite move stored") << "update tb_location set parentId=@id where locationCode='B-01'"
+                                              << "不能设置该项目为父节点,请重新选择!";
+        QTest::newRow("nothing stored") << ""
+                                        << "保存成功!";
+    }
+    void oppositeMoveWhileTheSaveWaits()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, last);
+        const int a = add(QStringLiteral("A-01"));
+        const int b = add(QStringLiteral("B-01"));
+        MessageRecorder messages;
+        frmLocation form;
+        form.show();
+        QVERIFY(clickNode(&form, a));
+        setText(&form, "txt_parentLocationCode", QStringLiteral("B-01"));  // as 选择 sets them
+        setText(&form, "txt_parentId", QString::number(b));
+        messages.clear();
+        {
+            WriteBeforeNextWrite other(folder->dbPath(), elsewhere, a);
+            QVERIFY(other.isHeld());
+            Trigger(&form, "save_location");
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(texts(messages.messages), (QStringList{QStringLiteral("确认保存库位!"), last}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("库位信息"));
+        const bool saved = last == QStringLiteral("保存成功!");
+        QCOMPARE(stored(a).parentId, saved ? b : 0);
+        QCOMPARE(stored(b).parentId, saved ? 0 : a);
+        QCOMPARE(FirstColumn(QStringLiteral("select count(*) from (with recursive up(id,anc) as (select id,parentId "
+                                            "from tb_location union select up.id,t.parentId from up join tb_location t "
+                                            "on t.id=up.anc) select id from up where id=anc)")),
+                 QStringList{QStringLiteral("0")});
+    }
+
     // A stock-in row stored by another workstation after the delete's question, before its write:
     // the guard counted inside the write keeps the location.
     void guardStoredWhileTheDeleteWaits()

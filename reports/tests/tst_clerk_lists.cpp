@@ -31,6 +31,7 @@ namespace {
 
 const int kClerksDepartment = 2;  // 仓储部, shipped
 const int kKeptAccount = 3;       // 现金账, shipped
+const int kOtherDepartment = 1;   // 系统管理部, shipped
 
 int addLocation(const QString& code)
 {
@@ -147,6 +148,8 @@ private slots:
             QTest::addRow("%s untouched", qPrintable(noun)) << kind << "nothing" << true << true;
             QTest::addRow("%s made anew under its id", qPrintable(noun)) << kind << "anew" << false << false;
             QTest::addRow("%s's right taken away", qPrintable(noun)) << kind << "take away" << false << false;
+            QTest::addRow("%s's right taken away, another department keeps it", qPrintable(noun))
+                << kind << "take away, kept elsewhere" << false << false;
             QTest::addRow("%s granted after login", qPrintable(noun)) << kind << "grant" << false << true;
         }
     }
@@ -177,8 +180,10 @@ private slots:
                                                  : dal_dictionary().Delete(subject, dal_dictionary::Seen(subject));
             QVERIFY2(deleted.isResult, qPrintable(deleted.str_MsgBox));
             QCOMPARE(locations ? addLocation(QStringLiteral("C-01")) : addAccountType(QStringLiteral("新账")), subject);
-        } else if (elsewhere == "take away") {
+        } else if (elsewhere.startsWith("take away")) {
             SetRight(kind, kClerksDepartment, subject, false);
+            if (elsewhere.endsWith("kept elsewhere"))
+                SetRight(kind, kOtherDepartment, subject, true);
         } else if (elsewhere == "grant") {
             SetRight(kind, kClerksDepartment, subject, true);
         }

@@ -275,6 +275,15 @@ QList<ItemCase> itemCases()
             << ItemCase{name("%1 added"), k.kind, false, [k](int) { k.add(QStringLiteral("新名")); }}
             << ItemCase{name("unticked %1 renamed"), k.kind, false, [rename, k](int) { rename(k.unticked); }};
     }
+    // Only its kind tells an account type from a department made under its id with its name.
+    all << ItemCase{QStringLiteral("account type made anew as a department of its name"), 2, true, [](int id) {
+                        deleteAccountType(id);
+                        m_dictionary m;
+                        m.utype = QStringLiteral("department");
+                        m.uname = QStringLiteral("临时账");
+                        m.isstart = 1;
+                        QCOMPARE(dal_dictionary().Add(m), id);
+                    }};
     return all;
 }
 

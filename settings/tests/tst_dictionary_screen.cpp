@@ -378,6 +378,49 @@ private slots:
         QCOMPARE(stored(shown).parentId, electric);
     }
 
+    // 五金 moved under 电工 while another workstation's 数据字典 moves 电工 under 五金, its save
+    // landing while this save waits for the write lock: the parent is checked against the parents
+    // as the file holds them inside the write, so the save is refused and no item is its own
+    // ancestor. The move alone saves.
+    void oppositeMoveWhileTheSaveWaits_data()
+    {
+        QTest::addColumn<QString>("elsewhere");  // @id: 五金
+        QTest::addColumn<QString>("last");
+        QTest::newRow("opposite move stored") << "update tb_dictionary set parentId=@id where uname='电工'"
+                                              << "不能设置该项目为父节点,请重新选择!";
+        QTest::newRow("nothing stored") << ""
+                                        << "保存成功!";
+    }
+    void oppositeMoveWhileTheSaveWaits()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, last);
+        const int hardware = addItem(QStringLiteral("goodsType"), QStringLiteral("五金"));
+        const int electric = addItem(QStringLiteral("goodsType"), QStringLiteral("电工"));
+        MessageRecorder messages;
+        frm_dictionary form;
+        form.init(0);
+        form.show_DictionaryInfor(hardware);
+        setText(&form, "txt_parentName", QStringLiteral("电工"));  // as 选择 sets them
+        setText(&form, "txt_parentId", QString::number(electric));
+        {
+            WriteBeforeNextWrite other(folder->dbPath(), elsewhere, hardware);
+            QVERIFY(other.isHeld());
+            Trigger(&form, "save");
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确认保存当前项目!"), last}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("数据字典"));
+        const bool saved = last == QStringLiteral("保存成功!");
+        QCOMPARE(stored(hardware).parentId, saved ? electric : 0);
+        QCOMPARE(stored(electric).parentId, saved ? 0 : hardware);
+        QCOMPARE(
+            FirstColumn(QStringLiteral("select count(*) from (with recursive up(id,anc) as (select id,parentId "
+                                       "from tb_dictionary union select up.id,t.parentId from up join tb_dictionary t "
+                                       "on t.id=up.anc) select id from up where id=anc)")),
+            QStringList{QStringLiteral("0")});
+    }
+
     // A system item can be shown but neither saved nor deleted.
     void systemItemIsKept()
     {

@@ -340,17 +340,21 @@ private slots:
         QCOMPARE(snapshot(), expected);
     }
 
-    // A statement that fails in the middle of a clearing takes back what ran before it.
-    void failedClearingLeavesEveryTable()
+    // A statement that fails in the middle of a clearing takes back what ran before it in its group;
+    // the groups before it stay emptied, and the groups after it are not touched.
+    void failedClearingKeepsItsGroup()
     {
         seedEverything();
         exec("create trigger t_refuse before delete on tb_ck_head begin select raise(abort,'出库表被锁定'); end");
-        const QMap<QString, Rows> before = snapshot();
+        QMap<QString, Rows> expected = snapshot();
+        expected["tb_rk_head"].clear();
+        expected["tb_rk_detail"].clear();
         const dal_options::ClearOutcome out = dal_options().ClearData({"tb_import", "tb_export", "tb_location"});
         QVERIFY(!out.result.isResult);
         QVERIFY2(out.result.str_MsgBox.contains("出库表被锁定"), qPrintable(out.result.str_MsgBox));
-        QVERIFY(out.clearedKeys.isEmpty());
-        QCOMPARE(snapshot(), before);
+        QCOMPARE(out.clearedKeys, QStringList{"tb_import"});
+        QCOMPARE(out.refusal, QString());
+        QCOMPARE(snapshot(), expected);
     }
 
     // ---- initialisation ------------------------------------------------------------------------

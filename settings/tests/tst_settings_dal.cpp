@@ -153,8 +153,9 @@ private slots:
         // a new password is stored as its digest
         m_user pw;
         pw.id = firstId;
+        pw.user = QStringLiteral("o'neil2");
         pw.pw = QStringLiteral("abc");
-        dal.UpdatePw(pw);
+        QVERIFY(dal.UpdatePw(pw, QStringLiteral("846")).isResult);
         QCOMPARE(storedPw(firstId), QStringLiteral("3cd24fb0d6963f7d"));
         QCOMPARE(dal.GetModelForPw("O'Neil2", "abc").id, firstId);
         QCOMPARE(dal.GetModelForPw("O'Neil2", "846").id, 0);

@@ -2,6 +2,7 @@
 #include "FrmModifypwd.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
+#include "ToMd5.h"
 #include "dal_dictionary.h"
 #include "dal_user.h"
 #include "frmOptions.h"
@@ -498,6 +499,56 @@ private slots:
         QCOMPARE(dal_user().GetModel(1).pw, digest);
     }
 
+    // Another workstation writes while "确认修改密码!" is open (the write lands before the dialog's
+    // own): the password goes only to the user checked, under its id and name, while the old
+    // password is still its own. 小王 deleted and 小李 made under his id, or 小王's password changed
+    // meanwhile, keep what the other wrote; another user's change refuses nothing.
+    void passwordChangeAfterAWriteElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");  // @id: 小王
+        QTest::addColumn<QString>("refusal");    // empty: changed
+        QTest::newRow("user deleted and made anew under its id")
+            << "delete from tb_user where id=@id;insert into tb_user (id,[user],pw,usex,isStart,dictionaryId) "
+               "values (@id,'小李','他人摘要','女',1,2)"
+            << "当前记录不存在!";
+        QTest::newRow("password changed") << "update tb_user set pw='他人摘要' where id=@id"
+                                          << "旧密码输入错误,请重新输入!";
+        QTest::newRow("another user's password changed") << "update tb_user set pw='他人摘要' where id<>@id"
+                                                         << "";
+    }
+    void passwordChangeAfterAWriteElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, refusal);
+        m_user wang;
+        wang.user = QStringLiteral("小王");
+        wang.usex = QStringLiteral("男");
+        wang.isstart = true;
+        wang.dictionaryId = 2;
+        const int id = dal_user().Add(wang);
+        CurrentUser = dal_user().GetModel(id);
+        MessageRecorder messages;
+        FrmModifypwd dialog;
+        dialog.show();
+        Child<QLineEdit>(&dialog, "utxtoldpwd")->setText(QStringLiteral("846"));
+        Child<QLineEdit>(&dialog, "utxtnewpwd")->setText(QStringLiteral("新密码"));
+        Child<QLineEdit>(&dialog, "utxtrepwd")->setText(QStringLiteral("新密码"));
+        {
+            WriteBeforeNextWrite other(folder->dbPath(), elsewhere, id);
+            QVERIFY(other.isHeld());
+            QTest::mouseClick(Child<QPushButton>(&dialog, "B_OK"), Qt::LeftButton);
+            QCOMPARE(other.outcome(), QString());
+        }
+        const QString last = refusal.isEmpty() ? QStringLiteral("密码修改完成,请记住新密码!") : refusal;
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确认修改密码!"), last}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("修改密码"));
+        QCOMPARE(messages.messages.last().icon, MsgBox::Information);
+        const QString digest = refusal.isEmpty() ? ToMd5::MD5(QStringLiteral("新密码")) : QStringLiteral("他人摘要");
+        QCOMPARE(dal_user().GetModel(id).pw, digest);
+        QCOMPARE(dialog.isVisible(), !refusal.isEmpty());
+        QCOMPARE(Child<QLineEdit>(&dialog, "utxtnewpwd")->text(), QStringLiteral("新密码"));
+    }
+
     // ---- data maintenance ----------------------------------------------------------------------
 
     void maintenanceTreeChecks()
@@ -583,6 +634,53 @@ private slots:
         QCOMPARE(count("tb_rk_detail"), 0);
         QCOMPARE(count("tb_user"), 1);
         QCOMPARE(QDir(folder->path()).entryList({"CompactBackUp_*.db"}).size(), 2);
+    }
+
+    // Another workstation stores a bill row while 清空 waits for the write lock: each group counts its
+    // guards inside its own write, so 货品信息 is refused and kept, and 入库数据 before it stays
+    // emptied; with nothing stored, the goods go.
+    void maintenanceClearingAfterAWriteElsewhere_data()
+    {
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("elsewhere");  // @id: the goods item
+        QTest::addColumn<QString>("last");       // the last message
+        QTest::addColumn<int>("goodsLeft");
+        QTest::addColumn<int>("stockInBillsLeft");
+        QTest::newRow("goods, a stock-in row stored")
+            << QStringList{"货品信息"} << "insert into tb_rk_detail (id,headId,goodsId) values (1,1,@id)"
+            << "货品信息已经在入库表建账,不允许清空!" << 1 << 1;
+        QTest::newRow("stock-in and goods, a stock-out row stored")
+            << QStringList{"入库数据", "货品信息"} << "insert into tb_ck_detail (id,headId,goodsId) values (1,1,@id)"
+            << "货品信息已经在出库表建账,不允许清空!" << 1 << 0;
+        QTest::newRow("goods, nothing stored") << QStringList{"货品信息"} << ""
+                                               << "数据清空完成!" << 0 << 1;
+    }
+    void maintenanceClearingAfterAWriteElsewhere()
+    {
+        QFETCH(QStringList, checked);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, last);
+        QFETCH(int, goodsLeft);
+        QFETCH(int, stockInBillsLeft);
+        sqlHelper::ExecuteNonQuery("insert into tb_goods_head (id,goodsCode,goodsName) values (1,'G1','螺丝')");
+        sqlHelper::ExecuteNonQuery("insert into tb_rk_head (id,billNo,userId) values (1,'rk-1',1)");
+        MessageRecorder messages;
+        frmOptions dialog;
+        Child<QTabWidget>(&dialog, "tbsOptions")->setCurrentIndex(1);
+        QTreeWidgetItemIterator it(Child<QTreeWidget>(&dialog, "tv_db_table"));
+        for (; *it; ++it)
+            if (checked.contains((*it)->text(0)))
+                (*it)->setCheckState(0, Qt::Checked);
+        {
+            WriteBeforeNextWrite other(folder->dbPath(), elsewhere, 1);
+            QVERIFY(other.isHeld());
+            Child<QPushButton>(&dialog, "cmd_clear")->click();
+            QCOMPARE(other.outcome(), QString());
+        }
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("是否清空选中的数据?"), last}));
+        QCOMPARE(messages.messages.last().title, QStringLiteral("选项"));
+        QCOMPARE(count("tb_goods_head"), goodsLeft);
+        QCOMPARE(count("tb_rk_head"), stockInBillsLeft);
     }
 
     // A clearing or an initialisation whose silent backup fails (here on a full disk, for the
