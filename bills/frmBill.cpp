@@ -1156,7 +1156,7 @@ void frmBill::btn_searchPartner_Click()
 void frmBill::Form_Print()
 {
     BillPrint::Form_Print(&m_kind == &kStockOutScreen ? BillPrint::Side::StockOut : BillPrint::Side::StockIn,
-                          txt_id->text(), utf8(m_kind.caption));
+                          txt_id->text(), utf8(m_kind.caption), m_loaded);
 }
 
 void frmBill::utoolbar_ButtonClick(const QString& key)
