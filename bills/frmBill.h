@@ -112,7 +112,8 @@ public:
     // and the screen stays as it is. So is a save whose account or type no item has by its name any
     // more, or whose partner, goods item or location chosen here is no longer the one read then
     // (BillSaveChecks): nothing written, the screen as typed, the lists read anew after an account or
-    // type refused. A row of goods without category stops the save before its question.
+    // type refused, the entry bar's locations after a partner, goods item or location refused. A row
+    // of goods without category stops the save before its question, naming the goods item's own code.
     void Form_Save();
     // Approves the bill on screen, or takes the approval back when the screen shows it approved.
     // A bill deleted elsewhere is refused, and so is one that another program wrote since this
@@ -180,8 +181,11 @@ private:
     void Form_Resize();
     // After the save's checks refused: the lists read anew with the refused box empty, or the focus
     // on the partner picker or on the refused row's goods or location cell (`gridRows`: the grid
-    // row of each saved row).
+    // row of each saved row), the entry bar's locations read anew (reloadLocations).
     void showRefused(const BillSaveChecks& checks, const QList<int>& gridRows);
+    // The entry bar's locations read anew as at the load (the session's location rights), its
+    // choice kept when that code is still offered, else none.
+    void reloadLocations();
     void utoolbar_ButtonClick(const QString& key);
     void btn_searchPartner_Click();
     // Hands the stored bill (never unsaved edits) to the print program, when it is still the bill
