@@ -54,8 +54,8 @@ CopyCheck StillAsRead(const BillAsRead* asRead)
 // Fills the scratch table and reads it back whole inside the same transaction, once `check` has
 // passed there, then builds the section's DataRecord from those rows (outside the transaction: the
 // template is a file).
-DataRecordNode FillAndBuild(const KeyValue& fill, const char* read, const QString& templateName,
-                            const QString& section, const CopyCheck& check)
+DataRecordNode FillAndBuild(const KeyValue& fill, const char* read, const QString& templateName, const QString& section,
+                            const CopyCheck& check)
 {
     RecordsetPtr rows;
     const QString readText = Text(read);
@@ -84,8 +84,8 @@ DataRecordNode BillHeadAccess<Direction>::GetGroupHeadRowNode(const ConditionLis
                                                               const QString& templateName, const BillAsRead* asRead)
 {
     const BillDirection& d = Direction::direction();
-    return FillAndBuild(TempFill(d.emptyTempHead, d.intoTempHead, d.headColumns, d.headFrom, ilstPara),
-                        d.readTempHead, templateName, QStringLiteral("DataGroupHead"), StillAsRead<Direction>(asRead));
+    return FillAndBuild(TempFill(d.emptyTempHead, d.intoTempHead, d.headColumns, d.headFrom, ilstPara), d.readTempHead,
+                        templateName, QStringLiteral("DataGroupHead"), StillAsRead<Direction>(asRead));
 }
 
 template <class Direction>
@@ -100,8 +100,8 @@ DataRecordNode BillRowAccess<Direction>::GetDetailRowNode(const ConditionList& i
                                                           const BillAsRead* asRead)
 {
     const BillDirection& d = Direction::direction();
-    return FillAndBuild(TempFill(d.emptyTempRows, d.intoTempRows, d.rowColumns, d.rowFrom, ilstPara),
-                        d.readTempRows, templateName, QStringLiteral("DataDetail"), StillAsRead<Direction>(asRead));
+    return FillAndBuild(TempFill(d.emptyTempRows, d.intoTempRows, d.rowColumns, d.rowFrom, ilstPara), d.readTempRows,
+                        templateName, QStringLiteral("DataDetail"), StillAsRead<Direction>(asRead));
 }
 
 // The class templates are instantiated in BillHeadAccess.cpp and BillRowAccess.cpp; these members

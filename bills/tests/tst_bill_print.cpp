@@ -469,15 +469,19 @@ private slots:
         QTest::addColumn<QString>("elsewhere");  // what another workstation does before 打印
         QTest::addColumn<QString>("message");    // "": printed
         const QString changed = QStringLiteral("当前单据已被其他用户修改,请重新打开后再打印!");
-        QTest::newRow("in, opened") << Side::StockIn << false << "" << "";
-        QTest::newRow("in, saved here") << Side::StockIn << true << "" << "";
-        QTest::newRow("out, saved here") << Side::StockOut << true << "" << "";
+        QTest::newRow("in, opened") << Side::StockIn << false << ""
+                                    << "";
+        QTest::newRow("in, saved here") << Side::StockIn << true << ""
+                                        << "";
+        QTest::newRow("out, saved here") << Side::StockOut << true << ""
+                                         << "";
         QTest::newRow("in, saved here, made anew") << Side::StockIn << true << "made anew" << changed;
         QTest::newRow("out, opened, made anew") << Side::StockOut << false << "made anew" << changed;
         QTest::newRow("in, opened, a quantity") << Side::StockIn << false << "quantity" << changed;
         QTest::newRow("out, saved here, a quantity") << Side::StockOut << true << "quantity" << changed;
         QTest::newRow("in, opened, a quantity while it waits") << Side::StockIn << false << "while it waits" << changed;
-        QTest::newRow("in, opened, deleted") << Side::StockIn << false << "deleted" << "当前入库明细信息不存在!";
+        QTest::newRow("in, opened, deleted") << Side::StockIn << false << "deleted"
+                                             << "当前入库明细信息不存在!";
     }
     void printFromTheScreen()
     {
@@ -489,12 +493,14 @@ private slots:
         ActAsDepartment(1);
         copyTemplates(folder);
         installStandIn(folder);
-        ExecEach(QStringLiteral("insert into tb_location (id,locationCode,uname,state,orderby) values (1,'A-01','一号',1,1)"),
+        ExecEach(QStringLiteral(
+                     "insert into tb_location (id,locationCode,uname,state,orderby) values (1,'A-01','一号',1,1)"),
                  Params());
         const QString s = sideName(side);
         saveBill(side, QStringLiteral("OTHER"), {{1, QStringLiteral("X1"), 5, 2, QString()}});
-        const int id = saveBill(side, QStringLiteral("U7"),
-                                {{1, QStringLiteral("C1"), 5, 4, QString()}, {2, QStringLiteral("C2"), 10, 0.5, QString()}});
+        const int id =
+            saveBill(side, QStringLiteral("U7"),
+                     {{1, QStringLiteral("C1"), 5, 4, QString()}, {2, QStringLiteral("C2"), 10, 0.5, QString()}});
         std::unique_ptr<frmBill> form;
         if (side == Side::StockIn)
             form = std::make_unique<frmImport>();
@@ -522,16 +528,20 @@ private slots:
             QCOMPARE(other.exitCode(), 0);
             QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QString::number(id));
             // the same id and number, another bill
-            QCOMPARE(FirstColumn(QStringLiteral("select billNo||'|'||ubillNo from tb_%1_head where id=@id").arg(s), bill),
-                     QStringList{Child<QLineEdit>(form.get(), QStringLiteral("txt_billNo"))->text() + QStringLiteral("|NEW")});
+            QCOMPARE(
+                FirstColumn(QStringLiteral("select billNo||'|'||ubillNo from tb_%1_head where id=@id").arg(s), bill),
+                QStringList{Child<QLineEdit>(form.get(), QStringLiteral("txt_billNo"))->text()
+                            + QStringLiteral("|NEW")});
         } else if (elsewhere == QLatin1String("quantity")) {
             ExecEach(QStringLiteral("update tb_%1_detail set qty=6 where headId=@id and rowNo=1").arg(s), bill);
         } else if (elsewhere == QLatin1String("deleted")) {
-            ExecEach(QStringLiteral("delete from tb_%1_detail where headId=@id;delete from tb_%1_head where id=@id").arg(s),
-                     bill);
+            ExecEach(
+                QStringLiteral("delete from tb_%1_detail where headId=@id;delete from tb_%1_head where id=@id").arg(s),
+                bill);
         } else if (elsewhere == QLatin1String("while it waits")) {
             waiting = std::make_unique<WriteBeforeNextWrite>(
-                folder.dbPath(), QStringLiteral("update tb_%1_detail set qty=6 where headId=@id and rowNo=1").arg(s), id);
+                folder.dbPath(), QStringLiteral("update tb_%1_detail set qty=6 where headId=@id and rowNo=1").arg(s),
+                id);
             QVERIFY(waiting->isHeld());
         }
 
@@ -545,7 +555,8 @@ private slots:
             QCOMPARE(dataFiles(folder), QStringList());
             QCOMPARE(startedCommands(folder), QStringList());
             if (elsewhere != QLatin1String("deleted"))
-                QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_detail order by id").arg(s)), QStringLiteral("901,902"));
+                QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_detail order by id").arg(s)),
+                         QStringLiteral("901,902"));
             QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_head").arg(s)), QStringLiteral("900"));
             return;
         }
@@ -558,7 +569,8 @@ private slots:
         const QDomDocument doc = loadDataFile(folder, files[0]);
         const QList<QDomElement> heads = dataRows(doc, QStringLiteral("DataGroupHead"));
         QCOMPARE(heads.size(), 1);
-        QCOMPARE(field(heads[0], QStringLiteral("billNo")), Child<QLineEdit>(form.get(), QStringLiteral("txt_billNo"))->text());
+        QCOMPARE(field(heads[0], QStringLiteral("billNo")),
+                 Child<QLineEdit>(form.get(), QStringLiteral("txt_billNo"))->text());
         QCOMPARE(field(heads[0], QStringLiteral("remark")),
                  Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->toPlainText());
         auto* grid = Child<VSFlexGrid>(form.get(), QString::fromLatin1(form->kind().gridName));
@@ -738,8 +750,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--make-anew")
-        return runMakeAnew(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "rk" ? Side::StockIn : Side::StockOut,
-                           QByteArray(argv[4]).toInt());
+        return runMakeAnew(QString::fromLocal8Bit(argv[2]),
+                           QByteArray(argv[3]) == "rk" ? Side::StockIn : Side::StockOut, QByteArray(argv[4]).toInt());
     if (argc == 6 && QByteArray(argv[1]) == "--printer")
         return runPrinter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt(),
                           QByteArray(argv[5]).toInt());

@@ -1018,7 +1018,7 @@ private slots:
         const Names& n = out ? kOut : kIn;
         const QString name = out ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
         exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
-                             " values (21,@t,@n,0,3,1,0),(22,'accountType','项目账',0,3,1,0)"),
+                            " values (21,@t,@n,0,3,1,0),(22,'accountType','项目账',0,3,1,0)"),
              {{QStringLiteral("@t"), out ? QStringLiteral("exportType") : QStringLiteral("importType")},
               {QStringLiteral("@n"), name}});
         SetSessionList(QStringLiteral("a"), QStringLiteral("3,4,22,0"));
@@ -1035,10 +1035,11 @@ private slots:
             exec(QStringLiteral("delete from tb_dictionary where id=22"));
         MessageRecorder msgs;
         press(form.get(), "save");
-        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"),
-                                            accountToo ? QStringLiteral("账目标识[项目账]不存在,请重新打开后再保存!")
-                                                       : (out ? QStringLiteral("出库类别[") : QStringLiteral("入库类别["))
-                                                             + name + QStringLiteral("]不存在,请重新打开后再保存!")}));
+        QCOMPARE(msgs.texts(),
+                 (QStringList{QStringLiteral("确定保存当前单据吗?"),
+                              accountToo ? QStringLiteral("账目标识[项目账]不存在,请重新打开后再保存!")
+                                         : (out ? QStringLiteral("出库类别[") : QStringLiteral("入库类别[")) + name
+                                               + QStringLiteral("]不存在,请重新打开后再保存!")}));
         QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
         QCOMPARE(count(QString::fromLatin1(n.head)), 0);
         QCOMPARE(types->currentIndex(), -1);
@@ -1069,22 +1070,24 @@ private slots:
         const Names& n = out ? kOut : kIn;
         exec(QStringLiteral("insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,status)"
                              " values (5,0,'A100','垫圈','','dq','启用')"));
-        exec(QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
-                             "inPrice,salePrice) values (51,5,1,1,'690005','个',1,0,1,1)"));
+        exec(
+            QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
+                           "inPrice,salePrice) values (51,5,1,1,'690005','个',1,0,1,1)"));
         std::unique_ptr<frmBill> form;
         MessageRecorder msgs;
         if (entry == QLatin1String("stored")) {
             // an older program's bill: its second row entered by the bar code, of a goods item
             // without category
             const QString head = QString::fromLatin1(n.head);
-            exec(QStringLiteral("insert into ") + head
-                 + QStringLiteral(" (id,accountId,billNo,utypeId,") + (out ? "customerId,customerName" : "supplierId,supplierName")
-                 + QStringLiteral(",ispass,createTime) values (1,3,'B1',@t,11,'华联商行',0,'2024-05-20')"),
+            exec(QStringLiteral("insert into ") + head + QStringLiteral(" (id,accountId,billNo,utypeId,")
+                     + (out ? "customerId,customerName" : "supplierId,supplierName")
+                     + QStringLiteral(",ispass,createTime) values (1,3,'B1',@t,11,'华联商行',0,'2024-05-20')"),
                  {{QStringLiteral("@t"), out ? 7 : 5}});
-            exec(QStringLiteral("insert into ") + QString::fromLatin1(n.rows)
-                 + QStringLiteral(" (id,headId,rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsName,unit,packQty,"
-                                  "qty,locationId) values (1,1,1,2,'饮料',1,'G1','货品','箱',1,3,7),"
-                                  "(2,1,2,0,'',5,'690005','垫圈','个',1,2,7)"));
+            exec(
+                QStringLiteral("insert into ") + QString::fromLatin1(n.rows)
+                + QStringLiteral(" (id,headId,rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsName,unit,packQty,"
+                                 "qty,locationId) values (1,1,1,2,'饮料',1,'G1','货品','箱',1,3,7),"
+                                 "(2,1,2,0,'',5,'690005','垫圈','个',1,2,7)"));
             form = newScreen(out);
             form->OpenBill(1);
             QCOMPARE(msgs.texts(), QStringList());
@@ -1092,8 +1095,9 @@ private slots:
             form = filledScreen(out, {Line()});
             enterGoods(form.get(), entry, QStringLiteral("2"), QStringLiteral("A-01"));
         }
-        QCOMPARE(gridCodes(form.get()),
-                 (QStringList{QStringLiteral("G1"), entry == QLatin1String("stored") ? QStringLiteral("690005") : entry}));
+        QCOMPARE(
+            gridCodes(form.get()),
+            (QStringList{QStringLiteral("G1"), entry == QLatin1String("stored") ? QStringLiteral("690005") : entry}));
         msgs.clear();
         press(form.get(), "save");
         QCOMPARE(msgs.texts(), QStringList{QStringLiteral("第2行货品[A100]没有货品类别,请在货品信息中选择类别后重新录入!")});
@@ -1130,22 +1134,25 @@ private slots:
             const QByteArray dir = out ? "out " : "in ";
             const QString goods = QStringLiteral("第2行货品[B200 电机]已被其他用户修改或删除,请重新录入!");
             const QString location = out ? QStringLiteral("第2行取货库位[B-01]已被其他用户修改或删除,请重新选择!")
-                                          : QStringLiteral("第2行存放库位[B-01]已被其他用户修改或删除,请重新选择!");
+                                         : QStringLiteral("第2行存放库位[B-01]已被其他用户修改或删除,请重新选择!");
             const QString partner = out ? QStringLiteral("客户[新供应商甲]已被其他用户修改或删除,请重新选择!")
                                         : QStringLiteral("供应商[新供应商甲]已被其他用户修改或删除,请重新选择!");
-            const QString partnerButton = out ? QStringLiteral("btn_searchCustomer") : QStringLiteral("btn_searchSupplier");
+            const QString partnerButton =
+                out ? QStringLiteral("btn_searchCustomer") : QStringLiteral("btn_searchSupplier");
             QTest::newRow((dir + "goods deleted").constData())
                 << out << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2" << goods
                 << "goods" << both << bar;
             QTest::newRow((dir + "goods made anew").constData())
                 << out
                 << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2;"
-                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values (2,2,'C300','纸箱','启用')"
+                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values "
+                   "(2,2,'C300','纸箱','启用')"
                 << goods << "goods" << both << bar;
             QTest::newRow((dir + "goods made anew, its name and another code").constData())
                 << out
                 << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2;"
-                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values (2,2,'B201','电机','启用')"
+                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values "
+                   "(2,2,'B201','电机','启用')"
                 << goods << "goods" << both << bar;
             QTest::newRow((dir + "goods renamed").constData())
                 << out << "update tb_goods_head set goodsName='大电机' where id=2" << goods << "goods" << both << bar;
@@ -1167,12 +1174,14 @@ private slots:
             QTest::newRow((dir + "partner made anew").constData())
                 << out
                 << "delete from tb_customer where id=12;"
-                   "insert into tb_customer (id,utype,customerCode,uname,status) values (12,2,'ct-2405-00003','另一家',1)"
+                   "insert into tb_customer (id,utype,customerCode,uname,status) values "
+                   "(12,2,'ct-2405-00003','另一家',1)"
                 << partner << partnerButton << both << bar;
             QTest::newRow((dir + "partner made anew, the bar's location deleted").constData())
                 << out
                 << "delete from tb_customer where id=12;"
-                   "insert into tb_customer (id,utype,customerCode,uname,status) values (12,2,'ct-2405-00003','另一家',1);"
+                   "insert into tb_customer (id,utype,customerCode,uname,status) values "
+                   "(12,2,'ct-2405-00003','另一家',1);"
                    "delete from tb_location where id=8"
                 << partner << partnerButton << first << "";
         }

@@ -8,10 +8,10 @@
 #include "VbFormat.h"
 #include "sqlHelper.h"
 
+#include <sqlite3.h>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
-#include <sqlite3.h>
 
 using namespace TestSupport;
 Q_DECLARE_METATYPE(SqlValue)
@@ -528,7 +528,8 @@ private slots:
     {
         sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (1,'a')");
         sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open_v2(folder->dbPath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_open_v2(folder->dbPath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
         const auto names = [](TxContext& tx) {
             QStringList out;
             const RecordsetPtr rs = tx.QueryRows("select uname from t_item where id>=@min order by id", {{"@min", 0}});
@@ -549,7 +550,8 @@ private slots:
         QCOMPARE(second, QStringList{"a"});
         QCOMPARE(FirstColumn("select uname from t_item order by id"), QStringList({"a", "b"}));
 
-        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ReadTran([](TxContext& tx) { tx.QueryRows("select x from t_none"); }));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 sqlHelper::ReadTran([](TxContext& tx) { tx.QueryRows("select x from t_none"); }));
         QVERIFY(OtherProgramCanWrite(folder->dbPath()));
         sqlHelper::ReadTran([&](TxContext& tx) { first = names(tx); });
         QCOMPARE(first, QStringList({"a", "b"}));
