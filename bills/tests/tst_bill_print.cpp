@@ -460,8 +460,9 @@ private slots:
 
     // 打印 on the bill screen prints the bill the screen shows, opened or saved there, and nothing
     // else: a bill changed elsewhere since, or deleted by another workstation and entered anew
-    // under its id and number, is refused with nothing handed over; one deleted gets the Part's
-    // message. A change that lands while the print waits to make its copy is refused too.
+    // under its id and number, is refused with nothing handed over; one deleted is told that its
+    // rows are missing, as before. A change that lands while the print waits to make its copy is
+    // refused too.
     void printFromTheScreen_data()
     {
         QTest::addColumn<Side>("side");
