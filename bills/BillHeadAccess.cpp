@@ -444,6 +444,25 @@ BillFingerprint BillHeadAccess<Direction>::Fingerprint(int int_Id)
 }
 
 template <class Direction>
+BillFingerprint BillHeadAccess<Direction>::Fingerprint(TxContext& tx, qint64 int_Id)
+{
+    return FingerprintIn(tx, Direction::direction(), int_Id);
+}
+
+template <class Direction>
+BillAsRead BillHeadAccess<Direction>::ReadForPrint(qint64 int_Id)
+{
+    const BillDirection& d = Direction::direction();
+    BillAsRead read;
+    read.id = int_Id;
+    sqlHelper::ReadTran([&read, &d, int_Id](TxContext& tx) {
+        read.isStored = !tx.QueryValue(Text(d.passOfHead), {{QStringLiteral("@id"), int_Id}}).isNull();
+        read.fingerprint = FingerprintIn(tx, d, int_Id);
+    });
+    return read;
+}
+
+template <class Direction>
 typename BillHeadAccess<Direction>::Head BillHeadAccess<Direction>::GetModel(int int_Id)
 {
     Head model;

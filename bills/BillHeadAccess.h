@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <iterator>
 
+class TxContext;
+
 // The refusals of the stored bill, in the words of the screen that writes (the bill screen, a
 // report list).
 namespace BillRefusal {
@@ -45,6 +47,8 @@ inline QString Changed() { return QStringLiteral("当前单据已被其他用户
 inline QString ChangedApprove() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再审核!"); }
 inline QString ChangedWithdraw() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再反审!"); }
 inline QString ChangedDelete() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再删除!"); }
+// The same for a print, which writes no bill: the stored bill is no longer the one the screen shows.
+inline QString ChangedPrint() { return QStringLiteral("当前单据已被其他用户修改,请重新打开后再打印!"); }
 // The stored bill is no longer what a report list shows of it (its last search): the refusal of
 // each of the list's writes.
 inline QString ListChangedApprove() { return QStringLiteral("当前单据已被其他用户修改,请重新查询后再审核!"); }
@@ -132,6 +136,14 @@ struct BillFingerprints {
     BillFingerprint after;
 };
 
+// A stored bill as a print read it (BillHeadAccess::ReadForPrint): its id, whether its head was
+// there, and its fingerprint then.
+struct BillAsRead {
+    qint64 id = 0;
+    bool isStored = false;
+    BillFingerprint fingerprint;
+};
+
 template <class Direction>
 class BillHeadAccess {
 public:
@@ -157,6 +169,11 @@ public:
     // bill; a save, an approval or a withdrawal, by this program or another, changes it. A missing
     // bill has one too (of nothing). A database error is thrown (DbError).
     BillFingerprint Fingerprint(int int_Id);
+    // The same, read inside a transaction: a write's, or a read's (sqlHelper::ReadTran).
+    static BillFingerprint Fingerprint(TxContext& tx, qint64 int_Id);
+    // The stored bill as a print reads it: whether its head is there, and its fingerprint (head and
+    // rows), in one read transaction, which never takes the write lock. Throws DbError.
+    BillAsRead ReadForPrint(qint64 int_Id);
 
     // The bill with that id from the view, every field but passName; a missing bill gives the
     // empty record. Null reads as "" or 0. A database error is thrown (DbError).
@@ -223,8 +240,12 @@ public:
     // The DataRecord of the heads for the template's DataGroupHead: the scratch table refilled as
     // above and read back by id inside the same transaction, so that another program's print in
     // between can never put its bill into this one. No head: no node. A failed fill throws
-    // DbError; a missing or broken template, or a field naming no column, throws PrintError.
-    DataRecordNode GetGroupHeadRowNode(const ConditionList& ilstPara, const QString& templateName);
+    // DbError; a missing or broken template, or a field naming no column, throws PrintError. With
+    // `asRead`, the copy is kept only when the stored bill is still the one read then (its
+    // fingerprint, read inside the fill's transaction); else the fill is rolled back and
+    // DbError(BillRefusal::ChangedPrint()) thrown.
+    DataRecordNode GetGroupHeadRowNode(const ConditionList& ilstPara, const QString& templateName,
+                                       const BillAsRead* asRead = nullptr);
 };
 
 // Storage of single bill rows, written once for both directions; dal_rk_detail and dal_ck_detail
@@ -254,9 +275,11 @@ public:
 
     // The print copy of rows (BillPrintCopy.cpp), as the head's: the row scratch table
     // (temp_rk_detail / temp_ck_detail) refilled from the view, and the DataRecord of the
-    // template's DataDetail read back by headId and rowNo inside the fill's transaction.
+    // template's DataDetail read back by headId and rowNo inside the fill's transaction; with
+    // `asRead`, kept only for the bill as read then, as the head's.
     m_DBresult insert_Temp_detail(const ConditionList& ilstPara);
-    DataRecordNode GetDetailRowNode(const ConditionList& ilstPara, const QString& templateName);
+    DataRecordNode GetDetailRowNode(const ConditionList& ilstPara, const QString& templateName,
+                                    const BillAsRead* asRead = nullptr);
 };
 
 extern template class BillHeadAccess<StockIn>;

@@ -41,7 +41,7 @@ SqlValue IdValue(double id)
 }
 
 template <class RowDal, class HeadDal>
-void PrintBill(const PrintSide& side, const QString& idText, const QString& caption)
+void PrintBill(const PrintSide& side, const QString& idText, const QString& caption, const BillFingerprint& shown)
 {
     if (!GetvalueFunction::HasFunction((FunCode.*side.right)()))
         return;
@@ -52,19 +52,33 @@ void PrintBill(const PrintSide& side, const QString& idText, const QString& capt
     }
     const QString templateCode = QString::fromUtf8(side.templateCode);
     try {
+        // The stored bill, read at one moment without waiting for anybody's write: one the screen
+        // does not show is not printed. A bill deleted goes on to the copies, which find nothing.
+        // An id that is no whole number names no bill and is read by none.
+        HeadDal headDal;
+        const SqlValue billId = IdValue(id);
+        BillAsRead asRead;
+        if (billId.kind() == SqlValue::Kind::Integer) {
+            asRead = headDal.ReadForPrint(billId.toInt());
+            if (asRead.isStored && !shown.isEmpty() && asRead.fingerprint != shown) {
+                MsgBox::Warn(BillRefusal::ChangedPrint(), caption);
+                return;
+            }
+        }
+        const BillAsRead* sameBill = asRead.id > 0 ? &asRead : nullptr;
+
         ConditionList ilstPara;
-        ilstPara.append(m_condition(QStringLiteral("headId"), QStringLiteral("="), IdValue(id)));
+        ilstPara.append(m_condition(QStringLiteral("headId"), QStringLiteral("="), billId));
         RowDal rowDal;
-        const DataRecordNode rows = rowDal.GetDetailRowNode(ilstPara, templateCode);
+        const DataRecordNode rows = rowDal.GetDetailRowNode(ilstPara, templateCode, sameBill);
         if (rows.IsNothing()) {
             MsgBox::Warn(QString::fromUtf8(side.noRows), caption);
             return;
         }
 
         ilstPara.clear();
-        ilstPara.append(m_condition(QStringLiteral("id"), QStringLiteral("="), IdValue(id)));
-        HeadDal headDal;
-        const DataRecordNode head = headDal.GetGroupHeadRowNode(ilstPara, templateCode);
+        ilstPara.append(m_condition(QStringLiteral("id"), QStringLiteral("="), billId));
+        const DataRecordNode head = headDal.GetGroupHeadRowNode(ilstPara, templateCode, sameBill);
         if (head.IsNothing()) {
             MsgBox::Warn(QString::fromUtf8(side.noHead), caption);
             return;
@@ -76,7 +90,10 @@ void PrintBill(const PrintSide& side, const QString& idText, const QString& capt
         const QString fileName = ProcessFuntion::CreatePrintXml(templateCode, nodes);
         ProcessFuntion::RunPrintProgram(SysVar.*side.command + fileName);
     } catch (const DbError& e) {
-        MsgBox::Warn(e.description());
+        if (e.description() == BillRefusal::ChangedPrint())
+            MsgBox::Warn(e.description(), caption);  // written between the read and a copy
+        else
+            MsgBox::Warn(e.description());
     } catch (const PrintError& e) {
         MsgBox::Warn(e.description());
     }
@@ -84,12 +101,12 @@ void PrintBill(const PrintSide& side, const QString& idText, const QString& capt
 
 }  // namespace
 
-void Form_Print(Side side, const QString& idText, const QString& caption)
+void Form_Print(Side side, const QString& idText, const QString& caption, const BillFingerprint& shown)
 {
     if (side == Side::StockIn)
-        PrintBill<dal_rk_detail, dal_rk_head>(kStockInPrint, idText, caption);
+        PrintBill<dal_rk_detail, dal_rk_head>(kStockInPrint, idText, caption, shown);
     else
-        PrintBill<dal_ck_detail, dal_ck_head>(kStockOutPrint, idText, caption);
+        PrintBill<dal_ck_detail, dal_ck_head>(kStockOutPrint, idText, caption, shown);
 }
 
 }  // namespace BillPrint

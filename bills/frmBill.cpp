@@ -13,6 +13,7 @@
 #include "VbFormat.h"
 #include "VbUi.h"
 #include "dal_goods_detail.h"
+#include "dal_goods_head.h"
 #include "dal_location.h"
 #include "frmPartnerPick.h"
 #include "frm_select.h"
@@ -892,8 +893,15 @@ void frmBill::Form_Save()
                 continue;
             }
             if (VbFormat::Val(g->TextMatrix(r, m_col.col_goodsTypeId)) == 0) {
+                // the goods item's own code, not a bar code the row was entered by: as chosen on
+                // this screen, else as stored under the row's goods id
+                QString code = g->TextMatrix(r, m_col.col_goodsChosenCode);
+                if (code.isEmpty())
+                    code = dal_goods_head().GetModel(WholeNumber(g->TextMatrix(r, m_col.col_goodsId))).goodsCode;
+                if (code.isEmpty())
+                    code = g->TextMatrix(r, m_col.col_goodsCode);
                 MsgBox::Warn(QStringLiteral("第%1行货品[%2]没有货品类别,请在货品信息中选择类别后重新录入!")
-                                 .arg(g->TextMatrix(r, m_col.col_no), g->TextMatrix(r, m_col.col_goodsCode)),
+                                 .arg(g->TextMatrix(r, m_col.col_no), code),
                              title);
                 pointAt(r, m_col.col_goodsCode);
                 return;
@@ -1033,9 +1041,13 @@ void frmBill::showRefused(const BillSaveChecks& checks, const QList<int>& gridRo
         (accountRefused ? cobo_accountType : cobo_billType)->setFocus();
         break;
     }
-    case Refused::Partner: btn_searchPartner->setFocus(); break;
+    case Refused::Partner:
+        reloadLocations();
+        btn_searchPartner->setFocus();
+        break;
     case Refused::Goods:
     case Refused::Location:
+        reloadLocations();
         if (checks.refusedRow >= 0 && checks.refusedRow < gridRows.size()) {
             vs_bill->setFocus();
             vs_bill->Select(gridRows.at(checks.refusedRow),
@@ -1044,6 +1056,13 @@ void frmBill::showRefused(const BillSaveChecks& checks, const QList<int>& gridRo
         break;
     case Refused::Nothing: break;
     }
+}
+
+void frmBill::reloadLocations()
+{
+    const QString chosen = cobo_location->currentIndex() < 0 ? QString() : cobo_location->currentText();
+    Load_Location();
+    cobo_location->setCurrentIndex(chosen.isEmpty() ? -1 : cobo_location->findText(chosen));
 }
 
 void frmBill::Form_Pass()
@@ -1156,7 +1175,7 @@ void frmBill::btn_searchPartner_Click()
 void frmBill::Form_Print()
 {
     BillPrint::Form_Print(&m_kind == &kStockOutScreen ? BillPrint::Side::StockOut : BillPrint::Side::StockIn,
-                          txt_id->text(), utf8(m_kind.caption));
+                          txt_id->text(), utf8(m_kind.caption), m_loaded);
 }
 
 void frmBill::utoolbar_ButtonClick(const QString& key)

@@ -7,10 +7,10 @@
 // screen ("" for a new bill), the caption of the toolbar button "pass" its approval state ("反审"
 // approved, "审核" not approved or new), the date picker's enabled state whether the date may still
 // change. Beside them it keeps the fingerprint of the stored bill it shows, so that its re-save,
-// approval, withdrawal and deletion can tell that another program wrote the bill meanwhile, and, in
-// hidden boxes and columns beside the partner's, the goods' and the locations' ids, what it read of
-// each record it chose since the bill was loaded or last saved, which its save compares. Grid
-// columns are addressed through the column map that setDgCol sets.
+// approval, withdrawal, deletion and print can tell that another program wrote the bill meanwhile,
+// and, in hidden boxes and columns beside the partner's, the goods' and the locations' ids, what it
+// read of each record it chose since the bill was loaded or last saved, which its save compares.
+// Grid columns are addressed through the column map that setDgCol sets.
 #include "BillStore.h"
 #include "BillWriter.h"
 #include "Recordset.h"
@@ -112,7 +112,8 @@ public:
     // and the screen stays as it is. So is a save whose account or type no item has by its name any
     // more, or whose partner, goods item or location chosen here is no longer the one read then
     // (BillSaveChecks): nothing written, the screen as typed, the lists read anew after an account or
-    // type refused. A row of goods without category stops the save before its question.
+    // type refused, the entry bar's locations after a partner, goods item or location refused. A row
+    // of goods without category stops the save before its question, naming the goods item's own code.
     void Form_Save();
     // Approves the bill on screen, or takes the approval back when the screen shows it approved.
     // A bill deleted elsewhere is refused, and so is one that another program wrote since this
@@ -180,11 +181,15 @@ private:
     void Form_Resize();
     // After the save's checks refused: the lists read anew with the refused box empty, or the focus
     // on the partner picker or on the refused row's goods or location cell (`gridRows`: the grid
-    // row of each saved row).
+    // row of each saved row), the entry bar's locations read anew (reloadLocations).
     void showRefused(const BillSaveChecks& checks, const QList<int>& gridRows);
+    // The entry bar's locations read anew as at the load (the session's location rights), its
+    // choice kept when that code is still offered, else none.
+    void reloadLocations();
     void utoolbar_ButtonClick(const QString& key);
     void btn_searchPartner_Click();
-    // Hands the stored bill (never unsaved edits) to the print program.
+    // Hands the stored bill (never unsaved edits) to the print program, when it is still the bill
+    // the screen loaded or last wrote (m_loaded); one changed or made anew elsewhere is refused.
     void Form_Print();
 
     // the grid's handlers
@@ -211,8 +216,9 @@ private:
     std::unique_ptr<uvg> m_uvg;
     BillStoreHead m_head;  // the last loaded head
     // The stored bill as this screen last loaded or wrote it (empty for a new bill): a re-save, an
-    // approval, a withdrawal or a deletion is refused when the stored bill is no longer this one,
-    // so another workstation's save since is never silently overwritten, approved or deleted.
+    // approval, a withdrawal, a deletion or a print is refused when the stored bill is no longer
+    // this one, so another workstation's save since is never silently overwritten, approved,
+    // deleted or printed.
     BillFingerprint m_loaded;
     int m_rowColChanges = 0;
     bool m_fillingRow = false;  // a scanned row being written: its own cursor moves total nothing

@@ -957,6 +957,21 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
     return result;
 }
 
+void ReadTran(const std::function<void(TxContext& tx)>& read)
+{
+    OpenConnection();
+    execSimple(g_db, "BEGIN DEFERRED");
+    try {
+        Transaction tx(g_db);
+        read(tx);
+        execSimple(g_db, "COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(g_db))
+            sqlite3_exec(g_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 namespace {
 
 // Runs each count query of the guards in order through `rows`; the first whose fkCount is above 0

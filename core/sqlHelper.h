@@ -124,6 +124,13 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch);
 // statement and comes back in str_MsgBox. A batch that is run again runs readBack again.
 m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxContext& tx)>& readBack);
 
+// Runs `read` inside one read transaction of the shared connection (BEGIN DEFERRED ... COMMIT):
+// every query it runs through tx (QueryRows, QueryValue, QueryDigest; it writes nothing) sees the
+// file as one moment left it, whatever other programs commit meanwhile. It never takes the write
+// lock, so it does not wait for another program's write. A database error, or any exception from
+// `read`, ends the transaction and is thrown on. The connection stays open, as after a read.
+void ReadTran(const std::function<void(TxContext& tx)>& read);
+
 // Delete guard: runs each count query (columns strMsg and fkCount) in order; the first whose
 // fkCount is above 0 refuses with its message.
 RefCheckResult CheckReference(const KeyValue& queries);

@@ -1,25 +1,34 @@
 // The print of a bill screen: a stored bill written as a print data file from its template and
 // handed to a stand-in print program that writes down the command it got; on a copy of the
 // shipped database, with the shipped templates in the test's program folder. The programs
-// printing at the same time are the test itself.
+// printing at the same time, and the other workstation that deletes a bill and enters another
+// under its id, are the test itself started again.
 #include "BillPrint.h"
 #include "CMoney.h"
 #include "PrintHandoff.h"
 #include "PrintHandoffDom.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
+#include "TestSupportUi.h"
+#include "VSFlexGrid.h"
 #include "dal_ck_head.h"
 #include "dal_rk_detail.h"
 #include "dal_rk_head.h"
+#include "frmExport.h"
+#include "frmImport.h"
 #include "sqlHelper.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <memory>
 
 using namespace TestSupport;
 using BillPrint::Side;
@@ -95,6 +104,7 @@ int saveBill(Side side, const QString& ubillNo, const QList<RowSpec>& specs)
         r = dal_rk_head().Add(h, rows);
     } else {
         m_ck_head h = makeHead<m_ck_head>(ubillNo);
+        h.utypeId = 7;  // 销售出库
         h.customerId = 12;
         h.customerName = QStringLiteral("东方超市");
         QList<m_ck_detail> rows;
@@ -261,6 +271,29 @@ int runBuilder(const QString& folder, int first, int last)
     return wrong == 0 && builds > 0 ? 0 : 1;
 }
 
+// The other workstation, a program of its own: deletes the bill and saves another of one row,
+// B200 x 9, which takes the highest id plus one and the month's next number. Tells the new id.
+int runMakeAnew(const QString& folder, Side side, int id)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    const m_DBresult deleted = side == Side::StockIn ? dal_rk_head().Delete(id) : dal_ck_head().Delete(id);
+    if (!deleted.isResult) {
+        fprintf(stderr, "make anew: %s\n", qPrintable(deleted.str_MsgBox));
+        return 1;
+    }
+    printf("%d\n", saveBill(side, QStringLiteral("NEW"), {{1, QStringLiteral("B200"), 9, 2, QString()}}));
+    return 0;
+}
+
+// The text of every row's cell in the column, top to bottom.
+QStringList gridColumn(VSFlexGrid* grid, int col)
+{
+    QStringList values;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        values << grid->TextMatrix(r, col);
+    return values;
+}
+
 }  // namespace
 
 class TstBillPrint : public QObject {
@@ -423,6 +456,129 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_head").arg(s)), QString::number(id));
         QCOMPARE(rowsOf(QStringLiteral("select goodsCode from temp_%1_detail order by rowNo").arg(s)),
                  QStringLiteral("C1,C2,C3"));
+    }
+
+    // 打印 on the bill screen prints the bill the screen shows, opened or saved there, and nothing
+    // else: a bill changed elsewhere since, or deleted by another workstation and entered anew
+    // under its id and number, is refused with nothing handed over; one deleted is told that its
+    // rows are missing, as before. A change that lands while the print waits to make its copy is
+    // refused too.
+    void printFromTheScreen_data()
+    {
+        QTest::addColumn<Side>("side");
+        QTest::addColumn<bool>("savedHere");     // the bill opened, its remark changed and saved here
+        QTest::addColumn<QString>("elsewhere");  // what another workstation does before 打印
+        QTest::addColumn<QString>("message");    // "": printed
+        const QString changed = QStringLiteral("当前单据已被其他用户修改,请重新打开后再打印!");
+        QTest::newRow("in, opened") << Side::StockIn << false << ""
+                                    << "";
+        QTest::newRow("in, saved here") << Side::StockIn << true << ""
+                                        << "";
+        QTest::newRow("out, saved here") << Side::StockOut << true << ""
+                                         << "";
+        QTest::newRow("in, saved here, made anew") << Side::StockIn << true << "made anew" << changed;
+        QTest::newRow("out, opened, made anew") << Side::StockOut << false << "made anew" << changed;
+        QTest::newRow("in, opened, a quantity") << Side::StockIn << false << "quantity" << changed;
+        QTest::newRow("out, saved here, a quantity") << Side::StockOut << true << "quantity" << changed;
+        QTest::newRow("in, opened, a quantity while it waits") << Side::StockIn << false << "while it waits" << changed;
+        QTest::newRow("in, opened, deleted") << Side::StockIn << false << "deleted"
+                                             << "当前入库明细信息不存在!";
+    }
+    void printFromTheScreen()
+    {
+        QFETCH(Side, side);
+        QFETCH(bool, savedHere);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, message);
+        ProgramFolder folder;
+        ActAsDepartment(1);
+        copyTemplates(folder);
+        installStandIn(folder);
+        ExecEach(QStringLiteral(
+                     "insert into tb_location (id,locationCode,uname,state,orderby) values (1,'A-01','一号',1,1)"),
+                 Params());
+        const QString s = sideName(side);
+        saveBill(side, QStringLiteral("OTHER"), {{1, QStringLiteral("X1"), 5, 2, QString()}});
+        const int id =
+            saveBill(side, QStringLiteral("U7"),
+                     {{1, QStringLiteral("C1"), 5, 4, QString()}, {2, QStringLiteral("C2"), 10, 0.5, QString()}});
+        std::unique_ptr<frmBill> form;
+        if (side == Side::StockIn)
+            form = std::make_unique<frmImport>();
+        else
+            form = std::make_unique<frmExport>();
+        form->show();
+        MessageRecorder messages;
+        form->OpenBill(id);
+        QCOMPARE(messages.texts(), QStringList());
+        if (savedHere) {
+            Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->setPlainText(QStringLiteral("改过"));
+            Trigger(form.get(), "save");
+            QCOMPARE(messages.lastText(), QStringLiteral("保存成功!"));
+            messages.clear();
+        }
+        leaveAnotherPrint();
+
+        const Params bill{{QStringLiteral("@id"), id}};
+        std::unique_ptr<WriteBeforeNextWrite> waiting;
+        if (elsewhere == QLatin1String("made anew")) {
+            QProcess other;
+            other.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--make-anew"), folder.path(), s, QString::number(id)});
+            QVERIFY(other.waitForFinished(60000));
+            QCOMPARE(other.exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(other.readAllStandardOutput()).trimmed(), QString::number(id));
+            // the same id and number, another bill
+            QCOMPARE(
+                FirstColumn(QStringLiteral("select billNo||'|'||ubillNo from tb_%1_head where id=@id").arg(s), bill),
+                QStringList{Child<QLineEdit>(form.get(), QStringLiteral("txt_billNo"))->text()
+                            + QStringLiteral("|NEW")});
+        } else if (elsewhere == QLatin1String("quantity")) {
+            ExecEach(QStringLiteral("update tb_%1_detail set qty=6 where headId=@id and rowNo=1").arg(s), bill);
+        } else if (elsewhere == QLatin1String("deleted")) {
+            ExecEach(
+                QStringLiteral("delete from tb_%1_detail where headId=@id;delete from tb_%1_head where id=@id").arg(s),
+                bill);
+        } else if (elsewhere == QLatin1String("while it waits")) {
+            waiting = std::make_unique<WriteBeforeNextWrite>(
+                folder.dbPath(), QStringLiteral("update tb_%1_detail set qty=6 where headId=@id and rowNo=1").arg(s),
+                id);
+            QVERIFY(waiting->isHeld());
+        }
+
+        Trigger(form.get(), "print");
+        if (waiting)
+            QCOMPARE(waiting->outcome(), QString());
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{message});
+            QCOMPARE(messages.messages[0].title, caption(side));
+            QCOMPARE(messages.messages[0].icon, MsgBox::Exclamation);
+            QCOMPARE(dataFiles(folder), QStringList());
+            QCOMPARE(startedCommands(folder), QStringList());
+            if (elsewhere != QLatin1String("deleted"))
+                QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_detail order by id").arg(s)),
+                         QStringLiteral("901,902"));
+            QCOMPARE(rowsOf(QStringLiteral("select id from temp_%1_head").arg(s)), QStringLiteral("900"));
+            return;
+        }
+
+        // printed: exactly the bill on screen, its rows in their order
+        QCOMPARE(messages.texts(), QStringList());
+        const QStringList files = dataFiles(folder);
+        QCOMPARE(files.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(startedCommands(folder).size(), 1, 10000);
+        const QDomDocument doc = loadDataFile(folder, files[0]);
+        const QList<QDomElement> heads = dataRows(doc, QStringLiteral("DataGroupHead"));
+        QCOMPARE(heads.size(), 1);
+        QCOMPARE(field(heads[0], QStringLiteral("billNo")),
+                 Child<QLineEdit>(form.get(), QStringLiteral("txt_billNo"))->text());
+        QCOMPARE(field(heads[0], QStringLiteral("remark")),
+                 Child<QPlainTextEdit>(form.get(), QStringLiteral("txt_remark"))->toPlainText());
+        auto* grid = Child<VSFlexGrid>(form.get(), QString::fromLatin1(form->kind().gridName));
+        const QList<QDomElement> rows = dataRows(doc, QStringLiteral("DataDetail"));
+        QCOMPARE(column(rows, QStringLiteral("goodsCode")), gridColumn(grid, form->dgCol().col_goodsCode));
+        QCOMPARE(column(rows, QStringLiteral("goodsCode")), QStringList({"C1", "C2"}));
+        QCOMPARE(column(rows, QStringLiteral("qty")), gridColumn(grid, form->dgCol().col_qty));
     }
 
     void amountInWordsOfTheHeadTotal_data()
@@ -593,7 +749,10 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--make-anew")
+        return runMakeAnew(QString::fromLocal8Bit(argv[2]),
+                           QByteArray(argv[3]) == "rk" ? Side::StockIn : Side::StockOut, QByteArray(argv[4]).toInt());
     if (argc == 6 && QByteArray(argv[1]) == "--printer")
         return runPrinter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt(),
                           QByteArray(argv[5]).toInt());

@@ -999,51 +999,105 @@ private slots:
     }
 
     // A user-added bill type deleted elsewhere while a new bill that shows it is open: the save is
-    // refused, nothing stored, the type box left without a choice and the account as chosen.
-    void billTypeDeletedElsewhere_data() { directions(); }
+    // refused, nothing stored, the type box left without a choice and the account as chosen. With
+    // the user-added account it shows deleted too, the account is refused first, and both boxes are
+    // left without a choice.
+    void billTypeDeletedElsewhere_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<bool>("accountToo");
+        QTest::newRow("stock-in") << false << false;
+        QTest::newRow("stock-out") << true << false;
+        QTest::newRow("stock-in, the account too") << false << true;
+        QTest::newRow("stock-out, the account too") << true << true;
+    }
     void billTypeDeletedElsewhere()
     {
         QFETCH(bool, out);
+        QFETCH(bool, accountToo);
         const Names& n = out ? kOut : kIn;
         const QString name = out ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
         exec(QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy,isstart,isSystemSet)"
-                             " values (21,@t,@n,0,3,1,0)"),
+                            " values (21,@t,@n,0,3,1,0),(22,'accountType','项目账',0,3,1,0)"),
              {{QStringLiteral("@t"), out ? QStringLiteral("exportType") : QStringLiteral("importType")},
               {QStringLiteral("@n"), name}});
+        SetSessionList(QStringLiteral("a"), QStringLiteral("3,4,22,0"));
+        const QString account = accountToo ? QStringLiteral("项目账") : QStringLiteral("月结账");
         auto form = filledScreen(out, {Line()});
         auto* types = Child<QComboBox>(form.get(), QString::fromLatin1(n.billType));
+        auto* accounts = Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"));
         types->setCurrentText(name);
         QCOMPARE(types->currentText(), name);
-        Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"))->setCurrentText(QStringLiteral("月结账"));
+        accounts->setCurrentText(account);
+        QCOMPARE(accounts->currentText(), account);
         exec(QStringLiteral("delete from tb_dictionary where id=21"));
+        if (accountToo)
+            exec(QStringLiteral("delete from tb_dictionary where id=22"));
         MessageRecorder msgs;
         press(form.get(), "save");
-        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"),
-                                            (out ? QStringLiteral("出库类别[") : QStringLiteral("入库类别[")) + name
-                                                + QStringLiteral("]不存在,请重新打开后再保存!")}));
+        QCOMPARE(msgs.texts(),
+                 (QStringList{QStringLiteral("确定保存当前单据吗?"),
+                              accountToo ? QStringLiteral("账目标识[项目账]不存在,请重新打开后再保存!")
+                                         : (out ? QStringLiteral("出库类别[") : QStringLiteral("入库类别[")) + name
+                                               + QStringLiteral("]不存在,请重新打开后再保存!")}));
         QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
         QCOMPARE(count(QString::fromLatin1(n.head)), 0);
         QCOMPARE(types->currentIndex(), -1);
         QCOMPARE(types->findText(name), -1);
-        QCOMPARE(Child<QComboBox>(form.get(), QStringLiteral("cobo_accountType"))->currentText(), QStringLiteral("月结账"));
+        QCOMPARE(accounts->currentText(), accountToo ? QString() : account);
+        QCOMPARE(accounts->findText(QStringLiteral("项目账")) >= 0, !accountToo);
         QCOMPARE(box(form.get(), "txt_id")->text(), QString());
     }
 
-    // A goods item stored without category (an older file's) entered beside a normal row: the save
-    // stops at its row with the row named, nothing stored, both rows kept.
-    void goodsWithoutCategory_data() { directions(); }
+    // A goods item stored without category (an older file's) beside a normal row, entered by its
+    // code or its bar code, or on a stored bill entered by its bar code: the save stops at its row,
+    // which it names by the goods item's own code; nothing stored, both rows kept.
+    void goodsWithoutCategory_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("entry");  // the code typed, or "stored": a stored bill opened
+        for (bool out : {false, true}) {
+            const QByteArray dir = out ? "out " : "in ";
+            QTest::newRow((dir + "by its code").constData()) << out << "A100";
+            QTest::newRow((dir + "by its bar code").constData()) << out << "690005";
+            QTest::newRow((dir + "stored, by its bar code").constData()) << out << "stored";
+        }
+    }
     void goodsWithoutCategory()
     {
         QFETCH(bool, out);
+        QFETCH(QString, entry);
         const Names& n = out ? kOut : kIn;
         exec(QStringLiteral("insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,goodsDesc,pinyin,status)"
                              " values (5,0,'A100','垫圈','','dq','启用')"));
-        exec(QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
-                             "inPrice,salePrice) values (51,5,1,1,'','个',1,0,1,1)"));
-        auto form = filledScreen(out, {Line()});
+        exec(
+            QStringLiteral("insert into tb_goods_detail (id,headId,isDefault,rowNo,goodsDetailCode,unit,packQty,weight,"
+                           "inPrice,salePrice) values (51,5,1,1,'690005','个',1,0,1,1)"));
+        std::unique_ptr<frmBill> form;
         MessageRecorder msgs;
-        enterGoods(form.get(), QStringLiteral("A100"), QStringLiteral("2"), QStringLiteral("A-01"));
-        QCOMPARE(gridCodes(form.get()), (QStringList{QStringLiteral("G1"), QStringLiteral("A100")}));
+        if (entry == QLatin1String("stored")) {
+            // an older program's bill: its second row entered by the bar code, of a goods item
+            // without category
+            const QString head = QString::fromLatin1(n.head);
+            exec(QStringLiteral("insert into ") + head + QStringLiteral(" (id,accountId,billNo,utypeId,")
+                     + (out ? "customerId,customerName" : "supplierId,supplierName")
+                     + QStringLiteral(",ispass,createTime) values (1,3,'B1',@t,11,'华联商行',0,'2024-05-20')"),
+                 {{QStringLiteral("@t"), out ? 7 : 5}});
+            exec(
+                QStringLiteral("insert into ") + QString::fromLatin1(n.rows)
+                + QStringLiteral(" (id,headId,rowNo,goodsTypeId,goodsTypeName,goodsId,goodsCode,goodsName,unit,packQty,"
+                                 "qty,locationId) values (1,1,1,2,'饮料',1,'G1','货品','箱',1,3,7),"
+                                 "(2,1,2,0,'',5,'690005','垫圈','个',1,2,7)"));
+            form = newScreen(out);
+            form->OpenBill(1);
+            QCOMPARE(msgs.texts(), QStringList());
+        } else {
+            form = filledScreen(out, {Line()});
+            enterGoods(form.get(), entry, QStringLiteral("2"), QStringLiteral("A-01"));
+        }
+        QCOMPARE(
+            gridCodes(form.get()),
+            (QStringList{QStringLiteral("G1"), entry == QLatin1String("stored") ? QStringLiteral("690005") : entry}));
         msgs.clear();
         press(form.get(), "save");
         QCOMPARE(msgs.texts(), QStringList{QStringLiteral("第2行货品[A100]没有货品类别,请在货品信息中选择类别后重新录入!")});
@@ -1052,14 +1106,18 @@ private slots:
         VSFlexGrid* g = gridOf(form.get(), n);
         QCOMPARE(g->Row(), 2);
         QCOMPARE(g->Col(), form->dgCol().col_goodsCode);
-        QCOMPARE(gridCodes(form.get()), (QStringList{QStringLiteral("G1"), QStringLiteral("A100")}));
-        QCOMPARE(count(QString::fromLatin1(n.head)), 0);
-        QCOMPARE(count(QString::fromLatin1(n.rows)), 0);
+        QCOMPARE(gridCodes(form.get()).size(), 2);
+        const bool stored = entry == QLatin1String("stored");
+        QCOMPARE(count(QString::fromLatin1(n.head)), stored ? 1 : 0);
+        QCOMPARE(FirstColumn(QStringLiteral("select goodsCode from ") + QString::fromLatin1(n.rows)
+                             + QStringLiteral(" order by id")),
+                 stored ? QStringList({QStringLiteral("G1"), QStringLiteral("690005")}) : QStringList());
     }
 
     // A goods item, location or partner chosen on the screen, then deleted or made anew under its id
     // elsewhere: the save is refused with the record named, nothing stored, and the screen as typed
-    // with the focus on what to choose again. Row 2 is B200 entered by its bar code at B-01 for the
+    // with the focus on what to choose again; the entry bar's locations are read anew, its choice
+    // kept while its code is still offered. Row 2 is B200 entered by its bar code at B-01 for the
     // partner 新供应商甲, whose new bill the partner list started.
     void recordsChangedElsewhere_data()
     {
@@ -1067,33 +1125,65 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");  // "goods", "location" or the partner button
+        QTest::addColumn<QStringList>("locations");  // the entry bar's list afterwards
+        QTest::addColumn<QString>("choice");         // its choice ("": none)
+        const QStringList both{QStringLiteral("A-01"), QStringLiteral("B-01")};
+        const QStringList first{QStringLiteral("A-01")};
+        const QString bar = QStringLiteral("B-01");
         for (bool out : {false, true}) {
             const QByteArray dir = out ? "out " : "in ";
             const QString goods = QStringLiteral("第2行货品[B200 电机]已被其他用户修改或删除,请重新录入!");
+            const QString location = out ? QStringLiteral("第2行取货库位[B-01]已被其他用户修改或删除,请重新选择!")
+                                         : QStringLiteral("第2行存放库位[B-01]已被其他用户修改或删除,请重新选择!");
+            const QString partner = out ? QStringLiteral("客户[新供应商甲]已被其他用户修改或删除,请重新选择!")
+                                        : QStringLiteral("供应商[新供应商甲]已被其他用户修改或删除,请重新选择!");
+            const QString partnerButton =
+                out ? QStringLiteral("btn_searchCustomer") : QStringLiteral("btn_searchSupplier");
             QTest::newRow((dir + "goods deleted").constData())
                 << out << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2" << goods
-                << "goods";
+                << "goods" << both << bar;
             QTest::newRow((dir + "goods made anew").constData())
                 << out
                 << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2;"
-                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values (2,2,'C300','纸箱','启用')"
-                << goods << "goods";
+                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values "
+                   "(2,2,'C300','纸箱','启用')"
+                << goods << "goods" << both << bar;
+            QTest::newRow((dir + "goods made anew, its name and another code").constData())
+                << out
+                << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2;"
+                   "insert into tb_goods_head (id,goodsTypeId,goodsCode,goodsName,status) values "
+                   "(2,2,'B201','电机','启用')"
+                << goods << "goods" << both << bar;
             QTest::newRow((dir + "goods renamed").constData())
-                << out << "update tb_goods_head set goodsName='大电机' where id=2" << goods << "goods";
+                << out << "update tb_goods_head set goodsName='大电机' where id=2" << goods << "goods" << both << bar;
+            QTest::newRow((dir + "goods deleted, the bar's location too").constData())
+                << out
+                << "delete from tb_goods_detail where headId=2;delete from tb_goods_head where id=2;"
+                   "delete from tb_location where id=8"
+                << goods << "goods" << first << "";
             QTest::newRow((dir + "location made anew").constData())
                 << out
                 << "delete from tb_location where id=8;"
                    "insert into tb_location (id,locationCode,uname,state,orderby) values (8,'B-09','新库位',1,2)"
-                << (out ? QStringLiteral("第2行取货库位[B-01]已被其他用户修改或删除,请重新选择!")
-                        : QStringLiteral("第2行存放库位[B-01]已被其他用户修改或删除,请重新选择!"))
-                << "location";
+                << location << "location" << QStringList{QStringLiteral("A-01"), QStringLiteral("B-09")} << "";
+            QTest::newRow((dir + "location made anew under its code").constData())
+                << out
+                << "delete from tb_location where id=8;"
+                   "insert into tb_location (id,locationCode,uname,state,orderby) values (8,'B-01','新库位',1,2)"
+                << location << "location" << both << bar;
             QTest::newRow((dir + "partner made anew").constData())
                 << out
                 << "delete from tb_customer where id=12;"
-                   "insert into tb_customer (id,utype,customerCode,uname,status) values (12,2,'ct-2405-00003','另一家',1)"
-                << (out ? QStringLiteral("客户[新供应商甲]已被其他用户修改或删除,请重新选择!")
-                        : QStringLiteral("供应商[新供应商甲]已被其他用户修改或删除,请重新选择!"))
-                << (out ? "btn_searchCustomer" : "btn_searchSupplier");
+                   "insert into tb_customer (id,utype,customerCode,uname,status) values "
+                   "(12,2,'ct-2405-00003','另一家',1)"
+                << partner << partnerButton << both << bar;
+            QTest::newRow((dir + "partner made anew, the bar's location deleted").constData())
+                << out
+                << "delete from tb_customer where id=12;"
+                   "insert into tb_customer (id,utype,customerCode,uname,status) values "
+                   "(12,2,'ct-2405-00003','另一家',1);"
+                   "delete from tb_location where id=8"
+                << partner << partnerButton << first << "";
         }
     }
     void recordsChangedElsewhere()
@@ -1102,6 +1192,8 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, message);
         QFETCH(QString, focus);
+        QFETCH(QStringList, locations);
+        QFETCH(QString, choice);
         const Names& n = out ? kOut : kIn;
         auto form = newScreen(out);
         form->Bill_Add(12, QStringLiteral("新供应商甲"));
@@ -1131,6 +1223,33 @@ private slots:
         } else {
             QCOMPARE(form->focusWidget()->objectName(), focus);
         }
+        auto* bar = Child<QComboBox>(form.get(), QStringLiteral("cobo_location"));
+        QCOMPARE(Items(bar), locations);
+        QCOMPARE(bar->currentText(), choice);
+        QCOMPARE(bar->currentIndex() < 0, choice.isEmpty());
+    }
+
+    // A stored bill changed elsewhere while a goods item entered on it here was deleted too: the
+    // bill's own refusal comes first, nothing written.
+    void billsOwnRefusalComesFirst_data() { directions(); }
+    void billsOwnRefusalComesFirst()
+    {
+        QFETCH(bool, out);
+        const Names& n = out ? kOut : kIn;
+        const int id = saveNewBill(out, {QStringLiteral("G1")});
+        auto form = newScreen(out);
+        form->OpenBill(id);
+        MessageRecorder msgs;
+        enterGoods(form.get(), QStringLiteral("B200"), QStringLiteral("7"), QStringLiteral("B-01"));
+        QCOMPARE(gridCodes(form.get()), (QStringList{QStringLiteral("G1"), QStringLiteral("B200")}));
+        exec(QStringLiteral("update ") + QString::fromLatin1(n.head) + QStringLiteral(" set remark='改过'"));
+        exec(QStringLiteral("delete from tb_goods_detail where headId=2"));
+        exec(QStringLiteral("delete from tb_goods_head where id=2"));
+        msgs.clear();
+        press(form.get(), "save");
+        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"), kChanged}));
+        QCOMPARE(msgs.messages.last().title, out ? QStringLiteral("出库业务") : QStringLiteral("入库业务"));
+        QCOMPARE(storedCodes(n, id), QStringList{QStringLiteral("G1")});
     }
 
     // Changes elsewhere that refuse nothing: what the save does not compare (prices, description,

@@ -8,6 +8,7 @@
 #include "VbFormat.h"
 #include "sqlHelper.h"
 
+#include <sqlite3.h>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -518,6 +519,42 @@ private slots:
         QVERIFY(!failed.isResult);
         QCOMPARE(failed.str_MsgBox, QStringLiteral("read-back refused"));
         QCOMPARE(FirstColumn("select id from t_item order by id"), QStringList({"1", "2"}));
+    }
+
+    // A read transaction reads the file as one moment left it: a row another program commits
+    // between two of its reads is in neither, and it holds no write lock, so that write goes
+    // through at once. A failing read ends it and is thrown on; the next one begins afresh.
+    void readTransactionSeesOneMoment()
+    {
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname) values (1,'a')");
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder->dbPath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        const auto names = [](TxContext& tx) {
+            QStringList out;
+            const RecordsetPtr rs = tx.QueryRows("select uname from t_item where id>=@min order by id", {{"@min", 0}});
+            for (int r = 0; r < rs->RecordCount(); ++r)
+                out << rs->Value(r, 0).toString();
+            return out;
+        };
+        QStringList first, second;
+        int written = -1;
+        sqlHelper::ReadTran([&](TxContext& tx) {
+            first = names(tx);
+            written = sqlite3_exec(other, "insert into t_item (id,uname) values (2,'b')", nullptr, nullptr, nullptr);
+            second = names(tx);
+        });
+        sqlite3_close(other);
+        QCOMPARE(written, SQLITE_OK);
+        QCOMPARE(first, QStringList{"a"});
+        QCOMPARE(second, QStringList{"a"});
+        QCOMPARE(FirstColumn("select uname from t_item order by id"), QStringList({"a", "b"}));
+
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 sqlHelper::ReadTran([](TxContext& tx) { tx.QueryRows("select x from t_none"); }));
+        QVERIFY(OtherProgramCanWrite(folder->dbPath()));
+        sqlHelper::ReadTran([&](TxContext& tx) { first = names(tx); });
+        QCOMPARE(first, QStringList({"a", "b"}));
     }
 
     // A query's digest tells rows apart exactly when their values or kinds differ: each case's
