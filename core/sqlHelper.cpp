@@ -11,6 +11,7 @@
 #include "sqlHelper_check.h"
 #include "sqlHelper_journal.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -654,11 +655,15 @@ QString DatabasePath()
 namespace {
 
 // What the engine's handle was opened on: the path resolved from "linkDB.ini" and the file's
-// identity, so that a moved location or a replaced file gets a connection of its own.
+// identity, so that a moved location gets a connection of its own and a replaced file is told.
 bool g_isOpen = false;
 QString g_path;
+bool g_identityKnown = false;
 dev_t g_device = 0;
 ino_t g_inode = 0;
+// Set once the handle's file was found under its name in this turn of the event loop (one action
+// of the user: a screen's load, a button's work); the turn's other reads do not look again.
+bool g_readsChecked = false;
 
 bool fileIdentity(const QString& path, dev_t* device, ino_t* inode)
 {
@@ -704,6 +709,55 @@ void dropHandle()
     sqlite3_close_v2(g_db);
     g_db = nullptr;
     g_path.clear();
+    g_identityKnown = false;
+}
+
+// Whether `path`, whose identity now is (device, inode) when `known`, names another file than the
+// one the handle was opened on under that same path: a backup put in its place, say.
+bool replacedUnderItsName(const QString& path, bool known, dev_t device, ino_t inode)
+{
+    return g_db && g_identityKnown && known && path == g_path && (device != g_device || inode != g_inode);
+}
+
+// The end of the program when the file it works on was replaced under its name. The log and its
+// index beside the file go by the name: they now belong to the file that has it, and to every
+// program on that file. Emptied into the file this handle was opened on, they could carry another
+// program's saves into the replaced file, so the handle is let go without it, and nothing more
+// runs on it; whatever this program wrote before is in the replaced file.
+[[noreturn]] void endOnReplacedFile()
+{
+    sqlite3_db_config(g_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    g_isOpen = false;
+    dropHandle();
+    MsgBox::Warn(QStringLiteral("数据库文件已被替换,系统即将退出!"));
+    ProcessFuntion::EndProgram(1);
+}
+
+// Marks the handle's file as found for the rest of this turn of the event loop. Without an
+// application there are no turns, and every read looks.
+void readsCheckedThisTurn()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (g_readsChecked || !app)
+        return;
+    g_readsChecked = true;
+    QMetaObject::invokeMethod(app, [] { g_readsChecked = false; }, Qt::QueuedConnection);
+}
+
+// Before a read on the open connection: the first read of a turn looks whether the handle's file
+// still has its name (stat(2), which opens nothing), so that no screen loads the data of a file
+// that was replaced. "linkDB.ini" is not read again here: another folder is taken at the next
+// open, after a write, as always.
+void checkBeforeRead()
+{
+    if (g_readsChecked)
+        return;
+    dev_t device = 0;
+    ino_t inode = 0;
+    const bool known = fileIdentity(g_path, &device, &inode);
+    if (replacedUnderItsName(g_path, known, device, inode))
+        endOnReplacedFile();
+    readsCheckedThisTurn();
 }
 
 // A new engine's handle on the file, once the file has passed its checks.
@@ -738,10 +792,7 @@ void adoptHandle(sqlite3* db, const QString& path)
 {
     g_db = db;
     g_path = path;
-    if (!fileIdentity(path, &g_device, &g_inode)) {
-        g_device = 0;  // unknown: the next open after a write opens anew
-        g_inode = 0;
-    }
+    g_identityKnown = fileIdentity(path, &g_device, &g_inode);  // unknown: the next open opens anew
 }
 
 void openHandle(const QString& path) { adoptHandle(newHandle(path), path); }
@@ -782,28 +833,40 @@ void dropOpenedAhead()
 // every reopen reads the whole schema again.
 void closeAfterWrite() { g_isOpen = false; }
 
+// Before a write's first statement (a single statement or a batch), also on a connection left
+// open by reads: "linkDB.ini" read again and its file found as every open finds it, so that no
+// write goes to a file that no longer has the name.
+void openForWrite()
+{
+    g_isOpen = false;
+    OpenConnection();
+}
+
 }  // namespace
 
 void OpenConnection()
 {
-    if (g_isOpen)
+    if (g_isOpen) {
+        checkBeforeRead();
         return;
+    }
     const QString path = DatabasePath();
     if (sqlite3* ahead = takeOpenedAhead(path))
         adoptHandle(ahead, path);
     dev_t device = 0;
     ino_t inode = 0;
     const bool known = fileIdentity(path, &device, &inode);
-    if (g_db && !(known && path == g_path && device == g_device && inode == g_inode)) {
-        // The log beside a file that was replaced or moved away keeps its name, and the engine
-        // does not empty it when it closes a moved file: emptied here, it can never be read into
-        // the file that now has the name.
-        sqlite3_wal_checkpoint_v2(g_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (replacedUnderItsName(path, known, device, inode))
+        endOnReplacedFile();
+    // Another folder: its file is opened. The file left keeps its name and its log beside it,
+    // which the engine's close writes back when this is the file's last connection and the file
+    // still has its name.
+    if (g_db && !(g_identityKnown && known && path == g_path))
         dropHandle();
-    }
     if (!g_db)
         openHandle(path);
     g_isOpen = true;
+    readsCheckedThisTurn();
 }
 
 void BeginOpenConnection(const QString& path)
@@ -868,9 +931,13 @@ bool IsQueryText(const QString& sql)
 
 RecordsetPtr ExecuteSql(const QString& sql, const Params& params)
 {
-    OpenConnection();
+    const bool query = IsQueryText(sql);
+    if (query)
+        OpenConnection();
+    else
+        openForWrite();
     Statement st(g_db, sql, params, nullptr);
-    if (IsQueryText(sql))
+    if (query)
         return st.query();
     st.run();
     return nullptr;
@@ -885,7 +952,7 @@ QByteArray QueryDigest(const QString& sql, const Params& params)
 
 int ExecuteNonQuery(const QString& sql, const Params& params)
 {
-    OpenConnection();
+    openForWrite();
     int changed = 0;
     {
         Statement st(g_db, sql, params, nullptr);
@@ -915,7 +982,7 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
     const int attempts = hasDrawnValues(batch) ? 5 : 1;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
-            OpenConnection();
+            openForWrite();
         } catch (const DbError& e) {
             result.isResult = false;
             result.str_MsgBox = e.description();

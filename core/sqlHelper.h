@@ -3,8 +3,11 @@
 // One shared connection, opened by the first statement and closed after each single write and each
 // committed batch; each open reads "linkDB.ini" again. Values are always bound (see SqlValue.h).
 // Behind that close the engine's handle and its prepared statements are kept for the next open,
-// as long as "linkDB.ini" names the same file and the file was not replaced; CloseConnection
-// lets go of the file itself (backup, compaction, exit).
+// as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
+// compaction, exit). Every write, before its first statement, also after reads, finds the file
+// again as an open does; the first read of each turn of the event loop (a screen's load) looks
+// whether the file still has its name. A file replaced under its name (a backup renamed over it)
+// ends the program with "数据库文件已被替换,系统即将退出!" before anything is run on either file.
 //
 // How a database error travels, in every room:
 // - A read or a single write that fails throws DbError carrying the engine's text.
@@ -20,7 +23,8 @@
 //   around its body that catches DbError and shows the engine's text titled "System"
 //   (MsgBox::Warn's own title), unless the screen's own messages use another title; a failed
 //   batch's str_MsgBox is shown the same way.
-// - No database error ends the program.
+// - No database error ends the program; a database file missing at an open, or replaced under its
+//   name (above), ends it with its message.
 //
 // Only the engine opens the database file. While a process holds a connection to the file (the
 // shared connection, each report window's, a backup's or a compaction's own), nothing in it but the
@@ -71,6 +75,12 @@ QString DatabasePath();
 
 // ---- the shared connection -----------------------------------------------------------------
 
+// Opens the shared connection unless it is open: "linkDB.ini" read again (GetDBFolder) and the
+// engine's handle kept for the file it names, or one opened on it. When the file under the
+// handle's path is another file than the handle's, shows "数据库文件已被替换,系统即将退出!" (title
+// "System"), lets the handle go without writing its log back into either file, and ends the
+// program. On an open connection (a read after reads) it looks only at the file's identity, once
+// per turn of the event loop.
 void OpenConnection();
 // Begins opening the shared connection to `path` (the file's checks, the engine's handle, its
 // reading of the schema) on a thread of its own, so that the program can build its first window

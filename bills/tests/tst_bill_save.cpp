@@ -7,6 +7,7 @@
 // database file: this test started again with --workstation, or --delete-and-enter-anew for the
 // goods screen of another workstation.
 #include "BillsScreens.h"
+#include "Ini.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "TestSupportUi.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -305,6 +307,33 @@ void enterGoods(frmBill* form, const QString& code, const QString& qty, const QS
     box(form, "txt_Qty")->setText(qty);
     box(form, "txt_GoodsCode")->setText(code);
     QTest::keyClick(box(form, "txt_GoodsCode"), Qt::Key_Return);
+}
+
+// The stock-in rows of a file, each as its goods code and quantity.
+const QString kStockInRows = QStringLiteral("select group_concat(goodsCode||' '||qty) from tb_rk_detail");
+
+// A new stock-in bill for partner 11 on the screen: B200 电机 entered at A-01, `qty` of it.
+std::unique_ptr<frmBill> billOfB200(const QString& qty)
+{
+    auto form = newScreen(false);
+    form->Bill_Add(11, QStringLiteral("华联商行"));
+    enterGoods(form.get(), QStringLiteral("B200"), qty, QStringLiteral("A-01"));
+    return form;
+}
+
+// A workstation started afterwards: a new bill of B200 entered and saved on its stock-in screen;
+// tells the messages shown, one a line.
+int runNewBill(const QString& folder, const QString& qty)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    actAsAdmin();
+    MessageRecorder msgs;
+    auto form = billOfB200(qty);
+    press(form.get(), "save");
+    for (const Message& m : msgs.messages)
+        printf("%s\n", qPrintable(m.text));
+    return 0;
 }
 
 // The other workstation's goods screen, a program of its own: the goods item deleted as its 删除
@@ -1320,6 +1349,74 @@ private slots:
                  QStringLiteral("12"));
     }
 
+    // A backup put in the place of the database file (a copy through the engine, renamed over it;
+    // the file that had the name kept by a second name) while the stock-in screen holds a bill
+    // entered after reads only: 保存 ends the program with the message, and neither file holds the
+    // bill. A workstation started afterwards saves its bill to the restored file; both are sound.
+    void saveAfterTheFileWasReplaced()
+    {
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        auto form = billOfB200(QStringLiteral("7"));
+        QVERIFY(PutBackupInPlace(folder->dbPath(), replaced));
+        MessageRecorder msgs;
+        bool ended = false;
+        try {
+            press(form.get(), "save");
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"),
+                                            QStringLiteral("数据库文件已被替换,系统即将退出!")}));
+        QVERIFY(ended);
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        for (const QString& file : {replaced, folder->dbPath()})
+            QCOMPARE(ValueInFile(file, QStringLiteral("select count(*) from tb_rk_head")) + QLatin1Char(' ')
+                         + ValueInFile(file, QStringLiteral("select count(*) from tb_rk_detail")),
+                     QStringLiteral("0 0"));
+
+        QProcess later;
+        later.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--new-bill"), folder->path(), "9"});
+        QVERIFY(later.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(later.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last(),
+                 QStringLiteral("保存成功!"));
+        QCOMPARE(ValueInFile(folder->dbPath(), kStockInRows), QStringLiteral("B200 9.0"));
+        QCOMPARE(ValueInFile(replaced, QStringLiteral("select count(*) from tb_rk_head")), QStringLiteral("0"));
+        QCOMPARE(ValueInFile(folder->dbPath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        QCOMPARE(ValueInFile(replaced, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+
+    // "linkDB.ini" naming another folder with a database file of its own, as Dabrel writes it: the
+    // save goes to that file, whether the folder changed before the screen was opened or while it
+    // was open.
+    void changedFolderTakesTheSave_data()
+    {
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("before the screen was opened") << false;
+        QTest::newRow("while the screen was open") << true;
+    }
+    void changedFolderTakesTheSave()
+    {
+        QFETCH(bool, whileOpen);
+        const QString other = folder->path() + QStringLiteral("other/");
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(CopyDatabase(folder->dbPath(), other + QStringLiteral("zdx.db")));
+        const auto pointThere = [&] {
+            const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+            QVERIFY(Ini::WriteProfileString(QStringLiteral("DB_Link"), QStringLiteral("LinkType"), "1", ini));
+            QVERIFY(Ini::WriteProfileString(QStringLiteral("DB_Link"), QStringLiteral("DBPath"), other, ini));
+        };
+        if (!whileOpen)
+            pointThere();
+        auto form = billOfB200(QStringLiteral("7"));
+        if (whileOpen)
+            pointThere();
+        MessageRecorder msgs;
+        press(form.get(), "save");
+        QCOMPARE(msgs.lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(ValueInFile(other + QStringLiteral("zdx.db"), kStockInRows), QStringLiteral("B200 7.0"));
+        QCOMPARE(ValueInFile(folder->dbPath(), QStringLiteral("select count(*) from tb_rk_head")), QStringLiteral("0"));
+    }
+
     // The other workstation a program of its own: its goods screen deletes the goods item entered
     // on this unsaved bill and enters another, which takes its id. This save is refused.
     void goodsMadeAnewByAnotherProgram()
@@ -1349,6 +1446,8 @@ int main(int argc, char** argv)
     if (argc == 5 && QByteArray(argv[1]) == "--workstation")
         return runWorkstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "out",
                               QByteArray(argv[4]).toInt());
+    if (argc == 4 && QByteArray(argv[1]) == "--new-bill")
+        return runNewBill(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--delete-and-enter-anew")
         return runDeleteAndEnterAnew(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TstBillSave t;

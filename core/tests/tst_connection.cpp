@@ -1,7 +1,7 @@
 // The shared connection as the program sees it: closed after every write, the location and the
-// file checked again at the next statement, no file handle left behind by failing statements, and
-// a second program on the same file seeing every committed write and writing beside a backup and
-// a compaction.
+// file checked again at every write and open, a replaced file ending the program, no file handle
+// left behind by failing statements, and a second program on the same file seeing every committed
+// write and writing beside a backup and a compaction.
 #include "Ini.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
@@ -198,30 +198,75 @@ private slots:
         QCOMPARE(rowsIn(other + QStringLiteral("zdx.db"), "where who='there'"), 1);
         QCOMPARE(rowsIn(other + QStringLiteral("zdx.db"), "where who='here'"), 0);
         QCOMPARE(handlesOn(folder->dbPath()), 0);  // the first file is let go
-        // and back again
+        // and back again, a write after reads going to the file "linkDB.ini" names now
+        QCOMPARE(sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt(), 1);
         QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "0", ini));
         write(3, "here");
         QCOMPARE(rowsIn(folder->dbPath(), "where who='here'"), 2);
         QCOMPARE(rowsIn(other + QStringLiteral("zdx.db")), 1);
     }
 
-    // A database file replaced between two writes (restored from a copy, say) is opened anew:
-    // the second write lands in the new file, the old file's log beside it is not read into the
-    // new one, and nothing stays open on the old file.
-    void replacedFileIsOpenedAnew()
+    // A database file replaced under its name while this program holds it (a backup renamed over
+    // it; the file that had the name kept reachable by a second name), and a second program saving
+    // into the restored file meanwhile. This program's next write, before anything runs, or its
+    // first read in a later action, ends it with the message. Neither file gets anything from it;
+    // the log beside the name, which now holds the second program's row, is not written back into
+    // the replaced file; a program started afterwards saves to the restored file; both are sound.
+    void replacedFileEndsTheProgram_data()
     {
-        const QString spare = folder->path() + QStringLiteral("spare.db");
-        write(1, "old");
-        sqlHelper::CloseConnection();
-        QVERIFY(QFile::copy(folder->dbPath(), spare));  // a copy that holds row 1
-        write(2, "old");
-        QVERIFY(::rename(QFile::encodeName(spare).constData(), QFile::encodeName(folder->dbPath()).constData()) == 0);
-        write(3, "new");
-        QCOMPARE(sqlHelper::ExecuteSql("select group_concat(id) from (select id from t_conn order by id)")->Fields(0).toString(),
-                 QStringLiteral("1,3"));
-        QCOMPARE(handlesOn(folder->dbPath(), true), 0);
-        sqlHelper::CloseConnection();
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("a single write after a write") << "write" << "single write";
+        QTest::newRow("a single write after reads") << "read" << "single write";
+        QTest::newRow("a command after reads") << "read" << "command";
+        QTest::newRow("a batch after reads") << "read" << "batch";
+        QTest::newRow("a read in the next action") << "read" << "read in the next action";
+    }
+    void replacedFileEndsTheProgram()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, step);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        write(1, "mine");
+        if (after == QLatin1String("read"))
+            QCOMPARE(sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt(), 1);
+        QVERIFY(PutBackupInPlace(folder->dbPath(), replaced));
+        const QStringList otherSaves{"--writer", folder->path(), "1"};
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), otherSaves), 0);
+
+        MessageRecorder messages;
+        QString outcome = QStringLiteral("the program went on");
+        try {
+            if (step == QLatin1String("single write")) {
+                write(2, "mine");
+            } else if (step == QLatin1String("command")) {
+                sqlHelper::ExecuteSql("insert into t_conn (id,who) values (2,'mine')");
+            } else if (step == QLatin1String("batch")) {
+                KeyValue batch;
+                batch.AddItem("insert into t_conn (id,who) values (@id,'mine')", {{"@id", SqlValue::NewId("t_conn")}});
+                sqlHelper::ExecuteSqlTran(batch);
+            } else {
+                QCoreApplication::processEvents();
+                sqlHelper::ExecuteSql("select count(*) from t_conn");
+            }
+        } catch (const ProgramEnded&) {
+            outcome = QStringLiteral("ended");
+        } catch (const DbError& e) {
+            outcome = e.description();
+        }
+        QCOMPARE(outcome, QStringLiteral("ended"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
+        QCOMPARE(messages.messages.last().title, QStringLiteral("System"));
         QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QCOMPARE(rowsIn(replaced), 1);
+        QCOMPARE(rowsIn(replaced, "where who='mine'"), 1);
+        QCOMPARE(rowsIn(folder->dbPath()), 2);
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='other'"), 1);
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), otherSaves), 0);
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='other'"), 2);
+        QCOMPARE(rowsIn(replaced), 1);
+        QCOMPARE(ValueInFile(folder->dbPath(), "PRAGMA integrity_check"), QStringLiteral("ok"));
+        QCOMPARE(ValueInFile(replaced, "PRAGMA integrity_check"), QStringLiteral("ok"));
     }
 
     // An open begun ahead (while the program builds its window) serves the next statement when

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <unistd.h>
 #include <vector>
 
 namespace TestSupport {
@@ -474,5 +475,66 @@ ProgramFolder::~ProgramFolder()
 
 QString ProgramFolder::path() const { return m_dir.path() + QLatin1Char('/'); }
 QString ProgramFolder::dbPath() const { return path() + QStringLiteral("zdx.db"); }
+
+bool CopyDatabase(const QString& path, const QString& copy)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+              && sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr) == SQLITE_OK
+              && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;  // not kept from it
+    sqlite3_finalize(st);
+    st = nullptr;
+    const QByteArray target = copy.toUtf8();
+    ok = ok && sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr) == SQLITE_OK
+         && sqlite3_bind_text(st, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT) == SQLITE_OK
+         && sqlite3_step(st) == SQLITE_DONE;
+    if (!ok)
+        qWarning("copy of %s: %s", qPrintable(path), db ? sqlite3_errmsg(db) : "no connection");
+    sqlite3_finalize(st);
+    st = nullptr;
+    // VACUUM INTO writes the rollback journal's header; the copy keeps the file's own journal
+    const bool logged = ok && sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK
+                        && sqlite3_step(st) == SQLITE_ROW
+                        && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (logged) {
+        sqlite3* copied = nullptr;
+        ok = sqlite3_open_v2(target.constData(), &copied, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+             && sqlite3_exec(copied, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(copied);
+    }
+    return ok;
+}
+
+bool PutBackupInPlace(const QString& path, const QString& keptAs)
+{
+    const QString spare = path + QStringLiteral(".restored");
+    return CopyDatabase(path, spare)
+           && ::link(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData()) == 0
+           && ::rename(QFile::encodeName(spare).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+QString ValueInFile(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    QString value;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else if (rc != SQLITE_DONE)
+            value = QString::fromUtf8(sqlite3_errmsg(db));
+    } else {
+        value = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
 
 }  // namespace TestSupport

@@ -181,4 +181,18 @@ struct ProcessRun {
 // run in turn (up to `waitMs` for each).
 QList<ProcessRun> RunTogether(const QString& program, const QList<QStringList>& argumentLists, int waitMs = 120000);
 
+// A copy of the database file as a program sees it now, made through the engine on a connection of
+// the test's own: the log written back into the file first, then VACUUM INTO `copy` (which must not
+// exist), in the file's journal mode. False when a step failed.
+bool CopyDatabase(const QString& path, const QString& copy);
+
+// A backup put in the place of the database file while programs hold it, as it is done on Linux:
+// a copy written beside it (CopyDatabase), then renamed to the file's name. The file that had the
+// name stays reachable as `keptAs`, a second name given to it first. False when a step failed.
+bool PutBackupInPlace(const QString& path, const QString& keptAs);
+
+// The first column of the first row of the query, as text ("" for none), read from the file at
+// `path` on a connection of the test's own (not the shared connection), which is closed again.
+QString ValueInFile(const QString& path, const QString& sql);
+
 }  // namespace TestSupport
