@@ -111,30 +111,53 @@ Params::Params(std::initializer_list<std::pair<QString, SqlValue>> items)
         Add(item.first, item.second);
 }
 
+namespace {
+// Up to this many names a set is searched name by name; past it, through its index.
+constexpr qsizetype kScannedNames = 32;
+}  // namespace
+
 Params& Params::Add(const QString& name, const SqlValue& value)
 {
-    for (auto& item : m_items) {
-        if (item.first == name) {
-            item.second = value;
-            return *this;
-        }
+    const qsizetype at = IndexOf(name);
+    if (at >= 0) {
+        m_items[at].second = value;
+        return *this;
     }
     m_items.append({name, value});
+    if (!m_index.isEmpty()) {
+        m_index.insert(name, m_items.size() - 1);
+    } else if (m_items.size() > kScannedNames) {
+        m_index.reserve(m_items.size() * 2);
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            m_index.insert(m_items[i].first, i);
+    }
     return *this;
 }
 
-bool Params::Contains(const QString& name) const { return Find(name) != nullptr; }
+bool Params::Contains(const QString& name) const { return IndexOf(name) >= 0; }
 
 const SqlValue* Params::Find(const QString& name) const
 {
-    for (const auto& item : m_items)
-        if (item.first == name)
-            return &item.second;
-    return nullptr;
+    const qsizetype at = IndexOf(name);
+    return at >= 0 ? &m_items[at].second : nullptr;
+}
+
+qsizetype Params::IndexOf(const QString& name) const
+{
+    if (!m_index.isEmpty())
+        return m_index.value(name, -1);
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].first == name)
+            return i;
+    return -1;
 }
 
 void Params::Append(const Params& other)
 {
+    if (m_items.isEmpty()) {
+        *this = other;  // its names are distinct already
+        return;
+    }
     for (const auto& item : other.m_items)
         Add(item.first, item.second);
 }
