@@ -4,7 +4,6 @@
 // number, an id list is checked to hold integers only and is bound whole, as one value that its
 // "in (...)" reads as a table of the ids, and a drawn value (a new id, a new bill number) is
 // computed inside the write transaction.
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -95,8 +94,15 @@ public:
     void Append(const Params& other);
 
 private:
+    // The slot of the name in m_slots, or the free slot where it would go.
+    qsizetype slotOf(const QString& name, quint32 hash) const;
+    // Makes m_slots anew for the names there are, with room for as many again.
+    void makeSlots();
+
     QList<std::pair<QString, SqlValue>> m_items;
-    // Where each name sits, kept once the set is longer than a scan of its names is cheap; empty
-    // (and costing nothing) for the few names of most statements.
-    QHash<QString, qsizetype> m_index;
+    // Where each name sits, once the set is longer than a scan of its names is cheap: an open table
+    // of slots, each the name's hash (the high half) and its place in m_items plus one (the low
+    // half; 0 for a free slot), at most half full. Empty, and costing nothing, for the few names of
+    // most statements.
+    QList<quint64> m_slots;
 };

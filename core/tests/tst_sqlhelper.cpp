@@ -106,16 +106,20 @@ private slots:
     {
         Params values;
         KeyValue batch;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 1000; ++i)
             values.Add("@v" + QString::number(i), i);
+        for (int i = 0; i < 100; ++i)
             batch.AddItem(QString::number(i), "insert into t_item (id,qty) values (@id,@v" + QString::number(i) + ")",
                           {{"@id", i + 1}});
-        }
         values.Add("@v70", 700);
-        QCOMPARE(values.Count(), 100);
+        QCOMPARE(values.Count(), 1000);
         QCOMPARE(values.Items().at(70).first, QStringLiteral("@v70"));
-        QCOMPARE(values.Find("@v70")->toInt(), 700);
-        QVERIFY(!values.Contains("@v100"));
+        for (int i = 0; i < 1000; ++i) {
+            const SqlValue* v = values.Find("@v" + QString::number(i));
+            QVERIFY(v);
+            QCOMPARE(v->toInt(), i == 70 ? 700 : i);
+        }
+        QVERIFY(!values.Contains("@v1000"));
         QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
                                  batch.AddItem("70", "insert into t_item (id,qty) values (@id,@v70)", {{"@id", 0}}));
         batch.AddItem("70", "insert into t_item (id,qty) values (@id,@v7)", {{"@id", 101}});  // another text
