@@ -92,8 +92,9 @@ int main(int argc, char** argv)
     }
     sqlHelper::ExecuteNonQuery(QStringLiteral("create table t_bench (id INTEGER PRIMARY KEY, v TEXT)"));
     sqlHelper::ExecuteNonQuery(QStringLiteral("create table t_batch (id INTEGER PRIMARY KEY, v TEXT)"));
-    sqlHelper::ExecuteNonQuery(QStringLiteral("insert into t_bench (id,v) select x,'库位'||x from (with recursive c(x) "
-                                              "as (select 1 union all select x+1 from c where x<@rows) select x from c)"),
+    sqlHelper::ExecuteNonQuery(QStringLiteral("insert into t_bench (id,v) select x,'库位'||x from (with recursive "
+                                              "c(x) as (select 1 union all select x+1 from c where x<@rows) "
+                                              "select x from c)"),
                                {{QStringLiteral("@rows"), kRows}});
     ReportConnection report;
     report.MakeCurrent();

@@ -47,8 +47,8 @@ constexpr int kLocationsKind = 1;  // the rights editor's second kind button
 // The lookup's own columns (RecordsSelectKinds).
 const QString kListColumns =
     QStringLiteral("select id,0,locationCode,uname,capacity,parentName,lockName,VirtualName,stateName ");
-const QString kOfferedDelete =
-    QStringLiteral("select count(*) from tb_location_fun where departmentId=@departmentId and locationId in (@offered)");
+const QString kOfferedDelete = QStringLiteral(
+    "select count(*) from tb_location_fun where departmentId=@departmentId and locationId in (@offered)");
 const QString kAllDelete = QStringLiteral("select count(*) from tb_location_fun where departmentId=@departmentId");
 
 // One file of `count` locations, in stores of 50 (a store and its 49 shelves), every one granted to
