@@ -2,11 +2,28 @@
 
 void KeyValue::AddItem(const QString& sql, const Params& params) { AddItem(QString(), sql, params); }
 
+namespace {
+// Up to this many statements a batch is searched statement by statement; past it, through its keys.
+constexpr qsizetype kScannedItems = 32;
+}  // namespace
+
 void KeyValue::AddItem(const QString& tag, const QString& sql, const Params& params)
 {
-    for (const BatchItem& item : m_items)
-        if (item.tag == tag && item.sql == sql)
+    if (!m_keys.isEmpty()) {
+        if (m_keys.contains({tag, sql}))
             throw DuplicateKeyError();
+        m_keys.insert({tag, sql});
+    } else {
+        for (const BatchItem& item : m_items)
+            if (item.tag == tag && item.sql == sql)
+                throw DuplicateKeyError();
+        if (m_items.size() == kScannedItems) {
+            m_keys.reserve(kScannedItems * 4);
+            for (const BatchItem& item : m_items)
+                m_keys.insert({item.tag, item.sql});
+            m_keys.insert({tag, sql});
+        }
+    }
     m_items.append({tag, sql, params, 0, QString()});
 }
 

@@ -5,7 +5,9 @@
 #include "SqlValue.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <utility>
 
 struct BatchItem {
     QString tag;
@@ -23,13 +25,20 @@ public:
     void AddItem(const QString& tag, const QString& sql, const Params& params);
     // The statement added last must change at least `rows` rows, or the batch fails with `text`.
     void RequireChanged(int rows, const QString& text);
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        m_items.clear();
+        m_keys.clear();
+    }
     int Count() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.isEmpty(); }
     const QList<BatchItem>& Items() const { return m_items; }
 
 private:
     QList<BatchItem> m_items;
+    // The tag and text of every statement, kept once the batch is longer than a scan of them is
+    // cheap; empty for a short batch.
+    QSet<std::pair<QString, QString>> m_keys;
 };
 
 // Thrown by KeyValue::AddItem for a key that is already present.

@@ -40,9 +40,9 @@ using StatementCache = QHash<QByteArray, sqlite3_stmt*>;
 // is left; with one, it is prepared once per text and only reset when it is left.
 class Stmt {
 public:
-    Stmt(sqlite3* db, QString sql, Params params, StatementCache* cache = nullptr) : m_db(db), m_cache(cache)
+    Stmt(sqlite3* db, QString sql, const Params& params, StatementCache* cache = nullptr) : m_db(db), m_cache(cache)
     {
-        sqlHelper::Engine::ExpandIdLists(&sql, &params);
+        sqlHelper::Engine::ExpandIdLists(&sql, params);
         const QByteArray text = sql.toUtf8();
         if (cache)
             m_stmt = cache->value(text, nullptr);

@@ -3,7 +3,9 @@
 #include "TxContext.h"
 #include "VbFormat.h"
 
+#include <QHashFunctions>
 #include <QStringList>
+#include <utility>
 
 SqlValue SqlValue::IdList(const QString& commaList)
 {
@@ -111,30 +113,101 @@ Params::Params(std::initializer_list<std::pair<QString, SqlValue>> items)
         Add(item.first, item.second);
 }
 
+namespace {
+// Up to this many names a set is searched name by name; past it, through its slots.
+constexpr qsizetype kScannedNames = 32;
+
+quint32 nameHash(const QString& name) { return quint32(qHash(name)); }
+quint32 placeIn(quint64 slot) { return quint32(slot); }
+quint32 hashIn(quint64 slot) { return quint32(slot >> 32); }
+}  // namespace
+
+qsizetype Params::slotOf(const QString& name, quint32 hash) const
+{
+    const qsizetype mask = m_slots.size() - 1;
+    for (qsizetype s = hash & mask;; s = (s + 1) & mask) {
+        const quint64 slot = m_slots[s];
+        if (placeIn(slot) == 0 || (hashIn(slot) == hash && m_items[placeIn(slot) - 1].first == name))
+            return s;
+    }
+}
+
+void Params::makeSlots()
+{
+    qsizetype size = 64;
+    while (size < 4 * m_items.size())
+        size *= 2;
+    const QList<quint64> old = std::exchange(m_slots, QList<quint64>(size, 0));
+    const qsizetype mask = size - 1;
+    const auto put = [this, mask](quint64 slot) {
+        qsizetype s = hashIn(slot) & mask;
+        while (placeIn(m_slots[s]) != 0)
+            s = (s + 1) & mask;
+        m_slots[s] = slot;
+    };
+    if (old.isEmpty()) {
+        for (qsizetype i = 0; i < m_items.size(); ++i)
+            put(quint64(nameHash(m_items[i].first)) << 32 | quint64(i + 1));
+    } else {
+        for (const quint64 slot : old)
+            if (placeIn(slot) != 0)
+                put(slot);
+    }
+}
+
 Params& Params::Add(const QString& name, const SqlValue& value)
 {
-    for (auto& item : m_items) {
-        if (item.first == name) {
-            item.second = value;
+    if (m_slots.isEmpty()) {
+        const qsizetype at = IndexOf(name);
+        if (at >= 0) {
+            m_items[at].second = value;
             return *this;
         }
+        m_items.append({name, value});
+        if (m_items.size() > kScannedNames)
+            makeSlots();
+        return *this;
+    }
+    const quint32 hash = nameHash(name);
+    qsizetype s = slotOf(name, hash);
+    if (placeIn(m_slots[s]) != 0) {
+        m_items[placeIn(m_slots[s]) - 1].second = value;
+        return *this;
     }
     m_items.append({name, value});
+    if (2 * m_items.size() > m_slots.size()) {
+        makeSlots();
+        s = slotOf(name, hash);
+    }
+    m_slots[s] = quint64(hash) << 32 | quint64(m_items.size());
     return *this;
 }
 
-bool Params::Contains(const QString& name) const { return Find(name) != nullptr; }
+bool Params::Contains(const QString& name) const { return IndexOf(name) >= 0; }
 
 const SqlValue* Params::Find(const QString& name) const
 {
-    for (const auto& item : m_items)
-        if (item.first == name)
-            return &item.second;
-    return nullptr;
+    const qsizetype at = IndexOf(name);
+    return at >= 0 ? &m_items[at].second : nullptr;
+}
+
+qsizetype Params::IndexOf(const QString& name) const
+{
+    if (!m_slots.isEmpty())
+        return qsizetype(placeIn(m_slots[slotOf(name, nameHash(name))])) - 1;
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].first == name)
+            return i;
+    return -1;
 }
 
 void Params::Append(const Params& other)
 {
+    if (m_items.isEmpty()) {
+        *this = other;  // its names are distinct already
+        return;
+    }
+    m_items.reserve(m_items.size() + other.m_items.size());
     for (const auto& item : other.m_items)
         Add(item.first, item.second);
 }

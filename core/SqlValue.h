@@ -1,8 +1,9 @@
 #pragma once
 // Values that reach SQL. A value is always bound to its statement, never written into the text.
 // Its kind says how: a text stays text (also when it begins with "N:"), a number is bound as a
-// number, an id list is checked to hold integers only and expands to one bound value per id,
-// and a drawn value (a new id, a new bill number) is computed inside the write transaction.
+// number, an id list is checked to hold integers only and is bound whole, as one value that its
+// "in (...)" reads as a table of the ids, and a drawn value (a new id, a new bill number) is
+// computed inside the write transaction.
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -85,11 +86,23 @@ public:
     Params& Add(const QString& name, const SqlValue& value);  // a name given again replaces its value
     bool Contains(const QString& name) const;
     const SqlValue* Find(const QString& name) const;
+    // Where the name sits in Items(), or -1.
+    qsizetype IndexOf(const QString& name) const;
     int Count() const { return int(m_items.size()); }
     bool IsEmpty() const { return m_items.isEmpty(); }
     const QList<std::pair<QString, SqlValue>>& Items() const { return m_items; }
     void Append(const Params& other);
 
 private:
+    // The slot of the name in m_slots, or the free slot where it would go.
+    qsizetype slotOf(const QString& name, quint32 hash) const;
+    // Makes m_slots anew for the names there are, with room for as many again.
+    void makeSlots();
+
     QList<std::pair<QString, SqlValue>> m_items;
+    // Where each name sits, once the set is longer than a scan of its names is cheap: an open table
+    // of slots, each the name's hash (the high half) and its place in m_items plus one (the low
+    // half; 0 for a free slot), at most half full. Empty, and costing nothing, for the few names of
+    // most statements.
+    QList<quint64> m_slots;
 };

@@ -20,6 +20,7 @@
 #include <QStringBuilder>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <charconv>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -136,39 +137,68 @@ void registerFunctions(sqlite3* db)
 
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
-// An id list becomes one bound value per id: "@ids" -> "@ids__0,@ids__1".
-void expandIdLists(QString* sql, Params* params)
+// Whether text[at] begins the word (any case) as a word of its own.
+bool isWordAt(const QString& text, qsizetype at, QLatin1String word)
 {
-    Params extra;
-    for (const auto& [name, value] : params->Items()) {
+    if (at < 0 || at + word.size() > text.size()
+        || QStringView(text).mid(at, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    return (at == 0 || !isIdentChar(text.at(at - 1)))
+           && (at + word.size() == text.size() || !isIdentChar(text.at(at + word.size())));
+}
+
+// Whether the name at [at, end) is the whole of an "in (...)": "in (", blanks allowed, before it and
+// ")" after it.
+bool isWholeInList(const QString& sql, qsizetype at, qsizetype end)
+{
+    qsizetype before = at - 1;
+    while (before >= 0 && sql.at(before).isSpace())
+        --before;
+    if (before < 0 || sql.at(before) != QLatin1Char('('))
+        return false;
+    --before;
+    while (before >= 0 && sql.at(before).isSpace())
+        --before;
+    qsizetype after = end;
+    while (after < sql.size() && sql.at(after).isSpace())
+        ++after;
+    return after < sql.size() && sql.at(after) == QLatin1Char(')') && isWordAt(sql, before - 1, QLatin1String("in"));
+}
+
+// An id list is bound whole, as one text (its ids as a JSON array, see BindPlain), which its
+// "in (...)" reads as a table: "in (@ids)" -> "in (select +value from json_each(@ids))". So one text,
+// and one prepared statement, serve every length of list. The unary plus leaves the ids without
+// affinity, so each is compared with the column as a written number in an "in (...)" is (in a text
+// column 1 matches '1', never '01'). A name of a list anywhere but as the whole of an "in (...)" is
+// refused.
+void expandIdLists(QString* sql, const Params& params)
+{
+    static const QString kTable = QStringLiteral("select +value from json_each(%1)");
+    for (const auto& [name, value] : params.Items()) {
         if (value.kind() != SqlValue::Kind::IdList)
             continue;
-        QStringList names;
-        for (int i = 0; i < value.ids().size(); ++i) {
-            const QString n = name + QStringLiteral("__") + QString::number(i);
-            names << n;
-            extra.Add(n, SqlValue(value.ids()[i]));
-        }
-        const QString replacement = names.isEmpty() ? QStringLiteral("NULL") : names.join(QLatin1Char(','));
+        const QString replacement = kTable.arg(name);
         QString out;
-        int i = 0;
+        qsizetype i = 0;
         while (i < sql->size()) {
-            const int at = int(sql->indexOf(name, i));
+            const qsizetype at = sql->indexOf(name, i);
             if (at < 0) {
-                out += sql->mid(i);
+                out += QStringView(*sql).mid(i);
                 break;
             }
-            const int end = at + int(name.size());
-            out += sql->mid(i, at - i);
-            if (end < sql->size() && isIdentChar(sql->at(end)))
+            const qsizetype end = at + name.size();
+            out += QStringView(*sql).mid(i, at - i);
+            if (end < sql->size() && isIdentChar(sql->at(end))) {
                 out += name;  // a longer name that begins with this one
-            else
+            } else if (isWholeInList(*sql, at, end)) {
                 out += replacement;
+            } else {
+                throw DbError(QStringLiteral("id list outside an in-list (%1)").arg(name));
+            }
             i = end;
         }
         *sql = out;
     }
-    params->Append(extra);
 }
 
 // ---- the statement cache -------------------------------------------------------------------
@@ -337,7 +367,7 @@ public:
         : m_db(db), m_lease(db, prepareText(sql, params))
     {
         m_stmt = m_lease->stmt;
-        bind(m_expanded ? m_params : params, tx);
+        bind(params, tx);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -429,16 +459,14 @@ public:
     }
 
 private:
-    // The text the statement is prepared from (and cached under): id lists expanded into a
-    // text and values of the statement's own.
+    // The text the statement is prepared from (and cached under): with id lists, their "in (...)"
+    // read as tables.
     const QString& prepareText(const QString& sql, const Params& params)
     {
         if (!hasIdLists(params))
             return sql;
-        m_expanded = true;
         m_sql = sql;
-        m_params = params;
-        expandIdLists(&m_sql, &m_params);
+        expandIdLists(&m_sql, params);
         return m_sql;
     }
 
@@ -452,10 +480,7 @@ private:
             // built alike); else it is looked up by its name
             qsizetype at = valueAt[i];
             if (at < 0 || at >= items.size() || items[at].first != names[i]) {
-                at = -1;
-                for (qsizetype j = 0; j < items.size() && at < 0; ++j)
-                    if (items[j].first == names[i])
-                        at = j;
+                at = params.IndexOf(names[i]);
                 if (at < 0)
                     throw DbError(QStringLiteral("No value given for one or more required parameters. (%1)").arg(names[i]));
                 valueAt[i] = at;
@@ -477,9 +502,7 @@ private:
     }
 
     sqlite3* m_db;
-    bool m_expanded = false;  // these three are set before m_lease is made (declared before it)
-    QString m_sql;
-    Params m_params;
+    QString m_sql;  // set before m_lease is made (declared before it)
     StatementLease m_lease;
     sqlite3_stmt* m_stmt = nullptr;
 };
@@ -1307,7 +1330,7 @@ QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QStri
 
 namespace sqlHelper::Engine {
 void RegisterFunctions(sqlite3* db) { registerFunctions(db); }
-void ExpandIdLists(QString* sql, Params* params) { expandIdLists(sql, params); }
+void ExpandIdLists(QString* sql, const Params& params) { expandIdLists(sql, params); }
 
 int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QString& name)
 {
@@ -1319,7 +1342,20 @@ int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QStrin
         return sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
     case SqlValue::Kind::Null: throw DbError(QStringLiteral("Invalid use of Null (%1)").arg(name));
-    case SqlValue::Kind::IdList: throw DbError(QStringLiteral("id list outside an in-list (%1)").arg(name));
+    case SqlValue::Kind::IdList: {
+        // [3,7,0], or [null] for an empty list, which then matches nothing, as "in (NULL)" does,
+        // and leaves "not in" matching nothing as well
+        std::string json(1, '[');
+        json.reserve(size_t(value.ids().size()) * 8 + 8);
+        char digits[24];
+        for (const qint64 id : value.ids()) {
+            if (json.size() > 1)
+                json += ',';
+            json.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
+        }
+        json += json.size() > 1 ? "]" : "null]";
+        return sqlite3_bind_text(stmt, index, json.data(), int(json.size()), SQLITE_TRANSIENT);
+    }
     case SqlValue::Kind::Drawn: throw DbError(QStringLiteral("a drawn value needs a write batch (%1)").arg(name));
     }
     return SQLITE_MISUSE;

@@ -2,6 +2,7 @@
 #include "GetvalueFunction.h"
 #include "Ini.h"
 #include "ProcessFuntion.h"
+#include "ReportConnection.h"
 #include "TestSupport.h"
 #include "mod_public.h"
 #include "m_SysVar.h"
@@ -100,6 +101,44 @@ private slots:
         QVERIFY(sqlHelper::ExecuteSqlTran(KeyValue()).isResult);
     }
 
+    // Long batches and parameter sets keep their order, refuse a repeated tag and text, and take a
+    // name given again as a new value for it, as short ones do.
+    void longBatchesAndParameterSets()
+    {
+        Params values;
+        KeyValue batch;
+        for (int i = 0; i < 1000; ++i)
+            values.Add("@v" + QString::number(i), i);
+        for (int i = 0; i < 100; ++i)
+            batch.AddItem(QString::number(i), "insert into t_item (id,qty) values (@id,@v" + QString::number(i) + ")",
+                          {{"@id", i + 1}});
+        values.Add("@v70", 700);
+        QCOMPARE(values.Count(), 1000);
+        QCOMPARE(values.Items().at(70).first, QStringLiteral("@v70"));
+        for (int i = 0; i < 1000; ++i) {
+            const SqlValue* v = values.Find("@v" + QString::number(i));
+            QVERIFY(v);
+            QCOMPARE(v->toInt(), i == 70 ? 700 : i);
+        }
+        QVERIFY(!values.Contains("@v1000"));
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
+                                 batch.AddItem("70", "insert into t_item (id,qty) values (@id,@v70)", {{"@id", 0}}));
+        batch.AddItem("70", "insert into t_item (id,qty) values (@id,@v7)", {{"@id", 101}});  // another text
+        QCOMPARE(batch.Count(), 101);
+        KeyValue run;
+        for (const BatchItem& item : batch.Items()) {
+            Params p = values;
+            p.Append(item.params);
+            run.AddItem(item.tag, item.sql, p);
+        }
+        QVERIFY(sqlHelper::ExecuteSqlTran(run).isResult);
+        QCOMPARE(FirstColumn("select qty from t_item where id in (1,71,100,101) order by id"),
+                 QStringList({"0", "700", "99", "7"}));
+        batch.Clear();
+        batch.AddItem("70", "insert into t_item (id,qty) values (@id,@v70)", {{"@id", 0}});
+        QCOMPARE(batch.Count(), 1);
+    }
+
     void valuesNeverChangeAStatement_data()
     {
         QTest::addColumn<QString>("value");
@@ -154,6 +193,66 @@ private slots:
         const RecordsetPtr rs = sqlHelper::ExecuteSql("select @idx as a, id from t_item where id in (@id)",
                                                       {{"@id", SqlValue::IdList("3")}, {"@idx", "x"}});
         QCOMPARE(rs->Text("a"), QStringLiteral("x"));
+    }
+
+    // An id list matches what the same ids written into its "in (...)" match (an empty one what
+    // "in (NULL)" does), on the shared connection and on a report window's own, at any length.
+    void idListsMatchAsWrittenIds_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QStringList>("expected");  // {"refused"}: the list is not the whole of an "in (...)"
+        const QString byId = "select id from t_item where id in (@a) order by id";
+        QStringList many;
+        for (int id = 1; id <= 30000; ++id)
+            many << QString::number(id);
+        QTest::newRow("empty") << byId << "" << "" << QStringList{};
+        QTest::newRow("empty, not in") << "select id from t_item where id not in (@a)" << "" << "" << QStringList{};
+        QTest::newRow("one id") << byId << "3" << "" << QStringList{"3"};
+        QTest::newRow("session list ending in 0") << byId << "3,7,0" << "" << QStringList{"3", "7"};
+        QTest::newRow("ids repeated") << byId << "3,1,3,3" << "" << QStringList{"1", "3"};
+        QTest::newRow("not in") << "select id from t_item where id NOT IN(@a) order by id" << "1,2,0" << ""
+                                << QStringList{"3", "4", "5", "7", "30000", "30001"};
+        QTest::newRow("text column") << "select id from t_item where uname in ( @a ) order by id" << "1,3,7,0" << ""
+                                     << QStringList{"1", "3"};
+        QTest::newRow("two lists") << "select id from t_item where id in (@a) and parentId in (@b) order by id"
+                                   << "1,2,3,4,0" << "1,0" << QStringList{"1", "2", "3"};
+        QTest::newRow("30,000 ids") << byId << many.join(',') << ""
+                                    << QStringList{"1", "2", "3", "4", "5", "7", "30000"};
+        QTest::newRow("beside another value") << "select id from t_item where id in (@a,5)" << "3" << ""
+                                              << QStringList{"refused"};
+        QTest::newRow("outside an in") << "select id from t_item where id=@a" << "3" << "" << QStringList{"refused"};
+    }
+    void idListsMatchAsWrittenIds()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QStringList, expected);
+        sqlHelper::ExecuteNonQuery("insert into t_item (id,uname,parentId) values (1,'1',0),(2,'01',1),(3,'3',1),"
+                                   "(4,'abc',3),(5,NULL,3),(7,'7.0',0),(30000,'30000',7),(30001,'x',7)");
+        Params params{{"@a", SqlValue::IdList(a)}};
+        if (sql.contains("@b"))
+            params.Add("@b", SqlValue::IdList(b));
+        ReportConnection report;
+        report.MakeCurrent();
+        const auto ids = [](const RecordsetPtr& rs) {
+            QStringList out;
+            for (int r = 0; r < rs->RecordCount(); ++r)
+                out << rs->Value(r, 0).toString();
+            return out;
+        };
+        if (expected == QStringList{"refused"}) {
+            QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql(sql, params));
+            QVERIFY_THROWS_EXCEPTION(DbError, report.Execute(sql, params));
+            return;
+        }
+        QString written = sql;
+        written.replace("@a", a.isEmpty() ? "NULL" : a).replace("@b", b.isEmpty() ? "NULL" : b);
+        QCOMPARE(FirstColumn(written), expected);
+        QCOMPARE(ids(sqlHelper::ExecuteSql(sql, params)), expected);
+        QCOMPARE(ids(report.Execute(sql, params)), expected);
     }
 
     void conditionsRender_data()
