@@ -35,6 +35,8 @@ struct Box {
 };
 
 struct Picture {
+    // The surface's background, as the day's cell is shaded; the calendar draws the bars alone and
+    // leaves it to the cell.
     qint64 background = kWhite;
     QList<Box> boxes;  // in drawing order
 };

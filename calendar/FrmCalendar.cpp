@@ -348,8 +348,11 @@ void FrmCalendar::setPicBox(const QString& flags, const QString& day)
 {
     const DayPicture::Picture picture =
         DayPicture::Compose(flags, QDate::fromString(day, QStringLiteral("yyyy-MM-dd")));
+    // The bars alone, on a transparent surface: where the picture's background is, the grid shows
+    // the day cell's own, the same white or weekend grey in a cell not selected and the selection's
+    // colour in the selected one, so that the selected day's number drawn over it shows whole.
     QPixmap surface(VbUi::Px(DayPicture::kWidth), VbUi::Px(DayPicture::kHeight));
-    surface.fill(VbUi::Color(picture.background));
+    surface.fill(Qt::transparent);
     QPainter p(&surface);
     for (const DayPicture::Box& b : picture.boxes)
         p.fillRect(DayPicture::PixelRect(b), VbUi::Color(b.color));

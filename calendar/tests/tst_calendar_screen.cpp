@@ -418,9 +418,9 @@ private slots:
             QCOMPARE(tuesday.size(), QSize(VbUi::Px(1060), VbUi::Px(780)));
             QCOMPARE(pixel(tuesday, 80, 70), QColor(0, 128, 0));   // first bar green
             QCOMPARE(pixel(tuesday, 80, 170), QColor(192, 0, 0));  // second red
-            QCOMPARE(pixel(tuesday, 80, 270), QColor(255, 255, 255));
+            QCOMPARE(pixel(tuesday, 80, 270).alpha(), 0);          // no bar: the cell shows through
             QCOMPARE(pixel(picture(cal, 31), 80, 70), QColor(0, 0, 192));
-            QCOMPARE(pixel(picture(cal, 31), 1000, 700), QColor(248, 248, 248));  // a Sunday
+            QCOMPARE(pixel(picture(cal, 31), 1000, 700).alpha(), 0);
         } else {
             QCOMPARE(tuesday.size(), QSize(16, 16));
         }
@@ -527,6 +527,68 @@ private slots:
         QVERIFY(picture(cal, 28).isNull());
         const QImage without = g->viewport()->grab().toImage().copy(beside);
         QCOMPARE(withPicture, without);
+    }
+
+    // A day with notes as the grid draws it, selected or not, a weekday or a Saturday: every pixel
+    // but its bars' is as in the same cell without notes, so its whole number shows and, where no
+    // bar is, the cell's own background (the selection's colour, white, the weekend's grey).
+    void dayWithNotesShowsItsCellAndNumber_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("a weekday, selected") << 15 << true;
+        QTest::newRow("a weekday") << 15 << false;
+        QTest::newRow("a Saturday, selected") << 16 << true;
+        QTest::newRow("a Saturday") << 16 << false;
+    }
+    void dayWithNotesShowsItsCellAndNumber()
+    {
+        QFETCH(int, day);
+        QFETCH(bool, selected);
+        const QString date = QStringLiteral("2024-03-%1").arg(day);
+        addNote(date + QStringLiteral(" 09:05:00"), QStringLiteral("一般"));
+        addNote(date + QStringLiteral(" 14:07:00"), QStringLiteral("非常重要"));
+        FrmCalendar cal;
+        showMonth(cal, 2024, 3);
+        const QPoint cell = cellOf(cal, day);
+        const QPoint chosen = selected ? cell : cellOf(cal, 1);
+        VSFlexGrid* g = cal.VgCalendar;
+        g->Select(chosen.x(), chosen.y());
+        cal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&cal));
+        const int row = cell.x() - g->FixedRows();
+        const QRect area(g->columnViewportPosition(cell.y()), g->rowViewportPosition(row), g->columnWidth(cell.y()),
+                         g->rowHeight(row));
+        QVERIFY(!picture(cal, day).isNull());
+        const QImage withNotes = g->viewport()->grab().toImage().copy(area);
+        sqlHelper::ExecuteNonQuery(QStringLiteral("delete from tb_events"));
+        cal.load_Events();
+        QVERIFY(picture(cal, day).isNull());
+        const QImage without = g->viewport()->grab().toImage().copy(area);
+        QCOMPARE(g->Row(), chosen.x());
+        QCOMPARE(g->Col(), chosen.y());
+
+        const QColor green(0, 128, 0), red(192, 0, 0);
+        int barPixels = 0;
+        int otherwise = 0;
+        for (int y = 0; y < withNotes.height(); ++y)
+            for (int x = 0; x < withNotes.width(); ++x) {
+                const QColor c = withNotes.pixelColor(x, y);
+                if (c == green || c == red)
+                    ++barPixels;
+                else if (c != without.pixelColor(x, y))
+                    ++otherwise;
+            }
+        QCOMPARE(otherwise, 0);
+        int expected = 0;
+        for (const DayPicture::Box& b : DayPicture::Compose(QStringLiteral("一般^非常重要"), QDate(2024, 3, day)).boxes)
+            expected += DayPicture::PixelRect(b).width() * DayPicture::PixelRect(b).height();
+        QCOMPARE(barPixels, expected);
+        // and the number is there to see: in the right half of the cell, inside its lines, the cell
+        // without notes has pixels other than its background's
+        const QColor background = without.pixelColor(area.width() / 2, area.height() / 2);
+        const QImage numberHalf = without.copy(area.width() / 2, 0, area.width() / 2 - 1, area.height() - 1);
+        QVERIFY(numberHalf.width() * numberHalf.height() - pixelsOf(numberHalf, background) > 20);
     }
 
     void missingIconFileStillMarksTheDay()

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <functional>
 
 using namespace TestSupport;
 Q_DECLARE_METATYPE(SqlValue)
@@ -99,6 +100,69 @@ private slots:
         batch.AddItem("7", "delete from t_item", {});  // a tag keeps equal texts apart
         QCOMPARE(batch.Count(), 2);
         QVERIFY(sqlHelper::ExecuteSqlTran(KeyValue()).isResult);
+    }
+
+    // A batch past the length it scans still refuses a repeated tag and text, the statement that
+    // made it that long included.
+    void longBatchRefusesARepeat_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("repeated");
+        QTest::newRow("the 32nd, scanned") << 32 << 32;
+        QTest::newRow("the 33rd, at once") << 33 << 33;
+        QTest::newRow("the 33rd, later") << 40 << 33;
+        QTest::newRow("the first, later") << 40 << 1;
+    }
+    void longBatchRefusesARepeat()
+    {
+        QFETCH(int, length);
+        QFETCH(int, repeated);
+        const auto statement = [](int n) { return "insert into t_item (id) values (" + QString::number(n) + ")"; };
+        KeyValue batch;
+        for (int n = 1; n <= length; ++n)
+            batch.AddItem(statement(n));
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, batch.AddItem(statement(repeated)));
+        QCOMPARE(batch.Count(), length);
+        batch.AddItem("again", statement(repeated), {});  // a tag keeps it apart
+        QCOMPARE(batch.Count(), length + 1);
+    }
+
+    // Two names of one hash in a long parameter set, put in before or after it is long enough to
+    // be indexed: each is found with its own value, a value given again replaces only its own, and
+    // a statement binds each its own.
+    void namesOfOneHashKeepTheirValues_data()
+    {
+        QTest::addColumn<int>("namesBefore");
+        QTest::newRow("before the set is indexed") << 0;
+        QTest::newRow("after it") << 40;
+    }
+    void namesOfOneHashKeepTheirValues()
+    {
+        QFETCH(int, namesBefore);
+        const QString first = QStringLiteral("@v16217");
+        const QString second = QStringLiteral("@v65110");
+        // The premise: the hashes as the set keeps them (their low 32 bits) are equal under Qt's
+        // seedless qHash; should that change, another pair is needed.
+        QCOMPARE(quint32(qHash(first)), quint32(qHash(second)));
+        Params values;
+        for (int i = 0; i < namesBefore; ++i)
+            values.Add("@n" + QString::number(i), i);
+        values.Add(first, 1).Add(second, 2);
+        for (int i = namesBefore; i < 40; ++i)
+            values.Add("@n" + QString::number(i), i);
+        QCOMPARE(values.Count(), 42);
+        QCOMPARE(values.Find(first)->toInt(), 1);
+        QCOMPARE(values.Find(second)->toInt(), 2);
+        values.Add(second, 3);
+        QCOMPARE(values.Count(), 42);
+        QCOMPARE(values.IndexOf(first), qsizetype(namesBefore));
+        QCOMPARE(values.IndexOf(second), qsizetype(namesBefore + 1));
+        QCOMPARE(values.Find(first)->toInt(), 1);
+        QCOMPARE(values.Find(second)->toInt(), 3);
+        const RecordsetPtr rs = sqlHelper::ExecuteSql("select @v16217 as a, @v65110 as b, @n39 as c", values);
+        QCOMPARE(rs->Text("a"), QStringLiteral("1"));
+        QCOMPARE(rs->Text("b"), QStringLiteral("3"));
+        QCOMPARE(rs->Text("c"), QStringLiteral("39"));
     }
 
     // Long batches and parameter sets keep their order, refuse a repeated tag and text, and take a
@@ -223,6 +287,9 @@ private slots:
         QTest::newRow("beside another value") << "select id from t_item where id in (@a,5)" << "3" << ""
                                               << QStringList{"refused"};
         QTest::newRow("outside an in") << "select id from t_item where id=@a" << "3" << "" << QStringList{"refused"};
+        // read as a table, it would give the first id alone
+        QTest::newRow("equal to a parenthesised list") << "select id from t_item where id = (@a)" << "3,7" << ""
+                                                       << QStringList{"refused"};
     }
     void idListsMatchAsWrittenIds()
     {
@@ -244,8 +311,17 @@ private slots:
             return out;
         };
         if (expected == QStringList{"refused"}) {
-            QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql(sql, params));
-            QVERIFY_THROWS_EXCEPTION(DbError, report.Execute(sql, params));
+            const auto refusal = [](const std::function<void()>& run) {
+                try {
+                    run();
+                } catch (const DbError& e) {
+                    return e.description();
+                }
+                return QString();
+            };
+            const QString text = QStringLiteral("id list outside an in-list (@a)");
+            QCOMPARE(refusal([&] { sqlHelper::ExecuteSql(sql, params); }), text);
+            QCOMPARE(refusal([&] { report.Execute(sql, params); }), text);
             return;
         }
         QString written = sql;

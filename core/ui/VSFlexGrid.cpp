@@ -2214,6 +2214,7 @@ void VSFlexGrid::paintCell(QPainter* p, const QRect& rect, int row, int col, boo
     }
 
     QRect area = rect.adjusted(3, 1, -3, -1);
+    // A picture's transparent pixels show the cell's background: the selection's colour when selected.
     if (f && !f->picture.isNull()) {
         QSize size = f->picture.size() / f->picture.devicePixelRatio();
         if (m_picturesScaled && size.height() > area.height() && area.height() > 0)

@@ -342,16 +342,19 @@ private slots:
         const QString ask = QStringLiteral("是否删除当前单据?");
         for (bool out : {false, true}) {
             const QString d = dirOf(out).dir;
-            const auto row = [&d](const char* name) { return qPrintable(d + QLatin1Char(' ') + QLatin1String(name)); };
-            QTest::newRow(row("re-saved"))
+            // QTest::newRow copies the name: it is called while the name's bytes live.
+            const auto row = [&d](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(d + QLatin1Char(' ') + QLatin1String(name)));
+            };
+            row("re-saved")
                 << out << QStringLiteral("resave")
                 << QStringList{ask, QStringLiteral("当前单据已被其他用户修改,请重新查询后再删除!")} << 2 << true;
-            QTest::newRow(row("remark changed"))
+            row("remark changed")
                 << out << QStringLiteral("update tb_%1_head set remark='改过'").arg(d) << QStringList{ask} << 0 << false;
-            QTest::newRow(row("account renamed"))
+            row("account renamed")
                 << out << QStringLiteral("update tb_dictionary set uname='改名账' where id=3") << QStringList{ask} << 0
                 << false;
-            QTest::newRow(row("deleted elsewhere"))
+            row("deleted elsewhere")
                 << out << QStringLiteral("delete from tb_%1_detail;delete from tb_%1_head").arg(d) << QStringList{ask}
                 << 0 << false;
         }

@@ -607,58 +607,61 @@ private slots:
             const QString addRow = QStringLiteral("insert into tb_%1_detail (id,headId,goodsId,qty,packQty,weight)"
                                                   " values (100,3,1,100,1,1);").arg(d);
             const QString remark3 = QStringLiteral("update tb_%1_head set remark='改过' where id=3;").arg(d);
-            const auto row = [&d](const char* name) { return qPrintable(d + QLatin1Char(' ') + QLatin1String(name)); };
-            QTest::newRow(row("row added, approve"))
+            // QTest::newRow copies the name: it is called while the name's bytes live.
+            const auto row = [&d](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(d + QLatin1Char(' ') + QLatin1String(name)));
+            };
+            row("row added, approve")
                 << out << QString() << addRow << 3 << "menu_pass" << QStringList{approve, changedApprove} << warn << "0:2" << true;
-            QTest::newRow(row("row added, delete"))
+            row("row added, delete")
                 << out << QString() << addRow << 3 << "menu_DeleteBill" << QStringList{remove, changedDelete} << warn << "0:2" << true;
-            QTest::newRow(row("remark, approve"))
+            row("remark, approve")
                 << out << QString() << remark3 << 3 << "menu_pass" << QStringList{approve, changedApprove} << warn << "0:1" << true;
-            QTest::newRow(row("remark, delete"))
+            row("remark, delete")
                 << out << QString() << remark3 << 3 << "menu_DeleteBill" << QStringList{remove, changedDelete} << warn << "0:1" << true;
-            QTest::newRow(row("quantity, approve"))
+            row("quantity, approve")
                 << out << QString() << QStringLiteral("update tb_%1_detail set qty=5 where headId=3;").arg(d) << 3 << "menu_pass"
                 << QStringList{approve, changedApprove} << warn << "0:1" << true;
-            QTest::newRow(row("price, delete"))
+            row("price, delete")
                 << out << QString() << QStringLiteral("update tb_%1_detail set %2=4 where headId=3;").arg(d, price) << 3
                 << "menu_DeleteBill" << QStringList{remove, changedDelete} << warn << "0:1" << true;
-            QTest::newRow(row("approved elsewhere, approve"))
+            row("approved elsewhere, approve")
                 << out << QString() << QStringLiteral("update tb_%1_head set ispass=1 where id=3;").arg(d) << 3 << "menu_pass"
                 << QStringList{approve, changedApprove} << warn << "1:1" << true;
-            QTest::newRow(row("approved bill's remark, withdraw"))
+            row("approved bill's remark, withdraw")
                 << out << QString() << QStringLiteral("update tb_%1_head set remark='改过' where id=2;").arg(d) << 2 << "menu_nopass"
                 << QStringList{withdraw, changedWithdraw} << warn << "1:1" << true;
             // Names of other tables are no values of the bill.
-            QTest::newRow(row("account renamed, approve"))
+            row("account renamed, approve")
                 << out << QString() << QStringLiteral("update tb_dictionary set uname='改名账' where id=3;") << 3 << "menu_pass"
                 << QStringList{approve, QStringLiteral("审核成功!")} << info << "1:1" << false;
-            QTest::newRow(row("type renamed, delete"))
+            row("type renamed, delete")
                 << out << QString() << QStringLiteral("update tb_dictionary set uname='改名类' where id in (31,41);") << 3
                 << "menu_DeleteBill" << QStringList{remove} << question << "" << false;
             // Totals the list formatted or summed read the same as the stored bill's: an amount
             // worth zero ("0"), amounts and quantities with decimals.
-            QTest::newRow(row("amount zero, approve"))
+            row("amount zero, approve")
                 << out << QStringLiteral("update tb_%1_detail set %2=0 where headId=3").arg(d, price) << QString() << 3
                 << "menu_pass" << QStringList{approve, QStringLiteral("审核成功!")} << info << "1:1" << false;
-            QTest::newRow(row("decimals, delete"))
+            row("decimals, delete")
                 << out
                 << QStringLiteral("update tb_%1_detail set qty=0.1, %2=2.456 where headId=3;"
                                   "insert into tb_%1_detail (id,headId,goodsId,qty,%2,packQty,weight)"
                                   " values (100,3,1,0.2,0.3,1,1)").arg(d, price)
                 << QString() << 3 << "menu_DeleteBill" << QStringList{remove} << question << "" << false;
             // The refusals of before come first, as they were.
-            QTest::newRow(row("listed approved, approve"))
+            row("listed approved, approve")
                 << out << QString() << QStringLiteral("update tb_%1_head set remark='改过' where id=2;").arg(d) << 2 << "menu_pass"
                 << QStringList{QStringLiteral("当前单据已经审核,不能再审核!")} << warn << "1:1" << true;
-            QTest::newRow(row("approved and changed elsewhere, delete"))
+            row("approved and changed elsewhere, delete")
                 << out << QString() << QStringLiteral("update tb_%1_head set ispass=1, remark='改过' where id=3;").arg(d) << 3
                 << "menu_DeleteBill" << QStringList{remove, QStringLiteral("当前单据已审核,不能删除!")} << warn << "1:1"
                 << false;
             const QString gone = QStringLiteral("delete from tb_%1_detail where headId=1; delete from tb_%1_head where id=1;").arg(d);
-            QTest::newRow(row("deleted elsewhere, approve"))
+            row("deleted elsewhere, approve")
                 << out << QString() << gone << 1 << "menu_pass" << QStringList{approve, QStringLiteral("当前记录不存在!")} << warn << ""
                 << true;
-            QTest::newRow(row("deleted elsewhere, delete"))
+            row("deleted elsewhere, delete")
                 << out << QString() << gone << 1 << "menu_DeleteBill" << QStringList{remove} << question << "" << false;
         }
     }

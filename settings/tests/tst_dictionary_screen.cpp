@@ -246,7 +246,7 @@ private slots:
     }
 
     // Saving a shown item: a name used elsewhere in its type, or a parent that is the item itself
-    // or lies below it, is refused and nothing is written.
+    // or lies below it, or whose walk up meets a loop, is refused and nothing is written.
     void saveRefusals_data()
     {
         QTest::addColumn<QString>("item");
@@ -254,12 +254,13 @@ private slots:
         QTest::addColumn<QString>("newParent");
         QTest::addColumn<QString>("message");
         const QString cycle = QStringLiteral("不能设置该项目为父节点,请重新选择!");
-        // the tree: A > B > C, and D at the top
+        // the tree: A > B > C, and D at the top; X and Y each under the other
         QTest::newRow("name of an item in another branch") << "C" << "D" << "B" << "名称[D]重复,请重新输入!";
         QTest::newRow("name differing in case only") << "D" << "a" << "" << "名称[a]重复,请重新输入!";
         QTest::newRow("under itself") << "A" << "A" << "A" << cycle;
         QTest::newRow("under its child") << "A" << "A" << "B" << cycle;
         QTest::newRow("under its grandchild") << "A" << "A" << "C" << cycle;
+        QTest::newRow("a parent whose ancestors loop") << "A" << "A" << "X" << cycle;
     }
     void saveRefusals()
     {
@@ -272,6 +273,11 @@ private slots:
         ids["B"] = addItem(QStringLiteral("goodsType"), QStringLiteral("B"), ids["A"]);
         ids["C"] = addItem(QStringLiteral("goodsType"), QStringLiteral("C"), ids["B"]);
         ids["D"] = addItem(QStringLiteral("goodsType"), QStringLiteral("D"));
+        ids["X"] = addItem(QStringLiteral("goodsType"), QStringLiteral("X"));
+        ids["Y"] = addItem(QStringLiteral("goodsType"), QStringLiteral("Y"), ids["X"]);
+        // a loop already in the data: X under Y under X
+        sqlHelper::ExecuteNonQuery(QStringLiteral("update tb_dictionary set parentId=@p where id=@id"),
+                                   {{QStringLiteral("@p"), ids["Y"]}, {QStringLiteral("@id"), ids["X"]}});
         MessageRecorder messages;
         frm_dictionary form;
         form.init(0);
