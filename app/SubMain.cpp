@@ -147,6 +147,7 @@ int Main(int argc, char** argv)
     // thread of their own (a missing file ends the program here, with its message, before any
     // other window).
     sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
+    sqlHelper::WatchBetweenActions();
     const SessionBusAhead bus;
     // The program's texts are Chinese: all of them are drawn in the desktop's Chinese face, as a
     // Chinese desktop draws its programs, rather than a Latin face that borrows every Chinese

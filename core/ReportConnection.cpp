@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -127,27 +126,6 @@ QList<QVariant> rowValues(sqlite3_stmt* stmt)
     return row;
 }
 
-// Where the file is and which file it is: a changed "linkDB.ini" changes the path, a replaced file
-// the device and inode.
-struct FileIdentity {
-    QString path;
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FileIdentity& o) const { return path == o.path && device == o.device && inode == o.inode; }
-};
-
-FileIdentity identityOf(const QString& path)
-{
-    FileIdentity id;
-    id.path = path;
-    struct stat st {};
-    if (::stat(path.toUtf8().constData(), &st) == 0) {
-        id.device = quint64(st.st_dev);
-        id.inode = quint64(st.st_ino);
-    }
-    return id;
-}
-
 bool isPlainIdentifier(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -162,19 +140,28 @@ QVariant ReportRow::Value(int column) const { return columnValue(static_cast<sql
 
 struct ReportConnection::Impl {
     sqlite3* db = nullptr;
-    FileIdentity identity;
+    // the file the connection is on, watched with the shared connection's (see sqlHelper_engine.h)
+    sqlHelper::Engine::FileWatch watch;
     quint64 generation = 0;
     QStringList privateTables;
     StatementCache cache;  // the reads a window repeats (the one-item stock read)
 
+    Impl()
+    {
+        watch.letGo = [this] { close(); };
+    }
+
     void close()
     {
+        sqlHelper::Engine::Unwatch(&watch);
+        sqlHelper::Engine::Forget(watch);
         for (sqlite3_stmt* st : std::as_const(cache))
             sqlite3_finalize(st);
         cache.clear();
         if (db)
             sqlite3_close_v2(db);
         db = nullptr;
+        watch.db = nullptr;
         privateTables.clear();
     }
 
@@ -188,15 +175,22 @@ struct ReportConnection::Impl {
 
 ReportConnection::ReportConnection() : d(std::make_unique<Impl>()) {}
 
-ReportConnection::~ReportConnection() { d->close(); }
+ReportConnection::~ReportConnection()
+{
+    if (sqlHelper::Engine::Replaced(d->watch))
+        sqlHelper::Engine::SettleReplaced(d->watch);  // a window closed: not the log beside the name
+    d->close();
+}
 
 void ReportConnection::MakeCurrent()
 {
     const QString path = sqlHelper::DatabasePath();  // a missing file: the message and the end
-    const FileIdentity now = identityOf(path);
-    if (d->db && now == d->identity)
+    if (d->db && path == d->watch.path && d->watch.identityKnown) {
+        // the same file, or one put in its place, which ends the program
+        sqlHelper::Engine::Look(d->watch);
         return;
-    d->close();
+    }
+    d->close();  // another folder: its file is opened
     sqlHelper::CheckDatabaseFile(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -209,7 +203,8 @@ void ReportConnection::MakeCurrent()
     sqlite3_busy_timeout(db, 5000);
     sqlHelper::Engine::RegisterFunctions(db);
     d->db = db;
-    d->identity = now;
+    sqlHelper::Engine::NoteOpened(d->watch, db, path);
+    sqlHelper::Engine::Watch(&d->watch);
     ++d->generation;
 }
 

@@ -7,8 +7,10 @@
 //
 // Opened on first use and kept while its report window lives (it is never closed after a write).
 // Before each rebuild and each one-item stock read the owner calls MakeCurrent(): when "linkDB.ini"
-// names another file or the database file was replaced, the connection is opened anew, its TEMP
-// tables are gone and Generation() moves on, so results keyed on the old rows are dropped.
+// names another file, the connection is opened anew, its TEMP tables are gone and Generation()
+// moves on, so results keyed on the old rows are dropped. A file replaced under its name (a backup
+// renamed over it) ends the program, as on the shared connection; the connection is watched with
+// it between actions (sqlHelper::WatchBetweenActions).
 // Errors follow sqlHelper's rule: reads and single statements throw DbError; RunBatch returns an
 // m_DBresult.
 //
@@ -50,7 +52,8 @@ public:
     ReportConnection& operator=(const ReportConnection&) = delete;
 
     // Finds the database as every open does ("linkDB.ini"; a missing file gets the message and the
-    // end of the program) and opens, or opens anew when the location or the file changed.
+    // end of the program) and opens, or opens anew when the location changed; the same path naming
+    // another file ends the program ("数据库文件已被替换,系统即将退出!").
     void MakeCurrent();
     bool IsOpen() const;
     // Moves on with every opening; 0 before the first.

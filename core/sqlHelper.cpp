@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QStringBuilder>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <charconv>
 #include <cstring>
 #include <future>
@@ -678,25 +677,13 @@ QString DatabasePath()
 namespace {
 
 // What the engine's handle was opened on: the path resolved from "linkDB.ini" and the file's
-// identity, so that a moved location gets a connection of its own and a replaced file is told.
+// identity, so that a moved location gets a connection of its own and a replaced file is told,
+// and the data version its last look found (Engine::FileWatch).
 bool g_isOpen = false;
-QString g_path;
-bool g_identityKnown = false;
-dev_t g_device = 0;
-ino_t g_inode = 0;
+Engine::FileWatch g_watch;
 // Set once the handle's file was found under its name in this turn of the event loop (one action
 // of the user: a screen's load, a button's work); the turn's other reads do not look again.
 bool g_readsChecked = false;
-
-bool fileIdentity(const QString& path, dev_t* device, ino_t* inode)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    *device = st.st_dev;
-    *inode = st.st_ino;
-    return true;
-}
 
 std::function<void()> g_busyObserver;
 
@@ -726,35 +713,22 @@ void setBusyWait(sqlite3* db)
 
 void dropHandle()
 {
+    g_isOpen = false;
     if (!g_db)
         return;
+    Engine::WatchShared(nullptr);
+    Engine::Forget(g_watch);
     g_cache.clear();
     sqlite3_close_v2(g_db);
     g_db = nullptr;
-    g_path.clear();
-    g_identityKnown = false;
+    g_watch.db = nullptr;
+    g_watch.path.clear();
+    g_watch.identityKnown = false;
 }
 
-// Whether `path`, whose identity now is (device, inode) when `known`, names another file than the
-// one the handle was opened on under that same path: a backup put in its place, say.
-bool replacedUnderItsName(const QString& path, bool known, dev_t device, ino_t inode)
-{
-    return g_db && g_identityKnown && known && path == g_path && (device != g_device || inode != g_inode);
-}
-
-// The end of the program when the file it works on was replaced under its name. The log and its
-// index beside the file go by the name: they now belong to the file that has it, and to every
-// program on that file. Emptied into the file this handle was opened on, they could carry another
-// program's saves into the replaced file, so the handle is let go without it, and nothing more
-// runs on it; whatever this program wrote before is in the replaced file.
-[[noreturn]] void endOnReplacedFile()
-{
-    sqlite3_db_config(g_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    g_isOpen = false;
-    dropHandle();
-    MsgBox::Warn(QStringLiteral("数据库文件已被替换,系统即将退出!"));
-    ProcessFuntion::EndProgram(1);
-}
+// Whether `path` names another file than the one the handle was opened on under that same path: a
+// backup put in its place, say.
+bool replacedUnderItsName(const QString& path) { return g_db && path == g_watch.path && Engine::Replaced(g_watch); }
 
 // Marks the handle's file as found for the rest of this turn of the event loop. Without an
 // application there are no turns, and every read looks.
@@ -775,11 +749,8 @@ void checkBeforeRead()
 {
     if (g_readsChecked)
         return;
-    dev_t device = 0;
-    ino_t inode = 0;
-    const bool known = fileIdentity(g_path, &device, &inode);
-    if (replacedUnderItsName(g_path, known, device, inode))
-        endOnReplacedFile();
+    if (replacedUnderItsName(g_watch.path))
+        Engine::EndOnReplacedFile(&g_watch);
     readsCheckedThisTurn();
 }
 
@@ -814,8 +785,9 @@ sqlite3* newHandle(const QString& path)
 void adoptHandle(sqlite3* db, const QString& path)
 {
     g_db = db;
-    g_path = path;
-    g_identityKnown = fileIdentity(path, &g_device, &g_inode);  // unknown: the next open opens anew
+    Engine::NoteOpened(g_watch, db, path);  // an identity unknown: the next open opens anew
+    g_watch.letGo = dropHandle;
+    Engine::WatchShared(&g_watch);
 }
 
 void openHandle(const QString& path) { adoptHandle(newHandle(path), path); }
@@ -865,6 +837,35 @@ void openForWrite()
     OpenConnection();
 }
 
+// The start of a write's transaction: the write lock taken (BEGIN IMMEDIATE, which throws DbError
+// when another program keeps it past the busy timeout), then a look at the file, which no other
+// program can commit to now: a file replaced under its name ends the program before anything is
+// written; else the data version is noted, so that an end on a later rename can tell whether
+// anybody committed after this write (two writes that waited for each other: the later one notes
+// the earlier one's commit). Not inside a try that takes every exception: the end is the program's.
+void beginWrite()
+{
+    execSimple(g_db, "BEGIN IMMEDIATE");
+    if (Engine::Replaced(g_watch))
+        Engine::EndOnReplacedFile(&g_watch);
+    Engine::NoteVersion(g_watch);
+}
+
+// One statement as a write of its own: in a transaction begun by beginWrite, committed, or rolled
+// back when it fails.
+void runAsWrite(const std::function<void()>& statement)
+{
+    beginWrite();
+    try {
+        statement();
+        execSimple(g_db, "COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(g_db))
+            sqlite3_exec(g_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 }  // namespace
 
 void OpenConnection()
@@ -876,15 +877,12 @@ void OpenConnection()
     const QString path = DatabasePath();
     if (sqlite3* ahead = takeOpenedAhead(path))
         adoptHandle(ahead, path);
-    dev_t device = 0;
-    ino_t inode = 0;
-    const bool known = fileIdentity(path, &device, &inode);
-    if (replacedUnderItsName(path, known, device, inode))
-        endOnReplacedFile();
+    if (replacedUnderItsName(path))
+        Engine::EndOnReplacedFile(&g_watch);
     // Another folder: its file is opened. The file left keeps its name and its log beside it,
     // which the engine's close writes back when this is the file's last connection and the file
     // still has its name.
-    if (g_db && !(g_identityKnown && known && path == g_path))
+    if (g_db && !(g_watch.identityKnown && path == g_watch.path))
         dropHandle();
     if (!g_db)
         openHandle(path);
@@ -911,8 +909,9 @@ bool OpenBegun() { return g_ahead.valid(); }
 
 void CloseConnection()
 {
-    g_isOpen = false;
     dropOpenedAhead();
+    if (replacedUnderItsName(g_watch.path))
+        Engine::SettleReplaced(g_watch);  // the exit, a backup: not the log beside the name
     dropHandle();
 }
 
@@ -959,11 +958,12 @@ RecordsetPtr ExecuteSql(const QString& sql, const Params& params)
         OpenConnection();
     else
         openForWrite();
+    if (!query) {
+        runAsWrite([&] { Statement(g_db, sql, params, nullptr).run(); });
+        return nullptr;
+    }
     Statement st(g_db, sql, params, nullptr);
-    if (query)
-        return st.query();
-    st.run();
-    return nullptr;
+    return st.query();
 }
 
 QByteArray QueryDigest(const QString& sql, const Params& params)
@@ -977,11 +977,11 @@ int ExecuteNonQuery(const QString& sql, const Params& params)
 {
     openForWrite();
     int changed = 0;
-    {
+    runAsWrite([&] {
         Statement st(g_db, sql, params, nullptr);
         st.run();
         changed = sqlite3_changes(g_db);
-    }
+    });
     closeAfterWrite();
     return changed;
 }
@@ -1011,10 +1011,16 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
             result.str_MsgBox = e.description();
             return result;
         }
+        try {
+            beginWrite();
+        } catch (const DbError& e) {
+            result.isResult = false;
+            result.str_MsgBox = e.description();
+            return result;
+        }
         Transaction tx(g_db);
         int failedCode = SQLITE_OK;
         try {
-            execSimple(g_db, "BEGIN IMMEDIATE");
             for (const BatchItem& item : batch.Items()) {
                 Statement st(g_db, item.sql, recordingDrawn(item.params, &tx), &tx);
                 st.run();

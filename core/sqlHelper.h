@@ -5,9 +5,14 @@
 // Behind that close the engine's handle and its prepared statements are kept for the next open,
 // as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
 // compaction, exit). Every write, before its first statement, also after reads, finds the file
-// again as an open does; the first read of each turn of the event loop (a screen's load) looks
-// whether the file still has its name. A file replaced under its name (a backup renamed over it)
-// ends the program with "数据库文件已被替换,系统即将退出!" before anything is run on either file.
+// again as an open does, and looks again once it holds the write lock (a single statement is a
+// transaction of its own); the first read of each turn of the event loop (a screen's load) looks
+// whether the file still has its name, and so does Mostrel about once a second between actions
+// (WatchBetweenActions). A file replaced under its name (a backup renamed over it) ends the
+// program with "数据库文件已被替换,系统即将退出!" before anything is run on the file that has the
+// name now; the log this program shared with the replaced file is written back into that file
+// and emptied on the way out, unless another program may have saved into it since
+// (Engine::EndOnReplacedFile), so the file that has the name opens without a page of it.
 //
 // How a database error travels, in every room:
 // - A read or a single write that fails throws DbError carrying the engine's text.
@@ -78,10 +83,17 @@ QString DatabasePath();
 // Opens the shared connection unless it is open: "linkDB.ini" read again (GetDBFolder) and the
 // engine's handle kept for the file it names, or one opened on it. When the file under the
 // handle's path is another file than the handle's, shows "数据库文件已被替换,系统即将退出!" (title
-// "System"), lets the handle go without writing its log back into either file, and ends the
-// program. On an open connection (a read after reads) it looks only at the file's identity, once
-// per turn of the event loop.
+// "System") and ends the program (the log as Engine::EndOnReplacedFile leaves it). On an open
+// connection (a read after reads) it looks only at the file's identity, once per turn of the
+// event loop.
 void OpenConnection();
+// From now on, about once a second between actions (a timer of the running event loop, also
+// under a modal window or a message box, never inside a transaction or a statement), looks at the
+// file under each connection that holds one (the shared connection's handle, kept after a write,
+// and the report windows'), and ends the program as above when it was replaced: a program left
+// open with nobody at it lets go of the replaced file within seconds. Mostrel asks for it at its
+// start; needs the application object.
+void WatchBetweenActions();
 // Begins opening the shared connection to `path` (the file's checks, the engine's handle, its
 // reading of the schema) on a thread of its own, so that the program can build its first window
 // meanwhile. The next OpenConnection takes that handle when DatabasePath still names `path`, or

@@ -56,6 +56,18 @@ public:
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
 
+    // Whether the file uses the write-ahead log.
+    bool logged()
+    {
+        sqlite3_stmt* st = nullptr;
+        bool wal = false;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            wal = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+        sqlite3_finalize(st);
+        return wal;
+    }
+
     // Runs one statement, the text bound to its one parameter when given; returns the engine's
     // result code and leaves its text in `error`.
     int run(const char* sql, const QString& text, QString& error)
@@ -127,12 +139,16 @@ bool syncFolder(const QString& folder)
     return synced;
 }
 
+// The files the engine keeps beside a copy while it writes it or switches its journal.
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+
 // Removes the unfinished copies that no backup writes any more (their writer was killed, crashed
-// or lost its power), with the engine's journal of such a copy. A copy that its writer still holds
-// is left, and so is every other file: only names of exactly the unfinished pattern are looked at.
+// or lost its power), with the engine's journal, log and log index of such a copy. A copy that its
+// writer still holds is left, and so is every other file: only names of exactly the unfinished
+// pattern are looked at.
 void removeAbandonedCopies(const QString& folder)
 {
-    static const QRegularExpression pattern(QStringLiteral("^%1[0-9a-z]{8}%2(-journal)?$")
+    static const QRegularExpression pattern(QStringLiteral("^%1[0-9a-z]{8}%2(-journal|-wal|-shm)?$")
                                                 .arg(QRegularExpression::escape(kUnfinishedBackupPrefix),
                                                      QRegularExpression::escape(kUnfinishedBackupSuffix)));
     const QStringList names = QDir(folder).entryList({kUnfinishedBackupPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
@@ -144,11 +160,11 @@ void removeAbandonedCopies(const QString& folder)
         const QByteArray path = encoded(copy);
         const QByteArray journal = encoded(copy + QStringLiteral("-journal"));
         if (match.capturedLength(1) > 0) {
-            // the engine's journal lives only while its copy is written under this name: without
-            // the copy it is left over
+            // the engine's files beside a copy live only while it is written under this name:
+            // without the copy they are left over
             struct stat st {};
             if (::lstat(path.constData(), &st) != 0 && errno == ENOENT)
-                ::unlink(journal.constData());
+                ::unlink(encoded(folder + name).constData());
             continue;
         }
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -163,7 +179,8 @@ void removeAbandonedCopies(const QString& folder)
             && held.st_dev == named.st_dev && held.st_ino == named.st_ino && S_ISREG(held.st_mode)
             && (held.st_size > 0 || ::lstat(journal.constData(), &journalled) == 0
                 || std::time(nullptr) - held.st_mtime > kEmptyCopyGraceSeconds)) {
-            ::unlink(journal.constData());
+            for (const char* companion : kCompanions)
+                ::unlink(encoded(copy + QLatin1String(companion)).constData());
             ::unlink(path.constData());
         }
         ::close(fd);
@@ -234,12 +251,13 @@ public:
     }
 
 private:
-    // Removes the copy (and a journal the engine may have left of it) while still holding it,
+    // Removes the copy (and the files the engine may have left beside it) while still holding it,
     // unless it became a backup, and lets it go.
     void discard()
     {
         if (!m_path.isEmpty()) {
-            ::unlink(encoded(m_path + QStringLiteral("-journal")).constData());
+            for (const char* companion : kCompanions)
+                ::unlink(encoded(m_path + QLatin1String(companion)).constData());
             ::unlink(encoded(m_path).constData());
         }
         m_path.clear();
@@ -252,6 +270,34 @@ private:
     QString m_path;
     int m_fd = -1;
 };
+
+// Switches the unfinished copy to the write-ahead log, on a connection of its own that is closed
+// before the copy gets its name: the close, the copy's last, removes the log and its index again.
+void keepLogJournal(const QString& copy)
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = copy.toUtf8();
+    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    char* text = nullptr;
+    QByteArray mode;  // the journal the engine answers it has now
+    const auto answer = [](void* out, int, char** values, char**) {
+        *static_cast<QByteArray*>(out) = values[0];
+        return 0;
+    };
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", answer, &mode, &text);
+    QString error;
+    if (rc == SQLITE_OK && mode != "wal")
+        error = QStringLiteral("cannot change into wal mode");
+    else if (rc != SQLITE_OK)
+        error = db ? EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(text ? text : sqlite3_errmsg(db)))
+                   : QStringLiteral("unable to open database file");
+    sqlite3_free(text);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK)
+        error = EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    if (!error.isEmpty())
+        throw DbError(error);
+}
 
 m_DBresult failed(const QString& description)
 {
@@ -291,6 +337,10 @@ m_DBresult BackupDatabase(bool showMsg)
             QString error;
             if (db.run("VACUUM INTO ?1", copy.path(), error) != SQLITE_OK)
                 throw DbError(error);
+            // The copy is written with the rollback journal's header; a backup keeps the journal
+            // of the file it copies, so that a file put back from it goes on in the same one.
+            if (db.logged())
+                keepLogJournal(copy.path());
             target = copy.keepAs(folder + QStringLiteral("CompactBackUp_") + stamp);
         }
         if (showMsg)

@@ -21,7 +21,10 @@ namespace sqlHelper {
 // A backup is whole or absent: the copy is written as kUnfinishedBackupPrefix + 8 letters or
 // digits + kUnfinishedBackupSuffix ("unfinished_backup_k3x9q0za.tmp"), held by its writer, made
 // durable and only then given its backup name; a failure removes it. Unfinished copies that no
-// backup holds any more (a killed program's) are removed by the next backup; nothing else is.
+// backup holds any more (a killed program's) are removed by the next backup, with the engine's
+// files beside them (-journal, -wal, -shm); nothing else is. A backup keeps the journal of the file
+// it copies (the write-ahead log, or the rollback journal of a file in a networked folder), and
+// nothing is left beside it.
 // Shows "数据压缩备份完毕!" when showMsg is set; a failure is shown whatever showMsg says.
 // The path of the new file is returned in drawn["backupFile"].
 m_DBresult BackupDatabase(bool showMsg);

@@ -12,6 +12,7 @@
 #include "SqlValue.h"
 
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,5 +29,56 @@ void ExpandIdLists(QString* sql, const Params& params);
 // one text its "in (...)" reads (once ExpandIdLists has rewritten the statement). A Null or a drawn
 // value (drawn inside its write batch) throws DbError naming the parameter.
 int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QString& name);
+
+// The file under a connection, as the connection last found it under its name. A backup renamed
+// over the database file leaves every connection on the file it had (the replaced one), while the
+// log and its index beside the file go by the name and so are shared with the file that has it
+// now. Such a file ends the program (EndOnReplacedFile), and before it ends the program empties
+// the log into the replaced file, unless the log may already hold another program's save: that
+// is told by the engine's data version, which moves with every commit of another connection.
+struct FileWatch {
+    sqlite3* db = nullptr;
+    QString path;                 // the path the connection was opened by
+    bool identityKnown = false;   // the file's device and inode, when they could be read at the open
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool logged = false;          // the file uses the write-ahead log
+    bool versionKnown = false;    // the data version read at the last look that found the file
+    qint64 version = 0;
+    sqlite3_stmt* versionQuery = nullptr;
+    // Lets go of the connection, its statements first (set by the connection kind).
+    std::function<void()> letGo;
+};
+
+// Notes what a connection just opened on `path` is on: the file's identity, its journal and data
+// version. Forget finalizes what the watch prepared; call it before the handle is closed.
+void NoteOpened(FileWatch& watch, sqlite3* db, const QString& path);
+void Forget(FileWatch& watch);
+// Whether `path` now names another file than the one the connection was opened on (false when
+// either identity cannot be read).
+bool Replaced(const FileWatch& watch);
+// A look at the connection's file between statements: the data version read, then the identity;
+// a file replaced under its name ends the program (EndOnReplacedFile), else the version is kept.
+void Look(FileWatch& watch);
+// Reads and keeps the data version (inside a write, once the file was found under its name).
+void NoteVersion(FileWatch& watch);
+// For a connection whose file was replaced under its name, before it is closed: its transaction
+// rolled back, the log written back into that file and emptied when the connection's data version
+// is the one its last look noted (nobody committed since, so the log holds no save into the file
+// that has the name now), and the handle marked to close without the close's own checkpoint.
+void SettleReplaced(FileWatch& watch);
+// Report connections are watched with the shared connection (once a second between actions, see
+// sqlHelper::WatchBetweenActions) and let go with it when the program ends on a replaced file.
+void Watch(FileWatch* watch);
+void Unwatch(FileWatch* watch);
+// The shared connection's watch while it holds a handle (null when it holds none).
+void WatchShared(FileWatch* watch);
+// The end of the program when the file under `finder` was replaced under its name: the program's
+// other connections on that file are let go first, then the one that holds it (the shared
+// connection when it is on the file, else `finder`) writes the log back into that file and empties
+// it, when its data version is the one noted at its last look (nobody committed since, so the log
+// holds no save into the file that has the name now); each is let go without the close's own
+// checkpoint. Then "数据库文件已被替换,系统即将退出!" and the end.
+[[noreturn]] void EndOnReplacedFile(FileWatch* finder);
 
 }  // namespace sqlHelper::Engine

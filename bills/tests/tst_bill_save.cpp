@@ -336,6 +336,36 @@ int runNewBill(const QString& folder, const QString& qty)
     return 0;
 }
 
+// A clerk's stock-in screen, a program of its own, holding a new bill of B200 entered after reads
+// only when a backup is put in the place of the database file (the file that had the name kept as
+// "replaced.db"); then 保存. Tells each message shown ("message <title>|<text>"), and "ended" where
+// the program ends, as it ends, unwinding nothing of the screen that called it; else "went on".
+int runSaveOnReplacedFile(const QString& folder)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    actAsAdmin();
+    static MessageRecorder msgs;
+    const auto tell = [] {
+        for (const Message& m : msgs.messages)
+            printf("message %s\n", qPrintable(m.title + QLatin1Char('|') + m.text));
+    };
+    ProcessFuntion::SetEndProgramHandler([tell](int) {
+        tell();
+        printf("ended\n");
+        fflush(stdout);
+    });
+    auto form = billOfB200(QStringLiteral("7"));
+    if (!PutBackupInPlace(folder + QStringLiteral("zdx.db"), folder + QStringLiteral("replaced.db"))) {
+        printf("no backup put in place\n");
+        return 2;
+    }
+    press(form.get(), "save");
+    tell();
+    printf("went on\n");
+    return 0;
+}
+
 // The other workstation's goods screen, a program of its own: the goods item deleted as its 删除
 // deletes it (the delete guards asked first), then C300 纸箱 entered, which takes the highest id plus
 // one. Tells each failure, and then "goods <id of C300>".
@@ -1350,25 +1380,22 @@ private slots:
     }
 
     // A backup put in the place of the database file (a copy through the engine, renamed over it;
-    // the file that had the name kept by a second name) while the stock-in screen holds a bill
-    // entered after reads only: 保存 ends the program with the message, and neither file holds the
-    // bill. A workstation started afterwards saves its bill to the restored file; both are sound.
+    // the file that had the name kept by a second name) while the stock-in screen, a program of its
+    // own, holds a bill entered after reads only: 保存 ends the program with the message, and
+    // neither file holds the bill. A workstation started afterwards saves its bill to the restored
+    // file; both are sound.
     void saveAfterTheFileWasReplaced()
     {
         const QString replaced = folder->path() + QStringLiteral("replaced.db");
-        auto form = billOfB200(QStringLiteral("7"));
-        QVERIFY(PutBackupInPlace(folder->dbPath(), replaced));
-        MessageRecorder msgs;
-        bool ended = false;
-        try {
-            press(form.get(), "save");
-        } catch (const ProgramEnded&) {
-            ended = true;
-        }
-        QCOMPARE(msgs.texts(), (QStringList{QStringLiteral("确定保存当前单据吗?"),
-                                            QStringLiteral("数据库文件已被替换,系统即将退出!")}));
-        QVERIFY(ended);
-        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        sqlHelper::CloseConnection();  // the test's own program does not hold the file
+        QProcess clerk;
+        clerk.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-on-replaced"), folder->path()});
+        QVERIFY(clerk.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(clerk.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("message 入库业务|确定保存当前单据吗?"),
+                              QStringLiteral("message System|数据库文件已被替换,系统即将退出!"), QStringLiteral("ended")}));
+        QCOMPARE(clerk.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(clerk.exitCode(), 1);
         for (const QString& file : {replaced, folder->dbPath()})
             QCOMPARE(ValueInFile(file, QStringLiteral("select count(*) from tb_rk_head")) + QLatin1Char(' ')
                          + ValueInFile(file, QStringLiteral("select count(*) from tb_rk_detail")),
@@ -1448,6 +1475,8 @@ int main(int argc, char** argv)
                               QByteArray(argv[4]).toInt());
     if (argc == 4 && QByteArray(argv[1]) == "--new-bill")
         return runNewBill(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && QByteArray(argv[1]) == "--save-on-replaced")
+        return runSaveOnReplacedFile(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && QByteArray(argv[1]) == "--delete-and-enter-anew")
         return runDeleteAndEnterAnew(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TstBillSave t;

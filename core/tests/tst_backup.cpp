@@ -6,6 +6,7 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 #include "sqlHelper_backup.h"
+#include "sqlHelper_check.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -214,6 +215,73 @@ private slots:
                      qPrintable(name));
     }
 
+    // A backup keeps the journal of the file it copies (header bytes 18 and 19: 2 for the
+    // write-ahead log, 1 for the rollback journal), and leaves nothing beside itself.
+    void backupKeepsTheJournal_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<int>("mark");
+        QTest::newRow("write-ahead log") << "wal" << 2;
+        QTest::newRow("rollback journal") << "delete" << 1;
+    }
+    void backupKeepsTheJournal()
+    {
+        QFETCH(QString, journal);
+        QFETCH(int, mark);
+        ProgramFolder folder;
+        QCOMPARE(ValueInFile(folder.dbPath(), QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+        if (journal != QLatin1String("wal")) {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(folder.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        MessageRecorder messages;
+        const m_DBresult r = sqlHelper::BackupDatabase(false);
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        const QString backup = r.drawn.value("backupFile").toString();
+        QByteArray header;
+        QVERIFY(sqlHelper::ReadDatabaseHeader(backup, 20, &header));
+        QCOMPARE(QByteArray::number(header.at(18)) + ',' + QByteArray::number(header.at(19)),
+                 QByteArray::number(mark) + ',' + QByteArray::number(mark));
+        for (const QString& name : namesIn(folder.path()))
+            QVERIFY2(!name.startsWith(QLatin1String("CompactBackUp_")) || name.endsWith(QLatin1String(".db")),
+                     qPrintable(name));
+        QCOMPARE(unfinishedNames(folder.path()), QStringList());
+        QCOMPARE(FileContents(backup).last(), QStringLiteral("ok"));
+    }
+
+    // A backup put back in a local folder (nothing open on the file) goes on in the write-ahead
+    // log: a save goes through while a report's read is held open on another connection.
+    void restoredBackupSavesBesideAReport()
+    {
+        ProgramFolder folder;
+        MessageRecorder messages;
+        const m_DBresult r = sqlHelper::BackupDatabase(false);
+        QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        QVERIFY(QFile::remove(folder.dbPath()));
+        QVERIFY(QFile::copy(r.drawn.value("backupFile").toString(), folder.dbPath()));
+
+        sqlite3* report = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder.dbPath().toUtf8().constData(), &report, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(report, "BEGIN; select count(*) from tb_rk_head", nullptr, nullptr, nullptr), SQLITE_OK);
+        int waits = 0;
+        sqlHelper::SetBusyObserver([&waits] { ++waits; });
+        QString outcome;
+        try {
+            sqlHelper::ExecuteNonQuery(QStringLiteral("insert into tb_events (id,eventContent) values (900001,'x')"));
+        } catch (const DbError& e) {
+            outcome = e.description();
+        }
+        sqlHelper::SetBusyObserver(nullptr);
+        sqlite3_exec(report, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(report);
+        QCOMPARE(outcome, QString());
+        QCOMPARE(waits, 0);
+        QCOMPARE(ValueInFile(folder.dbPath(), QStringLiteral("select count(*) from tb_events where id=900001")),
+                 QStringLiteral("1"));
+    }
+
     // A copy that another program is still writing stays, and that program's backup ends whole.
     void copyStillWrittenIsLeftAlone()
     {
@@ -261,6 +329,9 @@ private slots:
         QTest::newRow("empty, with its journal") << "unfinished_backup_k3x9q0za.tmp" << 0 << 0
                                                  << "unfinished_backup_k3x9q0za.tmp-journal" << true;
         QTest::newRow("journal without its copy") << "unfinished_backup_k3x9q0za.tmp-journal" << 512 << 0 << none << true;
+        QTest::newRow("with its log") << "unfinished_backup_k3x9q0za.tmp" << 65536 << 0
+                                      << "unfinished_backup_k3x9q0za.tmp-wal" << true;
+        QTest::newRow("log index without its copy") << "unfinished_backup_k3x9q0za.tmp-shm" << 512 << 0 << none << true;
         QTest::newRow("empty copy just made") << "unfinished_backup_k3x9q0za.tmp" << 0 << 0 << none << false;
         QTest::newRow("empty copy of long ago") << "unfinished_backup_k3x9q0za.tmp" << 0 << 120 << none << true;
         QTest::newRow("half backup under a backup's name")

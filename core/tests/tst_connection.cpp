@@ -1,9 +1,11 @@
 // The shared connection as the program sees it: closed after every write, the location and the
-// file checked again at every write and open, a replaced file ending the program, no file handle
-// left behind by failing statements, and a second program on the same file seeing every committed
-// write and writing beside a backup and a compaction.
+// file checked again at every write and open, a replaced file ending the program and leaving the
+// file that has the name as it was put there, no file handle left behind by failing statements,
+// and a second program on the same file seeing every committed write and writing beside a backup
+// and a compaction.
 #include "Ini.h"
 #include "ProcessFuntion.h"
+#include "ReportConnection.h"
 #include "TestSupport.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
@@ -11,11 +13,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <iostream>
+#include <string>
 
 using namespace TestSupport;
 
@@ -84,12 +91,130 @@ void write(int id, const QString& who)
 {
     sqlHelper::ExecuteNonQuery(kInsert, {{"@id", id}, {"@who", who}});
 }
+
+// In a program of the test's own, the end prints the messages shown ("message <text>") and
+// "ended", and the program then ends as Mostrel does, unwinding nothing of what called it.
+MessageRecorder* g_programMessages = nullptr;
+void printTheEnd()
+{
+    static MessageRecorder messages;
+    g_programMessages = &messages;
+    ProcessFuntion::SetEndProgramHandler([](int) {
+        for (const QString& text : g_programMessages->texts())
+            printf("message %s\n", qPrintable(text));
+        printf("ended\n");
+        fflush(stdout);
+    });
+}
+
+// A program that holds the file and does what the test tells it, a line at a time: "save" (a batch
+// that inserts a row of its own, answered "saved", after "waiting" when it waited for another
+// program's write lock) and "act" (a read in a later action of the user, answered "went on").
+int runHolder(const QString& folder, const QString& who)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    printTheEnd();
+    bool told = false;
+    sqlHelper::SetBusyObserver([&told] {
+        if (!told)
+            printf("waiting\n");
+        fflush(stdout);
+        told = true;
+    });
+    for (std::string line; std::getline(std::cin, line);) {
+        told = false;
+        if (line == "save") {
+            KeyValue batch;
+            batch.AddItem(kInsert, {{"@id", SqlValue::NewId("t_conn")}, {"@who", who}});
+            const m_DBresult r = sqlHelper::ExecuteSqlTran(batch);
+            printf("%s\n", r.isResult ? "saved" : qPrintable(QStringLiteral("refused ") + r.str_MsgBox));
+        } else if (line == "act") {
+            QCoreApplication::processEvents();
+            sqlHelper::ExecuteSql("select count(*) from t_conn");
+            printf("went on\n");
+        }
+        fflush(stdout);
+    }
+    return 0;
+}
+
+// A program left open with nobody at it: it saves a row, says "ready", and waits in a question
+// box's loop.
+int runIdle(const QString& folder)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    printTheEnd();
+    sqlHelper::WatchBetweenActions();
+    write(2, "idle");
+    printf("ready\n");
+    fflush(stdout);
+    QTimer::singleShot(0, [] {
+        QEventLoop question;
+        question.exec();
+    });
+    return QCoreApplication::exec();
+}
+
+// Another program on the file, run by the test (runHolder).
+class Holder {
+public:
+    Holder(const QString& folder, const QString& who)
+    {
+        m_program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--holder"), folder, who});
+        m_program.waitForStarted();
+    }
+    ~Holder()
+    {
+        m_program.closeWriteChannel();
+        if (!m_program.waitForFinished(10000))
+            m_program.kill();
+    }
+    void tell(const char* command)
+    {
+        m_program.write(QByteArray(command) + '\n');
+        m_program.waitForBytesWritten();
+    }
+    QString nextLine()
+    {
+        while (!m_program.canReadLine())
+            if (!m_program.waitForReadyRead(30000))
+                return QStringLiteral("no answer: ") + QString::fromUtf8(m_program.readAllStandardError());
+        return QString::fromUtf8(m_program.readLine()).trimmed();
+    }
+    // The lines the program printed until it ended, and how it ended.
+    QStringList toTheEnd()
+    {
+        QStringList lines;
+        for (QString line = nextLine(); !line.startsWith(QLatin1String("no answer")); line = nextLine())
+            lines << line;
+        m_program.waitForFinished(10000);
+        lines << QStringLiteral("exit %1").arg(m_program.exitCode());
+        return lines;
+    }
+
+private:
+    QProcess m_program;
+};
+
+const QString kReplacedMessage = QStringLiteral("数据库文件已被替换,系统即将退出!");
+const QStringList kEndLines = {QStringLiteral("message ") + kReplacedMessage, QStringLiteral("ended"),
+                               QStringLiteral("exit 1")};
 }  // namespace
 
 class TstConnection : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ProgramFolder> folder;
+
+    // A backup made as 备份数据 makes it; its file.
+    static QString madeBackup()
+    {
+        MessageRecorder messages;
+        const m_DBresult backup = sqlHelper::BackupDatabase(false);
+        return backup.isResult ? backup.drawn.value("backupFile").toString() : backup.str_MsgBox;
+    }
 
 private slots:
     void init()
@@ -269,6 +394,196 @@ private slots:
         QCOMPARE(ValueInFile(replaced, "PRAGMA integrity_check"), QStringLiteral("ok"));
     }
 
+    // A backup made, saves made after it, then the backup renamed over the file while this
+    // program holds it, its log holding those saves. This program ends at its next action (or
+    // closes the file at its exit); a program started afterwards reads exactly the backup, and the
+    // replaced file holds the saves.
+    void restoredBackupIsWhatTheNextStartReads_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("the next write") << "write";
+        QTest::newRow("a read in the next action") << "read";
+        QTest::newRow("the program's exit") << "exit";
+    }
+    void restoredBackupIsWhatTheNextStartReads()
+    {
+        QFETCH(QString, step);
+        write(1, "before");
+        const QString backup = madeBackup();
+        KeyValue saves;
+        for (int i = 0; i < 200; ++i)
+            saves.AddItem(QString::number(i), kInsert,
+                          {{"@id", SqlValue::NewId("t_conn")}, {"@who", QStringLiteral("after").repeated(100)}});
+        QVERIFY(sqlHelper::ExecuteSqlTran(saves).isResult);
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        bool ended = false;
+        try {
+            if (step == QLatin1String("write")) {
+                write(1000, "late");
+            } else if (step == QLatin1String("read")) {
+                QCoreApplication::processEvents();
+                sqlHelper::ExecuteSql("select count(*) from t_conn");
+            } else {
+                sqlHelper::CloseConnection();
+            }
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        QCOMPARE(ended, step != QLatin1String("exit"));
+        QCOMPARE(messages.texts(), ended ? QStringList{kReplacedMessage} : QStringList());
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(expected.last(), QStringLiteral("ok"));
+        QCOMPARE(rowsIn(replaced), 201);
+    }
+
+    // Two programs, each saved before the rename, the test's own and another; the last to save
+    // empties the log into the replaced file whichever of them ends first, and the other leaves it.
+    void twoProgramsEndInEitherOrder_data()
+    {
+        QTest::addColumn<bool>("otherSavesLast");
+        QTest::addColumn<bool>("otherEndsFirst");
+        QTest::newRow("this one saved last, ends first") << false << false;
+        QTest::newRow("this one saved last, ends last") << false << true;
+        QTest::newRow("the other saved last, ends first") << true << true;
+        QTest::newRow("the other saved last, ends last") << true << false;
+    }
+    void twoProgramsEndInEitherOrder()
+    {
+        QFETCH(bool, otherSavesLast);
+        QFETCH(bool, otherEndsFirst);
+        write(1, "before");
+        const QString backup = madeBackup();
+        Holder other(folder->path(), QStringLiteral("other"));
+        if (otherSavesLast)
+            write(2, "mine");
+        other.tell("save");
+        QCOMPARE(other.nextLine(), QStringLiteral("saved"));
+        if (!otherSavesLast)
+            write(3, "mine");
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        const auto endThis = [this] {
+            MessageRecorder messages;
+            QCoreApplication::processEvents();
+            QVERIFY_THROWS_EXCEPTION(ProgramEnded, sqlHelper::ExecuteSql("select count(*) from t_conn"));
+            QCOMPARE(messages.texts(), QStringList{kReplacedMessage});
+            QCOMPARE(handlesOn(folder->dbPath()), 0);
+        };
+        if (!otherEndsFirst)
+            endThis();
+        other.tell("act");
+        QCOMPARE(other.toTheEnd(), kEndLines);
+        if (otherEndsFirst)
+            endThis();
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced), 3);
+    }
+
+    // Two programs whose saves waited for each other: both looked at the file before either
+    // wrote (another program held the write lock). The later save still knows the earlier one,
+    // so one of them empties the log, in either order of their ends.
+    void savesThatWaitedForEachOther_data()
+    {
+        QTest::addColumn<bool>("firstEndsFirst");
+        QTest::newRow("the first told ends first") << true;
+        QTest::newRow("the second told ends first") << false;
+    }
+    void savesThatWaitedForEachOther()
+    {
+        QFETCH(bool, firstEndsFirst);
+        write(1, "before");
+        const QString backup = madeBackup();
+        sqlite3* lock = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder->dbPath().toUtf8().constData(), &lock, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        Holder one(folder->path(), QStringLiteral("one"));
+        Holder two(folder->path(), QStringLiteral("two"));
+        one.tell("save");
+        two.tell("save");
+        QCOMPARE(one.nextLine(), QStringLiteral("waiting"));
+        QCOMPARE(two.nextLine(), QStringLiteral("waiting"));
+        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        QCOMPARE(one.nextLine(), QStringLiteral("saved"));
+        QCOMPARE(two.nextLine(), QStringLiteral("saved"));
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        Holder& first = firstEndsFirst ? one : two;
+        Holder& second = firstEndsFirst ? two : one;
+        first.tell("act");
+        QCOMPARE(first.toTheEnd(), kEndLines);
+        second.tell("act");
+        QCOMPARE(second.toTheEnd(), kEndLines);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced), 3);
+    }
+
+    // A program left open with nobody at it, waiting under a question box, ends within seconds of
+    // the rename, and lets go of the log as at an action.
+    void idleProgramEndsWithinSeconds()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        QProcess idle;
+        idle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle"), folder->path()});
+        QVERIFY(idle.waitForReadyRead(30000));
+        QCOMPARE(QString::fromUtf8(idle.readLine()).trimmed(), QStringLiteral("ready"));
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(idle.waitForFinished(20000));
+        QVERIFY2(waited.elapsed() < 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(waited.elapsed())));
+        QCOMPARE(QString::fromUtf8(idle.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
+                 kEndLines.mid(0, 2));
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced, "where who='idle'"), 1);
+    }
+
+    // A report window's connection finds the file replaced at its next search: the program ends
+    // the same way. When the shared connection holds the file too, the report's is let go first
+    // and the shared one empties the log; else the report's does.
+    void reportConnectionEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("sharedHeld");
+        QTest::newRow("beside the shared connection") << true;
+        QTest::newRow("the report's alone") << false;
+    }
+    void reportConnectionEndsTheProgram()
+    {
+        QFETCH(bool, sharedHeld);
+        write(1, "before");
+        const QString backup = madeBackup();
+        for (int i = 2; i < 12; ++i)
+            write(i, "after");
+        ReportConnection report;
+        report.MakeCurrent();
+        QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 11);
+        if (!sharedHeld)
+            sqlHelper::CloseConnection();
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, report.MakeCurrent());
+        QCOMPARE(messages.texts(), QStringList{kReplacedMessage});
+        QVERIFY(!report.IsOpen());
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced), 11);
+    }
+
     // An open begun ahead (while the program builds its window) serves the next statement when
     // that statement finds the same file; a location changed meanwhile sends it to the new file,
     // a file that is no database is refused by it with the engine's words, and a close lets go
@@ -381,6 +696,10 @@ int main(int argc, char** argv)
         return runWriter(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 3 && QByteArray(argv[1]) == "--reader")
         return runReader(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--holder")
+        return runHolder(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 3 && QByteArray(argv[1]) == "--idle")
+        return runIdle(QString::fromLocal8Bit(argv[2]));
     TstConnection t;
     return QTest::qExec(&t, argc, argv);
 }

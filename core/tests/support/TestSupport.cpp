@@ -516,6 +516,53 @@ bool PutBackupInPlace(const QString& path, const QString& keptAs)
            && ::rename(QFile::encodeName(spare).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
+bool RestoreBackup(const QString& backup, const QString& path, const QString& keptAs)
+{
+    const QString spare = path + QStringLiteral(".restored");
+    return QFile::copy(backup, spare)
+           && ::link(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData()) == 0
+           && ::rename(QFile::encodeName(spare).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+QStringList FileContents(const QString& path)
+{
+    QStringList contents;
+    sqlite3* db = nullptr;
+    const auto rows = [&](const QByteArray& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            contents << QString::fromUtf8(sqlite3_errmsg(db));
+            return QStringList();
+        }
+        QStringList out;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QStringList values;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                values << (sqlite3_column_type(st, i) == SQLITE_NULL
+                               ? QStringLiteral("<null>")
+                               : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            out << values.join(QLatin1Char('|'));
+        }
+        if (rc != SQLITE_DONE)
+            out << QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        return out;
+    };
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const QStringList tables = rows("select name from sqlite_master where type='table' order by name");
+        for (const QString& table : tables) {
+            contents << table + QLatin1Char(':');
+            contents << rows("select * from \"" + table.toUtf8() + "\" order by rowid");
+        }
+        contents << rows("PRAGMA integrity_check");
+    } else {
+        contents << QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    }
+    sqlite3_close(db);
+    return contents;
+}
+
 QString ValueInFile(const QString& path, const QString& sql)
 {
     sqlite3* db = nullptr;

@@ -191,6 +191,18 @@ bool CopyDatabase(const QString& path, const QString& copy);
 // name stays reachable as `keptAs`, a second name given to it first. False when a step failed.
 bool PutBackupInPlace(const QString& path, const QString& keptAs);
 
+// A backup put back while programs hold the database file, as an administrator does it: the
+// backup copied beside the file, then renamed to its name. The file that had the name stays
+// reachable as `keptAs`, a second name given to it first; the files beside the name (-wal, -shm)
+// are left as the programs left them. False when a step failed.
+bool RestoreBackup(const QString& backup, const QString& path, const QString& keptAs);
+
+// What a program started now reads of a database file: every table with its rows in their order,
+// each row's values as text, then the file's integrity check. Read on a connection of its own that
+// may write, so that a log beside the file is taken as every program takes it; a step that fails
+// gives the engine's words instead.
+QStringList FileContents(const QString& path);
+
 // The first column of the first row of the query, as text ("" for none), read from the file at
 // `path` on a connection of the test's own (not the shared connection), which is closed again.
 QString ValueInFile(const QString& path, const QString& sql);
