@@ -5,6 +5,7 @@
 #include "VbFormat.h"
 #include "sqlHelper.h"
 #include "sqlHelper_check.h"
+#include "sqlHelper_engine.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -57,16 +58,7 @@ public:
     OwnConnection& operator=(const OwnConnection&) = delete;
 
     // Whether the file uses the write-ahead log.
-    bool logged()
-    {
-        sqlite3_stmt* st = nullptr;
-        bool wal = false;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            wal = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
-        sqlite3_finalize(st);
-        return wal;
-    }
+    bool logged() { return Engine::JournalIsLog(m_db); }
 
     // Runs one statement, the text bound to its one parameter when given; returns the engine's
     // result code and leaves its text in `error`.

@@ -50,6 +50,8 @@ struct FileWatch {
     std::function<void()> letGo;
 };
 
+// Whether the connection's file uses the write-ahead log.
+bool JournalIsLog(sqlite3* db);
 // Notes what a connection just opened on `path` is on: the file's identity, its journal and data
 // version. Forget finalizes what the watch prepared; call it before the handle is closed.
 void NoteOpened(FileWatch& watch, sqlite3* db, const QString& path);

@@ -53,16 +53,6 @@ bool readVersion(FileWatch& watch, qint64* version)
     return read;
 }
 
-bool journalIsLog(sqlite3* db)
-{
-    sqlite3_stmt* st = nullptr;
-    bool logged = false;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        logged = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
-    sqlite3_finalize(st);
-    return logged;
-}
-
 bool sameFile(const FileWatch& a, const FileWatch& b)
 {
     return a.db && b.db && a.identityKnown && b.identityKnown && a.device == b.device && a.inode == b.inode;
@@ -109,12 +99,22 @@ void lookBetweenActions()
 
 }  // namespace
 
+bool JournalIsLog(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    bool logged = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        logged = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    return logged;
+}
+
 void NoteOpened(FileWatch& watch, sqlite3* db, const QString& path)
 {
     Forget(watch);
     watch.db = db;
     watch.path = path;
-    watch.logged = journalIsLog(db);
+    watch.logged = JournalIsLog(db);
     // the version before the identity: a version read after a rename could hold a save into the
     // file that has the name now
     watch.versionKnown = watch.logged && readVersion(watch, &watch.version);
