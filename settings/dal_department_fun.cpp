@@ -83,34 +83,31 @@ bool dal_department_fun::IsKind(const QString& selectType) { return kindOf(selec
 
 QString dal_department_fun::FunTreeSource(const QString& selectType)
 {
-    // The department's rows are joined to the offered items; "distinct" keeps a right stored twice
-    // from giving its item two nodes.
+    // The check mark asks whether the department's rows hold the item. The engine reads those rows
+    // once, through the department's index, into a lookup of its own, so the tree's one read costs
+    // time in proportion to its items, and a right stored twice gives its item one node.
+    const auto checkMark = [](const char* item, const char* column, const char* table) {
+        return QStringLiteral(
+                   "select iif(a.%1 in (select %2 from %3 where departmentId = @departmentId), 1, 0) "
+                   "AS ucheck,")
+            .arg(QLatin1String(item), QLatin1String(column), QLatin1String(table));
+    };
     StringBulider sql;
-    sql.Append(QStringLiteral("select b.departmentId,iif(b.departmentId IS NULL, 0, 1) AS ucheck,"));
     if (selectType == FunType()) {
+        sql.Append(checkMark("funCode", "funCode", "tb_user_group_fun"));
         sql.Append(QStringLiteral("a.id,a.funCode,a.displaytext,a.parentid,a.type,'open' as icon,a.orderby "));
-        sql.Append(QStringLiteral("from tb_sys_fun a "));
-        sql.Append(QStringLiteral("left join "));
-        sql.Append(QStringLiteral("(select distinct funCode,departmentId from tb_user_group_fun "
-                                  "where departmentId = @departmentId) b"));
-        sql.Append(QStringLiteral(" on a.funCode = b.funCode"));
+        sql.Append(QStringLiteral("from tb_sys_fun a"));
         sql.Append(QStringLiteral(" where a.type<>-1"));
     } else if (selectType == LocationType()) {
+        sql.Append(checkMark("id", "locationId", "tb_location_fun"));
         sql.Append(QStringLiteral("a.id,a.id as funCode,a.uname as displaytext,a.parentid,'open' as icon,a.orderby "));
-        sql.Append(QStringLiteral("from tb_location a "));
-        sql.Append(QStringLiteral("left join "));
-        sql.Append(QStringLiteral("(select distinct locationId,departmentId from tb_location_fun "
-                                  "where departmentId = @departmentId) b"));
-        sql.Append(QStringLiteral(" on a.id = b.locationId"));
+        sql.Append(QStringLiteral("from tb_location a"));
         sql.Append(QStringLiteral(" where a.state=1"));
         sql.Append(QStringLiteral("  and a.isLock=0"));
     } else if (selectType == AccountType()) {
+        sql.Append(checkMark("id", "accountId", "tb_account_fun"));
         sql.Append(QStringLiteral("a.id,a.id as funCode,a.uname as displaytext,a.parentid,'open' as icon,a.orderby "));
-        sql.Append(QStringLiteral("from tb_dictionary a "));
-        sql.Append(QStringLiteral("left join "));
-        sql.Append(QStringLiteral("(select distinct accountId,departmentId from tb_account_fun "
-                                  "where departmentId = @departmentId) b"));
-        sql.Append(QStringLiteral(" on a.id = b.accountId"));
+        sql.Append(QStringLiteral("from tb_dictionary a"));
         sql.Append(QStringLiteral(" where a.utype='accountType'"));
     } else {
         return QString();

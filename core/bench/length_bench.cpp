@@ -110,6 +110,13 @@ int main(int argc, char** argv)
              const Params ids{{QStringLiteral("@ids"), SqlValue::IdList(sessionList(n))}};
              expectRows(report.Execute(kListRead, ids), n);
          }},
+        // Near its goal with nothing in it growing faster than the length. A set's list of names and
+        // its table of slots grow in steps, and what a name costs depends on where the length falls
+        // between two steps, not on the length: building both sets took 1,963 instructions a name
+        // at 2,000 names (just below a step of both), 2,179 at 2,400, 2,004 at 18,000 and 2,072 at
+        // 20,000 (past a step of both). And the two sets of 20,000 names (112 bytes a name in each
+        // list, its text, the slots: some 6 MB) work from the processor's third-level cache, where
+        // those of 2,000 (under 1 MB) stay in its second.
         {"a Params of n names built and run", 2000,
          [](int n) {
              // built name by name (each name looked for first), a name given again, appended to

@@ -2,6 +2,7 @@
 
 #include "StringBulider.h"
 #include "TreeNodes.h"
+#include "VbFormat.h"
 #include "sqlHelper.h"
 
 #include <QTreeWidget>
@@ -64,7 +65,7 @@ void uTreeView::AddTreeII(long aParentID, const QString& uTable, const QString&,
     }
     QTreeWidgetItem* last = nullptr;
     try {
-        addLevel(aParentID, parent, uTable, isloadcheck, params, keys, &last);
+        addLevels(aParentID, parent, uTable, isloadcheck, params, keys, &last);
     } catch (...) {
         if (last)
             t->scrollToItem(last);
@@ -74,33 +75,84 @@ void uTreeView::AddTreeII(long aParentID, const QString& uTable, const QString&,
         t->scrollToItem(last);
 }
 
-void uTreeView::addLevel(long parentId, QTreeWidgetItem* parentNode, const QString& uTable, bool isloadcheck,
-                         const Params& params, QSet<QString>& keys, QTreeWidgetItem** last)
+namespace {
+// The parent a row hangs under, as "parentid = <a node's id>" finds it: a number equal to an
+// integer. A null, a text or a fraction matches no node's id (the sources read parentid from
+// integer columns, where the engine keeps a number).
+bool parentOf(const QVariant& value, qint64* parent)
 {
+    if (value.typeId() == QMetaType::LongLong) {
+        *parent = value.toLongLong();
+        return true;
+    }
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (d >= -9.2e18 && d <= 9.2e18 && d == double(qint64(d))) {
+            *parent = qint64(d);
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+void uTreeView::addLevels(long parentId, QTreeWidgetItem* parentNode, const QString& uTable, bool isloadcheck,
+                          const Params& params, QSet<QString>& keys, QTreeWidgetItem** last)
+{
+    // One statement reads every row, in the order of orderBy, and each row is kept with its
+    // parent's other children in that order (the engine's sort keeps rows of equal orderBy in the
+    // order it reads them, as a read of one parent's children does). The nodes are then added depth
+    // first from these lists, as a statement for each node's children would add them: the tree
+    // costs time in proportion to its rows, not a statement a node.
     StringBulider sql;
     sql.Append(QStringLiteral("select * from "));
     sql.Append(uTable);
-    sql.Append(QStringLiteral(" where parentid= @uTreeParentId"));
+    sql.Append(QStringLiteral(" where parentid is not null"));
     sql.Append(QStringLiteral(" order by orderBy"));
-    Params p = params;
-    p.Add(QStringLiteral("@uTreeParentId"), qint64(parentId));
-    const RecordsetPtr rs = sqlHelper::ExecuteSql(sql.ToString(), p);
+    const RecordsetPtr rs = sqlHelper::ExecuteSql(sql.ToString(), params);
     if (!rs)
         return;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-        const QVariant idValue = rs->Fields(QStringLiteral("id"));
+    const int idColumn = rs->FieldIndex(QStringLiteral("id"));
+    const int parentColumn = rs->FieldIndex(QStringLiteral("parentid"));
+    const int textColumn = rs->FieldIndex(QStringLiteral("displaytext"));
+    const int iconColumn = rs->FieldIndex(QStringLiteral("icon"));
+    const int tagColumn = rs->FieldIndex(QStringLiteral("funCode"));
+    const int checkColumn = rs->FieldIndex(QStringLiteral("ucheck"));
+    QHash<qint64, QList<int>> children;
+    for (int row = 0; row < rs->RecordCount(); ++row) {
+        qint64 parent = 0;
+        if (parentOf(rs->Value(row, parentColumn), &parent))
+            children[parent].append(row);
+    }
+
+    // Depth first: a node, then the nodes below it, then its next sibling.
+    struct Level {
+        QTreeWidgetItem* node;
+        QList<int> rows;
+        qsizetype next;
+    };
+    QList<Level> levels{{parentNode, children.value(qint64(parentId)), 0}};
+    while (!levels.isEmpty()) {
+        Level& level = levels.last();
+        if (level.next == level.rows.size()) {
+            levels.removeLast();
+            continue;
+        }
+        const int row = level.rows[level.next++];
+        const QVariant idValue = rs->Value(row, idColumn);
         const QString key = QStringLiteral("key") + idText(idValue);
         if (keys.contains(key))
             throw duplicateKey(key);  // a repeated id, or a parentid chain that loops back
         keys.insert(key);
-        QTreeWidgetItem* node = TreeNodes::Add(m_tree.data(), parentNode, key, rs->Text(QStringLiteral("displaytext")),
-                                               rs->Text(QStringLiteral("icon")));
-        TreeNodes::SetTag(node, rs->Fields(QStringLiteral("funCode")));
+        QTreeWidgetItem* node =
+            TreeNodes::Add(m_tree.data(), level.node, key, VbFormat::ValueText(rs->Value(row, textColumn)),
+                           VbFormat::ValueText(rs->Value(row, iconColumn)));
+        TreeNodes::SetTag(node, rs->Value(row, tagColumn));
         if (isloadcheck)
-            TreeNodes::SetChecked(node, checkOf(rs->Fields(QStringLiteral("ucheck"))));
+            TreeNodes::SetChecked(node, checkOf(rs->Value(row, checkColumn)));
         TreeNodes::ExpandAncestors(node);
         *last = node;
-        addLevel(long(idValue.toLongLong()), node, uTable, isloadcheck, params, keys, last);
+        levels.append({node, children.value(qint64(idValue.toLongLong())), 0});
     }
 }
 

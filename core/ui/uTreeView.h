@@ -23,8 +23,9 @@ public:
     // through params. The rows give: id (the key), displaytext (the text), icon (the image key),
     // funCode (the tag) and, when isloadcheck is set, ucheck (the check mark). uchkfiled and
     // IsAllExpanded are accepted for the callers' sake: the mark always comes from ucheck and every
-    // added node is made visible. Errors (a query error, a key already in the tree, a null id,
-    // no tree bound) throw DbError; the nodes added until then stay.
+    // added node is made visible. One statement reads the rows, whatever the depth, and children
+    // of equal orderBy keep the order the engine reads them in. Errors (a query error, a key
+    // already in the tree, a null id, no tree bound) throw DbError; the nodes added until then stay.
     void AddTreeII(long aParentID, const QString& uTable, const QString& uchkfiled, bool isloadcheck,
                    bool IsAllExpanded, const Params& params = Params());
 
@@ -39,8 +40,8 @@ public:
     void GetSubKey(QTreeWidgetItem* aNode, QString& aStrWhere);
 
 private:
-    void addLevel(long parentId, QTreeWidgetItem* parentNode, const QString& uTable, bool isloadcheck,
-                  const Params& params, QSet<QString>& keys, QTreeWidgetItem** last);
+    void addLevels(long parentId, QTreeWidgetItem* parentNode, const QString& uTable, bool isloadcheck,
+                   const Params& params, QSet<QString>& keys, QTreeWidgetItem** last);
     QTreeWidget* tree() const;
 
     QPointer<QTreeWidget> m_tree;

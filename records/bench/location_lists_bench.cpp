@@ -1,13 +1,14 @@
 // What the number of locations costs two screens whose statements bind a list of them: 权限设置's
 // 保存权限 of a department's locations (its delete binds the locations its tree offered), and the
-// 库位 list (the location lookup) of a session granted them (its read binds the session's list). Each
-// is measured on a file of n and one of 10 n locations, all of them granted to the session's
-// department, each figure the median of the runs after one warm-up of each (the two files alternate
-// within the runs), and printed as the ratio of the two; work in proportion to the number gives a
-// ratio near 10, the goal is 12. Each goal's line ends in its verdict ("met" or "NOT MET"), and the
-// program exits non-zero when one is missed. The lines below each goal tell its parts, without a goal:
-// the statement that binds the list, the same statement without the list, and the tree the rights
-// editor fills when the kind is chosen (no part of the save) or the grid the list fills.
+// 库位 list (the location lookup) of a session granted them (its read binds the session's list); and
+// what the number of items costs 权限设置's trees of locations and of account types, filled when the
+// kind is chosen. Each is measured on a file of n and one of 10 n locations and account types, all
+// of them granted to the session's department, each figure the median of the runs after one warm-up
+// of each (the two files alternate within the runs), and printed as the ratio of the two; work in
+// proportion to the number gives a ratio near 10, the goal is 12. Each goal's line ends in its
+// verdict ("met" or "NOT MET"), and the program exits non-zero when one is missed. The lines below
+// the save and the list tell their parts, without a goal: the statement that binds the list, the
+// same statement without the list, and the grid the list fills.
 //   QT_QPA_PLATFORM=offscreen location_lists_bench [--runs N]
 #include "ProcessFuntion.h"
 #include "RecordsSelectKinds.h"
@@ -43,6 +44,8 @@ namespace {
 constexpr double kGoal = 12.0;
 constexpr int kDepartment = 1;  // 系统管理部: it holds the right to edit rights
 constexpr int kLocationsKind = 1;  // the rights editor's second kind button
+constexpr int kAccountsKind = 2;   // and its third
+constexpr int kFirstAccount = 101;  // above the shipped dictionary items
 
 // The lookup's own columns (RecordsSelectKinds).
 const QString kListColumns =
@@ -51,8 +54,8 @@ const QString kOfferedDelete = QStringLiteral(
     "select count(*) from tb_location_fun where departmentId=@departmentId and locationId in (@offered)");
 const QString kAllDelete = QStringLiteral("select count(*) from tb_location_fun where departmentId=@departmentId");
 
-// One file of `count` locations, in stores of 50 (a store and its 49 shelves), every one granted to
-// the department, with the screens opened on it.
+// One file of `count` locations, in stores of 50 (a store and its 49 shelves), and as many account
+// types, in groups of 50 alike, every one granted to the department, with the screens opened on it.
 struct File {
     int count = 0;
     std::unique_ptr<ProgramFolder> folder;
@@ -77,6 +80,15 @@ void fill(File& f)
         batch.AddItem(QString::number(id), QStringLiteral("insert into tb_location_fun values (@id,@departmentId)"),
                       {{QStringLiteral("@id"), id}, {QStringLiteral("@departmentId"), kDepartment}});
         f.ids << id;
+        const int account = kFirstAccount + id - 1, group = kFirstAccount + store - 1;
+        batch.AddItem(QString::number(id),
+                      QStringLiteral("insert into tb_dictionary (id,utype,uname,parentId,orderBy) "
+                                     "values (@id,'accountType',@name,@parent,@id)"),
+                      {{QStringLiteral("@id"), account},
+                       {QStringLiteral("@name"), QStringLiteral("账目") + QString::number(id)},
+                       {QStringLiteral("@parent"), group == account ? 0 : group}});
+        batch.AddItem(QString::number(id), QStringLiteral("insert into tb_account_fun values (@id,@departmentId)"),
+                      {{QStringLiteral("@id"), account}, {QStringLiteral("@departmentId"), kDepartment}});
     }
     if (!sqlHelper::ExecuteSqlTran(batch).isResult) {
         std::fprintf(stderr, "the locations were not stored\n");
@@ -161,16 +173,31 @@ int main(int argc, char** argv)
         f.list->utbName = QStringLiteral("location");
         f.list->isHideCheckCol = true;
     }
-    const auto chooseLocations = [](File& f) {
-        Child<QPushButton>(f.rights.get(), QStringLiteral("btn_utype_%1").arg(kLocationsKind))->click();
-        if (Child<QTreeWidget>(f.rights.get(), QStringLiteral("tv_funTree"))->topLevelItemCount() != f.count / 50) {
-            std::fprintf(stderr, "the rights tree does not show the %d locations\n", f.count);
+    // The kind chosen, its tree filled: the stores (groups) at the top. The account types are the
+    // file's and the two shipped ones.
+    const auto chooseKind = [](File& f, int kind) {
+        Child<QPushButton>(f.rights.get(), QStringLiteral("btn_utype_%1").arg(kind))->click();
+        const int expected = f.count / 50 + (kind == kAccountsKind ? 2 : 0);
+        if (Child<QTreeWidget>(f.rights.get(), QStringLiteral("tv_funTree"))->topLevelItemCount() != expected) {
+            std::fprintf(stderr, "the rights tree does not show the %d items\n", f.count);
             std::exit(2);
         }
     };
+    const auto chooseLocations = [&chooseKind](File& f) { chooseKind(f, kLocationsKind); };
+    const auto chooseAccounts = [&chooseKind](File& f) { chooseKind(f, kAccountsKind); };
+    // Every item a node, each checked (looked at once, untimed); the save starts with 库位 chosen.
     for (File& f : files) {
         use(f);
-        chooseLocations(f);
+        for (const int kind : {kAccountsKind, kLocationsKind}) {
+            chooseKind(f, kind);
+            const QList<QTreeWidgetItem*> nodes =
+                TreeNodes::AllNodes(Child<QTreeWidget>(f.rights.get(), QStringLiteral("tv_funTree")));
+            if (nodes.size() != f.count + (kind == kAccountsKind ? 2 : 0)
+                || !std::all_of(nodes.begin(), nodes.end(), [](QTreeWidgetItem* n) { return TreeNodes::Checked(n); })) {
+                std::fprintf(stderr, "the rights tree does not show the %d items checked\n", f.count);
+                std::exit(2);
+            }
+        }
     }
 
     const std::vector<Measure> measures = {
@@ -190,7 +217,6 @@ int main(int argc, char** argv)
          }},
         {"  the same without the list", false,
          [](File&) { sqlHelper::ExecuteSql(kAllDelete, {{QStringLiteral("@departmentId"), kDepartment}}); }},
-        {"  (not in the save) the tree filled when 库位 is chosen", false, chooseLocations},
         {"the 库位 list granted n locations", true,
          [](File& f) {
              f.list->RunSearch();
@@ -204,6 +230,8 @@ int main(int argc, char** argv)
          [](File& f) { expectListed(f, dal_location().GetListForCondition(listConditions(f, true), kListColumns)); }},
         {"  the same read without the list", false,
          [](File& f) { expectListed(f, dal_location().GetListForCondition(listConditions(f, false), kListColumns)); }},
+        {"权限设置's tree of n locations, filled when 库位选择权限 is chosen", true, chooseLocations},
+        {"权限设置's tree of n account types, filled when 账目管理权限 is chosen", true, chooseAccounts},
     };
 
     std::printf("location_lists_bench: %d runs after a warm-up, %d cores; n = %d\n", runs, QThread::idealThreadCount(),

@@ -56,6 +56,15 @@ void chooseKind(QWidget* form, int index)
     Child<QPushButton>(form, QStringLiteral("btn_utype_%1").arg(index))->click();
 }
 
+// A tree's nodes as lines ("  key6 货架B": two blanks a level), each with " ✓" where its mark is set.
+QStringList marked(const QStringList& nodes, const QList<bool>& marks)
+{
+    QStringList lines;
+    for (int i = 0; i < nodes.size(); ++i)
+        lines << nodes[i] + (marks.value(i) ? QStringLiteral(" ✓") : QString());
+    return lines;
+}
+
 // Every node below the node, at every depth.
 QList<QTreeWidgetItem*> descendants(QTreeWidgetItem* node)
 {
@@ -314,6 +323,77 @@ private slots:
         QCOMPARE(TreeNodes::AllNodes(funTree(&form)).size(), 2);  // the locked store is not offered
         QVERIFY(!TreeNodes::Checked(funNode(&form, QStringLiteral("key1"))));
         QVERIFY(TreeNodes::Checked(funNode(&form, QStringLiteral("key2"))));
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    // The 库位 and 账目 trees of a department holding every item, some or none: one node an
+    // offered item, under its parent, siblings by orderby (equal ones as stored), its tag the id,
+    // checked where the department holds it; a right stored twice gives one node, and another
+    // department's rights check nothing.
+    void treesShowTheStoredRights_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("held");          // 仓储部's rows
+        QTest::addColumn<QStringList>("expected");  // the tree, a line a node: depth, key, text, mark
+
+        // Store 4 comes first (orderby 0) with its shelves 6 and 7 (orderby 1, as stored) and 5; the
+        // disabled shelf 8, the locked store 3 and the shelf under no store are not offered.
+        const auto locations = [](const QList<bool>& marks) {
+            return marked(
+                {"key4 二号库", "  key6 货架B", "  key7 货架D", "  key5 货架C", "key1 一号库", "  key2 货架A"}, marks);
+        };
+        QTest::newRow("locations, all") << 1 << QStringLiteral("(1,2),(2,2),(3,2),(4,2),(5,2),(6,2),(6,2),(7,2)")
+                                        << locations({true, true, true, true, true, true});
+        QTest::newRow("locations, some") << 1 << QStringLiteral("(4,2),(7,2),(7,2),(2,2),(8,2)")
+                                         << locations({true, false, true, false, false, true});
+        QTest::newRow("locations, none") << 1 << QString() << locations({false, false, false, false, false, false});
+
+        // The shipped 现金账 (orderBy 1) and 月结账 (2); 零钱账 under the first, 预付账 and 押金账
+        // (orderBy 1, as stored) under the second; a department under 月结账 and an account type
+        // under no item are not offered.
+        const auto accounts = [](const QList<bool>& marks) {
+            return marked({"key3 现金账", "  key22 零钱账", "key4 月结账", "  key20 预付账", "  key21 押金账"}, marks);
+        };
+        QTest::newRow("accounts, all") << 2 << QStringLiteral("(3,2),(4,2),(20,2),(21,2),(21,2),(22,2)")
+                                       << accounts({true, true, true, true, true});
+        QTest::newRow("accounts, some") << 2 << QStringLiteral("(4,2),(22,2),(22,2),(23,2)")
+                                        << accounts({false, true, true, false, false});
+        QTest::newRow("accounts, none") << 2 << QString() << accounts({false, false, false, false, false});
+    }
+    void treesShowTheStoredRights()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, held);
+        QFETCH(QStringList, expected);
+        exec(
+            "insert into tb_location (id,uname,parentId,orderby,isLock,state) values "
+            "(4,'二号库',0,0,0,1),(7,'货架D',4,1,0,1),(5,'货架C',4,2,0,1),(6,'货架B',4,1,0,1),"
+            "(8,'停用架',4,0,0,0),(9,'无主架',99,1,0,1)");
+        exec(
+            "insert into tb_dictionary (id,utype,uname,parentId,orderBy) values "
+            "(21,'accountType','押金账',4,1),(20,'accountType','预付账',4,1),(22,'accountType','零钱账',3,0),"
+            "(23,'department','三部',4,0),(24,'accountType','无主账',99,1)");
+        exec("insert into tb_location_fun values (1,1),(2,1),(4,1),(5,1),(6,1),(7,1)");  // 系统管理部's
+        if (!held.isEmpty())
+            exec(QStringLiteral("insert into %1 values ").arg(QString::fromLatin1(kTables[kind].table)) + held);
+
+        MessageRecorder messages;
+        frm_department_fun form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        clickDepartment(&form, QStringLiteral("key_2"));
+        chooseKind(&form, kind);
+        QStringList shown;
+        for (QTreeWidgetItem* node : TreeNodes::AllNodes(funTree(&form))) {
+            QString line = TreeNodes::Key(node) + QLatin1Char(' ') + node->text(0);
+            for (QTreeWidgetItem* p = node->parent(); p; p = p->parent())
+                line.prepend(QStringLiteral("  "));
+            if (TreeNodes::Checked(node))
+                line += QStringLiteral(" ✓");
+            shown << line;
+            QCOMPARE(TreeNodes::Tag(node).toString(), TreeNodes::Key(node).mid(3));
+        }
+        QCOMPARE(shown, expected);
         QVERIFY(messages.messages.isEmpty());
     }
 
