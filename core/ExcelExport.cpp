@@ -5,6 +5,7 @@
 #include "MsgBox.h"
 #include "PrintHandoff.h"
 #include "ProcessFuntion.h"
+#include "XlsxText.h"
 #include "XlsxWriterLib.h"
 
 #include <QDateTime>
@@ -75,8 +76,16 @@ public:
             check(m_lib.worksheet_write_number(m_ws, lxw_row_t(row), lxw_col_t(col), number, numberFormat(decimals)));
             return;
         }
-        check(m_lib.worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), m_text));
+        // Every character reaches the sheet in a form XML allows, and a text past the cell's limit is
+        // cut (libxlsxwriter would refuse the whole text, and with it the export).
+        bool cut = false;
+        const QString written = XlsxText::ForCell(text, true, &cut);
+        if (cut)
+            m_cut.append({row, col});
+        check(m_lib.worksheet_write_string(m_ws, lxw_row_t(row), lxw_col_t(col), written.toUtf8().constData(), m_text));
     }
+    // The cells whose texts were cut (row and column from 0), in the order written.
+    const QList<QPair<int, int>>& cutCells() const { return m_cut; }
     void close()
     {
         lxw_workbook* wb = m_wb;
@@ -108,6 +117,7 @@ private:
     lxw_worksheet* m_ws = nullptr;
     lxw_format* m_text = nullptr;
     QHash<int, lxw_format*> m_numbers;
+    QList<QPair<int, int>> m_cut;
 };
 }  // namespace
 
@@ -138,6 +148,18 @@ RecordArray RecordsetToArray(const RecordsetPtr& rs)
 
 namespace {
 
+// The cut cells as the clerk is told of them: the row in the sheet and the column's caption.
+QString cutCellsMessage(const QList<QPair<int, int>>& cells, const QStringList& captions)
+{
+    QStringList names;
+    for (const auto& [row, col] : cells) {
+        if (names.size() == 10)
+            break;
+        names << XlsxText::CutCellName(row + 1, col + 1, row >= 2 ? captions.value(col) : QString());
+    }
+    return XlsxText::CutMessage(names, int(cells.size()));
+}
+
 // Writes the workbook: title, captions, then the rows `fill` writes from row 3 (it returns how many
 // there were). No row: "无记录导出!" and no file.
 QString writeWorkbook(bool constantMemory, const QString& title, const QString& captions,
@@ -145,6 +167,7 @@ QString writeWorkbook(bool constantMemory, const QString& title, const QString& 
 {
     QString path;
     int count = 0;
+    QString cutMessage;
     try {
         // The library is loaded here, at the first export; without it the export fails before any
         // file is made.
@@ -162,6 +185,8 @@ QString writeWorkbook(bool constantMemory, const QString& title, const QString& 
             writer.write(1, k, parts[k]);
         count = fill(writer);
         writer.close();
+        if (!writer.cutCells().isEmpty())
+            cutMessage = cutCellsMessage(writer.cutCells(), parts);
     } catch (const ExportFailed& e) {
         if (!path.isEmpty())
             QFile::remove(path);
@@ -178,6 +203,9 @@ QString writeWorkbook(bool constantMemory, const QString& title, const QString& 
         MsgBox::Warn(QStringLiteral("无记录导出!"));
         return QString();
     }
+    // The clerk hears of the cut cells before the export is called done.
+    if (!cutMessage.isEmpty())
+        MsgBox::Warn(cutMessage);
     MsgBox::Info(QStringLiteral("导出完成！"));
     // Where the desktop cannot show the workbook, the user is told where it lies.
     if (openHandler() && !openHandler()(path))

@@ -27,7 +27,10 @@ RecordArray RecordsetToArray(const RecordsetPtr& rs);
 
 // Writes a new workbook: every cell in font size 10, the title in A1, the captions (split at every
 // ",") in row 2 from column A, the table from A3, field j in column j. Texts that are plain decimal
-// numbers are written as numbers showing the same digits; any other text as text. The file is
+// numbers are written as numbers showing the same digits; any other text as text, in the form the
+// cell reads back as it was (XlsxText::Escape). A text past the cell's 32,767 characters is cut
+// there, and before "导出完成！" one message names the cut cells by row and caption (exclamation
+// icon, title "System"); every other cell is written whole. The file is
 // qvPrint/generateXls/ + "yyyyMMdd-HHMMSS" + ".xlsx"; a second export within the same second gets
 // "-2", "-3" ... before the extension, so no export overwrites another. Then "导出完成！"
 // (information icon, title "System") and the workbook is opened; where it cannot be, a second

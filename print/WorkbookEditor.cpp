@@ -1,5 +1,6 @@
 #include "WorkbookEditor.h"
 
+#include "XlsxText.h"
 #include "XmlTree.h"
 
 #include <QBuffer>
@@ -161,7 +162,15 @@ XNode parsePart(const QByteArray& bytes, const QString& what)
     return doc;
 }
 
-QByteArray writePart(const QByteArray& head, const XNode& doc)
+// A part is saved only when the writer could write every character of it: a part it cut short
+// would leave the workbook unreadable from that point on.
+void checkWritten(const QXmlStreamWriter& w, const QString& name)
+{
+    if (w.hasError())
+        throw PrintError(QStringLiteral("工作簿部件无法写入: ") + name);
+}
+
+QByteArray writePart(const QByteArray& head, const XNode& doc, const QString& name)
 {
     QByteArray out = head;
     QBuffer buffer(&out);
@@ -169,6 +178,7 @@ QByteArray writePart(const QByteArray& head, const XNode& doc)
     QXmlStreamWriter w(&buffer);
     for (const auto& k : doc.kids)
         writeNode(w, k);
+    checkWritten(w, name);
     return out;
 }
 
@@ -304,6 +314,8 @@ struct WorkbookEditor::Impl {
     QByteArray sheetHead;
     XNode sheet;      // the worksheet part; sheetData's rows live in `rows`
     std::map<int, Row> rows;
+    // The cells (row, column) that hold a text cut to the cell's limit; they move with their rows.
+    std::set<std::pair<int, int>> cut;
     QStringList sharedStrings;
     bool workbookChanged = false;
     XNode workbook;
@@ -470,6 +482,7 @@ struct WorkbookEditor::Impl {
 void WorkbookEditor::Impl::load(const QByteArray& package)
 {
     entries.clear();
+    cut.clear();
     QByteArray copy = package;
     QBuffer buffer(&copy);
     QuaZip zip(&buffer);
@@ -651,6 +664,7 @@ QByteArray WorkbookEditor::Impl::sheetBytes() const
         w.writeEndElement();
     }
     w.writeEndElement();
+    checkWritten(w, sheetPart);
     return out;
 }
 
@@ -669,15 +683,23 @@ void WorkbookEditor::OpenBytes(const QByteArray& package) { d->load(package); }
 
 void WorkbookEditor::SetText(const QString& address, const QString& text)
 {
-    Cell& c = d->cell(CellAddress::Parse(address));
+    const CellAddress a = CellAddress::Parse(address);
+    bool cut = false;
+    const QString written = XlsxText::ForCell(text, false, &cut);
+    if (cut)
+        d->cut.insert({a.row, a.col});
+    else if (!d->cut.empty())
+        d->cut.erase({a.row, a.col});
+    Cell& c = d->cell(a);
     setAttr(c.attrs, QStringLiteral("t"), QStringLiteral("inlineStr"));
     XNode t;
     t.name = QStringLiteral("t");
-    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace() || text.contains(QLatin1Char('\n'))))
+    if (!written.isEmpty()
+        && (written.front().isSpace() || written.back().isSpace() || written.contains(QLatin1Char('\n'))))
         t.attrs.emplace_back(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     XNode value;
     value.kind = XNode::Text;
-    value.text = text;
+    value.text = written;
     t.kids.push_back(std::move(value));
     XNode is;
     is.name = QStringLiteral("is");
@@ -688,7 +710,10 @@ void WorkbookEditor::SetText(const QString& address, const QString& text)
 
 void WorkbookEditor::SetNumber(const QString& address, double value)
 {
-    Cell& c = d->cell(CellAddress::Parse(address));
+    const CellAddress a = CellAddress::Parse(address);
+    if (!d->cut.empty())
+        d->cut.erase({a.row, a.col});
+    Cell& c = d->cell(a);
     removeAttr(c.attrs, QStringLiteral("t"));
     XNode v;
     v.name = QStringLiteral("v");
@@ -714,6 +739,13 @@ void WorkbookEditor::CopyRows(int a, int b, int r, bool pageBreak)
     d->rows.erase(d->rows.lower_bound(r), d->rows.upper_bound(r + count - 1));
     for (auto& [offset, row] : source)
         d->rows[r + offset] = std::move(row);
+    if (!d->cut.empty()) {
+        std::vector<std::pair<int, int>> copiedCut;
+        for (auto it = d->cut.lower_bound({a, 0}); it != d->cut.end() && it->first <= b; ++it)
+            copiedCut.emplace_back(it->first - a + r, it->second);
+        d->cut.erase(d->cut.lower_bound({r, 0}), d->cut.lower_bound({r + count, 0}));
+        d->cut.insert(copiedCut.begin(), copiedCut.end());
+    }
 
     std::vector<Range> merges = d->merges();
     std::vector<Range> kept;
@@ -747,6 +779,12 @@ void WorkbookEditor::InsertRows(int a, int b)
     for (auto it = d->rows.lower_bound(a); it != d->rows.end();)
         moved.emplace(it->first + count, std::move(it->second)), it = d->rows.erase(it);
     d->rows.merge(moved);
+    if (!d->cut.empty()) {
+        std::set<std::pair<int, int>> shifted;
+        for (const auto& [row, col] : d->cut)
+            shifted.insert({row >= a ? row + count : row, col});
+        d->cut.swap(shifted);
+    }
 
     std::vector<Range> merges = d->merges();
     for (Range& m : merges) {
@@ -804,6 +842,8 @@ void WorkbookEditor::InsertRows(int a, int b)
 
 void WorkbookEditor::ClearContents(int a, int b)
 {
+    if (!d->cut.empty() && a <= b)
+        d->cut.erase(d->cut.lower_bound({a, 0}), d->cut.lower_bound({b + 1, 0}));
     for (auto it = d->rows.lower_bound(a); it != d->rows.end() && it->first <= b; ++it)
         for (auto& [col, cell] : it->second.cells) {
             Q_UNUSED(col);
@@ -870,7 +910,7 @@ QByteArray WorkbookEditor::Part(const QString& name) const
     if (name == d->sheetPart)
         return d->sheetBytes();
     if (name == d->workbookPart && d->workbookChanged)
-        return writePart(d->workbookHead, d->workbook);
+        return writePart(d->workbookHead, d->workbook, name);
     for (const auto& e : d->entries)
         if (e.name == name)
             return e.bytes;
@@ -939,13 +979,13 @@ QString WorkbookEditor::Value(const QString& address) const
                 else if (part.kind == XNode::Element && part.name == QLatin1String("r"))
                     if (const XNode* rt = part.child(QStringLiteral("t")))
                         t += rt->innerText();
-            return t;
+            return XlsxText::Unescape(t);
         }
         if (k.name == QLatin1String("v")) {
             const QString v = k.innerText();
             if (type == QLatin1String("s"))
-                return d->sharedStrings.value(v.toInt());
-            return v;
+                return XlsxText::Unescape(d->sharedStrings.value(v.toInt()));
+            return type == QLatin1String("str") ? XlsxText::Unescape(v) : v;
         }
     }
     return QString();
@@ -1000,5 +1040,13 @@ QList<int> WorkbookEditor::RowBreaks() const
 }
 
 QString WorkbookEditor::SheetPart() const { return d->sheetPart; }
+
+QList<CellAddress> WorkbookEditor::CutCells() const
+{
+    QList<CellAddress> out;
+    for (const auto& [row, col] : d->cut)
+        out.append(CellAddress{col, row});
+    return out;
+}
 
 int WorkbookEditor::LastRow() const { return d->rows.empty() ? 0 : d->rows.rbegin()->first; }

@@ -41,7 +41,8 @@ public:
 
     // Sets a cell's value, keeping the cell's style: a text as an inline string, a number as a
     // number. A cell not yet written takes its row's or its column's style, as a value typed into
-    // an empty cell of the spreadsheet does.
+    // an empty cell of the spreadsheet does. A text is written in the form that reads back as it
+    // was (XlsxText::Escape), cut at the cell's 32,767 characters where it is longer (see CutCells).
     void SetText(const QString& address, const QString& text);
     void SetNumber(const QString& address, double value);
 
@@ -63,12 +64,13 @@ public:
     // without one.
     void Protect(const QString& password);
 
-    // The package as it stands now; Save writes it whole or not at all.
+    // The package as it stands now; Save writes it whole or not at all, and only when every part
+    // could be written whole (PrintError otherwise).
     QByteArray SaveBytes() const;
     void Save(const QString& path) const;
 
     // Reading back (fills and tests).
-    QString Value(const QString& address) const;   // shared strings resolved; "" when empty
+    QString Value(const QString& address) const;   // shared strings resolved, escapes read; "" when empty
     int StyleOf(const QString& address) const;     // the cell's "s", 0 when none
     // True when the cell's number format is text ("@"): its own style's, or for a cell not yet
     // written its row's or column's.
@@ -77,6 +79,9 @@ public:
     QStringList Merges() const;                     // "B9:C9" ...
     QList<int> RowBreaks() const;                   // rows before which a manual break stands
     QString SheetPart() const;                      // "xl/worksheets/sheet1.xml"
+    // The cells holding a text that SetText cut, by row, then column; the marks move with their
+    // rows (copied, inserted below, cleared) and go when the cell is written again whole.
+    QList<CellAddress> CutCells() const;
     QByteArray Part(const QString& name) const;     // as it would be saved
     QStringList PartNames() const;
     int LastRow() const;                            // the highest row holding a row element

@@ -10,6 +10,7 @@
 #include "PrintLauncher.h"
 #include "ProcessFuntion.h"
 #include "SubMain.h"
+#include "XlsxText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -170,6 +171,7 @@ void frm_print_bill::RunFill(const std::function<SheetWriter()>& prepare)
     ShowStatus(QStringLiteral("正在处理单据格式,请稍后..."), 0);
     QCoreApplication::processEvents();
     QString workbook;
+    QList<CellAddress> cut;
     try {
         // Everything is checked and filled in memory first: a failed run leaves generateXls/ as it was.
         const SheetWriter write = prepare();
@@ -182,6 +184,7 @@ void frm_print_bill::RunFill(const std::function<SheetWriter()>& prepare)
         ShowStatus(QStringLiteral("正在处理单据内容,请稍后..."), 0);
         QCoreApplication::processEvents();
         write(sheet);
+        cut = sheet.CutCells();
         workbook = BillFill::OutputPath(QDateTime::currentDateTime());
         try {
             sheet.Save(workbook);
@@ -197,6 +200,13 @@ void frm_print_bill::RunFill(const std::function<SheetWriter()>& prepare)
     } catch (const std::exception& e) {
         ShowStatus(QString::fromStdString(e.what()), 1);
         return;
+    }
+    // The clerk hears of the texts cut to a cell's limit before the fill asks what to do next.
+    if (!cut.isEmpty()) {
+        QStringList names;
+        for (const CellAddress& a : cut.mid(0, 10))
+            names << XlsxText::CutCellName(a.row, a.col, QString());
+        MsgBox::Show(XlsxText::CutMessage(names, int(cut.size())), MsgBox::Exclamation, MsgBox::Ok, windowTitle());
     }
     PrintOrShow(workbook);
 }

@@ -55,7 +55,8 @@ protected:
     virtual void Fill();
     // The common run of both fills: the size question, the settings (`prepare`, which returns the
     // writer of the sheet), the template, the fill in memory, the workbook saved whole and the
-    // purge; then the print question. A failure shows its cause and writes nothing.
+    // purge; then one message naming the cells whose texts were cut to the cell's limit, if any,
+    // and the print question. A failure shows its cause and writes nothing.
     using SheetWriter = std::function<void(WorkbookEditor&)>;
     void RunFill(const std::function<SheetWriter()>& prepare);
     // Asks "是否直接打印?", prints or shows the workbook, and ends the program.

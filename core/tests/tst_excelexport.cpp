@@ -4,6 +4,7 @@
 #include "DesktopFiles.h"
 #include "DesktopStandIn.h"
 #include "ExcelExport.h"
+#include "HostileTexts.h"
 #include "PrintHandoffBase.h"
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
@@ -88,6 +89,9 @@ private slots:
     void failureIsReportedAndLeavesNoFile();
     void streamedExportWritesTheSameWorkbook();
     void streamedExportWithoutRowsOrWithAFailingSource();
+    void anyTextReadsBackAsTheRecordHoldsIt_data();
+    void anyTextReadsBackAsTheRecordHoldsIt();
+    void cutCellsAreNamedOnce();
     void missingLibraryIsReportedAndLeavesNoFile();
     void exportTellsWhereTheDesktopCannotShowIt_data();
     void exportTellsWhereTheDesktopCannotShowIt();
@@ -266,15 +270,15 @@ void TstExcelExport::failureIsReportedAndLeavesNoFile()
     QCOMPARE(messages.messages[0].title, QStringLiteral("Error"));
     QVERIFY(!messages.lastText().isEmpty());
 
-    // A text too long for a cell fails inside the writer: the half-made workbook is removed.
+    // A failure inside the writer (a caption beyond the sheet's last column, XFD): the half-made
+    // workbook is removed.
     QVERIFY(blocker.remove());
     messages.clear();
-    RecordArray tooLong;
-    tooLong.isHasRecord = true;
-    tooLong.int_Count = 1;
-    tooLong.arr_Data << QStringList({QString(40000, QLatin1Char('x'))});
-    QVERIFY(GetvalueFunction::ExportToExcel(tooLong, QStringLiteral("t"), QStringLiteral("a")).isEmpty());
+    Recordset again = sampleRecordset();
+    const RecordArray data = GetvalueFunction::RecordsetToArray(again);
+    QVERIFY(GetvalueFunction::ExportToExcel(data, QStringLiteral("t"), QString(16384, QLatin1Char(','))).isEmpty());
     QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].icon, MsgBox::Critical);
     QCOMPARE(messages.messages[0].title, QStringLiteral("Error"));
     QCOMPARE(filesIn(folder.path() + QStringLiteral("qvPrint/generateXls")).size(), 0);
 }
@@ -331,6 +335,87 @@ void TstExcelExport::streamedExportWithoutRowsOrWithAFailingSource()
     QVERIFY(thrown);
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(filesIn(xls).size(), 0);
+}
+
+// Whatever a record holds, the workbook is whole: every XML part parses, the cell reads back (the
+// format's escapes decoded) as the record's text, cut at the cell's limit where it is longer, and
+// the next row is there. Both ways of writing: the table of texts (shared strings) and the
+// streamed rows (texts in their cells).
+void TstExcelExport::anyTextReadsBackAsTheRecordHoldsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<bool>("cut");
+    for (const HostileText& t : HostileTexts())
+        QTest::newRow(t.tag) << t.text << (t.exportBack.isNull() ? t.readBack : t.exportBack) << t.cut;
+}
+
+void TstExcelExport::anyTextReadsBackAsTheRecordHoldsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, readBack);
+    QFETCH(bool, cut);
+    ProgramFolder folder(false);
+    const QList<QStringList> rows{{text, QStringLiteral("x")}, {QStringLiteral("下一行"), QStringLiteral("y")}};
+    RecordArray table;
+    table.isHasRecord = true;
+    table.int_Count = int(rows.size());
+    table.arr_Data = rows;
+    for (const bool streamed : {false, true}) {
+        MessageRecorder messages;
+        const QString path =
+            streamed ? GetvalueFunction::ExportRowsToExcel(
+                [&rows](const std::function<void(const QStringList&)>& row) {
+                    for (const QStringList& r : rows)
+                        row(r);
+                },
+                QStringLiteral("货品信息"), QStringLiteral("备注,其他"))
+                     : GetvalueFunction::ExportToExcel(table, QStringLiteral("货品信息"), QStringLiteral("备注,其他"));
+        QVERIFY2(!path.isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(XlsxPartErrors(path), QStringList());
+        const QMap<QString, QString> cells = ReadXlsxCells(path);
+        const QString back = DecodeXlsxText(cells.value(QStringLiteral("A3")));
+        QCOMPARE(back.size(), readBack.size());
+        QVERIFY(back == readBack);  // compared whole; QCOMPARE would print 32,767 characters
+        QCOMPARE(cells.value(QStringLiteral("B3")), QStringLiteral("x"));
+        QCOMPARE(cells.value(QStringLiteral("A4")), QStringLiteral("下一行"));
+        QCOMPARE(cells.value(QStringLiteral("B4")), QStringLiteral("y"));
+        QStringList expected{QStringLiteral("导出完成！")};
+        if (cut)
+            expected.prepend(QStringLiteral("第3行[备注]的内容超过32767个字符,已截断!"));
+        QCOMPARE(messages.texts(), expected);
+        QCOMPARE(messages.messages[0].icon, cut ? MsgBox::Exclamation : MsgBox::Information);
+        QCOMPARE(messages.messages[0].title, QStringLiteral("System"));
+    }
+}
+
+// Many cut cells make one message: the first ten by row and caption (a column without one by its
+// letters), then how many there were; every other cell is written whole.
+void TstExcelExport::cutCellsAreNamedOnce()
+{
+    ProgramFolder folder(false);
+    MessageRecorder messages;
+    const QString longText(33000, QLatin1Char('x'));
+    RecordArray table;
+    table.isHasRecord = true;
+    for (int r = 0; r < 12; ++r)
+        table.arr_Data << QStringList({longText, longText, QStringLiteral("第%1条").arg(r + 1)});
+    table.int_Count = int(table.arr_Data.size());
+    const QString path =
+        GetvalueFunction::ExportToExcel(table, QStringLiteral("货品信息"), QStringLiteral("备注,,名称"));
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(
+        messages.texts(),
+        (QStringList{
+            QStringLiteral("第3行[备注]、第3行[B列]、第4行[备注]、第4行[B列]、第5行[备注]、第5行[B列]、"
+                           "第6行[备注]、第6行[B列]、第7行[备注]、第7行[B列]等24个单元格的内容超过32767个字符,已截断!"),
+            QStringLiteral("导出完成！")}));
+    const QMap<QString, QString> cells = ReadXlsxCells(path);
+    for (int r = 3; r <= 14; ++r) {
+        QCOMPARE(cells.value(QStringLiteral("A%1").arg(r)).size(), 32767);
+        QCOMPARE(cells.value(QStringLiteral("B%1").arg(r)).size(), 32767);
+        QCOMPARE(cells.value(QStringLiteral("C%1").arg(r)), QStringLiteral("第%1条").arg(r - 2));
+    }
 }
 
 // libxlsxwriter is loaded at the first export: when it cannot be, the user is told why and the

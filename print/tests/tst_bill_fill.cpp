@@ -11,6 +11,7 @@
 #include "PrintTests.h"
 #include "SubMain.h"
 #include "WorkbookEditor.h"
+#include "XlsxCells.h"
 #include "frm_print_bill.h"
 
 #include <QApplication>
@@ -509,6 +510,47 @@ private slots:
         QVERIFY(!watch.boxes[1].activeBefore);
         for (const BoxWatch::Box& box : std::as_const(watch.boxes))
             QCOMPARE(box.owner.data(), &w);
+    }
+
+    // A data file's text past a cell's limit is cut there, the fill goes on, and before "是否直接打印?"
+    // one message, titled as the window, names the cut cell by its row in the sheet and its column;
+    // a code that looks like the format's escape reads back as typed; every other cell is whole.
+    void longTextIsCutAndNamed()
+    {
+        PrintFolder folder;
+        QVERIFY(QFile::copy(fixture(), folder.path() + QStringLiteral("templeteXls/qv_fixture.xlsx")));
+        Data d;
+        d.n = 13;
+        const QString longText(33000, QChar(0x957F));
+        QByteArray data = d.build();
+        data.replace("<qty>12</qty>", "<qty>" + longText.toUtf8() + "</qty>");  // record 12: row 39, page 2
+        data.replace("<code>r3</code>", "<code>_x0041_</code>");
+        WriteFile(folder.dataFolder() + QStringLiteral("long.xml"), data);
+        MessageRecorder messages;
+        messages.answers = {MsgBox::AnsNo};
+        LaunchRecorder launches;
+        QStringList shown;
+        PrintRunner::SetHandlers({[](const QString&) { return QString(); }, [&](const QString& w) { shown << w; }});
+        PrintCommand() = QStringLiteral("obrPrint:TypeId=1002&BillCode=qv_fixture&FileName=long.xml");
+        frm_print_bill w;
+        w.show();
+        QTest::mouseClick(w.btn_Ok, Qt::LeftButton);
+        PrintRunner::SetHandlers({});
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("第39行[F列]的内容超过32767个字符,已截断!"),
+                                                QStringLiteral("是否直接打印?")}));
+        QCOMPARE(messages.messages[0].icon, MsgBox::Exclamation);
+        QCOMPARE(messages.messages[0].title, w.windowTitle());
+        QCOMPARE(launches.endings, QList<int>{0});
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(TestSupport::XlsxPartErrors(shown[0]), QStringList());
+        const QMap<QString, QString> cells = TestSupport::ReadXlsxCells(shown[0]);
+        QVERIFY(cells.value(QStringLiteral("F39")) == longText.left(32767));
+        QCOMPARE(cells.value(QStringLiteral("A39")), QStringLiteral("r12"));
+        QCOMPARE(cells.value(QStringLiteral("F40")), QStringLiteral("13"));
+        QCOMPARE(cells.value(QStringLiteral("A40")), QStringLiteral("r13"));
+        QCOMPARE(TestSupport::DecodeXlsxText(cells.value(QStringLiteral("A10"))), QStringLiteral("_x0041_"));
+        QCOMPARE(cells.value(QStringLiteral("A41")), QStringLiteral("以下空白"));
+        QCOMPARE(cells.value(QStringLiteral("F65")), QStringLiteral("last"));
     }
 
     // A name is claimed the moment it is chosen: a fill of the same second that chooses before the

@@ -1,9 +1,11 @@
 // The workbook editor on the generated fixtures, each change read back from the saved package;
 // the generated templates of the nine bill codes; the print runner without LibreOffice.
 #include "BillFill.h"
+#include "HostileTexts.h"
 #include "PrintRunner.h"
 #include "PrintTests.h"
 #include "WorkbookEditor.h"
+#include "XlsxCells.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -92,6 +94,72 @@ private slots:
         QCOMPARE(back.StyleOf(QStringLiteral("B11")), cellStyle);
         QCOMPARE(back.StyleOf(QStringLiteral("F11")), numberStyle);
         QCOMPARE(back.Value(QStringLiteral("A8")), QStringLiteral("A8"));
+    }
+
+    // Whatever a record holds, the saved workbook is whole: every XML part parses, the cell reads
+    // back (the format's escapes decoded) as the text written, cut at the cell's limit where it is
+    // longer and marked so, and the next row is there.
+    void anyTextReadsBackAsTheRecordHoldsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<bool>("cut");
+        for (const TestSupport::HostileText& t : TestSupport::HostileTexts())
+            QTest::newRow(t.tag) << t.text << t.readBack << t.cut;
+    }
+    void anyTextReadsBackAsTheRecordHoldsIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        QFETCH(bool, cut);
+        QTemporaryDir dir;
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        e.SetText(QStringLiteral("B11"), text);
+        e.SetText(QStringLiteral("B12"), QStringLiteral("下一行"));
+        QCOMPARE(e.CutCells().size(), cut ? 1 : 0);
+        if (cut)
+            QCOMPARE(e.CutCells().first().ToString(), QStringLiteral("B11"));
+        const QString workbook = dir.path() + QStringLiteral("/filled.xlsx");
+        e.Save(workbook);
+        QCOMPARE(TestSupport::XlsxPartErrors(workbook), QStringList());
+        const QMap<QString, QString> cells = TestSupport::ReadXlsxCells(workbook);
+        const QString back = TestSupport::DecodeXlsxText(cells.value(QStringLiteral("B11")));
+        QCOMPARE(back.size(), readBack.size());
+        QVERIFY(back == readBack);  // compared whole; QCOMPARE would print 32,767 characters
+        QCOMPARE(cells.value(QStringLiteral("B12")), QStringLiteral("下一行"));
+        QCOMPARE(cells.value(QStringLiteral("F35")), QStringLiteral("F35"));  // the template's own text
+        WorkbookEditor again;
+        again.Open(workbook);
+        QVERIFY(again.Value(QStringLiteral("B11")) == readBack);
+    }
+
+    // The marks of cut cells go where their cells go: copied with their rows, moved by inserted
+    // rows, gone with cleared contents or a value written whole.
+    void cutMarksMoveWithTheirRows()
+    {
+        const QString longText(33000, QLatin1Char('x'));
+        auto cutCells = [](const WorkbookEditor& e) {
+            QStringList out;
+            for (const CellAddress& a : e.CutCells())
+                out << a.ToString();
+            return out;
+        };
+        WorkbookEditor e;
+        e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
+        e.SetText(QStringLiteral("B9"), longText);
+        e.SetText(QStringLiteral("F40"), longText);
+        e.CopyRows(8, 37, 38, true);  // row 40 holds the copy of row 10 now
+        QCOMPARE(cutCells(e), (QStringList{"B9", "B39"}));
+        e.InsertRows(9, 10);
+        QCOMPARE(cutCells(e), (QStringList{"B11", "B41"}));
+        e.ClearContents(11, 11);
+        QCOMPARE(cutCells(e), QStringList{"B41"});
+        e.SetText(QStringLiteral("B41"), QStringLiteral("short"));
+        QCOMPARE(cutCells(e), QStringList());
+        e.SetText(QStringLiteral("C5"), longText);
+        e.SetNumber(QStringLiteral("C5"), 1);
+        QCOMPARE(cutCells(e), QStringList());
     }
 
     void copyRowsRepeatsTheBlock()

@@ -45,13 +45,13 @@ int addType(const QString& name, int parentId = 0)
 }
 
 int addGoods(const QString& code, const QString& name, int typeId, const QString& status = QStringLiteral("启用"),
-             const QString& barCode = QString())
+             const QString& barCode = QString(), const QString& desc = QStringLiteral("规格"))
 {
     m_goods_head h;
     h.goodsTypeId = typeId;
     h.goodsCode = code;
     h.goodsName = name;
-    h.goodsDesc = QStringLiteral("规格");
+    h.goodsDesc = desc;
     h.status = status;
     h.creator = QStringLiteral("admin");
     h.createTime = QStringLiteral("2024-03-05 08:09:10");
@@ -281,6 +281,36 @@ private slots:
             QCOMPARE(cells.value(QString(QChar('A' + c)) + QStringLiteral("2")), captions[c]);
         QCOMPARE(cells.value(QStringLiteral("B3")), QStringLiteral("G2"));
         QVERIFY(!cells.contains(QStringLiteral("B4")));
+    }
+
+    // Texts a record can hold reach the workbook whole: a name with U+FFFF reads back as stored, a
+    // code that looks like the format's escape as typed, and a description past a cell's limit is
+    // cut there, named before "导出完成！"; the next row is there.
+    void exportCarriesAnyStoredText()
+    {
+        const int type = addType(QStringLiteral("五金"));
+        const QString name = QStringLiteral("名") + QChar(0xFFFF) + QStringLiteral("称");
+        const QString desc(33000, QChar(0x957F));
+        addGoods(QStringLiteral("_x0041_"), name, type, QStringLiteral("启用"), QString(), desc);
+        addGoods(QStringLiteral("G2"), QStringLiteral("螺母"), type);
+        QCOMPARE(FirstColumn(QStringLiteral("select goodsName from tb_goods_head order by id")).first(), name);
+        frmGoods form;
+        Trigger(&form, "export");
+        const QStringList files = exportedFiles();
+        QCOMPARE(files.size(), 1);
+        const QString path = ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/") + files.first();
+        QCOMPARE(XlsxPartErrors(path), QStringList());
+        const QMap<QString, QString> cells = ReadXlsxCells(path);
+        const int row = DecodeXlsxText(cells.value(QStringLiteral("B3"))) == QStringLiteral("_x0041_") ? 3 : 4;
+        QCOMPARE(DecodeXlsxText(cells.value(QStringLiteral("B%1").arg(row))), QStringLiteral("_x0041_"));
+        QCOMPARE(DecodeXlsxText(cells.value(QStringLiteral("C%1").arg(row))), name);
+        QVERIFY(DecodeXlsxText(cells.value(QStringLiteral("D%1").arg(row))) == desc.left(32767));
+        const int other = 7 - row;
+        QCOMPARE(cells.value(QStringLiteral("B%1").arg(other)), QStringLiteral("G2"));
+        QCOMPARE(cells.value(QStringLiteral("C%1").arg(other)), QStringLiteral("螺母"));
+        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("第%1行[规格]的内容超过32767个字符,已截断!").arg(row),
+                                                 QStringLiteral("导出完成！")}));
+        QCOMPARE(messages->messages.first().title, QStringLiteral("System"));
     }
 
     // Without the right: the refusal, and no file.
