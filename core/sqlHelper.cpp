@@ -958,12 +958,17 @@ RecordsetPtr ExecuteSql(const QString& sql, const Params& params)
         OpenConnection();
     else
         openForWrite();
-    if (!query) {
-        runAsWrite([&] { Statement(g_db, sql, params, nullptr).run(); });
-        return nullptr;
+    if (query) {
+        Statement st(g_db, sql, params, nullptr);
+        return st.query();
     }
-    Statement st(g_db, sql, params, nullptr);
-    return st.query();
+    // A setting of the connection (a PRAGMA) is not a write of data, and some settings cannot be
+    // changed inside a transaction.
+    if (beginsInCapitals(sql, QLatin1String("PRAGMA")))
+        Statement(g_db, sql, params, nullptr).run();
+    else
+        runAsWrite([&] { Statement(g_db, sql, params, nullptr).run(); });
+    return nullptr;
 }
 
 QByteArray QueryDigest(const QString& sql, const Params& params)

@@ -122,7 +122,7 @@ void CloseRecordset2();
 bool IsQueryText(const QString& sql);
 
 // Runs one text on the shared connection. A query returns its rows; any other text is executed
-// and returns null. The connection stays open.
+// as a write of its own (a setting, PRAGMA, as it is) and returns null. The connection stays open.
 RecordsetPtr ExecuteSql(const QString& sql, const Params& params = Params());
 
 // The digest of a query's rows: every value of every row in order, each with its kind, hashed as

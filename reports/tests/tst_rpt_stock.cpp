@@ -3,6 +3,7 @@
 #include "BillStore.h"
 #include "ReportFixture.h"
 #include "GetvalueFunction.h"
+#include "Ini.h"
 #include "LedgerLiteral.h"
 #include "ProcessFuntion.h"
 #include "ReportConnection.h"
@@ -366,26 +367,37 @@ private slots:
         QVERIFY(!bad.str_MsgBox.isEmpty());
     }
 
-    // A database file replaced under a window: the next rebuild opens it anew, and the window's
-    // earlier result (keys of the old private rows) reads as empty.
-    void replacedFileIsOpenedAnew()
+    // "linkDB.ini" naming another folder under a window: the next rebuild opens the file there, and
+    // the window's earlier result (keys of the old private rows) reads as empty. A database file
+    // replaced under the window (a backup renamed over it) ends the program at the next rebuild,
+    // and a missing file ends it with its own message.
+    void changedOrReplacedFile()
     {
         smallFixture();
         dal_rpt_stock dal;
         const m_rptRecordSet before = dal.GetListForCondition({}, kAccounts, m_PageInfor(), QString(), QString());
         QCOMPARE(before.recordSet->RecordCount(), 9);
         sqlHelper::CloseConnection();
-        const QString copy = folder->path() + QStringLiteral("copy.db");
-        QVERIFY(QFile::copy(folder->dbPath(), copy));
-        QVERIFY(QFile::remove(folder->dbPath()));
-        QVERIFY(QFile::rename(copy, folder->dbPath()));
+        const QString other = folder->path() + QStringLiteral("other/");
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(CopyDatabase(folder->dbPath(), other + QStringLiteral("zdx.db")));
+        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+        QVERIFY(Ini::WriteProfileString(QStringLiteral("DB_Link"), QStringLiteral("LinkType"), "1", ini));
+        QVERIFY(Ini::WriteProfileString(QStringLiteral("DB_Link"), QStringLiteral("DBPath"), other, ini));
         exec(QStringLiteral("delete from tb_goods_detail where headId=1"));
         const m_rptRecordSet after = dal.GetListForCondition({}, kAccounts, m_PageInfor(), QString(), QString());
         QCOMPARE(after.recordCount, 8);
         QCOMPARE(before.recordSet->RecordCount(), 0);
-        // a missing file: the specified message and the end
+
+        sqlHelper::CloseConnection();
+        QVERIFY(PutBackupInPlace(other + QStringLiteral("zdx.db"), other + QStringLiteral("replaced.db")));
         MessageRecorder messages;
-        QVERIFY(QFile::remove(folder->dbPath()));
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded,
+                                 dal.GetListForCondition({}, kAccounts, m_PageInfor(), QString(), QString()));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
+
+        messages.clear();
+        QVERIFY(QFile::remove(other + QStringLiteral("zdx.db")));
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, dal.GetStockQtyForGoodCode(kAccounts, 1));
         QCOMPARE(messages.lastText(), QStringLiteral("数据库文件路径错误,系统即将退出!"));
     }
