@@ -1011,12 +1011,6 @@ m_DBresult ExecuteSqlTran(const KeyValue& batch, const std::function<void(TxCont
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         try {
             openForWrite();
-        } catch (const DbError& e) {
-            result.isResult = false;
-            result.str_MsgBox = e.description();
-            return result;
-        }
-        try {
             beginWrite();
         } catch (const DbError& e) {
             result.isResult = false;
