@@ -108,7 +108,7 @@ frm_Main* Start()
 void EndProgram(int code)
 {
     sqlHelper::CloseRecordset();
-    sqlHelper::CloseConnection();
+    sqlHelper::CloseConnectionAtExit();
     g_ending = true;
     g_exitCode = code;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -16,10 +16,7 @@ std::function<void()>& beforeCommitHook()
     return hook;
 }
 
-QString engineText(sqlite3* db)
-{
-    return sqlHelper::EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
-}
+QString engineText(sqlite3* db) { return sqlHelper::ConnectionErrorText(db); }
 
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
@@ -185,25 +182,28 @@ ReportConnection::~ReportConnection()
 void ReportConnection::MakeCurrent()
 {
     const QString path = sqlHelper::DatabasePath();  // a missing file: the message and the end
-    if (d->db && path == d->watch.path && d->watch.identityKnown) {
+    if (d->db && path == d->watch.path && d->watch.identityKnown && !sqlHelper::CheckpointWithheld(d->db)) {
         // the same file, or one put in its place, which ends the program
         sqlHelper::Engine::Look(d->watch);
         return;
     }
-    d->close();  // another folder: its file is opened
-    sqlHelper::CheckDatabaseFile(path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
-        sqlite3_close(db);
-        throw DbError(text);
-    }
-    // The journal mode is the file's own; a report connection never sets it.
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
-    sqlHelper::Engine::RegisterFunctions(db);
-    d->db = db;
-    sqlHelper::Engine::NoteOpened(d->watch, db, path);
+    // Another folder: its file is opened. So is the file again after the connection read it as
+    // damaged (let go without the close's checkpoint).
+    d->close();
+    d->db = sqlHelper::Engine::OpenWatched(d->watch, path, [&path] {
+        sqlHelper::CheckDatabaseFile(path);
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
+            sqlite3_close(db);
+            throw DbError(text);
+        }
+        // The journal mode is the file's own; a report connection never sets it.
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 5000);
+        sqlHelper::Engine::RegisterFunctions(db);
+        return db;
+    });
     sqlHelper::Engine::Watch(&d->watch);
     ++d->generation;
 }

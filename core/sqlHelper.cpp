@@ -45,10 +45,7 @@ namespace {
 
 sqlite3* g_db = nullptr;
 
-QString engineText(sqlite3* db)
-{
-    return EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
-}
+QString engineText(sqlite3* db) { return ConnectionErrorText(db); }
 
 // ---- SQL functions every connection offers ---------------------------------------------------
 
@@ -600,6 +597,7 @@ void execSimple(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        WithholdCheckpointIfDamaged(db, sqlite3_errcode(db));
         const QString text = err ? EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(err)) : engineText(db);
         sqlite3_free(err);
         throw DbError(text);
@@ -754,68 +752,97 @@ void checkBeforeRead()
     readsCheckedThisTurn();
 }
 
-// A new engine's handle on the file, once the file has passed its checks.
-sqlite3* newHandle(const QString& path)
+// A new engine's handle on the file, once the file has passed its checks, and what it is on noted
+// in `watch` (the file the handle opened and its data version at that moment).
+sqlite3* newHandle(const QString& path, Engine::FileWatch& watch)
 {
-    // Nothing is written to a file that is not a database of this system. The journal mode
-    // belongs to the file (WAL when the build made it, the rollback journal in a networked folder,
-    // which is changed with the file to itself): an ordinary open never sets it. Elsewhere the
-    // connection that found the tables of a logged file serves as this one, so the schema is read
-    // once at the start.
-    sqlite3* db = nullptr;
-    if (IsNetworkFolder(path)) {
-        CheckDatabaseFile(path);
-        PrepareJournal(path);
-    } else {
-        db = CheckDatabaseFileForUse(path);
-    }
-    const QByteArray file = path.toUtf8();
-    if (!db && sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
-        sqlite3_close(db);
-        throw DbError(text);
-    }
-    sqlite3_extended_result_codes(db, 1);
-    setBusyWait(db);
-    registerFunctions(db);
-    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
-    return db;
+    return Engine::OpenWatched(watch, path, [&path] {
+        // Nothing is written to a file that is not a database of this system. The journal mode
+        // belongs to the file (WAL when the build made it, the rollback journal in a networked
+        // folder, which is changed with the file to itself): an ordinary open never sets it.
+        // Elsewhere the connection that found the tables of a logged file serves as this one, so
+        // the schema is read once at the start.
+        sqlite3* db = nullptr;
+        if (IsNetworkFolder(path)) {
+            CheckDatabaseFile(path);
+            PrepareJournal(path);
+        } else {
+            db = CheckDatabaseFileForUse(path);
+        }
+        const QByteArray file = path.toUtf8();
+        if (!db && sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
+            sqlite3_close(db);
+            throw DbError(text);
+        }
+        sqlite3_extended_result_codes(db, 1);
+        setBusyWait(db);
+        registerFunctions(db);
+        sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+        return db;
+    });
 }
 
-void adoptHandle(sqlite3* db, const QString& path)
+// Makes a handle the shared connection's, with what its open noted.
+void adoptHandle(sqlite3* db, const Engine::FileWatch& watch)
 {
     g_db = db;
-    Engine::NoteOpened(g_watch, db, path);  // an identity unknown: the next open opens anew
+    g_watch = watch;
     g_watch.letGo = dropHandle;
     Engine::WatchShared(&g_watch);
 }
 
-void openHandle(const QString& path) { adoptHandle(newHandle(path), path); }
+void openHandle(const QString& path)
+{
+    Engine::FileWatch watch;
+    sqlite3* db = newHandle(path, watch);
+    adoptHandle(db, watch);
+}
 
-// An open begun ahead by BeginOpenConnection: the handle and the path it was opened on.
+// An open begun ahead by BeginOpenConnection: the handle, the path it was opened on and what its
+// open noted.
 struct OpenedAhead {
     sqlite3* db = nullptr;
     QString path;
+    Engine::FileWatch watch;
 };
 std::future<OpenedAhead> g_ahead;
 
-// The handle opened ahead when it was opened on `path` (nullptr when none was begun, or it was
-// opened on another file, which is let go); what the opening threw is thrown here.
-sqlite3* takeOpenedAhead(const QString& path)
+// Lets go of a handle opened ahead that no statement took; on a file replaced under its name the
+// log is settled first, as at the exit.
+void letGoAhead(OpenedAhead& opened)
+{
+    if (Engine::Replaced(opened.watch))
+        Engine::SettleReplaced(opened.watch);
+    Engine::Forget(opened.watch);
+    sqlite3_close_v2(opened.db);
+}
+
+// Makes the handle opened ahead the shared connection's when it was opened on `path` (true), else
+// lets it go (false: none was begun, or it was opened on another file); what the opening threw is
+// thrown here. The adopted handle is looked at at once: its file may have been replaced since its
+// open, which then ends the program.
+bool adoptOpenedAhead(const QString& path)
 {
     if (!g_ahead.valid())
-        return nullptr;
+        return false;
     OpenedAhead opened = g_ahead.get();
-    if (opened.path == path)
-        return opened.db;
-    sqlite3_close_v2(opened.db);
-    return nullptr;
+    if (opened.path != path) {
+        letGoAhead(opened);
+        return false;
+    }
+    adoptHandle(opened.db, opened.watch);
+    Engine::Look(g_watch);
+    return true;
 }
 
 void dropOpenedAhead()
 {
+    if (!g_ahead.valid())
+        return;
     try {
-        sqlite3_close_v2(takeOpenedAhead(QString()));
+        OpenedAhead opened = g_ahead.get();
+        letGoAhead(opened);
     } catch (const DbError&) {
         // nothing was opened
     }
@@ -875,14 +902,14 @@ void OpenConnection()
         return;
     }
     const QString path = DatabasePath();
-    if (sqlite3* ahead = takeOpenedAhead(path))
-        adoptHandle(ahead, path);
+    adoptOpenedAhead(path);
     if (replacedUnderItsName(path))
         Engine::EndOnReplacedFile(&g_watch);
     // Another folder: its file is opened. The file left keeps its name and its log beside it,
     // which the engine's close writes back when this is the file's last connection and the file
-    // still has its name.
-    if (g_db && !(g_watch.identityKnown && path == g_watch.path))
+    // still has its name. A handle that read its file as damaged is let go (without the close's
+    // checkpoint) and the file opened anew.
+    if (g_db && !(g_watch.identityKnown && path == g_watch.path && !CheckpointWithheld(g_db)))
         dropHandle();
     if (!g_db)
         openHandle(path);
@@ -896,11 +923,12 @@ void BeginOpenConnection(const QString& path)
         return;
     g_ahead = std::async(std::launch::async, [path] {
         OpenedAhead opened;
-        opened.db = newHandle(path);
+        opened.db = newHandle(path, opened.watch);
         opened.path = path;
         // the engine reads the whole schema before a connection's first statement: read now,
         // any failure is met again, and reported, by that statement
         sqlite3_exec(opened.db, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+        Engine::OpenReached("ahead");
         return opened;
     });
 }
@@ -910,8 +938,17 @@ bool OpenBegun() { return g_ahead.valid(); }
 void CloseConnection()
 {
     dropOpenedAhead();
+    // the action that lets the file go would go on with the file that has the name now
     if (replacedUnderItsName(g_watch.path))
-        Engine::SettleReplaced(g_watch);  // the exit, a backup: not the log beside the name
+        Engine::EndOnReplacedFile(&g_watch);
+    dropHandle();
+}
+
+void CloseConnectionAtExit()
+{
+    dropOpenedAhead();
+    if (replacedUnderItsName(g_watch.path))
+        Engine::SettleReplaced(g_watch);  // not the log beside the name
     dropHandle();
 }
 

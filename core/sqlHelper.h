@@ -4,7 +4,7 @@
 // committed batch; each open reads "linkDB.ini" again. Values are always bound (see SqlValue.h).
 // Behind that close the engine's handle and its prepared statements are kept for the next open,
 // as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
-// compaction, exit). Every write, before its first statement, also after reads, finds the file
+// compaction; CloseConnectionAtExit at the exit). Every write, before its first statement, also after reads, finds the file
 // again as an open does, and looks again once it holds the write lock (a single statement is a
 // transaction of its own); the first read of each turn of the event loop (a screen's load) looks
 // whether the file still has its name, and so does Mostrel about once a second between actions
@@ -103,12 +103,30 @@ void WatchBetweenActions();
 void BeginOpenConnection(const QString& path);
 // True from BeginOpenConnection until the next OpenConnection or CloseConnection takes its handle.
 bool OpenBegun();
+// Lets go of the file in order to go on with an action that needs it let go (a backup, the
+// compaction): the handle, and an open begun ahead that no statement took. When the file under the
+// handle was replaced under its name, the action would go on with the file that has the name now:
+// the program ends instead, as at a write (the message, the log settled by
+// Engine::EndOnReplacedFile), and the action does nothing more.
 void CloseConnection();
+// The same at the program's exit (and whenever nothing goes on after it): a file replaced under
+// its name gets its log written back, as Engine::SettleReplaced decides, and the program is not
+// ended here.
+void CloseConnectionAtExit();
 bool IsConnectionOpen();
 
 // For tests: called each time a statement of the shared connection finds the file locked by
 // another program and waits for it (the busy handler); the wait itself is the usual one. Null: none.
 void SetBusyObserver(std::function<void()> observer);
+
+// For tests: called at two moments of an open, on the thread that opens: "opened" once a handle
+// was opened on the file (the shared connection's and the report connections'), before what it is
+// on is noted; "ahead" once an open begun by BeginOpenConnection is done, before the program's
+// first statement takes its handle. Null: none.
+void SetOpenObserver(std::function<void(const char* moment)> observer);
+// For tests: called after each look between actions (WatchBetweenActions) that found every file
+// still under its name. Null: none.
+void SetLookObserver(std::function<void()> observer);
 
 // Shared recordsets of the readers that follow the close-fill-read-close habit.
 extern RecordsetPtr rs1;

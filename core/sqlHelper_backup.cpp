@@ -44,8 +44,7 @@ public:
         CheckDatabaseFile(file);  // a backup or a compaction writes; never into a foreign file
         const QByteArray path = file.toUtf8();
         if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            const QString text = m_db ? EngineErrorText(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)))
-                                      : QStringLiteral("unable to open database file");
+            const QString text = m_db ? ConnectionErrorText(m_db) : QStringLiteral("unable to open database file");
             sqlite3_close(m_db);
             m_db = nullptr;
             throw DbError(text);
@@ -78,7 +77,7 @@ public:
                 rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK)
-            error = EngineErrorText(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+            error = ConnectionErrorText(m_db);
         sqlite3_finalize(st);
         return rc;
     }

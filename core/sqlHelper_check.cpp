@@ -66,6 +66,26 @@ QString EngineErrorText(int code, const QString& engineText)
     }
 }
 
+bool WithholdCheckpointIfDamaged(sqlite3* db, int code)
+{
+    if (!db || ((code & 0xFF) != SQLITE_CORRUPT && (code & 0xFF) != SQLITE_NOTADB))
+        return false;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return true;
+}
+
+bool CheckpointWithheld(sqlite3* db)
+{
+    int withheld = 0;
+    return db && sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, -1, &withheld) == SQLITE_OK && withheld;
+}
+
+QString ConnectionErrorText(sqlite3* db)
+{
+    WithholdCheckpointIfDamaged(db, sqlite3_errcode(db));
+    return EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 void CheckWritable(const QString& path)
 {
     // The engine opens a file it may not write read-only and then makes its -wal and -shm with
@@ -139,8 +159,8 @@ sqlite3* checkFile(const QString& path, bool keep)
     // and leaves a foreign file's unfinished journal alone. For a file whose header names the log
     // the engine makes the -wal and -shm even to read it, and a read-only connection never takes
     // them away: such a file is read on a read-write connection, whose close takes them away again
-    // when no other program has the file open, so a refused file leaves nothing behind (a log left
-    // beside it by a killed writer is then written back, as any program's open would).
+    // when no other program has the file open, so a refused file leaves nothing behind; but a file
+    // read as damaged is left with its log as it found them (WithholdCheckpointIfDamaged).
     const bool logged = header.size() > kLogReadVersion && header[kLogReadVersion] == 2;
     const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
@@ -162,6 +182,10 @@ sqlite3* checkFile(const QString& path, bool keep)
     } else {
         failure = db ? EngineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("unable to open database file");
     }
+    // A file read as damaged keeps the log beside it as it is: it may be another file's (see
+    // WithholdCheckpointIfDamaged), which this connection's close would otherwise write into it.
+    if (!failure.isEmpty())
+        WithholdCheckpointIfDamaged(db, rc);
     if (failure.isEmpty())
         for (const char* object : kSystemObjects)
             if (!names.contains(QLatin1String(object))) {

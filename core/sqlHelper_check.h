@@ -42,6 +42,19 @@ bool ReadDatabaseHeader(const QString& path, int size, QByteArray* header);
 // kDamagedSentence), each with its extended codes; for any other error the engine's text alone.
 QString EngineErrorText(int code, const QString& engineText);
 
+// For a connection whose call failed with `code`: when the engine read its file as damaged
+// (SQLITE_CORRUPT, SQLITE_NOTADB, with their extended codes), marks the connection to be closed
+// without the close's checkpoint, and returns true. Such a file may be read through a log that is
+// not its own (another file's, left beside the name when a backup was put in its place under
+// running programs): a close that wrote that log into it, as the file's last connection, would
+// damage it for good and lose the saves the log holds for the other file. The file and its log
+// stay as they were.
+bool WithholdCheckpointIfDamaged(sqlite3* db, int code);
+// Whether the connection is marked to be closed without the close's checkpoint.
+bool CheckpointWithheld(sqlite3* db);
+// The connection's last error as EngineErrorText words it, once WithholdCheckpointIfDamaged looked.
+QString ConnectionErrorText(sqlite3* db);
+
 // What a user reads first when another program holds the database ...
 extern const QString kLockedSentence;
 // ... when the disk is full ...

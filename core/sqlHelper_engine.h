@@ -52,10 +52,22 @@ struct FileWatch {
 
 // Whether the connection's file uses the write-ahead log.
 bool JournalIsLog(sqlite3* db);
-// Notes what a connection just opened on `path` is on: the file's identity, its journal and data
-// version. Forget finalizes what the watch prepared; call it before the handle is closed.
-void NoteOpened(FileWatch& watch, sqlite3* db, const QString& path);
+// Notes what a handle just opened on `path` is on: its journal and data version (its first read,
+// which takes the log and its index beside the name), then the file's identity, read once the
+// version was; and whether the file the handle itself opened still has the name (the engine's own
+// record of it). False when the name was given to another file during the open or that read: the
+// identity and the version would then be another file's, and the caller lets the handle go
+// (LetGoUnnoted) and opens again. Forget finalizes what the watch prepared; call it before the
+// handle is closed.
+bool NoteOpened(FileWatch& watch, sqlite3* db, const QString& path);
 void Forget(FileWatch& watch);
+// Lets go of a handle that NoteOpened refused, without the close's checkpoint: it may be the last
+// connection of a file that lost its name, whose close would write the log beside the name (the
+// file that has the name now may own it) into that file and remove it.
+void LetGoUnnoted(FileWatch& watch);
+// Opens a handle with `open` and notes it in `watch` (NoteOpened), opening again while the file
+// under `path` changes during the open; the handle is returned. What `open` throws is thrown on.
+sqlite3* OpenWatched(FileWatch& watch, const QString& path, const std::function<sqlite3*()>& open);
 // Whether `path` now names another file than the one the connection was opened on (false when
 // either identity cannot be read).
 bool Replaced(const FileWatch& watch);
@@ -69,6 +81,8 @@ void NoteVersion(FileWatch& watch);
 // is the one its last look noted (nobody committed since, so the log holds no save into the file
 // that has the name now), and the handle marked to close without the close's own checkpoint.
 void SettleReplaced(FileWatch& watch);
+// Tells the tests' observer of opens (sqlHelper::SetOpenObserver) that an open reached `moment`.
+void OpenReached(const char* moment);
 // Report connections are watched with the shared connection (once a second between actions, see
 // sqlHelper::WatchBetweenActions) and let go with it when the program ends on a replaced file.
 void Watch(FileWatch* watch);

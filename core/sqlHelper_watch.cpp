@@ -18,10 +18,19 @@ namespace sqlHelper::Engine {
 
 namespace {
 
-// The report connections, and the shared connection's watch while it holds a handle.
-std::vector<FileWatch*> g_watched;
+// The report connections, and the shared connection's watch while it holds a handle. The list is
+// never destroyed: a connection may be let go after the program's statics are (a window or a
+// report held by a static of its own).
+std::vector<FileWatch*>& watchedList()
+{
+    static auto* list = new std::vector<FileWatch*>;
+    return *list;
+}
 FileWatch* g_shared = nullptr;
 bool g_ending = false;
+
+std::function<void(const char*)> g_openObserver;
+std::function<void()> g_lookObserver;
 
 bool identityOf(const QString& path, quint64* device, quint64* inode)
 {
@@ -51,6 +60,14 @@ bool readVersion(FileWatch& watch, qint64* version)
         *version = sqlite3_column_int64(watch.versionQuery, 0);
     sqlite3_reset(watch.versionQuery);
     return read;
+}
+
+// Whether the file the handle opened has lost its name (renamed away, removed, or another file put
+// in its place), as the engine tells it from the file it holds; false when it cannot tell.
+bool lostItsName(sqlite3* db)
+{
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
 bool sameFile(const FileWatch& a, const FileWatch& b)
@@ -91,10 +108,13 @@ void lookBetweenActions()
         return;
     if (g_shared && quiet(g_shared->db))
         Look(*g_shared);
-    const std::vector<FileWatch*> watched = g_watched;  // an end lets connections go
+    const std::vector<FileWatch*> watched = watchedList();  // an end lets connections go
     for (FileWatch* watch : watched)
-        if (!g_ending && std::find(g_watched.begin(), g_watched.end(), watch) != g_watched.end() && quiet(watch->db))
+        if (!g_ending && std::find(watchedList().begin(), watchedList().end(), watch) != watchedList().end()
+            && quiet(watch->db))
             Look(*watch);
+    if (g_lookObserver && !g_ending)
+        g_lookObserver();
 }
 
 }  // namespace
@@ -109,16 +129,51 @@ bool JournalIsLog(sqlite3* db)
     return logged;
 }
 
-void NoteOpened(FileWatch& watch, sqlite3* db, const QString& path)
+bool NoteOpened(FileWatch& watch, sqlite3* db, const QString& path)
 {
     Forget(watch);
     watch.db = db;
     watch.path = path;
     watch.logged = JournalIsLog(db);
     // the version before the identity: a version read after a rename could hold a save into the
-    // file that has the name now
+    // file that has the name now; and the identity before the engine's look at the file it holds,
+    // so that an identity read after a rename is never taken for the handle's
     watch.versionKnown = watch.logged && readVersion(watch, &watch.version);
     watch.identityKnown = identityOf(path, &watch.device, &watch.inode);
+    return !lostItsName(db);
+}
+
+void LetGoUnnoted(FileWatch& watch)
+{
+    Forget(watch);
+    if (watch.db) {
+        sqlite3_db_config(watch.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(watch.db);
+    }
+    watch.db = nullptr;
+    watch.identityKnown = false;
+}
+
+sqlite3* OpenWatched(FileWatch& watch, const QString& path, const std::function<sqlite3*()>& open)
+{
+    // A backup is renamed into place once: a second open finds the file that has the name now.
+    // The bound only keeps a file renamed over and over from holding the program here.
+    constexpr int kAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        sqlite3* db = open();
+        OpenReached("opened");
+        if (NoteOpened(watch, db, path))
+            return db;
+        LetGoUnnoted(watch);
+        if (attempt == kAttempts)
+            throw DbError(QStringLiteral("unable to open database file"));
+    }
+}
+
+void OpenReached(const char* moment)
+{
+    if (g_openObserver)
+        g_openObserver(moment);
 }
 
 void Forget(FileWatch& watch)
@@ -167,11 +222,11 @@ void SettleReplaced(FileWatch& watch)
 
 void Watch(FileWatch* watch)
 {
-    if (std::find(g_watched.begin(), g_watched.end(), watch) == g_watched.end())
-        g_watched.push_back(watch);
+    if (std::find(watchedList().begin(), watchedList().end(), watch) == watchedList().end())
+        watchedList().push_back(watch);
 }
 
-void Unwatch(FileWatch* watch) { g_watched.erase(std::remove(g_watched.begin(), g_watched.end(), watch), g_watched.end()); }
+void Unwatch(FileWatch* watch) { watchedList().erase(std::remove(watchedList().begin(), watchedList().end(), watch), watchedList().end()); }
 
 void WatchShared(FileWatch* watch) { g_shared = watch; }
 
@@ -179,7 +234,7 @@ void EndOnReplacedFile(FileWatch* finder)
 {
     g_ending = true;
     FileWatch* holder = g_shared && sameFile(*g_shared, *finder) ? g_shared : finder;
-    const std::vector<FileWatch*> watched = g_watched;
+    const std::vector<FileWatch*> watched = watchedList();
     for (FileWatch* watch : watched)
         if (watch != holder && sameFile(*watch, *finder))
             letGoWithoutCheckpoint(watch);
@@ -205,5 +260,9 @@ void WatchBetweenActions()
     QObject::connect(timer, &QTimer::timeout, app, &Engine::lookBetweenActions);
     timer->start();
 }
+
+void SetOpenObserver(std::function<void(const char*)> observer) { Engine::g_openObserver = std::move(observer); }
+
+void SetLookObserver(std::function<void()> observer) { Engine::g_lookObserver = std::move(observer); }
 
 }  // namespace sqlHelper

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -140,14 +141,28 @@ int runHolder(const QString& folder, const QString& who)
 }
 
 // A program left open with nobody at it: it saves a row, says "ready", and waits in a question
-// box's loop.
-int runIdle(const QString& folder)
+// box's loop. With "report" it then makes a backup, which lets the shared connection's handle go,
+// and opens a report window's connection, which alone holds the file while it waits; with "looks"
+// it says "looked" after each look at the file between actions.
+int runIdle(const QString& folder, const QStringList& options)
 {
     ProcessFuntion::SetAppFolder(folder);
     SysVar.Sys_dbName = QStringLiteral("zdx.db");
     printTheEnd();
     sqlHelper::WatchBetweenActions();
+    if (options.contains(QStringLiteral("looks")))
+        sqlHelper::SetLookObserver([] {
+            printf("looked\n");
+            fflush(stdout);
+        });
     write(2, "idle");
+    static ReportConnection report;  // the window's, alive until the end
+    if (options.contains(QStringLiteral("report"))) {
+        if (!sqlHelper::BackupDatabase(false).isResult)
+            return 2;
+        report.MakeCurrent();
+        report.Execute("select count(*) from t_conn");
+    }
     printf("ready\n");
     fflush(stdout);
     QTimer::singleShot(0, [] {
@@ -155,6 +170,43 @@ int runIdle(const QString& folder)
         question.exec();
     });
     return QCoreApplication::exec();
+}
+
+// A program that saves and is killed before it closes the file: its log stays beside the name.
+int runKilled(const QString& folder)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    KeyValue saves;
+    for (int i = 0; i < 200; ++i)
+        saves.AddItem(QString::number(i), kInsert,
+                      {{"@id", SqlValue::NewId("t_conn")}, {"@who", QStringLiteral("killed").repeated(100)}});
+    if (!sqlHelper::ExecuteSqlTran(saves).isResult)
+        return 1;
+    _exit(0);
+}
+
+// A program's start: the open begun ahead, then the first statement; prints the rows it read, or
+// the refusal's text.
+int runStart(const QString& folder)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    sqlHelper::BeginOpenConnection(sqlHelper::DatabasePath());
+    try {
+        printf("rows %d\n", sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt());
+    } catch (const DbError& e) {
+        printf("refused %s\n", qPrintable(e.description()));
+    }
+    sqlHelper::CloseConnectionAtExit();
+    return 0;
+}
+
+// The bytes of a file ("missing" when there is none).
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
 }
 
 // Another program on the file, run by the test (runHolder).
@@ -428,7 +480,7 @@ private slots:
                 QCoreApplication::processEvents();
                 sqlHelper::ExecuteSql("select count(*) from t_conn");
             } else {
-                sqlHelper::CloseConnection();
+                sqlHelper::CloseConnectionAtExit();
             }
         } catch (const ProgramEnded&) {
             ended = true;
@@ -441,30 +493,37 @@ private slots:
         QCOMPARE(rowsIn(replaced), 201);
     }
 
-    // Two programs, each saved before the rename, the test's own and another; the last to save
-    // empties the log into the replaced file whichever of them ends first, and the other leaves it.
+    // Two programs, each saved before the rename, the test's own (single statements) and another
+    // (batches); the last to save empties the log into the replaced file whichever of them ends
+    // first, and the other leaves it. A single statement notes the data version as a batch does:
+    // this program's last save, after the other's, knows of it.
     void twoProgramsEndInEitherOrder_data()
     {
-        QTest::addColumn<bool>("otherSavesLast");
+        QTest::addColumn<QString>("saves");  // in order: m (this one), o (the other)
         QTest::addColumn<bool>("otherEndsFirst");
-        QTest::newRow("this one saved last, ends first") << false << false;
-        QTest::newRow("this one saved last, ends last") << false << true;
-        QTest::newRow("the other saved last, ends first") << true << true;
-        QTest::newRow("the other saved last, ends last") << true << false;
+        QTest::newRow("this one saved last, ends first") << "om" << false;
+        QTest::newRow("this one saved last, ends last") << "om" << true;
+        QTest::newRow("the other saved last, ends first") << "mo" << true;
+        QTest::newRow("the other saved last, ends last") << "mo" << false;
+        QTest::newRow("this one saved before and after the other, ends first") << "mom" << false;
+        QTest::newRow("this one saved before and after the other, ends last") << "mom" << true;
     }
     void twoProgramsEndInEitherOrder()
     {
-        QFETCH(bool, otherSavesLast);
+        QFETCH(QString, saves);
         QFETCH(bool, otherEndsFirst);
         write(1, "before");
         const QString backup = madeBackup();
         Holder other(folder->path(), QStringLiteral("other"));
-        if (otherSavesLast)
-            write(2, "mine");
-        other.tell("save");
-        QCOMPARE(other.nextLine(), QStringLiteral("saved"));
-        if (!otherSavesLast)
-            write(3, "mine");
+        int id = 1;
+        for (const QChar who : saves) {
+            if (who == QLatin1Char('m')) {
+                write(++id * 100, "mine");
+            } else {
+                other.tell("save");
+                QCOMPARE(other.nextLine(), QStringLiteral("saved"));
+            }
+        }
         const QStringList expected = FileContents(backup);
         const QString replaced = folder->path() + QStringLiteral("replaced.db");
         QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
@@ -483,7 +542,7 @@ private slots:
         if (otherEndsFirst)
             endThis();
         QCOMPARE(FileContents(folder->dbPath()), expected);
-        QCOMPARE(rowsIn(replaced), 3);
+        QCOMPARE(rowsIn(replaced), 1 + int(saves.size()));
     }
 
     // Two programs whose saves waited for each other: both looked at the file before either
@@ -527,14 +586,49 @@ private slots:
         QCOMPARE(rowsIn(replaced), 3);
     }
 
-    // A program left open with nobody at it, waiting under a question box, ends within seconds of
-    // the rename, and lets go of the log as at an action.
-    void idleProgramEndsWithinSeconds()
+    // A save that waits for another connection's write lock while the backup is renamed in: once
+    // it holds the lock it finds the file replaced, and its program ends; nothing is told saved,
+    // its transaction is rolled back before the log is written back into the replaced file, and
+    // the restored file reads exactly the backup.
+    void saveWaitingForTheLockAtTheRename()
     {
         write(1, "before");
         const QString backup = madeBackup();
+        Holder other(folder->path(), QStringLiteral("other"));
+        other.tell("save");
+        QCOMPARE(other.nextLine(), QStringLiteral("saved"));
+        sqlite3* lock = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder->dbPath().toUtf8().constData(), &lock, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        other.tell("save");
+        QCOMPARE(other.nextLine(), QStringLiteral("waiting"));
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        QCOMPARE(other.toTheEnd(), kEndLines);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced), 2);
+    }
+
+    // A program left open with nobody at it, waiting under a question box, ends within seconds of
+    // the rename, and lets go of the log as at an action.
+    // Also when only a report window's connection holds the file (the shared connection's handle
+    // let go by a backup).
+    void idleProgramEndsWithinSeconds_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("the shared connection holds the file") << QStringList();
+        QTest::newRow("a report window's connection alone") << QStringList{QStringLiteral("report")};
+    }
+    void idleProgramEndsWithinSeconds()
+    {
+        QFETCH(QStringList, options);
+        write(1, "before");
+        const QString backup = madeBackup();
         QProcess idle;
-        idle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle"), folder->path()});
+        idle.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--idle"), folder->path()} + options);
         QVERIFY(idle.waitForReadyRead(30000));
         QCOMPARE(QString::fromUtf8(idle.readLine()).trimmed(), QStringLiteral("ready"));
         const QStringList expected = FileContents(backup);
@@ -550,23 +644,63 @@ private slots:
         QCOMPARE(rowsIn(replaced, "where who='idle'"), 1);
     }
 
+    // The look between actions notes the data version: a program idle on the file while another
+    // saves and ends, and the backup renamed in once the idle one has looked since. The idle one,
+    // the last on the file, empties the log (which holds the other's saves) into the replaced file.
+    void lookBetweenActionsNotesTheVersion()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        QProcess idle;
+        idle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle"), folder->path(), QStringLiteral("looks")});
+        const auto nextLine = [&idle] {
+            while (!idle.canReadLine())
+                if (!idle.waitForReadyRead(30000))
+                    return QStringLiteral("no answer");
+            return QString::fromUtf8(idle.readLine()).trimmed();
+        };
+        QString line;
+        while ((line = nextLine()) == QLatin1String("looked")) {
+        }
+        QCOMPARE(line, QStringLiteral("ready"));
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--writer", folder->path(), "3"}), 0);
+        // the second look after the writer's end began after it
+        idle.readAll();
+        for (int looks = 0; looks < 2; ++looks)
+            QCOMPARE(nextLine(), QStringLiteral("looked"));
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        QVERIFY(idle.waitForFinished(20000));
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced, "where who='other'"), 3);
+        QCOMPARE(rowsIn(replaced, "where who='idle'"), 1);
+    }
+
     // A report window's connection finds the file replaced at its next search: the program ends
     // the same way. When the shared connection holds the file too, the report's is let go first
     // and the shared one empties the log; else the report's does.
     void reportConnectionEndsTheProgram_data()
     {
         QTest::addColumn<bool>("sharedHeld");
-        QTest::newRow("beside the shared connection") << true;
-        QTest::newRow("the report's alone") << false;
+        QTest::addColumn<bool>("savedAfterTheReport");  // the report's data version is then behind
+        QTest::newRow("beside the shared connection") << true << false;
+        QTest::newRow("beside the shared connection, which saved since") << true << true;
+        QTest::newRow("the report's alone") << false << false;
     }
     void reportConnectionEndsTheProgram()
     {
         QFETCH(bool, sharedHeld);
+        QFETCH(bool, savedAfterTheReport);
         write(1, "before");
         const QString backup = madeBackup();
+        ReportConnection report;
+        if (savedAfterTheReport) {
+            report.MakeCurrent();
+            QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 1);
+        }
         for (int i = 2; i < 12; ++i)
             write(i, "after");
-        ReportConnection report;
         report.MakeCurrent();
         QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 11);
         if (!sharedHeld)
@@ -582,6 +716,93 @@ private slots:
         QCOMPARE(handlesOn(folder->dbPath()), 0);
         QCOMPARE(FileContents(folder->dbPath()), expected);
         QCOMPARE(rowsIn(replaced), 11);
+    }
+
+    // A start during which the backup is renamed in: while its handle was being opened (the
+    // handle, on the replaced file, is let go and the restored file opened: the start goes on
+    // with it), or after the open begun ahead was done and before the first statement took it
+    // (the program ends). Either way nothing reaches the replaced file, and the restored file
+    // reads as the backup, with the start's save when it went on.
+    void fileReplacedDuringTheStart_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("while the handle is opened") << "opened" << false;
+        QTest::newRow("before the first statement") << "ahead" << true;
+    }
+    void fileReplacedDuringTheStart()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, ends);
+        write(1, "before");
+        const QString backup = madeBackup();
+        write(2, "after");
+        sqlHelper::CloseConnectionAtExit();
+        const QStringList before = FileContents(folder->dbPath());
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        bool renamed = false;
+        sqlHelper::SetOpenObserver([&](const char* reached) {
+            if (!renamed && moment == QLatin1String(reached))
+                renamed = RestoreBackup(backup, folder->dbPath(), replaced);
+        });
+        sqlHelper::BeginOpenConnection(folder->dbPath());
+        MessageRecorder messages;
+        QString outcome = QStringLiteral("went on");
+        try {
+            write(3, "start");
+        } catch (const ProgramEnded&) {
+            outcome = QStringLiteral("ended");
+        }
+        sqlHelper::SetOpenObserver(nullptr);
+        QVERIFY(renamed);
+        QCOMPARE(outcome, ends ? QStringLiteral("ended") : QStringLiteral("went on"));
+        QCOMPARE(messages.texts(), ends ? QStringList{kReplacedMessage} : QStringList());
+        sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(FileContents(replaced), before);
+        if (!ends) {
+            QCOMPARE(rowsIn(folder->dbPath(), "where id=3 and who='start'"), 1);
+            sqlHelper::ExecuteNonQuery("delete from t_conn where id=3");
+            sqlHelper::CloseConnectionAtExit();
+        }
+        QCOMPARE(FileContents(folder->dbPath()), FileContents(backup));
+    }
+
+    // A backup put back in place beside the log of a program that was killed on the replaced file
+    // (the log goes by the name): a start reads the restored file through that log, finds it
+    // damaged and is refused with the message, leaving the file and the log byte for byte as they
+    // were. Once both are moved aside with the log's index and the backup is put back again, the
+    // next start reads exactly the backup.
+    void foreignLogIsLeftAsItWas()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path()}), 0);
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        QVERIFY(QFileInfo(log).size() > 0);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        const QByteArray file = bytesOf(folder->dbPath());
+        const QByteArray logBytes = bytesOf(log);
+
+        QProcess start;
+        start.start(QCoreApplication::applicationFilePath(), {"--start", folder->path()});
+        QVERIFY(start.waitForFinished(30000));
+        const QString said = QString::fromUtf8(start.readAllStandardOutput()).trimmed();
+        QVERIFY2(said.startsWith(QStringLiteral("refused 数据库文件已损坏!\n")), qPrintable(said));
+        QVERIFY(bytesOf(folder->dbPath()) == file);
+        QVERIFY(bytesOf(log) == logBytes);
+
+        const QString aside = folder->path() + QStringLiteral("aside/");
+        QVERIFY(QDir().mkpath(aside));
+        for (const char* name : {"zdx.db", "zdx.db-wal", "zdx.db-shm"})
+            QVERIFY(!QFile::exists(folder->path() + name) || QFile::rename(folder->path() + name, aside + name));
+        QVERIFY(QFile::copy(backup, folder->dbPath()));
+        const QStringList expected = FileContents(backup);
+        start.start(QCoreApplication::applicationFilePath(), {"--start", folder->path()});
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()).trimmed(), QStringLiteral("rows 1"));
+        QCOMPARE(FileContents(folder->dbPath()), expected);
     }
 
     // An open begun ahead (while the program builds its window) serves the next statement when
@@ -698,8 +919,12 @@ int main(int argc, char** argv)
         return runReader(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && QByteArray(argv[1]) == "--holder")
         return runHolder(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    if (argc == 3 && QByteArray(argv[1]) == "--idle")
-        return runIdle(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "--idle")
+        return runIdle(QString::fromLocal8Bit(argv[2]), app.arguments().mid(3));
+    if (argc == 3 && QByteArray(argv[1]) == "--killed")
+        return runKilled(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--start")
+        return runStart(QString::fromLocal8Bit(argv[2]));
     TstConnection t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace TestSupport;
@@ -96,7 +97,9 @@ private slots:
 
     // A file that is no database of this system is refused before anything is written to it or
     // beside it: the start, a read and a batch all get the engine's words, and the file keeps
-    // every byte (an empty file is not turned into an empty database).
+    // every byte (an empty file is not turned into an empty database). A file the engine read as
+    // damaged may keep an empty log and its index that the look at it made: a log beside such a
+    // file is never removed by its name, since it may be another file's.
     void unusableFilesAreRefusedUntouched_data()
     {
         QTest::addColumn<QString>("kind");
@@ -133,8 +136,12 @@ private slots:
         QFile f(folder.dbPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
-        for (const char* beside : {"-wal", "-shm", "-journal"})
-            QVERIFY2(!QFile::exists(folder.dbPath() + beside), beside);
+        const bool readAsDamaged = kind == QLatin1String("torn log") || kind == QLatin1String("damaged schema");
+        for (const char* beside : {"-wal", "-shm", "-journal"}) {
+            const QFileInfo file(folder.dbPath() + beside);
+            const bool mayStay = readAsDamaged && qstrcmp(beside, "-journal") != 0;
+            QVERIFY2(!file.exists() || (mayStay && (file.size() == 0 || qstrcmp(beside, "-shm") == 0)), beside);
+        }
     }
 
     // The check reads a sound file without changing the way it is used afterwards.

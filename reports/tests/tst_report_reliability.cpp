@@ -773,7 +773,10 @@ int runVictim(const QString& folder, const QString& name, quint32 seed)
     for (;;) {
         window->Rebuild(ReportDbGenerator::AllAccounts());
         QString error;
-        saveBill(rnd, goods, &error);
+        if (saveBill(rnd, goods, &error)) {
+            std::printf("saved\n");  // the test's clock for its kill
+            std::fflush(stdout);
+        }
     }
 }
 
@@ -955,7 +958,8 @@ private slots:
         QVERIFY(brokenBills().isEmpty());
     }
 
-    // A program killed at random moments of its rebuilds and bill saves, 50 times: the file stays
+    // A program killed at random moments of its rebuilds and bill saves (up to 200 ms after its
+    // first save), 50 times: the file stays
     // sound, every bill is there whole or not at all, and the next search shows what a search on
     // an untouched copy of the file shows.
     void killedInTheMiddle_data()
@@ -976,8 +980,11 @@ private slots:
             QProcess victim;
             victim.start(QCoreApplication::applicationFilePath(),
                          {QStringLiteral("--victim"), folder->path(), report, QString::number(kill)});
+            // killed at a spread of moments after its first save, inside its rebuilds and saves
+            // however fast the machine runs it
             QVERIFY(victim.waitForStarted());
-            QThread::msleep(60 + rnd.bounded(200));
+            QVERIFY(victim.waitForReadyRead(60000));
+            QThread::msleep(rnd.bounded(200));
             victim.kill();
             QVERIFY(victim.waitForFinished());
             QCOMPARE(integrity(folder->dbPath()), QStringLiteral("ok"));

@@ -273,6 +273,57 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
+    // 备份数据, 清空 and 初始化 (each after its silent backup, as the options window runs them) and
+    // the compaction, in the second after a backup was renamed over the file this program holds:
+    // the program ends with the message and the action does nothing, no backup made and nothing
+    // cleared. The restored file reads exactly the backup; the replaced file holds every save told
+    // done, the last one from the log the program shared with it.
+    void actionsAfterARenameEndTheProgram_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("备份数据") << "backup";
+        QTest::newRow("清空") << "clear";
+        QTest::newRow("初始化") << "initialise";
+        QTest::newRow("压缩") << "compact";
+    }
+    void actionsAfterARenameEndTheProgram()
+    {
+        QFETCH(QString, action);
+        seedEverything();
+        QString backup;
+        {
+            MessageRecorder quiet;
+            backup = dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
+        }
+        QVERIFY(QFile::exists(backup));
+        exec("insert into tb_events (id,eventContent,createUserId) values (9002,'复盘',1)");
+        const QStringList expected = FileContents(backup);
+        const QStringList backups = backupFiles(folder->path());
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        QStringList keys;
+        for (const dal_options::DataGroup& group : dal_options::DataGroups())
+            keys << group.key;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, [&] {
+            if (action == QLatin1String("backup"))
+                dal_options::Backup(true);
+            else if (action == QLatin1String("clear") && dal_options::Backup(false).isResult)
+                dal_options().ClearData(keys);
+            else if (action == QLatin1String("initialise") && dal_options::Backup(false).isResult)
+                dal_options().Initialise();
+            else if (action == QLatin1String("compact"))
+                dal_options::Compact();
+        }());
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
+        QCOMPARE(backupFiles(folder->path()), backups);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        for (const QString& table : {QStringLiteral("tb_rk_head"), QStringLiteral("tb_goods_head"), QStringLiteral("tb_location")})
+            QCOMPARE(ValueInFile(replaced, QStringLiteral("select count(*) from ") + table), QStringLiteral("1"));
+        QCOMPARE(ValueInFile(replaced, "select eventContent from tb_events where id=9002"), QStringLiteral("复盘"));
+    }
+
     // ---- clearing by data group ----------------------------------------------------------------
 
     void clearingStockInRemovesExactlyItsTables()

@@ -456,7 +456,7 @@ QList<ProcessRun> RunTogether(const QString& program, const QList<QStringList>& 
 ProgramFolder::ProgramFolder(bool withDatabase)
 {
     sqlHelper::CloseRecordset();
-    sqlHelper::CloseConnection();
+    sqlHelper::CloseConnectionAtExit();
     CatchProgramEnd();
     if (withDatabase)
         QFile::copy(BuiltProgramDir() + QStringLiteral("zdx.db"), dbPath());
@@ -469,7 +469,7 @@ ProgramFolder::ProgramFolder(bool withDatabase)
 ProgramFolder::~ProgramFolder()
 {
     sqlHelper::CloseRecordset();
-    sqlHelper::CloseConnection();
+    sqlHelper::CloseConnectionAtExit();
     ProcessFuntion::SetAppFolder(QString());
 }
 
