@@ -15,16 +15,14 @@ bool escapeAt(const QChar* p, qsizetype left)
            && isHex(p[4].unicode()) && isHex(p[5].unicode()) && p[6] == u'_';
 }
 
-// True where a reader may take the text from p on for an escape: "_x", one to four hexadecimal
-// digits, "_". LibreOffice reads the shorter forms too ("_x4_" as U+0004).
+// True where a literal "_x" with a hexadecimal digit begins at p: a reader takes it for the start
+// of an escape ("_x", one to four digits, "_"; LibreOffice reads the shorter forms too, "_x4_" as
+// U+0004) whenever a "_" follows its digits in the written text, and that "_" may be the first
+// character of the next character's own escape (U+0001 is written "_x0001_", and libxlsxwriter
+// writes a carriage return as "_x000D_"). Its "_" is therefore always written escaped.
 bool escapeLikeAt(const QChar* p, qsizetype left)
 {
-    if (left < 4 || p[0] != u'_' || p[1] != u'x')
-        return false;
-    qsizetype digits = 0;
-    while (digits < 4 && 2 + digits < left && isHex(p[2 + digits].unicode()))
-        ++digits;
-    return digits > 0 && 2 + digits < left && p[2 + digits] == u'_';
+    return left >= 3 && p[0] == u'_' && p[1] == u'x' && isHex(p[2].unicode());
 }
 
 enum Kind { Plain, Pair, Escaped, Underscore };

@@ -13,10 +13,11 @@ constexpr int kCellLimit = 32767;
 
 // The text as it is written into a cell: each character that XML 1.0 does not allow (the control
 // characters other than tab, line feed and carriage return; U+FFFE and U+FFFF; a surrogate without
-// its partner) as "_xHHHH_", and the "_" of a literal "_x" that begins such a sequence as "_x005F_",
-// so that every text reads back as it was. LibreOffice also reads "_x" with one to three digits
-// and "_" as an escape ("_x4_"): such a "_x" is written so too. A text that needs none of this
-// comes back as it is.
+// its partner) as "_xHHHH_", and the "_" of every literal "_x" followed by a hexadecimal digit as
+// "_x005F_", so that every text reads back as it was: such a "_x" reads as the start of an escape
+// (LibreOffice also reads "_x" with one to three digits and "_", as in "_x4_") wherever a "_"
+// follows its digits, be it the text's own or the first of the next character's escape. A text
+// that needs none of this comes back as it is.
 QString Escape(const QString& text);
 
 // What a reader of the cell sees: every "_xHHHH_" of the written text as its character.

@@ -39,11 +39,24 @@ const QString kInsertHead = QStringLiteral(
     "'0' AS totalBlanceQty,'0' AS totalBlanceDefaultQty,'0' AS totalBlanceWeight"
     " FROM (%2)");
 
+// A balance: the stock-in total less the stock-out total, both formatted to at most `decimals`
+// decimals (three, weights two), so their difference is a decimal of as many. The binary
+// difference is rounded back to it: 5230.7 - 5000.35 is 230.35, not 230.349999999999 (which the
+// grid would show, and the export write as text, which a sheet's SUM skips). A whole balance
+// stays a whole number, 24 and not 24.0, in the NUMERIC column as in the one-item read.
+QString balance(const char* in, const char* out, int decimals)
+{
+    return QStringLiteral("round(val(%1) - val(%2), %3)").arg(QLatin1String(in), QLatin1String(out)).arg(decimals);
+}
+const QString kQtyBalance = balance("totalImportQty", "totalExportQty", 3);
+const QString kDefaultQtyBalance = balance("totalImportDefaultQty", "totalExportDefaultQty", 3);
+const QString kWeightBalance = balance("totalImportWeight", "totalExportWeight", 2);
+
 const QString kBalanceUpdate = QStringLiteral(
     "UPDATE temp_rpt_stock"
-    " SET   totalBlanceQty = val(totalImportQty) - val(totalExportQty),"
-    "       totalBlanceDefaultQty = val(totalImportDefaultQty) - val(totalExportDefaultQty),"
-    "       totalBlanceWeight = val(totalImportWeight) - val(totalExportWeight) ");
+    " SET   totalBlanceQty = %1,"
+    "       totalBlanceDefaultQty = %2,"
+    "       totalBlanceWeight = %3 ").arg(kQtyBalance, kDefaultQtyBalance, kWeightBalance);
 
 // The one-item read: the same sums for one goods item, both directions in one pass over its rows.
 // Every part of it runs as a co-routine (no temporary table, no automatic index), so a read costs
@@ -82,12 +95,13 @@ const QString kOneItemZeroed = QStringLiteral(
     " CAST(iif(val(totalExportDefaultQty)=0,0,totalExportDefaultQty) AS TEXT) AS totalExportDefaultQty,"
     " CAST(iif(val(totalExportWeight)=0,0,totalExportWeight) AS TEXT) AS totalExportWeight"
     " FROM (%1)");
+// %1 is kOneItemZeroed over kOneItemRows, %2 to %4 the balances.
 const QString kOneItem = QStringLiteral(
     "SELECT id,goodsTypeId,goodsTypeName,goodsCode,goodsName,goodsDesc,pinyin,upqty,downqty,status,isDefault,unit,"
     "totalImportQty,totalImportDefaultQty,totalImportWeight,totalExportQty,totalExportDefaultQty,totalExportWeight,"
-    " CAST(val(totalImportQty) - val(totalExportQty) AS NUMERIC) AS totalBlanceQty,"
-    " CAST(val(totalImportDefaultQty) - val(totalExportDefaultQty) AS NUMERIC) AS totalBlanceDefaultQty,"
-    " CAST(val(totalImportWeight) - val(totalExportWeight) AS NUMERIC) AS totalBlanceWeight"
+    " CAST(%2 AS NUMERIC) AS totalBlanceQty,"
+    " CAST(%3 AS NUMERIC) AS totalBlanceDefaultQty,"
+    " CAST(%4 AS NUMERIC) AS totalBlanceWeight"
     " FROM (%1)");
 
 
@@ -208,7 +222,9 @@ RecordsetPtr dal_rpt_stock::GetStockQtyForGoodCode(const QString& str_JoinAccoun
     for (const qint64 id : accounts.ids())
         ids << QString::number(id);
     const QString accountList = QLatin1Char(',') + ids.join(QLatin1Char(',')) + QLatin1Char(',');
-    return Connection()->Execute(kOneItem.arg(kOneItemZeroed.arg(kOneItemRows)),
+    static const QString statement =
+        kOneItem.arg(kOneItemZeroed.arg(kOneItemRows), kQtyBalance, kDefaultQtyBalance, kWeightBalance);
+    return Connection()->Execute(statement,
                                  {{QStringLiteral("@accountList"), accountList},
                                   {QStringLiteral("@goodsId"), int_goodsId}});
 }

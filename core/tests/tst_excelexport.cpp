@@ -338,16 +338,17 @@ void TstExcelExport::streamedExportWithoutRowsOrWithAFailingSource()
 }
 
 // Whatever a record holds, the workbook is whole: every XML part parses, the cell reads back (the
-// format's escapes decoded) as the record's text, cut at the cell's limit where it is longer, and
-// the next row is there. Both ways of writing: the table of texts (shared strings) and the
-// streamed rows (texts in their cells).
+// format's escapes decoded) as the record's text, cut at the cell's limit where it is longer (where
+// the table names it, written as named), and the next row is there. Both ways of writing: the
+// table of texts (shared strings) and the streamed rows (texts in their cells).
 void TstExcelExport::anyTextReadsBackAsTheRecordHoldsIt_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("readBack");
     QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("written");
     for (const HostileText& t : HostileTexts())
-        QTest::newRow(t.tag) << t.text << (t.exportBack.isNull() ? t.readBack : t.exportBack) << t.cut;
+        QTest::newRow(t.tag) << t.text << (t.exportBack.isNull() ? t.readBack : t.exportBack) << t.cut << t.written;
 }
 
 void TstExcelExport::anyTextReadsBackAsTheRecordHoldsIt()
@@ -355,6 +356,7 @@ void TstExcelExport::anyTextReadsBackAsTheRecordHoldsIt()
     QFETCH(QString, text);
     QFETCH(QString, readBack);
     QFETCH(bool, cut);
+    QFETCH(QString, written);
     ProgramFolder folder(false);
     const QList<QStringList> rows{{text, QStringLiteral("x")}, {QStringLiteral("下一行"), QStringLiteral("y")}};
     RecordArray table;
@@ -377,6 +379,8 @@ void TstExcelExport::anyTextReadsBackAsTheRecordHoldsIt()
         const QString back = DecodeXlsxText(cells.value(QStringLiteral("A3")));
         QCOMPARE(back.size(), readBack.size());
         QVERIFY(back == readBack);  // compared whole; QCOMPARE would print 32,767 characters
+        if (!written.isNull())
+            QCOMPARE(cells.value(QStringLiteral("A3")), written);
         QCOMPARE(cells.value(QStringLiteral("B3")), QStringLiteral("x"));
         QCOMPARE(cells.value(QStringLiteral("A4")), QStringLiteral("下一行"));
         QCOMPARE(cells.value(QStringLiteral("B4")), QStringLiteral("y"));

@@ -98,20 +98,22 @@ private slots:
 
     // Whatever a record holds, the saved workbook is whole: every XML part parses, the cell reads
     // back (the format's escapes decoded) as the text written, cut at the cell's limit where it is
-    // longer and marked so, and the next row is there.
+    // longer and marked so (where the table names it, written as named), and the next row is there.
     void anyTextReadsBackAsTheRecordHoldsIt_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("readBack");
         QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("written");
         for (const TestSupport::HostileText& t : TestSupport::HostileTexts())
-            QTest::newRow(t.tag) << t.text << t.readBack << t.cut;
+            QTest::newRow(t.tag) << t.text << t.readBack << t.cut << t.written;
     }
     void anyTextReadsBackAsTheRecordHoldsIt()
     {
         QFETCH(QString, text);
         QFETCH(QString, readBack);
         QFETCH(bool, cut);
+        QFETCH(QString, written);
         QTemporaryDir dir;
         WorkbookEditor e;
         e.Open(fixture(QStringLiteral("fixture_paged.xlsx")));
@@ -127,6 +129,8 @@ private slots:
         const QString back = TestSupport::DecodeXlsxText(cells.value(QStringLiteral("B11")));
         QCOMPARE(back.size(), readBack.size());
         QVERIFY(back == readBack);  // compared whole; QCOMPARE would print 32,767 characters
+        if (!written.isNull())
+            QCOMPARE(cells.value(QStringLiteral("B11")), written);
         QCOMPARE(cells.value(QStringLiteral("B12")), QStringLiteral("下一行"));
         QCOMPARE(cells.value(QStringLiteral("F35")), QStringLiteral("F35"));  // the template's own text
         WorkbookEditor again;

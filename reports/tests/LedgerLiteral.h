@@ -1,7 +1,8 @@
 #pragma once
 // What the ledger's tests compare with: the ledger as the original statement computes it
-// (correlated sub-selects per total, then the separate zero and balance updates), on a report
-// connection of the test's own, and every cell of a recordset as text.
+// (correlated sub-selects per total, then the separate zero and balance updates, the balances
+// rounded to the totals' decimals), on a report connection of the test's own, and every cell of a
+// recordset as text.
 #include "KeyValue.h"
 #include "Recordset.h"
 #include "ReportConnection.h"
@@ -48,9 +49,11 @@ inline RecordsetPtr Rows(ReportConnection& mine, const QString& accounts)
                                  " totalExportQty =iif(val(totalExportQty)=0,0,totalExportQty),"
                                  " totalExportDefaultQty =iif(val(totalExportDefaultQty)=0,0,totalExportDefaultQty),"
                                  " totalExportWeight =iif(val(totalExportWeight)=0,0,totalExportWeight)"));
-    batch.AddItem(QStringLiteral("UPDATE temp_rpt_stock SET totalBlanceQty = val(totalImportQty) - val(totalExportQty),"
-                                 " totalBlanceDefaultQty = val(totalImportDefaultQty) - val(totalExportDefaultQty),"
-                                 " totalBlanceWeight = val(totalImportWeight) - val(totalExportWeight)"));
+    // the balances as the decimals they are: the totals' differences at the totals' decimals
+    batch.AddItem(QStringLiteral(
+        "UPDATE temp_rpt_stock SET totalBlanceQty = round(val(totalImportQty) - val(totalExportQty), 3),"
+        " totalBlanceDefaultQty = round(val(totalImportDefaultQty) - val(totalExportDefaultQty), 3),"
+        " totalBlanceWeight = round(val(totalImportWeight) - val(totalExportWeight), 2)"));
     const m_DBresult done = mine.RunBatch(batch);
     if (!done.isResult)
         throw DbError(done.str_MsgBox);

@@ -376,6 +376,50 @@ private slots:
         QCOMPARE(statuses, (QStringList{"禁用", "", "替代", ""}));
     }
 
+    // A balance shows and exports as the decimal difference of its totals: the grid's text, and a
+    // number in the workbook, as the totals beside it are (a text cell drops out of a sheet's SUM).
+    void balancesShowAndExportAsDecimals()
+    {
+        addGoods(5, QStringLiteral("D5"), QStringLiteral("面包"), 21, QStringLiteral("mb"));
+        addUnit(5, true, 1);
+        addBill(QStringLiteral("rk"), 3, 1, {{5, 1, 5230.7, 1234567.12}});
+        addBill(QStringLiteral("ck"), 3, 1, {{5, 1, 5000.35, 1234285.17}});
+        addGoods(6, QStringLiteral("D6"), QStringLiteral("牛奶"), 21, QStringLiteral("nn"));
+        addUnit(6, true, 1);
+        addBill(QStringLiteral("rk"), 3, 1, {{6, 1, 1234567.12, 0}});
+        addBill(QStringLiteral("ck"), 3, 1, {{6, 1, 1234285.165, 0}});
+        auto f = open();
+        QCOMPARE(rowCells(f.get(), QStringLiteral("D5"), 11, 19),
+                 (QStringList{"5230.7", "5000.35", "230.35", "1234567.12", "1234285.17", "281.95", "5230.7",
+                              "5000.35", "230.35"}));
+        QCOMPARE(rowCells(f.get(), QStringLiteral("D6"), 11, 19),
+                 (QStringList{"1234567.12", "1234285.165", "281.955", "0", "0", "0", "1234567.12", "1234285.165",
+                              "281.955"}));
+        Trigger(f.get(), "export");
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("导出完成！")});
+        const QStringList files = filesIn(QStringLiteral("qvPrint/generateXls"));
+        QCOMPARE(files.size(), 1);
+        QSet<QString> numbers;
+        const QString path = ProcessFuntion::AppFolder() + QStringLiteral("qvPrint/generateXls/") + files.first();
+        const QMap<QString, QString> cells = ReadXlsxCells(path, &numbers);
+        // 小件库存, 库存重量 and 默认件数库存 of each row, by its goods code
+        const QMap<QString, QStringList> expected{{QStringLiteral("D5"), {"230.35", "281.95", "230.35"}},
+                                                  {QStringLiteral("D6"), {"281.955", "0", "281.955"}}};
+        int found = 0;
+        for (int r = 3; cells.contains(QStringLiteral("C%1").arg(r)); ++r) {
+            const QStringList balances = expected.value(cells.value(QStringLiteral("C%1").arg(r)));
+            if (balances.isEmpty())
+                continue;
+            ++found;
+            for (int i = 0; i < 3; ++i) {
+                const QString address = QStringLiteral("%1%2").arg(QLatin1String("KNQ").at(i)).arg(r);
+                QVERIFY2(numbers.contains(address), qPrintable(address + QStringLiteral(": ") + cells.value(address)));
+                QVERIFY2(cells.value(address).toDouble() == balances[i].toDouble(), qPrintable(cells.value(address)));
+            }
+        }
+        QCOMPARE(found, 2);
+    }
+
     // 打印: one DataRow per listed row in the screen's order with the template's 14 elements, and
     // the print program started on the file.
     void printWritesTheListedRows()

@@ -158,6 +158,51 @@ private slots:
         QCOMPARE(VbFormat::NumberText(*balance), row->Text(QStringLiteral("totalBlanceQty")));
     }
 
+    // A balance is the exact decimal difference of its two totals, never their binary difference
+    // (230.349999999999): its text and its value, in the rebuilt rows and in the one-item read.
+    void balancesAreExactDecimals_data()
+    {
+        QTest::addColumn<QList<double>>("totals");    // pieces in and out, weight in and out; 0: none
+        QTest::addColumn<QStringList>("balances");  // pieces, weight, default units (of 1 piece)
+        QTest::newRow("5230.7 - 5000.35")
+            << QList<double>{5230.7, 5000.35, 0, 0} << QStringList{"230.35", "0", "230.35"};
+        QTest::newRow("1,234,567.12 - 1,234,285.165")
+            << QList<double>{1234567.12, 1234285.165, 0, 0} << QStringList{"281.955", "0", "281.955"};
+        QTest::newRow("a whole balance") << QList<double>{5230.7, 5000.7, 0, 0} << QStringList{"230", "0", "230"};
+        QTest::newRow("equal totals") << QList<double>{17.3, 17.3, 2.2, 2.2} << QStringList{"0", "0", "0"};
+        QTest::newRow("out only") << QList<double>{0, 2.25, 0, 1.5} << QStringList{"-2.25", "-1.5", "-2.25"};
+        QTest::newRow("weights with two decimals")
+            << QList<double>{0, 0, 1234567.12, 1234285.17} << QStringList{"0", "281.95", "0"};
+    }
+    void balancesAreExactDecimals()
+    {
+        QFETCH(QList<double>, totals);
+        QFETCH(QStringList, balances);
+        addType(20, QStringLiteral("饮料"));
+        addGoods(1, QStringLiteral("G1"), QStringLiteral("可乐"), 20);
+        addUnit(1, true, 1);
+        // one row a direction: 1 unit of the total's pieces, weighing the total's weight
+        if (totals[0] != 0 || totals[2] != 0)
+            addBill(QStringLiteral("rk"), 3, 1, {{1, 1, totals[0], totals[2]}});
+        if (totals[1] != 0 || totals[3] != 0)
+            addBill(QStringLiteral("ck"), 3, 1, {{1, 1, totals[1], totals[3]}});
+        dal_rpt_stock dal;
+        QVERIFY(dal.insert_temp_rpt_stock(kAccounts).isResult);
+        const QStringList fields{QStringLiteral("totalBlanceQty"), QStringLiteral("totalBlanceWeight"),
+                                 QStringLiteral("totalBlanceDefaultQty")};
+        for (const RecordsetPtr& rs : {dal.GetDataTable(kAccounts, idIs(1), nullptr, false),
+                                       dal.GetStockQtyForGoodCode(kAccounts, 1)}) {
+            QCOMPARE(rs->RecordCount(), 1);
+            for (int i = 0; i < fields.size(); ++i) {
+                QCOMPARE(rs->Text(fields[i]), balances[i]);
+                const QVariant value = rs->Fields(fields[i]);
+                QVERIFY(value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong);
+                QVERIFY2(value.toDouble() == balances[i].toDouble(),  // the decimal's own double, not one near it
+                         qPrintable(QString::number(value.toDouble(), 'g', 17)));
+            }
+        }
+    }
+
     void rowsPerDefaultUnit()
     {
         smallFixture();

@@ -13,6 +13,7 @@ struct HostileText {
     QString readBack;    // the cell's text as a spreadsheet program reads it
     bool cut = false;    // longer than a cell holds: the clerk is told
     QString exportBack;  // where the export reads back otherwise (null: as readBack)
+    QString written;     // the cell's text as both ways write it (null: not compared)
 };
 
 inline QList<HostileText> HostileTexts()
@@ -35,6 +36,15 @@ inline QList<HostileText> HostileTexts()
         same("two literal escapes in a row", QStringLiteral("_x0041__x0042_")),
         same("near escapes", QStringLiteral("_X0041_ _x00G1_ _x00411_ x_ _x_ _x")),
         same("shorter escapes LibreOffice reads", QStringLiteral("_x004_ _x41_ _x1_y")),
+        {"a shorter escape", QStringLiteral("_x4_"), QStringLiteral("_x4_"), false, QString(),
+         QStringLiteral("_x005F_x4_")},
+        // A literal "_x" with its digits is followed by a character whose escape begins with "_",
+        // which would close it: the export also writes a carriage return as "_x000D_".
+        same("literal escape before a control character", QStringLiteral("_x0041") + QChar(0x01)),
+        same("literal escape before U+FFFF", QStringLiteral("_x0041") + QChar(0xFFFF)),
+        same("literal escape before a carriage return", QStringLiteral("_x0041\r")),
+        {"shorter literal escape before a control character", QStringLiteral("_x12") + QChar(0x01),
+         QStringLiteral("_x12") + QChar(0x01), false, QString(), QStringLiteral("_x005F_x12_x0001_")},
         same("XML specials and formula-like", QStringLiteral("<a>&amp;\"' =1+1 @SUM(1)")),
         same("32,767 characters", QString(32767, QLatin1Char('a'))),
         {"33,000 characters", QString(33000, QChar(0x957F)), QString(32767, QChar(0x957F)), true},

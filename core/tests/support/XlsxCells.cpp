@@ -74,7 +74,7 @@ QByteArray readFile(const QString& path)
 
 }  // namespace
 
-QMap<QString, QString> ReadXlsxCells(const QString& path)
+QMap<QString, QString> ReadXlsxCells(const QString& path, QSet<QString>* numbers)
 {
     QMap<QString, QString> cells;
     const QByteArray zip = readFile(path);
@@ -93,6 +93,8 @@ QMap<QString, QString> ReadXlsxCells(const QString& path)
         const QDomElement c = list.at(i).toElement();
         const QString v = c.firstChildElement(QStringLiteral("v")).text();
         const QString type = c.attribute(QStringLiteral("t"));
+        if (numbers && (type.isEmpty() || type == QStringLiteral("n")) && !v.isEmpty())
+            numbers->insert(c.attribute(QStringLiteral("r")));
         // Shared texts, texts in the cell (a constant-memory workbook) and numbers.
         cells.insert(c.attribute(QStringLiteral("r")),
                      type == QStringLiteral("s")           ? shared.value(v.toInt())

@@ -4,14 +4,16 @@
 // It links neither the database nor libxlsxwriter, so qvPrint's tests may take it too.
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace TestSupport {
 
 // The texts of the first sheet's cells by address ("A1", "B2"), shared strings resolved, as
-// written (see DecodeXlsxText).
-QMap<QString, QString> ReadXlsxCells(const QString& path);
+// written (see DecodeXlsxText). `numbers`, where given, gets the addresses of the cells that hold
+// a number rather than a text.
+QMap<QString, QString> ReadXlsxCells(const QString& path, QSet<QString>* numbers = nullptr);
 
 // One entry of the zip package at the path (stored or deflated); empty when it is not there.
 QByteArray ReadZipEntry(const QString& zipPath, const QString& entry);
