@@ -4,11 +4,11 @@
 // committed batch; each open reads "linkDB.ini" again. Values are always bound (see SqlValue.h).
 // Behind that close the engine's handle and its prepared statements are kept for the next open,
 // as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
-// compaction; CloseConnectionAtExit at the exit). Every write, before its first statement, also after reads, finds the file
-// again as an open does, and looks again once it holds the write lock (a single statement is a
-// transaction of its own); the first read of each turn of the event loop (a screen's load) looks
-// whether the file still has its name, and so does Mostrel about once a second between actions
-// (WatchBetweenActions). A file replaced under its name (a backup renamed over it) ends the
+// compaction; CloseConnectionAtExit at the exit). Every write, before its first statement, also
+// after reads, finds the file again as an open does, and looks again once it holds the write lock
+// (a single statement is a transaction of its own); the first read of each turn of the event loop
+// (a screen's load) looks whether the file still has its name, and so does Mostrel about once a
+// second between actions (WatchBetweenActions). A file replaced under its name (a backup renamed over it) ends the
 // program with "数据库文件已被替换,系统即将退出!" before anything is run on the file that has the
 // name now; the log this program shared with the replaced file is written back into that file
 // and emptied on the way out, unless another program may have saved into it since

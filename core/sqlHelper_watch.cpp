@@ -109,9 +109,9 @@ void lookBetweenActions()
     if (g_shared && quiet(g_shared->db))
         Look(*g_shared);
     const std::vector<FileWatch*> watched = watchedList();  // an end lets connections go
+    const std::vector<FileWatch*>& now = watchedList();
     for (FileWatch* watch : watched)
-        if (!g_ending && std::find(watchedList().begin(), watchedList().end(), watch) != watchedList().end()
-            && quiet(watch->db))
+        if (!g_ending && std::find(now.begin(), now.end(), watch) != now.end() && quiet(watch->db))
             Look(*watch);
     if (g_lookObserver && !g_ending)
         g_lookObserver();
@@ -222,11 +222,16 @@ void SettleReplaced(FileWatch& watch)
 
 void Watch(FileWatch* watch)
 {
-    if (std::find(watchedList().begin(), watchedList().end(), watch) == watchedList().end())
-        watchedList().push_back(watch);
+    std::vector<FileWatch*>& list = watchedList();
+    if (std::find(list.begin(), list.end(), watch) == list.end())
+        list.push_back(watch);
 }
 
-void Unwatch(FileWatch* watch) { watchedList().erase(std::remove(watchedList().begin(), watchedList().end(), watch), watchedList().end()); }
+void Unwatch(FileWatch* watch)
+{
+    std::vector<FileWatch*>& list = watchedList();
+    list.erase(std::remove(list.begin(), list.end(), watch), list.end());
+}
 
 void WatchShared(FileWatch* watch) { g_shared = watch; }
 

@@ -156,10 +156,10 @@ int runIdle(const QString& folder, const QStringList& options)
             fflush(stdout);
         });
     write(2, "idle");
-    static ReportConnection report;  // the window's, alive until the end
     if (options.contains(QStringLiteral("report"))) {
         if (!sqlHelper::BackupDatabase(false).isResult)
             return 2;
+        static ReportConnection report;  // the window's, alive until the end
         report.MakeCurrent();
         report.Execute("select count(*) from t_conn");
     }
