@@ -818,22 +818,21 @@ void letGoAhead(OpenedAhead& opened)
     sqlite3_close_v2(opened.db);
 }
 
-// Makes the handle opened ahead the shared connection's when it was opened on `path` (true), else
-// lets it go (false: none was begun, or it was opened on another file); what the opening threw is
-// thrown here. The adopted handle is looked at at once: its file may have been replaced since its
-// open, which then ends the program.
-bool adoptOpenedAhead(const QString& path)
+// Makes the handle opened ahead, if one was begun, the shared connection's when it was opened on
+// `path`, else lets it go (it was opened on another file); what the opening threw is thrown here.
+// The adopted handle is looked at at once: its file may have been replaced since its open, which
+// then ends the program.
+void adoptOpenedAhead(const QString& path)
 {
     if (!g_ahead.valid())
-        return false;
+        return;
     OpenedAhead opened = g_ahead.get();
     if (opened.path != path) {
         letGoAhead(opened);
-        return false;
+        return;
     }
     adoptHandle(opened.db, opened.watch);
     Engine::Look(g_watch);
-    return true;
 }
 
 void dropOpenedAhead()

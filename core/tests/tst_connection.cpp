@@ -209,6 +209,15 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
 }
 
+// The next line a program of the test's printed, or "no answer: " and what it wrote to its errors.
+QString nextLineOf(QProcess& program)
+{
+    while (!program.canReadLine())
+        if (!program.waitForReadyRead(30000))
+            return QStringLiteral("no answer: ") + QString::fromUtf8(program.readAllStandardError());
+    return QString::fromUtf8(program.readLine()).trimmed();
+}
+
 // Another program on the file, run by the test (runHolder).
 class Holder {
 public:
@@ -228,13 +237,7 @@ public:
         m_program.write(QByteArray(command) + '\n');
         m_program.waitForBytesWritten();
     }
-    QString nextLine()
-    {
-        while (!m_program.canReadLine())
-            if (!m_program.waitForReadyRead(30000))
-                return QStringLiteral("no answer: ") + QString::fromUtf8(m_program.readAllStandardError());
-        return QString::fromUtf8(m_program.readLine()).trimmed();
-    }
+    QString nextLine() { return nextLineOf(m_program); }
     // The lines the program printed until it ended, and how it ended.
     QStringList toTheEnd()
     {
@@ -653,21 +656,15 @@ private slots:
         const QString backup = madeBackup();
         QProcess idle;
         idle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle"), folder->path(), QStringLiteral("looks")});
-        const auto nextLine = [&idle] {
-            while (!idle.canReadLine())
-                if (!idle.waitForReadyRead(30000))
-                    return QStringLiteral("no answer");
-            return QString::fromUtf8(idle.readLine()).trimmed();
-        };
         QString line;
-        while ((line = nextLine()) == QLatin1String("looked")) {
+        while ((line = nextLineOf(idle)) == QLatin1String("looked")) {
         }
         QCOMPARE(line, QStringLiteral("ready"));
         QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--writer", folder->path(), "3"}), 0);
         // the second look after the writer's end began after it
         idle.readAll();
         for (int looks = 0; looks < 2; ++looks)
-            QCOMPARE(nextLine(), QStringLiteral("looked"));
+            QCOMPARE(nextLineOf(idle), QStringLiteral("looked"));
         const QStringList expected = FileContents(backup);
         const QString replaced = folder->path() + QStringLiteral("replaced.db");
         QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
