@@ -182,13 +182,13 @@ ReportConnection::~ReportConnection()
 void ReportConnection::MakeCurrent()
 {
     const QString path = sqlHelper::DatabasePath();  // a missing file: the message and the end
-    if (d->db && path == d->watch.path && d->watch.identityKnown && !sqlHelper::CheckpointWithheld(d->db)) {
+    if (d->db && path == d->watch.path && d->watch.identity.known && !sqlHelper::CheckpointWithheld(d->db)) {
         // the same file, or one put in its place, which ends the program
         sqlHelper::Engine::Look(d->watch);
         return;
     }
     // Another folder: its file is opened. So is the file again after the connection read it as
-    // damaged (let go without the close's checkpoint).
+    // damaged (let go without the close's checkpoint), which must still be the program's file.
     d->close();
     d->db = sqlHelper::Engine::OpenWatched(d->watch, path, [&path] {
         sqlHelper::CheckDatabaseFile(path);

@@ -721,7 +721,7 @@ void dropHandle()
     g_db = nullptr;
     g_watch.db = nullptr;
     g_watch.path.clear();
-    g_watch.identityKnown = false;
+    g_watch.identity = Engine::FileIdentity();
 }
 
 // Whether `path` names another file than the one the handle was opened on under that same path: a
@@ -753,10 +753,11 @@ void checkBeforeRead()
 }
 
 // A new engine's handle on the file, once the file has passed its checks, and what it is on noted
-// in `watch` (the file the handle opened and its data version at that moment).
-sqlite3* newHandle(const QString& path, Engine::FileWatch& watch)
+// in `watch` (the file the handle opened and its data version at that moment); null when the file
+// under the name is not `programFile` (Engine::OpenNoted).
+sqlite3* newHandle(const QString& path, Engine::FileWatch& watch, const Engine::FileIdentity& programFile)
 {
-    return Engine::OpenWatched(watch, path, [&path] {
+    return Engine::OpenNoted(watch, path, programFile, [&path] {
         // Nothing is written to a file that is not a database of this system. The journal mode
         // belongs to the file (WAL when the build made it, the rollback journal in a networked
         // folder, which is changed with the file to itself): an ordinary open never sets it.
@@ -783,28 +784,33 @@ sqlite3* newHandle(const QString& path, Engine::FileWatch& watch)
     });
 }
 
-// Makes a handle the shared connection's, with what its open noted.
+// Makes a handle the shared connection's, with what its open noted; its file is the program's.
 void adoptHandle(sqlite3* db, const Engine::FileWatch& watch)
 {
     g_db = db;
     g_watch = watch;
     g_watch.letGo = dropHandle;
     Engine::WatchShared(&g_watch);
+    Engine::KeepProgramFile(g_watch);
 }
 
+// A new handle on the file: another file under the name than the program's ends the program.
 void openHandle(const QString& path)
 {
     Engine::FileWatch watch;
-    sqlite3* db = newHandle(path, watch);
+    sqlite3* db = newHandle(path, watch, Engine::ProgramFileAt(path));
+    if (!db)
+        Engine::EndOnReplacedFile(nullptr);
     adoptHandle(db, watch);
 }
 
 // An open begun ahead by BeginOpenConnection: the handle, the path it was opened on and what its
-// open noted.
+// open noted; or, with no handle, that the file under the name was not the program's file.
 struct OpenedAhead {
     sqlite3* db = nullptr;
     QString path;
     Engine::FileWatch watch;
+    bool replaced = false;
 };
 std::future<OpenedAhead> g_ahead;
 
@@ -819,9 +825,10 @@ void letGoAhead(OpenedAhead& opened)
 }
 
 // Makes the handle opened ahead, if one was begun, the shared connection's when it was opened on
-// `path`, else lets it go (it was opened on another file); what the opening threw is thrown here.
-// The adopted handle is looked at at once: its file may have been replaced since its open, which
-// then ends the program.
+// `path`, else lets it go (it was opened on another file); what the opening threw is thrown here,
+// and so is what it found: another file than the program's under the name ends the program. The
+// adopted handle is looked at at once: its file may have been replaced since its open, which then
+// ends the program.
 void adoptOpenedAhead(const QString& path)
 {
     if (!g_ahead.valid())
@@ -831,6 +838,8 @@ void adoptOpenedAhead(const QString& path)
         letGoAhead(opened);
         return;
     }
+    if (opened.replaced)
+        Engine::EndOnReplacedFile(nullptr);
     adoptHandle(opened.db, opened.watch);
     Engine::Look(g_watch);
 }
@@ -908,7 +917,7 @@ void OpenConnection()
     // which the engine's close writes back when this is the file's last connection and the file
     // still has its name. A handle that read its file as damaged is let go (without the close's
     // checkpoint) and the file opened anew.
-    if (g_db && !(g_watch.identityKnown && path == g_watch.path && !CheckpointWithheld(g_db)))
+    if (g_db && !(g_watch.identity.known && path == g_watch.path && !CheckpointWithheld(g_db)))
         dropHandle();
     if (!g_db)
         openHandle(path);
@@ -920,13 +929,18 @@ void BeginOpenConnection(const QString& path)
 {
     if (g_isOpen || g_db || g_ahead.valid())
         return;
-    g_ahead = std::async(std::launch::async, [path] {
+    // compared with the program's file as the program knows it now: the thread reads nothing of
+    // the program's state, and ends nothing (the statement that takes the handle does)
+    const Engine::FileIdentity programFile = Engine::ProgramFileAt(path);
+    g_ahead = std::async(std::launch::async, [path, programFile] {
         OpenedAhead opened;
-        opened.db = newHandle(path, opened.watch);
+        opened.db = newHandle(path, opened.watch, programFile);
         opened.path = path;
+        opened.replaced = !opened.db;
         // the engine reads the whole schema before a connection's first statement: read now,
         // any failure is met again, and reported, by that statement
-        sqlite3_exec(opened.db, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+        if (opened.db)
+            sqlite3_exec(opened.db, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
         Engine::OpenReached("ahead");
         return opened;
     });
@@ -949,6 +963,7 @@ void CloseConnectionAtExit()
     if (replacedUnderItsName(g_watch.path))
         Engine::SettleReplaced(g_watch);  // not the log beside the name
     dropHandle();
+    Engine::ForgetProgramFile();
 }
 
 bool IsConnectionOpen() { return g_isOpen; }

@@ -4,11 +4,14 @@
 // committed batch; each open reads "linkDB.ini" again. Values are always bound (see SqlValue.h).
 // Behind that close the engine's handle and its prepared statements are kept for the next open,
 // as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
-// compaction; CloseConnectionAtExit at the exit). Every write, before its first statement, also
+// compaction; CloseConnectionAtExit at the exit), while the program keeps the file it works on:
+// every later open of any connection compares the file under the name with it (a file's device,
+// inode and birth time; see Engine::ProgramFileAt). Every write, before its first statement, also
 // after reads, finds the file again as an open does, and looks again once it holds the write lock
 // (a single statement is a transaction of its own); the first read of each turn of the event loop
 // (a screen's load) looks whether the file still has its name, and so does Mostrel about once a
-// second between actions (WatchBetweenActions). A file replaced under its name (a backup renamed over it) ends the
+// second between actions (WatchBetweenActions), also while no connection holds the file. A file
+// replaced under its name (a backup renamed over it, another file made under it) ends the
 // program with "数据库文件已被替换,系统即将退出!" before anything is run on the file that has the
 // name now; the log this program shared with the replaced file is written back into that file
 // and emptied on the way out, unless another program may have saved into it since
@@ -107,11 +110,12 @@ bool OpenBegun();
 // compaction): the handle, and an open begun ahead that no statement took. When the file under the
 // handle was replaced under its name, the action would go on with the file that has the name now:
 // the program ends instead, as at a write (the message, the log settled by
-// Engine::EndOnReplacedFile), and the action does nothing more.
+// Engine::EndOnReplacedFile), and the action does nothing more. The program keeps its file: the
+// next open of any of its connections on that path must find it under the name.
 void CloseConnection();
 // The same at the program's exit (and whenever nothing goes on after it): a file replaced under
 // its name gets its log written back, as Engine::SettleReplaced decides, and the program is not
-// ended here.
+// ended here. The program's file is forgotten (the next open is a first one).
 void CloseConnectionAtExit();
 bool IsConnectionOpen();
 

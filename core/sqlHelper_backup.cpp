@@ -35,29 +35,41 @@ namespace {
 // either, so it is left alone a while.
 constexpr qint64 kEmptyCopyGraceSeconds = 60;
 
-// A connection of its own on the database in use, closed when it goes out of scope.
+// A connection of its own on the database in use, closed when it goes out of scope. It is opened
+// on the program's file only: another file under the name ends the program before anything is
+// read (Engine::OpenWatched). A file replaced under its name while the connection worked gets its
+// log written back at the close, as at the exit; the program's next action ends it.
 class OwnConnection {
 public:
     OwnConnection()
     {
         const QString file = DatabasePath();
-        CheckDatabaseFile(file);  // a backup or a compaction writes; never into a foreign file
-        const QByteArray path = file.toUtf8();
-        if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            const QString text = m_db ? ConnectionErrorText(m_db) : QStringLiteral("unable to open database file");
-            sqlite3_close(m_db);
-            m_db = nullptr;
-            throw DbError(text);
-        }
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 5000);
+        m_db = Engine::OpenWatched(m_watch, file, [&file] {
+            CheckDatabaseFile(file);  // a backup or a compaction writes; never into a foreign file
+            const QByteArray path = file.toUtf8();
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                const QString text = db ? ConnectionErrorText(db) : QStringLiteral("unable to open database file");
+                sqlite3_close(db);
+                throw DbError(text);
+            }
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, 5000);
+            return db;
+        });
     }
-    ~OwnConnection() { sqlite3_close_v2(m_db); }
+    ~OwnConnection()
+    {
+        if (Engine::Replaced(m_watch))
+            Engine::SettleReplaced(m_watch);  // not the log beside the name
+        Engine::Forget(m_watch);
+        sqlite3_close_v2(m_db);
+    }
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
 
     // Whether the file uses the write-ahead log.
-    bool logged() { return Engine::JournalIsLog(m_db); }
+    bool logged() const { return m_watch.logged; }
 
     // Runs one statement, the text bound to its one parameter when given; returns the engine's
     // result code and leaves its text in `error`.
@@ -83,6 +95,7 @@ public:
     }
 
 private:
+    Engine::FileWatch m_watch;
     sqlite3* m_db = nullptr;
 };
 

@@ -30,6 +30,26 @@ void ExpandIdLists(QString* sql, const Params& params);
 // value (drawn inside its write batch) throws DbError naming the parameter.
 int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QString& name);
 
+// A file as the system tells it from any other: its device, its inode and, where the file system
+// keeps one, its birth time. An inode number is given to a new file again once nobody holds the old
+// one (a file removed and another made under its name may get it); the birth time tells the two
+// apart. Read with statx(2), which opens nothing.
+struct FileIdentity {
+    bool known = false;  // false when no file has the name, or it could not be read
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool bornKnown = false;
+    qint64 bornSeconds = 0;
+    quint32 bornNanoseconds = 0;
+};
+// The identity of the file that `path` names now.
+FileIdentity IdentityOf(const QString& path);
+// Whether both are known and are one file: the same device and inode, and the same birth time
+// where both have one.
+bool SameFile(const FileIdentity& a, const FileIdentity& b);
+// Whether both are known and are two files.
+bool OtherFile(const FileIdentity& a, const FileIdentity& b);
+
 // The file under a connection, as the connection last found it under its name. A backup renamed
 // over the database file leaves every connection on the file it had (the replaced one), while the
 // log and its index beside the file go by the name and so are shared with the file that has it
@@ -39,9 +59,7 @@ int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QStrin
 struct FileWatch {
     sqlite3* db = nullptr;
     QString path;                 // the path the connection was opened by
-    bool identityKnown = false;   // the file's device and inode, when they could be read at the open
-    quint64 device = 0;
-    quint64 inode = 0;
+    FileIdentity identity;        // the file's, read at the open
     bool logged = false;          // the file uses the write-ahead log
     bool versionKnown = false;    // the data version read at the last look that found the file
     qint64 version = 0;
@@ -65,8 +83,35 @@ void Forget(FileWatch& watch);
 // connection of a file that lost its name, whose close would write the log beside the name (the
 // file that has the name now may own it) into that file and remove it.
 void LetGoUnnoted(FileWatch& watch);
-// Opens a handle with `open` and notes it in `watch` (NoteOpened), opening again while the file
-// under `path` changes during the open; the handle is returned. What `open` throws is thrown on.
+// The program's file: the path "linkDB.ini" names and the file that the first handle the program
+// kept on that path was opened on (KeepProgramFile). It lasts to the program's end, also while no
+// connection holds the file (备份数据, 压缩, 清空 and 初始化 let the shared handle go): a backup
+// renamed over it, or another file made under its name, is never taken for it. A handle kept on
+// another path (a folder changed in "linkDB.ini") makes that path's file the program's file.
+//
+// What a new handle on `path` is compared with: the program's file when `path` is its path. Unknown
+// (nothing to compare: the first open, another folder) else, and in a networked folder while no
+// connection of the program holds the file: there an inode number may be made by the client and
+// change once nothing holds the file, and a folder's attributes are cached for up to a minute, so
+// that only a held file is compared, by the connection that holds it.
+FileIdentity ProgramFileAt(const QString& path);
+// The file a handle was kept on (its watch as NoteOpened noted it) becomes the program's file.
+void KeepProgramFile(const FileWatch& watch);
+// The program's end (CloseConnectionAtExit): no program's file any more.
+void ForgetProgramFile();
+
+// Opens a handle with `open` and notes it in `watch` (NoteOpened). With `programFile` unknown (a
+// first open) it opens again while the file under `path` changes during the open. Else the file
+// under the name must be the program's file: before the open (stat), and after it, before the
+// handle's first statement (the engine's word that the file it holds still has the name, then the
+// path's identity) and once NoteOpened has read through it. Another file gives null, the handle let
+// go as LetGoUnnoted lets go. The handle is returned; what `open` throws is thrown on. Safe on a
+// thread of its own (the open begun ahead): it reads nothing of the program's state.
+sqlite3* OpenNoted(FileWatch& watch, const QString& path, const FileIdentity& programFile,
+                   const std::function<sqlite3*()>& open);
+// OpenNoted on the program's own thread, compared with ProgramFileAt(path): another file ends the
+// program (EndOnReplacedFile) before anything is read through the new handle; the handle returned
+// is the program's file's (KeepProgramFile).
 sqlite3* OpenWatched(FileWatch& watch, const QString& path, const std::function<sqlite3*()>& open);
 // Whether `path` now names another file than the one the connection was opened on (false when
 // either identity cannot be read).
@@ -89,12 +134,13 @@ void Watch(FileWatch* watch);
 void Unwatch(FileWatch* watch);
 // The shared connection's watch while it holds a handle (null when it holds none).
 void WatchShared(FileWatch* watch);
-// The end of the program when the file under `finder` was replaced under its name: the program's
-// other connections on that file are let go first, then the one that holds it (the shared
-// connection when it is on the file, else `finder`) writes the log back into that file and empties
-// it, when its data version is the one noted at its last look (nobody committed since, so the log
-// holds no save into the file that has the name now); each is let go without the close's own
-// checkpoint. Then "数据库文件已被替换,系统即将退出!" and the end.
+// The end of the program when the file under `finder` (null: the program's file) was replaced
+// under its name: the program's other connections on that file are let go first, then the one that
+// holds it (the shared connection when it is on the file, else `finder`, else a report window's)
+// writes the log back into that file and empties it, when its data version is the one noted at its
+// last look (nobody committed since, so the log holds no save into the file that has the name now);
+// each is let go without the close's own checkpoint. Then "数据库文件已被替换,系统即将退出!" and
+// the end.
 [[noreturn]] void EndOnReplacedFile(FileWatch* finder);
 
 }  // namespace sqlHelper::Engine

@@ -5,12 +5,15 @@
 
 #include "MsgBox.h"
 #include "ProcessFuntion.h"
+#include "sqlHelper_journal.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <algorithm>
 #include <vector>
 
@@ -29,18 +32,16 @@ std::vector<FileWatch*>& watchedList()
 FileWatch* g_shared = nullptr;
 bool g_ending = false;
 
+// The program's file (see ProgramFileAt): its path, its identity, and whether it lies in a
+// networked folder.
+struct {
+    QString path;
+    FileIdentity identity;
+    bool networked = false;
+} g_program;
+
 std::function<void(const char*)> g_openObserver;
 std::function<void()> g_lookObserver;
-
-bool identityOf(const QString& path, quint64* device, quint64* inode)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    *device = quint64(st.st_dev);
-    *inode = quint64(st.st_ino);
-    return true;
-}
 
 // The engine's data version of the connection's file, read in a read transaction of its own (which
 // is where the engine sees another connection's commits); false when it cannot be read.
@@ -70,9 +71,21 @@ bool lostItsName(sqlite3* db)
     return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
-bool sameFile(const FileWatch& a, const FileWatch& b)
+// Whether the connection holds a handle on the file.
+bool holds(const FileWatch* watch, const FileIdentity& file)
 {
-    return a.db && b.db && a.identityKnown && b.identityKnown && a.device == b.device && a.inode == b.inode;
+    return watch && watch->db && SameFile(watch->identity, file);
+}
+
+// Whether a connection of the program holds a handle opened on the path.
+bool heldByAConnection(const QString& path)
+{
+    if (g_shared && g_shared->db && g_shared->path == path)
+        return true;
+    for (const FileWatch* watch : watchedList())
+        if (watch->db && watch->path == path)
+            return true;
+    return false;
 }
 
 // Lets go of a connection on the replaced file without the close's checkpoint, which would write
@@ -113,11 +126,67 @@ void lookBetweenActions()
     for (FileWatch* watch : watched)
         if (!g_ending && std::find(now.begin(), now.end(), watch) != now.end() && quiet(watch->db))
             Look(*watch);
+    // the program's file while no connection holds it (备份数据 let it go, say)
+    if (!g_ending && !heldByAConnection(g_program.path)) {
+        const FileIdentity file = ProgramFileAt(g_program.path);
+        if (OtherFile(IdentityOf(g_program.path), file))
+            EndOnReplacedFile(nullptr);
+    }
     if (g_lookObserver && !g_ending)
         g_lookObserver();
 }
 
 }  // namespace
+
+FileIdentity IdentityOf(const QString& path)
+{
+    FileIdentity id;
+    struct statx st {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0
+        || !(st.stx_mask & STATX_INO))
+        return id;
+    id.known = true;
+    id.device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
+    id.inode = quint64(st.stx_ino);
+    id.bornKnown = (st.stx_mask & STATX_BTIME) != 0;
+    if (id.bornKnown) {
+        id.bornSeconds = qint64(st.stx_btime.tv_sec);
+        id.bornNanoseconds = quint32(st.stx_btime.tv_nsec);
+    }
+    return id;
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.known && b.known && a.device == b.device && a.inode == b.inode
+           && (!a.bornKnown || !b.bornKnown
+               || (a.bornSeconds == b.bornSeconds && a.bornNanoseconds == b.bornNanoseconds));
+}
+
+bool OtherFile(const FileIdentity& a, const FileIdentity& b) { return a.known && b.known && !SameFile(a, b); }
+
+FileIdentity ProgramFileAt(const QString& path)
+{
+    if (path.isEmpty() || path != g_program.path || (g_program.networked && !heldByAConnection(path)))
+        return FileIdentity();
+    return g_program.identity;
+}
+
+void KeepProgramFile(const FileWatch& watch)
+{
+    if (watch.path == g_program.path && SameFile(watch.identity, g_program.identity))
+        return;
+    g_program.path = watch.path;
+    g_program.identity = watch.identity;
+    g_program.networked = IsNetworkFolder(watch.path);
+}
+
+void ForgetProgramFile()
+{
+    g_program.path.clear();
+    g_program.identity = FileIdentity();
+    g_program.networked = false;
+}
 
 bool JournalIsLog(sqlite3* db)
 {
@@ -139,7 +208,7 @@ bool NoteOpened(FileWatch& watch, sqlite3* db, const QString& path)
     // file that has the name now; and the identity before the engine's look at the file it holds,
     // so that an identity read after a rename is never taken for the handle's
     watch.versionKnown = watch.logged && readVersion(watch, &watch.version);
-    watch.identityKnown = identityOf(path, &watch.device, &watch.inode);
+    watch.identity = IdentityOf(path);
     return !lostItsName(db);
 }
 
@@ -151,23 +220,46 @@ void LetGoUnnoted(FileWatch& watch)
         sqlite3_close_v2(watch.db);
     }
     watch.db = nullptr;
-    watch.identityKnown = false;
+    watch.identity = FileIdentity();
 }
 
-sqlite3* OpenWatched(FileWatch& watch, const QString& path, const std::function<sqlite3*()>& open)
+sqlite3* OpenNoted(FileWatch& watch, const QString& path, const FileIdentity& programFile,
+                   const std::function<sqlite3*()>& open)
 {
+    const bool compared = programFile.known;
+    const auto otherThanTheProgramFile = [&] { return compared && OtherFile(IdentityOf(path), programFile); };
     // A backup is renamed into place once: a second open finds the file that has the name now.
     // The bound only keeps a file renamed over and over from holding the program here.
     constexpr int kAttempts = 100;
     for (int attempt = 1;; ++attempt) {
+        if (otherThanTheProgramFile())
+            return nullptr;
         sqlite3* db = open();
         OpenReached("opened");
+        // Nothing is read through a handle on another file: with the rollback journal, a fresh
+        // connection's first read plays a journal beside the name back into the file it holds.
+        if (compared && (lostItsName(db) || otherThanTheProgramFile())) {
+            watch.db = db;
+            LetGoUnnoted(watch);
+            return nullptr;
+        }
         if (NoteOpened(watch, db, path))
             return db;
         LetGoUnnoted(watch);
+        if (compared)
+            return nullptr;
         if (attempt == kAttempts)
             throw DbError(QStringLiteral("unable to open database file"));
     }
+}
+
+sqlite3* OpenWatched(FileWatch& watch, const QString& path, const std::function<sqlite3*()>& open)
+{
+    sqlite3* db = OpenNoted(watch, path, ProgramFileAt(path), open);
+    if (!db)
+        EndOnReplacedFile(nullptr);
+    KeepProgramFile(watch);
+    return db;
 }
 
 void OpenReached(const char* moment)
@@ -183,13 +275,7 @@ void Forget(FileWatch& watch)
     watch.versionKnown = false;
 }
 
-bool Replaced(const FileWatch& watch)
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    return watch.db && watch.identityKnown && identityOf(watch.path, &device, &inode)
-           && (device != watch.device || inode != watch.inode);
-}
+bool Replaced(const FileWatch& watch) { return watch.db && OtherFile(IdentityOf(watch.path), watch.identity); }
 
 void Look(FileWatch& watch)
 {
@@ -238,13 +324,19 @@ void WatchShared(FileWatch* watch) { g_shared = watch; }
 void EndOnReplacedFile(FileWatch* finder)
 {
     g_ending = true;
-    FileWatch* holder = g_shared && sameFile(*g_shared, *finder) ? g_shared : finder;
+    const FileIdentity file = finder ? finder->identity : g_program.identity;
     const std::vector<FileWatch*> watched = watchedList();
+    FileWatch* holder = holds(g_shared, file) ? g_shared : finder;
     for (FileWatch* watch : watched)
-        if (watch != holder && sameFile(*watch, *finder))
+        if (!holder && holds(watch, file))
+            holder = watch;
+    for (FileWatch* watch : watched)
+        if (watch != holder && holds(watch, file))
             letGoWithoutCheckpoint(watch);
-    SettleReplaced(*holder);
-    letGoWithoutCheckpoint(holder);
+    if (holder) {
+        SettleReplaced(*holder);
+        letGoWithoutCheckpoint(holder);
+    }
     MsgBox::Warn(QStringLiteral("数据库文件已被替换,系统即将退出!"));
     g_ending = false;  // a test's ending goes on; the program's ends here
     ProcessFuntion::EndProgram(1);

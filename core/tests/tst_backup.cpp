@@ -251,14 +251,16 @@ private slots:
         QCOMPARE(FileContents(backup).last(), QStringLiteral("ok"));
     }
 
-    // A backup put back in a local folder (nothing open on the file) goes on in the write-ahead
-    // log: a save goes through while a report's read is held open on another connection.
+    // A backup put back in a local folder (nothing open on the file: a program started anew on
+    // it) goes on in the write-ahead log: a save goes through while a report's read is held open
+    // on another connection.
     void restoredBackupSavesBesideAReport()
     {
-        ProgramFolder folder;
+        ProgramFolder made;
         MessageRecorder messages;
         const m_DBresult r = sqlHelper::BackupDatabase(false);
         QVERIFY2(r.isResult, qPrintable(r.str_MsgBox));
+        ProgramFolder folder;
         QVERIFY(QFile::remove(folder.dbPath()));
         QVERIFY(QFile::copy(r.drawn.value("backupFile").toString(), folder.dbPath()));
 

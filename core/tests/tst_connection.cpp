@@ -10,6 +10,7 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 #include "sqlHelper_backup.h"
+#include "sqlHelper_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,9 +20,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <atomic>
 #include <iostream>
 #include <string>
 
@@ -141,9 +144,10 @@ int runHolder(const QString& folder, const QString& who)
 }
 
 // A program left open with nobody at it: it saves a row, says "ready", and waits in a question
-// box's loop. With "report" it then makes a backup, which lets the shared connection's handle go,
-// and opens a report window's connection, which alone holds the file while it waits; with "looks"
-// it says "looked" after each look at the file between actions.
+// box's loop. With "backup" it then makes a backup, which lets the shared connection's handle go,
+// so that nothing of it holds the file while it waits; with "report" it makes a backup and opens a
+// report window's connection, which alone holds the file; with "looks" it says "looked" after each
+// look at the file between actions.
 int runIdle(const QString& folder, const QStringList& options)
 {
     ProcessFuntion::SetAppFolder(folder);
@@ -156,6 +160,8 @@ int runIdle(const QString& folder, const QStringList& options)
             fflush(stdout);
         });
     write(2, "idle");
+    if (options.contains(QStringLiteral("backup")) && !sqlHelper::BackupDatabase(false).isResult)
+        return 2;
     if (options.contains(QStringLiteral("report"))) {
         if (!sqlHelper::BackupDatabase(false).isResult)
             return 2;
@@ -173,17 +179,38 @@ int runIdle(const QString& folder, const QStringList& options)
 }
 
 // A program that saves and is killed before it closes the file: its log stays beside the name.
-int runKilled(const QString& folder)
+// It inserts 200 rows, or with "update" changes the row of id 1 in place, so that its log holds
+// that row's page alone (not the file's first page, which holds the header).
+int runKilled(const QString& folder, const QString& how)
 {
     ProcessFuntion::SetAppFolder(folder);
     SysVar.Sys_dbName = QStringLiteral("zdx.db");
     KeyValue saves;
-    for (int i = 0; i < 200; ++i)
+    if (how == QLatin1String("update"))
+        saves.AddItem("update t_conn set who='killed' where id=1");
+    for (int i = 0; i < 200 && how != QLatin1String("update"); ++i)
         saves.AddItem(QString::number(i), kInsert,
                       {{"@id", SqlValue::NewId("t_conn")}, {"@who", QStringLiteral("killed").repeated(100)}});
     if (!sqlHelper::ExecuteSqlTran(saves).isResult)
         return 1;
     _exit(0);
+}
+
+// A program that reads the table and then t_spoiled, a table whose page is damaged; prints the
+// rows of the first and the refusal of the second, then ends as Mostrel ends.
+int runReadDamaged(const QString& folder)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    try {
+        printf("rows %d\n", sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt());
+        sqlHelper::ExecuteSql("select * from t_spoiled");
+        printf("read the damaged table\n");
+    } catch (const DbError& e) {
+        printf("refused %s\n", qPrintable(e.description()));
+    }
+    sqlHelper::CloseConnectionAtExit();
+    return 0;
 }
 
 // A program's start: the open begun ahead, then the first statement; prints the rows it read, or
@@ -200,6 +227,19 @@ int runStart(const QString& folder)
     }
     sqlHelper::CloseConnectionAtExit();
     return 0;
+}
+
+// Spoils the page of a table that holds its rows (a table of one page), in a file that no
+// connection of this process holds: the list of tables stays sound, a read of the table is refused
+// as damaged.
+bool spoilTable(const QString& path, const QString& table)
+{
+    const int page =
+        ValueInFile(path, QStringLiteral("select rootpage from sqlite_master where name='%1'").arg(table)).toInt();
+    const int size = ValueInFile(path, QStringLiteral("PRAGMA page_size")).toInt();
+    QFile file(path);
+    return page > 1 && size > 0 && file.open(QIODevice::ReadWrite) && file.seek(qint64(page - 1) * size)
+           && file.write(QByteArray(size, char(0xA5))) == size;
 }
 
 // The bytes of a file ("missing" when there is none).
@@ -238,6 +278,12 @@ public:
         m_program.waitForBytesWritten();
     }
     QString nextLine() { return nextLineOf(m_program); }
+    // Ends it as a crash or a power cut does: its log stays as it left it.
+    void kill()
+    {
+        m_program.kill();
+        m_program.waitForFinished(10000);
+    }
     // The lines the program printed until it ended, and how it ended.
     QStringList toTheEnd()
     {
@@ -618,12 +664,13 @@ private slots:
     // A program left open with nobody at it, waiting under a question box, ends within seconds of
     // the rename, and lets go of the log as at an action.
     // Also when only a report window's connection holds the file (the shared connection's handle
-    // let go by a backup).
+    // let go by a backup), and when nothing of the program holds it since its backup.
     void idleProgramEndsWithinSeconds_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::newRow("the shared connection holds the file") << QStringList();
         QTest::newRow("a report window's connection alone") << QStringList{QStringLiteral("report")};
+        QTest::newRow("nothing holds it since a backup") << QStringList{QStringLiteral("backup")};
     }
     void idleProgramEndsWithinSeconds()
     {
@@ -718,18 +765,22 @@ private slots:
     // A start during which the backup is renamed in: while its handle was being opened (the
     // handle, on the replaced file, is let go and the restored file opened: the start goes on
     // with it), or after the open begun ahead was done and before the first statement took it
-    // (the program ends). Either way nothing reaches the replaced file, and the restored file
-    // reads as the backup, with the start's save when it went on.
+    // (the program ends, whether that statement writes or, as Mostrel's start does, reads).
+    // Either way nothing reaches the replaced file, and the restored file reads as the backup,
+    // with the start's save when it went on.
     void fileReplacedDuringTheStart_data()
     {
         QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("firstReads");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("while the handle is opened") << "opened" << false;
-        QTest::newRow("before the first statement") << "ahead" << true;
+        QTest::newRow("while the handle is opened") << "opened" << false << false;
+        QTest::newRow("before the first statement") << "ahead" << false << true;
+        QTest::newRow("before the first statement, a read") << "ahead" << true << true;
     }
     void fileReplacedDuringTheStart()
     {
         QFETCH(QString, moment);
+        QFETCH(bool, firstReads);
         QFETCH(bool, ends);
         write(1, "before");
         const QString backup = madeBackup();
@@ -746,7 +797,11 @@ private slots:
         MessageRecorder messages;
         QString outcome = QStringLiteral("went on");
         try {
-            write(3, "start");
+            if (firstReads)
+                outcome += QStringLiteral(", read %1 rows")
+                               .arg(sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt());
+            else
+                write(3, "start");
         } catch (const ProgramEnded&) {
             outcome = QStringLiteral("ended");
         }
@@ -800,6 +855,203 @@ private slots:
         QVERIFY(start.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()).trimmed(), QStringLiteral("rows 1"));
         QCOMPARE(FileContents(folder->dbPath()), expected);
+    }
+
+    // A file read as damaged keeps itself and the log beside it byte for byte: the log may be
+    // another file's, and the close's checkpoint would write it in. Refused at the start's check
+    // as no database (its header spoiled, a killed program's log beside it holding a page of a
+    // table), or read as damaged after a start that passed the check (a table's page spoiled,
+    // a killed program's log beside it).
+    void damagedFileKeepsItsLog_data()
+    {
+        QTest::addColumn<QString>("spoiled");
+        QTest::addColumn<QString>("killed");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no database at the start's check") << "header" << "update" << "--start"
+                                                          << "refused file is not a database";
+        QTest::newRow("a table damaged, read after the start")
+            << "table" << "" << "--read-damaged" << "rows 201\nrefused 数据库文件已损坏!\ndatabase disk image is malformed";
+    }
+    void damagedFileKeepsItsLog()
+    {
+        QFETCH(QString, spoiled);
+        QFETCH(QString, killed);
+        QFETCH(QString, program);
+        QFETCH(QString, said);
+        write(1, "before");
+        sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
+        sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path(), killed}), 0);
+        if (spoiled == QLatin1String("table")) {
+            QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        } else {
+            QFile file(folder->dbPath());  // an impossible page size
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(16) && file.write("\xA5\xA5", 2) == 2);
+        }
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        const QByteArray file = bytesOf(folder->dbPath());
+        const QByteArray logBytes = bytesOf(log);
+        QVERIFY(logBytes.size() > 0 && logBytes != "missing");
+
+        QProcess start;
+        start.start(QCoreApplication::applicationFilePath(), {program, folder->path()});
+        QVERIFY(start.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(start.readAllStandardOutput()).trimmed(), said);
+        QVERIFY(bytesOf(folder->dbPath()) == file);
+        QVERIFY(bytesOf(log) == logBytes);
+    }
+
+    // Every code of a damaged file marks the connection to close without the close's checkpoint,
+    // the extended ones too; other failures do not.
+    void damagedCodesWithholdTheCheckpoint_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("withheld");
+        QTest::newRow("SQLITE_CORRUPT") << SQLITE_CORRUPT << true;
+        QTest::newRow("SQLITE_CORRUPT_INDEX") << SQLITE_CORRUPT_INDEX << true;
+        QTest::newRow("SQLITE_CORRUPT_SEQUENCE") << SQLITE_CORRUPT_SEQUENCE << true;
+        QTest::newRow("SQLITE_NOTADB") << SQLITE_NOTADB << true;
+        QTest::newRow("SQLITE_BUSY") << SQLITE_BUSY << false;
+        QTest::newRow("SQLITE_FULL") << SQLITE_FULL << false;
+        QTest::newRow("SQLITE_IOERR_SHORT_READ") << SQLITE_IOERR_SHORT_READ << false;
+    }
+    void damagedCodesWithholdTheCheckpoint()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, withheld);
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlHelper::WithholdCheckpointIfDamaged(db, code), withheld);
+        QCOMPARE(sqlHelper::CheckpointWithheld(db), withheld);
+        sqlite3_close(db);
+    }
+
+    // A report window's connection that read its file as damaged is opened again at its next
+    // search; a backup renamed over the file meanwhile ends the program there, and nothing is read
+    // from the restored file or written to either.
+    void reportReadAsDamagedEndsAtItsNextSearch()
+    {
+        write(1, "before");
+        sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
+        sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        const QString backup = madeBackup();
+        sqlHelper::CloseConnectionAtExit();
+        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        ReportConnection report;
+        report.MakeCurrent();
+        QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 1);
+        QString refusal;
+        try {
+            report.Execute("select * from t_spoiled");
+        } catch (const DbError& e) {
+            refusal = e.description();
+        }
+        QVERIFY2(refusal.startsWith(QStringLiteral("数据库文件已损坏!")), qPrintable(refusal));
+        const QStringList expected = FileContents(backup);
+        const QByteArray replacedBytes = bytesOf(folder->dbPath());
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, report.MakeCurrent());
+        QCOMPARE(messages.texts(), QStringList{kReplacedMessage});
+        QVERIFY(!report.IsOpen());
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QVERIFY(bytesOf(replaced) == replacedBytes);
+    }
+
+    // A start during whose open the backup is renamed in, another program then saving into the
+    // restored file and staying: the handle opened on the replaced file, that file's last
+    // connection, read through the log beside the name (the other program's) and is let go
+    // without the close's checkpoint, which would write that log into the replaced file and
+    // remove it. The start goes on with the restored file; the replaced file keeps its bytes, and
+    // the other program's save is in the restored file once it has ended.
+    void refusedHandleLeavesTheLogAlone()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        sqlHelper::CloseConnectionAtExit();
+        const QByteArray before = bytesOf(folder->dbPath());
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        std::unique_ptr<Holder> other;
+        QString saved;
+        sqlHelper::SetOpenObserver([&](const char* reached) {
+            if (other || qstrcmp(reached, "opened") != 0 || !RestoreBackup(backup, folder->dbPath(), replaced))
+                return;
+            other = std::make_unique<Holder>(folder->path(), QStringLiteral("other"));
+            other->tell("save");
+            saved = other->nextLine();
+        });
+        MessageRecorder messages;
+        write(3, "start");
+        sqlHelper::SetOpenObserver(nullptr);
+        QCOMPARE(saved, QStringLiteral("saved"));
+        QCOMPARE(messages.texts(), QStringList());
+        sqlHelper::CloseConnectionAtExit();
+        other.reset();
+        QVERIFY(bytesOf(replaced) == before);
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='other'"), 1);
+        QCOMPARE(rowsIn(folder->dbPath(), "where who='start'"), 1);
+    }
+
+    // An open begun ahead, done when the backup is renamed in, that no statement takes: the start
+    // ends before its first statement. When another program saved into the restored file since
+    // (and stays), the log beside the name holds that save: the handle, the replaced file's last
+    // connection, is let go without writing it in, and the replaced file keeps its bytes. When the
+    // log holds the replaced file's own saves, of a program killed since, and nobody committed
+    // since the open, the handle writes them back into the replaced file and empties the log: the
+    // restored file reads exactly the backup.
+    void openAheadLetGoOnAReplacedFile_data()
+    {
+        QTest::addColumn<bool>("savedIntoTheRestored");
+        QTest::newRow("another program saved into the restored file") << true;
+        QTest::newRow("a killed program's saves in the log") << false;
+    }
+    void openAheadLetGoOnAReplacedFile()
+    {
+        QFETCH(bool, savedIntoTheRestored);
+        write(1, "before");
+        const QString backup = madeBackup();
+        const QStringList expected = FileContents(backup);
+        std::unique_ptr<Holder> killed;
+        if (!savedIntoTheRestored) {
+            killed = std::make_unique<Holder>(folder->path(), QStringLiteral("killed"));
+            killed->tell("save");
+            QCOMPARE(killed->nextLine(), QStringLiteral("saved"));
+        }
+        sqlHelper::CloseConnectionAtExit();
+        const QByteArray before = bytesOf(folder->dbPath());
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        std::atomic<int> renamed{0};  // 1 done, 2 failed
+        sqlHelper::SetOpenObserver([&](const char* reached) {
+            if (qstrcmp(reached, "ahead") == 0)
+                renamed = RestoreBackup(backup, folder->dbPath(), replaced) ? 1 : 2;
+        });
+        sqlHelper::BeginOpenConnection(folder->dbPath());
+        for (int i = 0; i < 3000 && renamed == 0; ++i)
+            QThread::msleep(10);
+        if (killed)
+            killed->kill();
+        {
+            Holder other(folder->path(), QStringLiteral("other"));
+            if (savedIntoTheRestored && renamed == 1) {
+                other.tell("save");
+                QCOMPARE(other.nextLine(), QStringLiteral("saved"));
+            }
+            sqlHelper::CloseConnectionAtExit();
+            sqlHelper::SetOpenObserver(nullptr);
+        }
+        QCOMPARE(int(renamed), 1);
+        if (savedIntoTheRestored) {
+            QVERIFY(bytesOf(replaced) == before);
+            QCOMPARE(rowsIn(folder->dbPath(), "where who='other'"), 1);
+        } else {
+            QCOMPARE(rowsIn(replaced, "where who='killed'"), 1);
+            QCOMPARE(FileContents(folder->dbPath()), expected);
+        }
     }
 
     // An open begun ahead (while the program builds its window) serves the next statement when
@@ -918,8 +1170,10 @@ int main(int argc, char** argv)
         return runHolder(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc >= 3 && QByteArray(argv[1]) == "--idle")
         return runIdle(QString::fromLocal8Bit(argv[2]), app.arguments().mid(3));
-    if (argc == 3 && QByteArray(argv[1]) == "--killed")
-        return runKilled(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "--killed")
+        return runKilled(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    if (argc == 3 && QByteArray(argv[1]) == "--read-damaged")
+        return runReadDamaged(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QByteArray(argv[1]) == "--start")
         return runStart(QString::fromLocal8Bit(argv[2]));
     TstConnection t;

@@ -153,14 +153,21 @@ private slots:
         QCOMPARE(SysVar.Sys_funJoinCode, QStringLiteral("0"));
     }
 
-    // A file emptied or replaced while the program runs is refused at the next open as well.
+    // A file removed while the program runs, with no connection holding it (a backup let it go),
+    // and an empty one made under its name: another file, though it may get the inode number of
+    // the one removed. The next open ends the program with the message where the file system keeps
+    // birth times, and writes nothing to the file or beside it.
     void fileSpoiledWhileRunningIsRefused()
     {
         ProgramFolder folder;
         mod_public::InitSysVar();
         sqlHelper::CloseConnection();
+        if (!QFileInfo(folder.dbPath()).fileTime(QFileDevice::FileBirthTime).isValid())
+            QSKIP("this file system keeps no birth times");
         const QByteArray bytes = SpoilDatabase(folder.dbPath(), "empty");
-        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select count(*) from tb_user"));
+        MessageRecorder msgs;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, sqlHelper::ExecuteSql("select count(*) from tb_user"));
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
         QFile f(folder.dbPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);

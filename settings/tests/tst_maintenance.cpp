@@ -6,11 +6,13 @@
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 #include "sqlHelper_backup.h"
+#include "sqlHelper_journal.h"
 #include "VbFormat.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -273,22 +275,28 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
-    // 备份数据, 清空 and 初始化 (each after its silent backup, as the options window runs them) and
-    // the compaction, in the second after a backup was renamed over the file this program holds:
-    // the program ends with the message and the action does nothing, no backup made and nothing
-    // cleared. The restored file reads exactly the backup; the replaced file holds every save told
-    // done, the last one from the log the program shared with it.
+    // 备份数据, 清空 and 初始化 (each after its silent backup, as the options window runs them),
+    // the compaction and a plain save, in the second after a backup was renamed over the file this
+    // program works on: whether it saved since 备份数据 (its handle holds the file) or not (备份数据
+    // let the file go, and nothing of the program holds it), the program ends with the message and
+    // the action does nothing, no backup made and nothing cleared. The restored file reads exactly
+    // the backup; the replaced file holds every save told done, the last one from the log the
+    // program shared with it.
     void actionsAfterARenameEndTheProgram_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("备份数据") << "backup";
-        QTest::newRow("清空") << "clear";
-        QTest::newRow("初始化") << "initialise";
-        QTest::newRow("压缩") << "compact";
+        QTest::addColumn<bool>("savedSince");
+        const QList<std::pair<const char*, const char*>> actions = {
+            {"备份数据", "backup"}, {"清空", "clear"}, {"初始化", "initialise"}, {"压缩", "compact"}, {"保存", "save"}};
+        for (const auto& [caption, action] : actions) {
+            QTest::addRow("%s, saved since the backup", caption) << action << true;
+            QTest::addRow("%s, nothing since the backup", caption) << action << false;
+        }
     }
     void actionsAfterARenameEndTheProgram()
     {
         QFETCH(QString, action);
+        QFETCH(bool, savedSince);
         seedEverything();
         QString backup;
         {
@@ -296,7 +304,8 @@ private slots:
             backup = dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
         }
         QVERIFY(QFile::exists(backup));
-        exec("insert into tb_events (id,eventContent,createUserId) values (9002,'复盘',1)");
+        if (savedSince)
+            exec("insert into tb_events (id,eventContent,createUserId) values (9002,'复盘',1)");
         const QStringList expected = FileContents(backup);
         const QStringList backups = backupFiles(folder->path());
         const QString replaced = folder->path() + QStringLiteral("replaced.db");
@@ -315,13 +324,92 @@ private slots:
                 dal_options().Initialise();
             else if (action == QLatin1String("compact"))
                 dal_options::Compact();
+            else if (action == QLatin1String("save"))
+                exec("insert into tb_events (id,eventContent,createUserId) values (9003,'盘后',1)");
         }());
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
         QCOMPARE(backupFiles(folder->path()), backups);
         QCOMPARE(FileContents(folder->dbPath()), expected);
         for (const QString& table : {QStringLiteral("tb_rk_head"), QStringLiteral("tb_goods_head"), QStringLiteral("tb_location")})
             QCOMPARE(ValueInFile(replaced, QStringLiteral("select count(*) from ") + table), QStringLiteral("1"));
-        QCOMPARE(ValueInFile(replaced, "select eventContent from tb_events where id=9002"), QStringLiteral("复盘"));
+        QCOMPARE(ValueInFile(replaced, "select eventContent from tb_events where id=9002"),
+                 savedSince ? QStringLiteral("复盘") : QString());
+        QCOMPARE(ValueInFile(replaced, "select count(*) from tb_events where id=9003"), QStringLiteral("0"));
+    }
+
+    // After 备份数据 nothing of the program holds the file. A folder changed in "linkDB.ini" then
+    // sends the next save to the new folder's file, the file the program works on following the
+    // folder, whatever became of the old folder's file meanwhile (here a backup renamed over it).
+    void folderChangedAfterABackupIsFollowed()
+    {
+        seedEverything();
+        QString backup;
+        {
+            MessageRecorder quiet;
+            backup = dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
+        }
+        const QString data = folder->path() + QStringLiteral("data/");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::copy(folder->dbPath(), data + QStringLiteral("zdx.db")));
+        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
+        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", data, ini));
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), folder->path() + QStringLiteral("replaced.db")));
+
+        MessageRecorder messages;
+        exec("insert into tb_events (id,eventContent,createUserId) values (9003,'新库',1)");
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ValueInFile(data + QStringLiteral("zdx.db"), "select eventContent from tb_events where id=9003"),
+                 QStringLiteral("新库"));
+        QCOMPARE(FileContents(folder->dbPath()), FileContents(backup));
+    }
+
+    // After 备份数据 the file is removed and the backup copied under its name (no rename): another
+    // file, though the system may give it the inode number of the one removed. The next save ends
+    // the program with the message and writes nothing, where the file system keeps birth times.
+    void fileMadeAnewAfterABackupEndsTheProgram()
+    {
+        seedEverything();
+        QString backup;
+        {
+            MessageRecorder quiet;
+            backup = dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
+        }
+        if (!QFileInfo(folder->dbPath()).fileTime(QFileDevice::FileBirthTime).isValid())
+            QSKIP("this file system keeps no birth times");
+        QVERIFY(QFile::remove(folder->dbPath()));
+        QVERIFY(QFile::copy(backup, folder->dbPath()));
+        const QStringList expected = FileContents(backup);
+
+        MessageRecorder messages;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded,
+                                 exec("insert into tb_events (id,eventContent,createUserId) values (9003,'x',1)"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+    }
+
+    // In a networked folder the file is compared only while a connection holds it: there a client
+    // may number a file's inode anew once nothing holds it. After 备份数据 the file under the name
+    // reads as another file (here the same bytes under a new inode); the next save goes into it.
+    void networkedFolderComparedOnlyWhileHeld()
+    {
+        const QString prefix = folder->path();
+        sqlHelper::SetNetworkFolderProbe([prefix](const QString& path) { return path.startsWith(prefix); });
+        seedEverything();
+        {
+            MessageRecorder quiet;
+            QVERIFY(dal_options::Backup(false).isResult);
+        }
+        const QString same = folder->path() + QStringLiteral("same.db");
+        QVERIFY(QFile::copy(folder->dbPath(), same));
+        QVERIFY(QFile::remove(folder->dbPath()));
+        QVERIFY(QFile::rename(same, folder->dbPath()));
+
+        MessageRecorder messages;
+        exec("insert into tb_events (id,eventContent,createUserId) values (9003,'网络',1)");
+        sqlHelper::SetNetworkFolderProbe(nullptr);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ValueInFile(folder->dbPath(), "select eventContent from tb_events where id=9003"), QStringLiteral("网络"));
     }
 
     // ---- clearing by data group ----------------------------------------------------------------

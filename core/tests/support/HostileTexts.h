@@ -43,6 +43,7 @@ inline QList<HostileText> HostileTexts()
         same("literal escape before a control character", QStringLiteral("_x0041") + QChar(0x01)),
         same("literal escape before U+FFFF", QStringLiteral("_x0041") + QChar(0xFFFF)),
         same("literal escape before a carriage return", QStringLiteral("_x0041\r")),
+        same("literal escape of letters before a control character", QStringLiteral("_xABCD") + QChar(0x01)),
         {"shorter literal escape before a control character", QStringLiteral("_x12") + QChar(0x01),
          QStringLiteral("_x12") + QChar(0x01), false, QString(), QStringLiteral("_x005F_x12_x0001_")},
         same("XML specials and formula-like", QStringLiteral("<a>&amp;\"' =1+1 @SUM(1)")),
