@@ -99,6 +99,23 @@ private:
     QString m_saved;
 };
 
+// 备份数据 as the options window runs it before a clearing or the initialisation: no message; the
+// backup's file.
+QString silentBackup()
+{
+    MessageRecorder quiet;
+    return dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
+}
+
+// Points "linkDB.ini" of the program folder at another folder; the INI's path.
+QString linkTo(const QString& programFolder, const QString& data)
+{
+    const QString ini = programFolder + QStringLiteral("linkDB.ini");
+    Ini::WriteProfileString("DB_Link", "LinkType", "1", ini);
+    Ini::WriteProfileString("DB_Link", "DBPath", data, ini);
+    return ini;
+}
+
 QString integrity()
 {
     const RecordsetPtr rs = sqlHelper::ExecuteSql(QStringLiteral("select integrity_check from pragma_integrity_check"));
@@ -201,9 +218,7 @@ private slots:
         const QString data = folder->path() + QStringLiteral("data/");
         QVERIFY(QDir().mkpath(data));
         QVERIFY(QFile::copy(folder->dbPath(), data + QStringLiteral("zdx.db")));
-        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
-        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
-        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", data, ini));
+        const QString ini = linkTo(folder->path(), data);
         exec("insert into tb_goods_head (id,goodsCode,goodsName) values (77,'G77','只在使用中的库里')");
         QCOMPARE(sqlHelper::DatabasePath(), data + QStringLiteral("zdx.db"));
 
@@ -298,11 +313,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, savedSince);
         seedEverything();
-        QString backup;
-        {
-            MessageRecorder quiet;
-            backup = dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
-        }
+        const QString backup = silentBackup();
         QVERIFY(QFile::exists(backup));
         if (savedSince)
             exec("insert into tb_events (id,eventContent,createUserId) values (9002,'复盘',1)");
@@ -343,17 +354,11 @@ private slots:
     void folderChangedAfterABackupIsFollowed()
     {
         seedEverything();
-        QString backup;
-        {
-            MessageRecorder quiet;
-            backup = dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
-        }
+        const QString backup = silentBackup();
         const QString data = folder->path() + QStringLiteral("data/");
         QVERIFY(QDir().mkpath(data));
         QVERIFY(QFile::copy(folder->dbPath(), data + QStringLiteral("zdx.db")));
-        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
-        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
-        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", data, ini));
+        linkTo(folder->path(), data);
         QVERIFY(RestoreBackup(backup, folder->dbPath(), folder->path() + QStringLiteral("replaced.db")));
 
         MessageRecorder messages;
@@ -370,11 +375,7 @@ private slots:
     void fileMadeAnewAfterABackupEndsTheProgram()
     {
         seedEverything();
-        QString backup;
-        {
-            MessageRecorder quiet;
-            backup = dal_options::Backup(false).drawn.value(QStringLiteral("backupFile")).toString();
-        }
+        const QString backup = silentBackup();
         if (!QFileInfo(folder->dbPath()).fileTime(QFileDevice::FileBirthTime).isValid())
             QSKIP("this file system keeps no birth times");
         QVERIFY(QFile::remove(folder->dbPath()));
@@ -396,10 +397,7 @@ private slots:
         const QString prefix = folder->path();
         sqlHelper::SetNetworkFolderProbe([prefix](const QString& path) { return path.startsWith(prefix); });
         seedEverything();
-        {
-            MessageRecorder quiet;
-            QVERIFY(dal_options::Backup(false).isResult);
-        }
+        QVERIFY(QFile::exists(silentBackup()));
         const QString same = folder->path() + QStringLiteral("same.db");
         QVERIFY(QFile::copy(folder->dbPath(), same));
         QVERIFY(QFile::remove(folder->dbPath()));
