@@ -765,8 +765,9 @@ private slots:
     // A start during which the backup is renamed in: while its handle was being opened (the
     // handle, on the replaced file, is let go and the restored file opened: the start goes on
     // with it), or after the open begun ahead was done and before the first statement took it
-    // (the program ends, whether that statement writes or, as Mostrel's start does, reads).
-    // Either way nothing reaches the replaced file, and the restored file reads as the backup,
+    // (the program ends, whether that statement writes or, as Mostrel's start does, reads), or
+    // before an open begun ahead on the file the program worked on (the program ends).
+    // In every case nothing reaches the replaced file, and the restored file reads as the backup,
     // with the start's save when it went on.
     void fileReplacedDuringTheStart_data()
     {
@@ -776,6 +777,9 @@ private slots:
         QTest::newRow("while the handle is opened") << "opened" << false << false;
         QTest::newRow("before the first statement") << "ahead" << false << true;
         QTest::newRow("before the first statement, a read") << "ahead" << true << true;
+        // an open begun ahead once the program has worked on the file (it let the file go, as a
+        // backup does): the file under the name must be that one
+        QTest::newRow("before a later open ahead") << "before" << true << true;
     }
     void fileReplacedDuringTheStart()
     {
@@ -785,10 +789,13 @@ private slots:
         write(1, "before");
         const QString backup = madeBackup();
         write(2, "after");
-        sqlHelper::CloseConnectionAtExit();
+        if (moment == QLatin1String("before"))
+            sqlHelper::CloseConnection();
+        else
+            sqlHelper::CloseConnectionAtExit();
         const QStringList before = FileContents(folder->dbPath());
         const QString replaced = folder->path() + QStringLiteral("replaced.db");
-        bool renamed = false;
+        bool renamed = moment == QLatin1String("before") && RestoreBackup(backup, folder->dbPath(), replaced);
         sqlHelper::SetOpenObserver([&](const char* reached) {
             if (!renamed && moment == QLatin1String(reached))
                 renamed = RestoreBackup(backup, folder->dbPath(), replaced);

@@ -400,8 +400,7 @@ private slots:
         QVERIFY(QFile::exists(silentBackup()));
         const QString same = folder->path() + QStringLiteral("same.db");
         QVERIFY(QFile::copy(folder->dbPath(), same));
-        QVERIFY(QFile::remove(folder->dbPath()));
-        QVERIFY(QFile::rename(same, folder->dbPath()));
+        QVERIFY(RestoreBackup(same, folder->dbPath(), folder->path() + QStringLiteral("before.db")));
 
         MessageRecorder messages;
         exec("insert into tb_events (id,eventContent,createUserId) values (9003,'网络',1)");
