@@ -191,16 +191,7 @@ void ReportConnection::MakeCurrent()
     // damaged (let go without the close's checkpoint), which must still be the program's file.
     d->close();
     d->db = sqlHelper::Engine::OpenWatched(d->watch, path, [&path] {
-        sqlHelper::CheckDatabaseFile(path);
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
-            sqlite3_close(db);
-            throw DbError(text);
-        }
-        // The journal mode is the file's own; a report connection never sets it.
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3* db = sqlHelper::OpenCheckedFile(path);
         sqlHelper::Engine::RegisterFunctions(db);
         return db;
     });

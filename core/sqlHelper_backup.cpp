@@ -44,19 +44,8 @@ public:
     OwnConnection()
     {
         const QString file = DatabasePath();
-        m_db = Engine::OpenWatched(m_watch, file, [&file] {
-            CheckDatabaseFile(file);  // a backup or a compaction writes; never into a foreign file
-            const QByteArray path = file.toUtf8();
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-                const QString text = db ? ConnectionErrorText(db) : QStringLiteral("unable to open database file");
-                sqlite3_close(db);
-                throw DbError(text);
-            }
-            sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, 5000);
-            return db;
-        });
+        // checked first: a backup or a compaction writes, never into a foreign file
+        m_db = Engine::OpenWatched(m_watch, file, [&file] { return OpenCheckedFile(file); });
     }
     ~OwnConnection()
     {

@@ -212,6 +212,20 @@ sqlite3* checkFile(const QString& path, bool keep)
 
 void CheckDatabaseFile(const QString& path) { checkFile(path, false); }
 
+sqlite3* OpenCheckedFile(const QString& path)
+{
+    CheckDatabaseFile(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString text = db ? ConnectionErrorText(db) : QStringLiteral("unable to open database file");
+        sqlite3_close(db);
+        throw DbError(text);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
 sqlite3* CheckDatabaseFileForUse(const QString& path) { return checkFile(path, true); }
 
 }  // namespace sqlHelper

@@ -31,6 +31,12 @@ void CheckDatabaseFile(const QString& path);
 // tables were not looked for or were looked for read-only; the caller then opens its own.
 sqlite3* CheckDatabaseFileForUse(const QString& path);
 
+// CheckDatabaseFile, then a read-write handle of its own on the file (never one made anew), with
+// the engine's extended result codes and the usual busy timeout of 5 seconds; the journal mode is
+// the file's own. Throws DbError with the engine's words. For the connections beside the shared one
+// (a report window's, the backup's and the compaction's).
+sqlite3* OpenCheckedFile(const QString& path);
+
 // Reads the first `size` bytes of the file (fewer when it is shorter) into `header`; false when it
 // cannot be opened. Read through the engine's own file layer, so that it may be read while this
 // process holds a connection to the file (see the rule in sqlHelper.h).
