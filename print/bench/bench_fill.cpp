@@ -2,7 +2,8 @@
 // copies, 140,000 values, saved) and has libxlsxwriter write the same values into a new workbook
 // in a process of its own (QuaZip and libxlsxwriter never share one); best of three each, and
 // the ratio of the two. Each ratio ends in its verdict against its target ("met" or "NOT MET"); the
-// program exits non-zero when one is missed.
+// program exits non-zero when one is missed. The reference program lies beside this one; the
+// templates are the build's, in its program folder's qvPrint/templeteXls/.
 //   bench_fill [template.xlsx]
 #include "BillFill.h"
 #include "Develop_Tool.h"
@@ -10,6 +11,7 @@
 #include "WorkbookEditor.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -159,7 +161,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString templ = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir + QStringLiteral("/qvPrint/templeteXls/qv_stock_bill.xlsx");
+    const QString templates = QStringLiteral(LINDARO_DEFAULT_PROGRAM_DIR "qvPrint/templeteXls/");
+    const QString templ = argc > 1 ? QString::fromLocal8Bit(argv[1]) : templates + QStringLiteral("qv_stock_bill.xlsx");
+    const QString billTemplate = templates + QStringLiteral("qv_import_bill.xlsx");
+    // A reference that does not run counts as 1e9 seconds, which would make every ratio look met.
+    for (const QString& file : {templ, billTemplate, dir + QStringLiteral("/bench_xlsxwriter_ref")}) {
+        if (!QFileInfo::exists(file)) {
+            std::fprintf(stderr, "no %s\n", qPrintable(file));
+            return 1;
+        }
+    }
     QTemporaryDir temp;
     const QString data = writeDataFile(temp.path());
     if (data.isEmpty()) {
@@ -167,7 +178,6 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString bill = writeGroupedDataFile(temp.path());
-    const QString billTemplate = dir + QStringLiteral("/qvPrint/templeteXls/qv_import_bill.xlsx");
     double editor = 1e9, ref = 1e9, whole = 1e9, wholeRef = 1e9, group = 1e9, groupRef = 1e9;
     for (int run = 0; run < 3; ++run) {
         editor = std::min(editor, fillOnce(templ, temp.path() + QStringLiteral("/fill.xlsx")));
