@@ -182,7 +182,7 @@ ReportConnection::~ReportConnection()
 void ReportConnection::MakeCurrent()
 {
     const QString path = sqlHelper::DatabasePath();  // a missing file: the message and the end
-    if (d->db && path == d->watch.path && d->watch.identity.known && !sqlHelper::CheckpointWithheld(d->db)) {
+    if (d->db && path == d->watch.path && d->watch.identity.known && !d->watch.readDamaged) {
         // the same file, or one put in its place, which ends the program
         sqlHelper::Engine::Look(d->watch);
         return;

@@ -662,12 +662,19 @@ QString DatabasePath()
 {
     // The file that was just checked, by its absolute name, which is what every connection is
     // handed: a folder text that reads as something else to the engine ("file:/x/", an SQLite
-    // URI) still names the file that the check found. The name is kept as written ("..", links),
-    // so the system resolves it as it resolved the check.
-    const QString path = GetDBFolder() + databaseName();
-    if (path.startsWith(QLatin1Char('/')))
+    // URI) still names the file that the check found. The folder is resolved as the system
+    // resolves it ("./", "..", symbolic links), so that one folder has one spelling however
+    // "linkDB.ini" writes it: every comparison of paths (the program's file, a connection's path)
+    // sees a change of folder only where the folder is another one (a link pointed elsewhere is).
+    // The file's own name is added as it is: a "zdx.db" that is a link stays one.
+    QString path = GetDBFolder() + databaseName();
+    if (!path.startsWith(QLatin1Char('/')))
+        path = QDir::currentPath() + QLatin1Char('/') + path;
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.path()).canonicalFilePath();
+    if (folder.isEmpty())
         return path;
-    return QDir::currentPath() + QLatin1Char('/') + path;
+    return folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + file.fileName();
 }
 
 // ---- the shared connection -------------------------------------------------------------------
@@ -917,7 +924,7 @@ void OpenConnection()
     // which the engine's close writes back when this is the file's last connection and the file
     // still has its name. A handle that read its file as damaged is let go (without the close's
     // checkpoint) and the file opened anew.
-    if (g_db && !(g_watch.identity.known && path == g_watch.path && !CheckpointWithheld(g_db)))
+    if (g_db && !(g_watch.identity.known && path == g_watch.path && !g_watch.readDamaged))
         dropHandle();
     if (!g_db)
         openHandle(path);

@@ -123,10 +123,12 @@ bool IsConnectionOpen();
 // another program and waits for it (the busy handler); the wait itself is the usual one. Null: none.
 void SetBusyObserver(std::function<void()> observer);
 
-// For tests: called at two moments of an open, on the thread that opens: "opened" once a handle
-// was opened on the file (the shared connection's and the report connections'), before what it is
-// on is noted; "ahead" once an open begun by BeginOpenConnection is done, before the program's
-// first statement takes its handle. Null: none.
+// For tests: called at moments of an open, on the thread that opens: "opening" before the engine
+// opens a handle on the file (every connection kind's), once the file under the name was compared
+// with the program's; "opened" once the handle was opened, before it is compared again; "first
+// statement" once it passed that comparison, before its first statement; "ahead" once an open
+// begun by BeginOpenConnection is done, before the program's first statement takes its handle.
+// Null: none.
 void SetOpenObserver(std::function<void(const char* moment)> observer);
 // For tests: called after each look between actions (WatchBetweenActions) that found every file
 // still under its name. Null: none.

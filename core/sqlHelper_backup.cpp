@@ -37,22 +37,27 @@ constexpr qint64 kEmptyCopyGraceSeconds = 60;
 
 // A connection of its own on the database in use, closed when it goes out of scope. It is opened
 // on the program's file only: another file under the name ends the program before anything is
-// read (Engine::OpenWatched). A file replaced under its name while the connection worked gets its
-// log written back at the close, as at the exit; the program's next action ends it.
+// read (Engine::OpenWatched). While it holds the file it is watched with the program's other
+// connections, so that an end of the program on a replaced file, by whatever road, settles the log
+// through it when it is the one holding the file, and lets it go (which closes it here). A file
+// replaced under its name while the connection worked gets its log written back at the close, as
+// at the exit; the program's next action, or its next look between actions, ends it. No message is
+// shown while it is open: a box turns the event loop, and the program may end under it.
 class OwnConnection {
 public:
     OwnConnection()
     {
         const QString file = DatabasePath();
+        m_watch.letGo = [this] { close(); };
         // checked first: a backup or a compaction writes, never into a foreign file
         m_db = Engine::OpenWatched(m_watch, file, [&file] { return OpenCheckedFile(file); });
+        Engine::Watch(&m_watch);
     }
     ~OwnConnection()
     {
         if (Engine::Replaced(m_watch))
             Engine::SettleReplaced(m_watch);  // not the log beside the name
-        Engine::Forget(m_watch);
-        sqlite3_close_v2(m_db);
+        close();
     }
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
@@ -84,6 +89,15 @@ public:
     }
 
 private:
+    void close()
+    {
+        Engine::Unwatch(&m_watch);
+        Engine::Forget(m_watch);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_watch.db = nullptr;
+    }
+
     Engine::FileWatch m_watch;
     sqlite3* m_db = nullptr;
 };
@@ -314,6 +328,7 @@ m_DBresult succeeded()
 
 m_DBresult BackupDatabase(bool showMsg)
 {
+    QString target;
     try {
         // This process must not hold the file open while the copy is read.
         CloseRecordset();
@@ -324,43 +339,42 @@ m_DBresult BackupDatabase(bool showMsg)
         removeAbandonedCopies(folder);
         // A backup is whole or absent: the copy is written under a name that never reads as a
         // backup and becomes one only when the engine has finished it and it is on the disk.
-        QString target;
-        {
-            UnfinishedCopy copy(folder);
-            QString error;
-            if (db.run("VACUUM INTO ?1", copy.path(), error) != SQLITE_OK)
-                throw DbError(error);
-            // The copy is written with the rollback journal's header; a backup keeps the journal
-            // of the file it copies, so that a file put back from it goes on in the same one.
-            if (db.logged())
-                keepLogJournal(copy.path());
-            target = copy.keepAs(folder + QStringLiteral("CompactBackUp_") + stamp);
-        }
-        if (showMsg)
-            MsgBox::Info(QStringLiteral("数据压缩备份完毕!"));
-        m_DBresult result = succeeded();
-        result.drawn.insert(QStringLiteral("backupFile"), target);
-        return result;
+        UnfinishedCopy copy(folder);
+        QString error;
+        if (db.run("VACUUM INTO ?1", copy.path(), error) != SQLITE_OK)
+            throw DbError(error);
+        // The copy is written with the rollback journal's header; a backup keeps the journal of
+        // the file it copies, so that a file put back from it goes on in the same one.
+        if (db.logged())
+            keepLogJournal(copy.path());
+        target = copy.keepAs(folder + QStringLiteral("CompactBackUp_") + stamp);
     } catch (const DbError& e) {
-        return failed(e.description());
+        return failed(e.description());  // the connection is closed by now
     }
+    if (showMsg)
+        MsgBox::Info(QStringLiteral("数据压缩备份完毕!"));
+    m_DBresult result = succeeded();
+    result.drawn.insert(QStringLiteral("backupFile"), target);
+    return result;
 }
 
 m_DBresult CompactDatabase()
 {
+    QString error;
     try {
         // Our own shared connection would keep the compaction from taking the file.
         CloseRecordset();
         CloseConnection();
         OwnConnection db;
-        QString error;
-        if (db.run("VACUUM", QString(), error) != SQLITE_OK)
-            return failed(error);
-        MsgBox::Info(QStringLiteral("数据压缩修复完毕!"));
-        return succeeded();
+        db.run("VACUUM", QString(), error);
     } catch (const DbError& e) {
-        return failed(e.description());
+        error = e.description();
     }
+    // the connection is closed by now
+    if (!error.isEmpty())
+        return failed(error);
+    MsgBox::Info(QStringLiteral("数据压缩修复完毕!"));
+    return succeeded();
 }
 
 }  // namespace sqlHelper

@@ -1,6 +1,7 @@
 #include "sqlHelper_check.h"
 
 #include "SqlValue.h"
+#include "sqlHelper_engine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +71,7 @@ bool WithholdCheckpointIfDamaged(sqlite3* db, int code)
 {
     if (!db || ((code & 0xFF) != SQLITE_CORRUPT && (code & 0xFF) != SQLITE_NOTADB))
         return false;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Engine::NoteDamaged(db);
     return true;
 }
 

@@ -49,12 +49,13 @@ bool ReadDatabaseHeader(const QString& path, int size, QByteArray* header);
 QString EngineErrorText(int code, const QString& engineText);
 
 // For a connection whose call failed with `code`: when the engine read its file as damaged
-// (SQLITE_CORRUPT, SQLITE_NOTADB, with their extended codes), marks the connection to be closed
-// without the close's checkpoint, and returns true. Such a file may be read through a log that is
-// not its own (another file's, left beside the name when a backup was put in its place under
-// running programs): a close that wrote that log into it, as the file's last connection, would
-// damage it for good and lose the saves the log holds for the other file. The file and its log
-// stay as they were.
+// (SQLITE_CORRUPT, SQLITE_NOTADB, with their extended codes), marks the connection to write no log
+// into its file, neither at its close nor at a commit, and returns true; so are every other
+// connection of the program on that file and those kept on it later (Engine::NoteDamaged). Such a
+// file may be read through a log that is not its own (another file's, left beside the name when a
+// backup was put in its place under running programs): a checkpoint that wrote that log into it
+// would damage it for good and lose the saves the log holds for the other file. The file and its
+// log stay as they were.
 bool WithholdCheckpointIfDamaged(sqlite3* db, int code);
 // Whether the connection is marked to be closed without the close's checkpoint.
 bool CheckpointWithheld(sqlite3* db);

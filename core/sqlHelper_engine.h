@@ -41,11 +41,15 @@ struct FileIdentity {
     bool bornKnown = false;
     qint64 bornSeconds = 0;
     quint32 bornNanoseconds = 0;
+    // Set on the program's file while no connection holds it (ProgramFileAt): a disk taken out and
+    // put back may come under another device number, its files keeping their inodes and birth times.
+    bool deviceMayDiffer = false;
 };
 // The identity of the file that `path` names now.
 FileIdentity IdentityOf(const QString& path);
-// Whether both are known and are one file: the same device and inode, and the same birth time
-// where both have one.
+// Whether both are known and are one file: the same inode, the same birth time where both have
+// one, and the same device; where either may come under another device (deviceMayDiffer), the
+// same inode and birth time, both known, are enough.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);
 // Whether both are known and are two files.
 bool OtherFile(const FileIdentity& a, const FileIdentity& b);
@@ -64,7 +68,9 @@ struct FileWatch {
     bool versionKnown = false;    // the data version read at the last look that found the file
     qint64 version = 0;
     sqlite3_stmt* versionQuery = nullptr;
-    // Lets go of the connection, its statements first (set by the connection kind).
+    bool readDamaged = false;     // the handle read its file as damaged (NoteDamaged)
+    // Lets go of the connection, its statements first, and clears its handle (set by the
+    // connection kind).
     std::function<void()> letGo;
 };
 
@@ -90,18 +96,43 @@ void LetGoUnnoted(FileWatch& watch);
 // another path (a folder changed in "linkDB.ini") makes that path's file the program's file.
 //
 // What a new handle on `path` is compared with: the program's file when `path` is its path. Unknown
-// (nothing to compare: the first open, another folder) else, and in a networked folder while no
-// connection of the program holds the file: there an inode number may be made by the client and
-// change once nothing holds the file, and a folder's attributes are cached for up to a minute, so
-// that only a held file is compared, by the connection that holds it.
+// (nothing to compare: the first open, another folder) else, and while no connection of the
+// program holds the file in a folder whose inode numbers are not the disk's own: in a networked
+// folder (IsNetworkFolder) an inode number may be made by the client and change once nothing
+// holds the file, and a folder's attributes are cached for up to a minute; a FUSE, FAT or exFAT
+// folder (HasMadeUpInodes) numbers a file anew once the kernel lets go of it. There only a held
+// file is compared, by the connection that holds it. While nothing holds the file the identity
+// returned may match the file under another device number (FileIdentity::deviceMayDiffer).
 FileIdentity ProgramFileAt(const QString& path);
-// The file a handle was kept on (its watch as NoteOpened noted it) becomes the program's file.
+// The file a handle was kept on (its watch as NoteOpened noted it) becomes the program's file, and
+// the handle is marked as the program's damaged file asks (NoteDamaged).
 void KeepProgramFile(const FileWatch& watch);
-// The program's end (CloseConnectionAtExit): no program's file any more.
+// The program's end (CloseConnectionAtExit): no program's file any more, and no damaged one.
 void ForgetProgramFile();
 
+// Whether a file system of this kind (the f_type that statfs reports) makes up the inode numbers
+// of its files (FUSE, FAT, exFAT): a file may get another number once nothing holds it.
+bool IsMadeUpInodeFileSystemType(quint32 type);
+// Whether the file or folder lies on such a file system.
+bool HasMadeUpInodes(const QString& path);
+// Lets a test stand a local folder in for one that makes up its inode numbers; an empty function
+// gives statfs back.
+void SetMadeUpInodesProbe(std::function<bool(const QString& path)> probe);
+
+// A connection of the program read its file as damaged (sqlHelper::WithholdCheckpointIfDamaged,
+// which marks that handle itself): the log beside the name may be another file's. From now on, and
+// until the program's file is forgotten or moves to another folder, no connection of the program
+// writes the log into that file: every handle of the program then open on the file, and every
+// handle kept on it later, is marked as WithholdCheckpoints marks it. The connection that read it
+// has readDamaged set in its watch (the next open lets that handle go and opens the file anew).
+// Only on the program's thread; on another (the open begun ahead) the handle's own mark is all.
+void NoteDamaged(sqlite3* db);
+// Marks a handle never to write the log into its file: no checkpoint at its close, none at a commit.
+void WithholdCheckpoints(sqlite3* db);
+
 // Opens a handle with `open` and notes it in `watch` (NoteOpened). With `programFile` unknown (a
-// first open) it opens again while the file under `path` changes during the open. Else the file
+// first open; so is every open while nothing holds the file in a folder that ProgramFileAt does not
+// compare then) it opens again while the file under `path` changes during the open. Else the file
 // under the name must be the program's file: before the open (stat), and after it, before the
 // handle's first statement (the engine's word that the file it holds still has the name, then the
 // path's identity) and once NoteOpened has read through it. Another file gives null, the handle let
@@ -128,15 +159,18 @@ void NoteVersion(FileWatch& watch);
 void SettleReplaced(FileWatch& watch);
 // Tells the tests' observer of opens (sqlHelper::SetOpenObserver) that an open reached `moment`.
 void OpenReached(const char* moment);
-// Report connections are watched with the shared connection (once a second between actions, see
-// sqlHelper::WatchBetweenActions) and let go with it when the program ends on a replaced file.
+// The connections beside the shared one (a report window's, the backup's and the compaction's own)
+// are watched with it while they hold a handle (once a second between actions, see
+// sqlHelper::WatchBetweenActions), and let go with it when the program ends on a replaced file:
+// each leaves the list when it lets its handle go, and in its destructor.
 void Watch(FileWatch* watch);
 void Unwatch(FileWatch* watch);
 // The shared connection's watch while it holds a handle (null when it holds none).
 void WatchShared(FileWatch* watch);
 // The end of the program when the file under `finder` (null: the program's file) was replaced
 // under its name: the program's other connections on that file are let go first, then the one that
-// holds it (the shared connection when it is on the file, else `finder`, else a report window's)
+// holds it (the shared connection when it is on the file, else `finder`, else any other connection
+// of the program that holds it: a report window's, the backup's or the compaction's own)
 // writes the log back into that file and empties it, when its data version is the one noted at its
 // last look (nobody committed since, so the log holds no save into the file that has the name now);
 // each is let go without the close's own checkpoint. Then "数据库文件已被替换,系统即将退出!" and

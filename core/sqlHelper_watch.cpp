@@ -14,7 +14,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace sqlHelper::Engine {
@@ -32,13 +34,30 @@ std::vector<FileWatch*>& watchedList()
 FileWatch* g_shared = nullptr;
 bool g_ending = false;
 
-// The program's file (see ProgramFileAt): its path, its identity, and whether it lies in a
-// networked folder.
+// The program's file (see ProgramFileAt): its path, its identity, and whether it is compared only
+// while a connection holds it (a networked folder, or one whose inode numbers are made up).
 struct {
     QString path;
     FileIdentity identity;
-    bool networked = false;
+    bool heldOnly = false;
 } g_program;
+// The path of the file a connection of the program read as damaged (NoteDamaged), or empty.
+QString g_damagedPath;
+// The thread the program runs on: the one that loads this file, before main.
+const std::thread::id g_programThread = std::this_thread::get_id();
+
+// The file systems that make up the inode numbers of their files.
+constexpr quint32 kMadeUpInodeFileSystems[] = {
+    0x65735546,  // FUSE (a daemon without its own inode numbers numbers them as it meets them)
+    0x4d44,      // FAT (msdos, vfat): numbers made from where the entry lies
+    0x2011BAB0,  // exFAT
+};
+
+std::function<bool(const QString&)>& madeUpInodesProbe()
+{
+    static std::function<bool(const QString&)> probe;
+    return probe;
+}
 
 std::function<void(const char*)> g_openObserver;
 std::function<void()> g_lookObserver;
@@ -86,6 +105,17 @@ bool heldByAConnection(const QString& path)
         if (watch->db && watch->path == path)
             return true;
     return false;
+}
+
+// The watch of the connection that holds the handle, or null.
+FileWatch* watchOf(sqlite3* db)
+{
+    if (g_shared && g_shared->db == db)
+        return g_shared;
+    for (FileWatch* watch : watchedList())
+        if (watch->db == db)
+            return watch;
+    return nullptr;
 }
 
 // Lets go of a connection on the replaced file without the close's checkpoint, which would write
@@ -158,34 +188,92 @@ FileIdentity IdentityOf(const QString& path)
 
 bool SameFile(const FileIdentity& a, const FileIdentity& b)
 {
-    return a.known && b.known && a.device == b.device && a.inode == b.inode
-           && (!a.bornKnown || !b.bornKnown
-               || (a.bornSeconds == b.bornSeconds && a.bornNanoseconds == b.bornNanoseconds));
+    if (!a.known || !b.known || a.inode != b.inode)
+        return false;
+    const bool bothBorn = a.bornKnown && b.bornKnown;
+    if (bothBorn && (a.bornSeconds != b.bornSeconds || a.bornNanoseconds != b.bornNanoseconds))
+        return false;
+    return a.device == b.device || (bothBorn && (a.deviceMayDiffer || b.deviceMayDiffer));
 }
 
 bool OtherFile(const FileIdentity& a, const FileIdentity& b) { return a.known && b.known && !SameFile(a, b); }
 
 FileIdentity ProgramFileAt(const QString& path)
 {
-    if (path.isEmpty() || path != g_program.path || (g_program.networked && !heldByAConnection(path)))
+    if (path.isEmpty() || path != g_program.path)
         return FileIdentity();
-    return g_program.identity;
+    if (heldByAConnection(path))
+        return g_program.identity;
+    if (g_program.heldOnly)
+        return FileIdentity();
+    FileIdentity file = g_program.identity;
+    file.deviceMayDiffer = true;
+    return file;
 }
 
 void KeepProgramFile(const FileWatch& watch)
 {
+    if (!g_damagedPath.isEmpty() && watch.path == g_damagedPath)
+        WithholdCheckpoints(watch.db);
     if (watch.path == g_program.path && SameFile(watch.identity, g_program.identity))
         return;
+    if (watch.path != g_program.path && watch.path != g_damagedPath)
+        g_damagedPath.clear();
     g_program.path = watch.path;
     g_program.identity = watch.identity;
-    g_program.networked = IsNetworkFolder(watch.path);
+    g_program.heldOnly = IsNetworkFolder(watch.path) || HasMadeUpInodes(watch.path);
 }
 
 void ForgetProgramFile()
 {
     g_program.path.clear();
     g_program.identity = FileIdentity();
-    g_program.networked = false;
+    g_program.heldOnly = false;
+    g_damagedPath.clear();
+}
+
+bool IsMadeUpInodeFileSystemType(quint32 type)
+{
+    return std::find(std::begin(kMadeUpInodeFileSystems), std::end(kMadeUpInodeFileSystems), type)
+           != std::end(kMadeUpInodeFileSystems);
+}
+
+bool HasMadeUpInodes(const QString& path)
+{
+    if (madeUpInodesProbe())
+        return madeUpInodesProbe()(path);
+    struct statfs fs {};
+    return ::statfs(QFile::encodeName(path).constData(), &fs) == 0 && IsMadeUpInodeFileSystemType(quint32(fs.f_type));
+}
+
+void SetMadeUpInodesProbe(std::function<bool(const QString& path)> probe) { madeUpInodesProbe() = std::move(probe); }
+
+void WithholdCheckpoints(sqlite3* db)
+{
+    if (!db)
+        return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_wal_autocheckpoint(db, 0);
+}
+
+void NoteDamaged(sqlite3* db)
+{
+    WithholdCheckpoints(db);
+    if (!db || std::this_thread::get_id() != g_programThread)
+        return;
+    FileWatch* reader = watchOf(db);
+    if (reader)
+        reader->readDamaged = true;
+    // a connection of no watch (the check's own look at the tables) by the engine's name of its file
+    const QString path = reader ? reader->path : QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    if (path.isEmpty())
+        return;
+    g_damagedPath = path;
+    if (g_shared && g_shared->path == path)
+        WithholdCheckpoints(g_shared->db);
+    for (FileWatch* watch : watchedList())
+        if (watch->path == path)
+            WithholdCheckpoints(watch->db);
 }
 
 bool JournalIsLog(sqlite3* db)
@@ -209,6 +297,7 @@ bool NoteOpened(FileWatch& watch, sqlite3* db, const QString& path)
     // so that an identity read after a rename is never taken for the handle's
     watch.versionKnown = watch.logged && readVersion(watch, &watch.version);
     watch.identity = IdentityOf(path);
+    watch.readDamaged = false;
     return !lostItsName(db);
 }
 
@@ -234,6 +323,7 @@ sqlite3* OpenNoted(FileWatch& watch, const QString& path, const FileIdentity& pr
     for (int attempt = 1;; ++attempt) {
         if (otherThanTheProgramFile())
             return nullptr;
+        OpenReached("opening");
         sqlite3* db = open();
         OpenReached("opened");
         // Nothing is read through a handle on another file: with the rollback journal, a fresh
@@ -243,6 +333,7 @@ sqlite3* OpenNoted(FileWatch& watch, const QString& path, const FileIdentity& pr
             LetGoUnnoted(watch);
             return nullptr;
         }
+        OpenReached("first statement");
         if (NoteOpened(watch, db, path))
             return db;
         LetGoUnnoted(watch);
@@ -326,6 +417,8 @@ void EndOnReplacedFile(FileWatch* finder)
     g_ending = true;
     const FileIdentity file = finder ? finder->identity : g_program.identity;
     const std::vector<FileWatch*> watched = watchedList();
+    // every connection that holds a handle is in the list or is the shared one: the backup's and
+    // the compaction's own too, so that the end settles the log through whichever holds the file
     FileWatch* holder = holds(g_shared, file) ? g_shared : finder;
     for (FileWatch* watch : watched)
         if (!holder && holds(watch, file))

@@ -11,6 +11,7 @@
 #include "sqlHelper.h"
 #include "sqlHelper_backup.h"
 #include "sqlHelper_check.h"
+#include "sqlHelper_engine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -144,10 +146,12 @@ int runHolder(const QString& folder, const QString& who)
 }
 
 // A program left open with nobody at it: it saves a row, says "ready", and waits in a question
-// box's loop. With "backup" it then makes a backup, which lets the shared connection's handle go,
-// so that nothing of it holds the file while it waits; with "report" it makes a backup and opens a
-// report window's connection, which alone holds the file; with "looks" it says "looked" after each
-// look at the file between actions.
+// box's loop. With "moved" it first points "linkDB.ini" at the folder "moved/" of its program
+// folder and saves a row there too. With "backup" it then makes a backup, which lets the shared
+// connection's handle go, so that nothing of it holds the file while it waits; with "report" it
+// makes a backup and opens a report window's connection, which alone holds the file; with "looks"
+// it says "looked" after each look at the file between actions. A line "save" on its input is a
+// save of the user's (answered "saved").
 int runIdle(const QString& folder, const QStringList& options)
 {
     ProcessFuntion::SetAppFolder(folder);
@@ -160,6 +164,25 @@ int runIdle(const QString& folder, const QStringList& options)
             fflush(stdout);
         });
     write(2, "idle");
+    if (options.contains(QStringLiteral("moved"))) {
+        const QString ini = folder + QStringLiteral("linkDB.ini");
+        Ini::WriteProfileString("DB_Link", "LinkType", "1", ini);
+        Ini::WriteProfileString("DB_Link", "DBPath", folder + QStringLiteral("moved/"), ini);
+        write(3, "moved");
+    }
+    static QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [] {
+        char line[64] = {};
+        if (::read(STDIN_FILENO, line, sizeof line - 1) <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        if (qstrncmp(line, "save", 4) == 0) {
+            write(4, "user");
+            printf("saved\n");
+            fflush(stdout);
+        }
+    });
     if (options.contains(QStringLiteral("backup")) && !sqlHelper::BackupDatabase(false).isResult)
         return 2;
     if (options.contains(QStringLiteral("report"))) {
@@ -180,17 +203,23 @@ int runIdle(const QString& folder, const QStringList& options)
 
 // A program that saves and is killed before it closes the file: its log stays beside the name.
 // It inserts 200 rows, or with "update" changes the row of id 1 in place, so that its log holds
-// that row's page alone (not the file's first page, which holds the header).
+// that row's page alone (not the file's first page, which holds the header); with "big" it inserts
+// rows of 1,200 pages in all, past the log's size at which a commit writes the log into the file
+// (its own commit does not).
 int runKilled(const QString& folder, const QString& how)
 {
     ProcessFuntion::SetAppFolder(folder);
     SysVar.Sys_dbName = QStringLiteral("zdx.db");
     KeyValue saves;
+    const bool big = how == QLatin1String("big");
+    if (big)
+        sqlHelper::ExecuteSql("PRAGMA wal_autocheckpoint=0");
     if (how == QLatin1String("update"))
         saves.AddItem("update t_conn set who='killed' where id=1");
-    for (int i = 0; i < 200 && how != QLatin1String("update"); ++i)
+    for (int i = 0; i < (big ? 1200 : 200) && how != QLatin1String("update"); ++i)
         saves.AddItem(QString::number(i), kInsert,
-                      {{"@id", SqlValue::NewId("t_conn")}, {"@who", QStringLiteral("killed").repeated(100)}});
+                      {{"@id", SqlValue::NewId("t_conn")},
+                       {"@who", QStringLiteral("killed").repeated(big ? 600 : 100)}});
     if (!sqlHelper::ExecuteSqlTran(saves).isResult)
         return 1;
     _exit(0);
@@ -226,6 +255,50 @@ int runStart(const QString& folder)
         printf("refused %s\n", qPrintable(e.description()));
     }
     sqlHelper::CloseConnectionAtExit();
+    return 0;
+}
+
+// 压缩数据 ("compact") or 备份数据 ("backup", with its message) in a program whose end unwinds
+// nothing, as Mostrel's. Each message box prints "box <text>"; the action's own box stays up, the
+// event loop turning under it (the look between actions runs), until the program ends. With a
+// file name's ending, the first write of the engine to a file of that ending (the compaction's
+// log, "-wal"; the backup's unfinished copy, ".tmp") prints "writing" and waits for a line on the
+// input: the program held inside its work.
+int runMaintain(const QString& folder, const QString& action, const QString& holdAt)
+{
+    ProcessFuntion::SetAppFolder(folder);
+    SysVar.Sys_dbName = QStringLiteral("zdx.db");
+    ProcessFuntion::SetEndProgramHandler([](int) {
+        printf("ended\n");
+        fflush(stdout);
+    });
+    sqlHelper::WatchBetweenActions();
+    bool held = holdAt.isEmpty();
+    const BeforeEachWrite hold([&held, holdAt](const QString& path) {
+        if (held || !path.endsWith(holdAt))
+            return;
+        held = true;
+        printf("writing\n");
+        fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+    });
+    bool boxUp = false;
+    MsgBox::SetHandler([&boxUp](const QString& text, MsgBox::Icon, MsgBox::Buttons, const QString&) {
+        printf("box %s\n", qPrintable(text));
+        fflush(stdout);
+        if (!boxUp) {
+            boxUp = true;
+            QEventLoop box;
+            box.exec();
+        }
+        return int(MsgBox::AnsOk);
+    });
+    if (action == QLatin1String("compact"))
+        sqlHelper::CompactDatabase();
+    else
+        sqlHelper::BackupDatabase(true);
+    printf("done\n");
     return 0;
 }
 
@@ -1110,6 +1183,301 @@ private slots:
         QCOMPARE(handlesOn(other + QStringLiteral("zdx.db")), 0);
     }
 
+    // 压缩数据 and 备份数据 in a program whose end unwinds nothing, a killed program's saves in the
+    // log beside the file: the backup renamed in while the action's message box is up (its
+    // connection was closed before the box, writing the log into the file), or while the action is
+    // held inside its work (its connection, holding the replaced file, writes the log back into it
+    // at its close). The look between actions ends the program under the box; the name, with what
+    // is beside it, reads exactly the backup, and the replaced file holds every save.
+    void maintenanceEndsWithTheLogSettled_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("holdAt");  // "": renamed under the box
+        QTest::addColumn<QString>("box");
+        QTest::newRow("压缩数据, at its box") << "compact" << "" << "数据压缩修复完毕!";
+        QTest::newRow("压缩数据, inside its work") << "compact" << "-wal" << "数据压缩修复完毕!";
+        QTest::newRow("备份数据, at its box") << "backup" << "" << "数据压缩备份完毕!";
+        QTest::newRow("备份数据, inside its copy") << "backup" << ".tmp" << "数据压缩备份完毕!";
+    }
+    void maintenanceEndsWithTheLogSettled()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, holdAt);
+        QFETCH(QString, box);
+        write(1, "before");
+        const QString backup = madeBackup();
+        write(2, "after");
+        sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path()}), 0);
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(),
+                      QStringList{QStringLiteral("--maintain"), folder->path(), action}
+                          + (holdAt.isEmpty() ? QStringList() : QStringList{holdAt}));
+        QCOMPARE(nextLineOf(program), holdAt.isEmpty() ? QStringLiteral("box ") + box : QStringLiteral("writing"));
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        if (!holdAt.isEmpty()) {
+            program.write("go\n");
+            QCOMPARE(nextLineOf(program), QStringLiteral("box ") + box);
+        }
+        QCOMPARE(nextLineOf(program), QStringLiteral("box ") + kReplacedMessage);
+        QCOMPARE(nextLineOf(program), QStringLiteral("ended"));
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced), 202);
+        QCOMPARE(rowsIn(replaced, "where who like 'killed%'"), 200);
+    }
+
+    // A report window read, a save, its search again and 备份数据's let-go of the shared handle:
+    // the report window's connection alone holds the file, its log holding the save. A backup
+    // renamed in, at once a save: its open finds another file than the program's and ends the
+    // program, and the report window's connection writes the log back into the replaced file on
+    // the way out, so the name reads exactly the backup.
+    void endOnASaveSettlesThroughTheReportWindow()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        ReportConnection report;
+        report.MakeCurrent();
+        QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 1);
+        write(2, "after");
+        report.MakeCurrent();
+        QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 2);
+        QVERIFY(QFile::exists(madeBackup()));
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, write(3, "late"));
+        QCOMPARE(messages.texts(), QStringList{kReplacedMessage});
+        QVERIFY(!report.IsOpen());
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced), 2);
+    }
+
+    // After 备份数据 nothing of the program holds the file; the next save's open compares the file
+    // under the name with the program's before the engine's open, right after it, and once the
+    // handle has read through it. A backup renamed in at each moment of that open ends the program
+    // before anything is read through the handle: the name reads exactly the backup, and the
+    // replaced file keeps its rows.
+    void laterOpenEndsOnARenameAtEachMoment_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("before the engine's open") << "opening";
+        QTest::newRow("right after it") << "opened";
+        QTest::newRow("before the handle's first statement") << "first statement";
+    }
+    void laterOpenEndsOnARenameAtEachMoment()
+    {
+        QFETCH(QString, moment);
+        write(1, "before");
+        const QString backup = madeBackup();
+        write(2, "after");
+        sqlHelper::CloseConnection();
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        bool renamed = false;
+        sqlHelper::SetOpenObserver([&](const char* reached) {
+            if (!renamed && moment == QLatin1String(reached))
+                renamed = RestoreBackup(backup, folder->dbPath(), replaced);
+        });
+        MessageRecorder messages;
+        QString outcome = QStringLiteral("went on");
+        try {
+            write(3, "late");
+        } catch (const ProgramEnded&) {
+            outcome = QStringLiteral("ended");
+        }
+        sqlHelper::SetOpenObserver(nullptr);
+        QVERIFY(renamed);
+        QCOMPARE(outcome, QStringLiteral("ended"));
+        QCOMPARE(messages.texts(), QStringList{kReplacedMessage});
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(rowsIn(replaced), 2);
+    }
+
+    // A file read as damaged by one connection of the program, a killed program's log beside it:
+    // no connection of the program writes that log into the file. Not the shared connection, which
+    // read nothing damaged, at its close, nor at a commit once the log is past the size at which a
+    // commit writes it in; nor the shared connection's handle opened anew after it read the file
+    // as damaged itself. After the exit (a report window let go first) the file is byte for byte
+    // as it was, and the log holds what it held, the program's save after it.
+    void damagedFileGetsNoLogWrittenIn_data()
+    {
+        QTest::addColumn<QString>("killed");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("a save, then a report window reads it damaged")
+            << "" << QStringList{QStringLiteral("save"), QStringLiteral("report reads")};
+        QTest::newRow("a report window reads it damaged, then a save past a checkpoint's size")
+            << "big" << QStringList{QStringLiteral("report reads"), QStringLiteral("save")};
+        QTest::newRow("the shared connection reads it damaged, then a save on a new handle")
+            << "" << QStringList{QStringLiteral("shared reads"), QStringLiteral("save")};
+    }
+    void damagedFileGetsNoLogWrittenIn()
+    {
+        QFETCH(QString, killed);
+        QFETCH(QStringList, steps);
+        write(1, "before");
+        sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
+        sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path(), killed}), 0);
+        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        const QByteArray file = bytesOf(folder->dbPath());
+        const QByteArray logBytes = bytesOf(log);
+        QVERIFY(logBytes.size() > 0 && logBytes != "missing");
+
+        MessageRecorder messages;
+        QVERIFY(sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt() > 200);
+        for (const QString& step : steps) {
+            if (step == QLatin1String("save")) {
+                write(5000, "saved");
+            } else if (step == QLatin1String("shared reads")) {
+                QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_spoiled"));
+            } else {
+                ReportConnection report;
+                report.MakeCurrent();
+                QCOMPARE(report.Execute("select count(*) from t_conn where id=1")->Fields(0).toInt(), 1);
+                QVERIFY_THROWS_EXCEPTION(DbError, report.Execute("select * from t_spoiled"));
+            }
+        }
+        sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(bytesOf(folder->dbPath()) == file);
+        const QByteArray logAfter = bytesOf(log);
+        QVERIFY2(logAfter.size() > logBytes.size() && logAfter.startsWith(logBytes),
+                 qPrintable(QStringLiteral("%1 bytes of log before, %2 after").arg(logBytes.size()).arg(logAfter.size())));
+    }
+
+    // A program that moved to another folder ("linkDB.ini" changed, a save there) keeps the new
+    // folder's file as its own, also while nothing holds it (备份数据): a backup renamed over the
+    // old folder's file leaves it running, one renamed over the new folder's file ends it within
+    // seconds.
+    void programFileFollowsTheFolder()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        const QString moved = folder->path() + QStringLiteral("moved/");
+        QVERIFY(QDir().mkpath(moved));
+        QVERIFY(QFile::copy(folder->dbPath(), moved + QStringLiteral("zdx.db")));
+        QProcess idle;
+        idle.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--idle"), folder->path(), QStringLiteral("moved"), QStringLiteral("backup"),
+                    QStringLiteral("looks")});
+        QString line;
+        while ((line = nextLineOf(idle)) == QLatin1String("looked")) {
+        }
+        QCOMPARE(line, QStringLiteral("ready"));
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), folder->path() + QStringLiteral("replaced.db")));
+        idle.readAll();
+        for (int looks = 0; looks < 2; ++looks)
+            QCOMPARE(nextLineOf(idle), QStringLiteral("looked"));
+
+        const QString movedFile = moved + QStringLiteral("zdx.db");
+        QVERIFY(RestoreBackup(backup, movedFile, moved + QStringLiteral("replaced.db")));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(idle.waitForFinished(20000));
+        QVERIFY2(waited.elapsed() < 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(waited.elapsed())));
+        QStringList said = QString::fromUtf8(idle.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+        said.removeAll(QStringLiteral("looked"));
+        QCOMPARE(said, kEndLines.mid(0, 2));
+        QCOMPARE(FileContents(movedFile), FileContents(backup));
+        QCOMPARE(rowsIn(moved + QStringLiteral("replaced.db"), "where who='moved'"), 1);
+    }
+
+    // A name with no file under it is not another file: a program idle since 备份数据 whose file is
+    // moved away, nothing put in its place, goes on looking, and its next action ends it with
+    // "数据库文件路径错误,系统即将退出!".
+    void missingFileIsNoOtherFile()
+    {
+        QProcess idle;
+        idle.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--idle"), folder->path(), QStringLiteral("backup"), QStringLiteral("looks")});
+        QString line;
+        while ((line = nextLineOf(idle)) == QLatin1String("looked")) {
+        }
+        QCOMPARE(line, QStringLiteral("ready"));
+        QVERIFY(QFile::rename(folder->dbPath(), folder->dbPath() + QStringLiteral(".away")));
+        idle.readAll();
+        for (int looks = 0; looks < 2; ++looks)
+            QCOMPARE(nextLineOf(idle), QStringLiteral("looked"));
+        idle.write("save\n");
+        QVERIFY(idle.waitForFinished(20000));
+        QStringList said = QString::fromUtf8(idle.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+        said.removeAll(QStringLiteral("looked"));
+        QCOMPARE(said, QStringList({QStringLiteral("message 数据库文件路径错误,系统即将退出!"), QStringLiteral("ended")}));
+    }
+
+    // Two identities of one file: while nothing holds it (deviceMayDiffer) a disk put back under
+    // another device number keeps the file's inode and birth time, and is the same file; without a
+    // birth time on both sides, or with a held file, the device must match.
+    void identitiesAcrossDevices_data()
+    {
+        QTest::addColumn<bool>("unheld");
+        QTest::addColumn<bool>("bothBorn");
+        QTest::addColumn<int>("otherInode");
+        QTest::addColumn<int>("otherBirth");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("nothing holds it, born the same") << true << true << 0 << 0 << true;
+        QTest::newRow("held") << false << true << 0 << 0 << false;
+        QTest::newRow("no birth time") << true << false << 0 << 0 << false;
+        QTest::newRow("another inode") << true << true << 1 << 0 << false;
+        QTest::newRow("another birth") << true << true << 0 << 1 << false;
+    }
+    void identitiesAcrossDevices()
+    {
+        QFETCH(bool, unheld);
+        QFETCH(bool, bothBorn);
+        QFETCH(int, otherInode);
+        QFETCH(int, otherBirth);
+        QFETCH(bool, same);
+        sqlHelper::Engine::FileIdentity program;
+        program.known = true;
+        program.device = 0x801;
+        program.inode = 4711;
+        program.bornKnown = true;
+        program.bornSeconds = 1765000000;
+        program.bornNanoseconds = 5;
+        program.deviceMayDiffer = unheld;
+        sqlHelper::Engine::FileIdentity named = program;
+        named.deviceMayDiffer = false;
+        named.device = 0x701;
+        named.inode += quint64(otherInode);
+        named.bornNanoseconds += quint32(otherBirth);
+        named.bornKnown = bothBorn;
+        QCOMPARE(sqlHelper::Engine::SameFile(named, program), same);
+        QCOMPARE(sqlHelper::Engine::OtherFile(named, program), !same);
+        named.device = program.device;  // on its own device it is the file whatever else holds
+        QCOMPARE(sqlHelper::Engine::SameFile(named, program), otherInode == 0 && (otherBirth == 0 || !bothBorn));
+    }
+
+    // The file systems that make up their files' inode numbers, told by statfs's type.
+    void madeUpInodeFileSystems_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<bool>("madeUp");
+        QTest::newRow("FUSE") << 0x65735546u << true;
+        QTest::newRow("FAT") << 0x4d44u << true;
+        QTest::newRow("exFAT") << 0x2011BAB0u << true;
+        QTest::newRow("ext4") << 0xEF53u << false;
+        QTest::newRow("XFS") << 0x58465342u << false;
+        QTest::newRow("Btrfs") << 0x9123683Eu << false;
+        QTest::newRow("tmpfs") << 0x01021994u << false;
+        QTest::newRow("NFS, networked") << 0x6969u << false;
+    }
+    void madeUpInodeFileSystems()
+    {
+        QFETCH(quint32, type);
+        QFETCH(bool, madeUp);
+        QCOMPARE(sqlHelper::Engine::IsMadeUpInodeFileSystemType(type), madeUp);
+    }
+
     // A missing file at the next statement after a write ends the program with the message.
     void missingFileAfterAWriteEndsWithTheMessage()
     {
@@ -1183,6 +1551,9 @@ int main(int argc, char** argv)
         return runReadDamaged(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QByteArray(argv[1]) == "--start")
         return runStart(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 4 && QByteArray(argv[1]) == "--maintain")
+        return runMaintain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
     TstConnection t;
     return QTest::qExec(&t, argc, argv);
 }

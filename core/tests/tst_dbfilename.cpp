@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -133,7 +134,7 @@ private slots:
         } else {
             QCOMPARE(sqlHelper::ExecuteSql(QStringLiteral("select name from t_which"))->Fields(0).toString(),
                      QStringLiteral("checked"));
-            QCOMPARE(sqlHelper::DatabasePath(), checkedFile);
+            QCOMPARE(sqlHelper::DatabasePath(), QFileInfo(checkedFile).canonicalFilePath());
             sqlHelper::ExecuteNonQuery(QStringLiteral("insert into t_which values ('written')"));
             ReportConnection report;
             report.MakeCurrent();

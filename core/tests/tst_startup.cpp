@@ -50,7 +50,7 @@ private slots:
         QDir(folder.path()).mkdir("data");
         QVERIFY(QFile::rename(folder.dbPath(), folder.path() + "data/zdx.db"));
         writeIni(folder.path(), ("[DB_Link]\r\nLinkType=1\r\nDBPath=" + folder.path() + "data/\r\n").toUtf8());
-        QCOMPARE(sqlHelper::DatabasePath(), folder.path() + "data/zdx.db");
+        QCOMPARE(sqlHelper::DatabasePath(), QFileInfo(folder.path() + "data/zdx.db").canonicalFilePath());
         // LinkType 0 ignores DBPath: the program folder no longer holds the file
         writeIni(folder.path(), ("[DB_Link]\r\nLinkType=0\r\nDBPath=" + folder.path() + "data/\r\n").toUtf8());
         MessageRecorder msgs;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(readAll(folder.path() + "linkDB.ini"), threeLines(linkType, expected));
         QCOMPARE(control<QRadioButton>(w, "op2")->isChecked(), linkType == "1");
         QCOMPARE(sqlHelper::GetDBFolder(), expected);
-        QCOMPARE(sqlHelper::DatabasePath(), expected + "zdx.db");
+        QCOMPARE(sqlHelper::DatabasePath(), QFileInfo(expected + "zdx.db").canonicalFilePath());
         QCOMPARE(msgs.messages.size(), 1);  // no "数据库文件路径错误"
 
         // back home: LinkType 0, whatever was applied before

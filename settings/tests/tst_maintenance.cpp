@@ -1,11 +1,13 @@
 // Backup, compaction, clearing by data group and initialisation on a copy of the shipped database.
 #include "Ini.h"
 #include "KeyValue.h"
+#include "ReportConnection.h"
 #include "TestSupport.h"
 #include "dal_options.h"
 #include "m_SysVar.h"
 #include "sqlHelper.h"
 #include "sqlHelper_backup.h"
+#include "sqlHelper_engine.h"
 #include "sqlHelper_journal.h"
 #include "VbFormat.h"
 
@@ -220,7 +222,7 @@ private slots:
         QVERIFY(QFile::copy(folder->dbPath(), data + QStringLiteral("zdx.db")));
         const QString ini = linkTo(folder->path(), data);
         exec("insert into tb_goods_head (id,goodsCode,goodsName) values (77,'G77','只在使用中的库里')");
-        QCOMPARE(sqlHelper::DatabasePath(), data + QStringLiteral("zdx.db"));
+        QCOMPARE(sqlHelper::DatabasePath(), QFileInfo(data + QStringLiteral("zdx.db")).canonicalFilePath());
 
         MessageRecorder messages;
         const m_DBresult r = sqlHelper::BackupDatabase(false);
@@ -407,6 +409,147 @@ private slots:
         sqlHelper::SetNetworkFolderProbe(nullptr);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(ValueInFile(folder->dbPath(), "select eventContent from tb_events where id=9003"), QStringLiteral("网络"));
+    }
+
+    // In a folder whose file system makes up its inode numbers (FUSE, FAT, exFAT) the file is
+    // compared only while a connection holds it: there the file may get another number once
+    // nothing holds it. After 备份数据 the file under the name reads as another file (here the same
+    // bytes under a new inode); the next save goes into it, and the file keeps its write-ahead log.
+    void madeUpInodesComparedOnlyWhileHeld()
+    {
+        const QString prefix = folder->path();
+        sqlHelper::Engine::SetMadeUpInodesProbe([prefix](const QString& path) { return path.startsWith(prefix); });
+        seedEverything();
+        QVERIFY(QFile::exists(silentBackup()));
+        const QString same = folder->path() + QStringLiteral("same.db");
+        QVERIFY(QFile::copy(folder->dbPath(), same));
+        QVERIFY(RestoreBackup(same, folder->dbPath(), folder->path() + QStringLiteral("before.db")));
+
+        MessageRecorder messages;
+        exec("insert into tb_events (id,eventContent,createUserId) values (9003,'另编号',1)");
+        sqlHelper::CloseConnection();
+        sqlHelper::Engine::SetMadeUpInodesProbe(nullptr);
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ValueInFile(folder->dbPath(), "select eventContent from tb_events where id=9003"), QStringLiteral("另编号"));
+        QCOMPARE(ValueInFile(folder->dbPath(), "PRAGMA journal_mode"), QStringLiteral("wal"));
+    }
+
+    // A networked folder's file is compared while a connection holds it: a backup renamed in while
+    // the shared connection holds the file ends the program at the next open of a report window,
+    // before anything is read there; the name reads exactly the backup.
+    void networkedFolderComparedWhileHeld()
+    {
+        const QString prefix = folder->path();
+        sqlHelper::SetNetworkFolderProbe([prefix](const QString& path) { return path.startsWith(prefix); });
+        seedEverything();
+        const QString backup = silentBackup();
+        exec("insert into tb_events (id,eventContent,createUserId) values (9002,'复盘',1)");
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        {
+            ReportConnection report;
+            QVERIFY_THROWS_EXCEPTION(ProgramEnded, report.MakeCurrent());
+            QVERIFY(!report.IsOpen());
+        }
+        sqlHelper::SetNetworkFolderProbe(nullptr);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
+        QCOMPARE(FileContents(folder->dbPath()), FileContents(backup));
+        QCOMPARE(ValueInFile(replaced, "select eventContent from tb_events where id=9002"), QStringLiteral("复盘"));
+    }
+
+    // "linkDB.ini" naming the program's folder, then the same folder spelt another way ("./" inside,
+    // or a symbolic link to it): the same folder, so the program's file. A backup renamed over it,
+    // whether the shared connection holds the file (a save since the backup) or nothing does (since
+    // 备份数据), ends the program at the next save, which writes nothing; the name reads exactly
+    // the backup. A link pointed at another folder is a change of folder (followed, no message).
+    void respelledFolderIsTheSameFolder_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::addColumn<bool>("held");
+        for (const char* spelling : {"./", "link"}) {
+            QTest::addRow("%s, the file held", spelling) << spelling << true;
+            QTest::addRow("%s, nothing held since the backup", spelling) << spelling << false;
+        }
+    }
+    void respelledFolderIsTheSameFolder()
+    {
+        QFETCH(QString, spelling);
+        QFETCH(bool, held);
+        linkTo(folder->path(), folder->path());
+        seedEverything();
+        const QString backup = silentBackup();
+        if (held)
+            exec("insert into tb_events (id,eventContent,createUserId) values (9002,'复盘',1)");
+        const QString link = folder->path() + QStringLiteral("link");
+        if (spelling == QLatin1String("link")) {
+            QVERIFY(QFile::link(folder->path(), link));
+            linkTo(folder->path(), link + QStringLiteral("/"));
+        } else {
+            linkTo(folder->path(), folder->path() + spelling);
+        }
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded,
+                                 exec("insert into tb_events (id,eventContent,createUserId) values (9003,'盘后',1)"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
+        QCOMPARE(FileContents(folder->dbPath()), expected);
+        QCOMPARE(ValueInFile(replaced, "select count(*) from tb_events where id=9003"), QStringLiteral("0"));
+        QCOMPARE(ValueInFile(replaced, "select eventContent from tb_events where id=9002"),
+                 held ? QStringLiteral("复盘") : QString());
+    }
+
+    // A folder link pointed at another folder after a save: the next save goes to the other
+    // folder's file, without a message.
+    void folderLinkPointedElsewhereIsFollowed()
+    {
+        const QString data = folder->path() + QStringLiteral("data/");
+        QVERIFY(QDir().mkpath(data));
+        const QString link = folder->path() + QStringLiteral("link");
+        QVERIFY(QFile::link(folder->path(), link));
+        linkTo(folder->path(), link + QStringLiteral("/"));
+        seedEverything();
+        sqlHelper::CloseConnection();
+        QVERIFY(QFile::copy(folder->dbPath(), data + QStringLiteral("zdx.db")));
+        exec("insert into tb_events (id,eventContent,createUserId) values (9002,'此处',1)");
+        QVERIFY(QFile::remove(link) && QFile::link(data, link));
+
+        MessageRecorder messages;
+        exec("insert into tb_events (id,eventContent,createUserId) values (9003,'彼处',1)");
+        sqlHelper::CloseConnection();
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ValueInFile(data + QStringLiteral("zdx.db"), "select eventContent from tb_events where id=9003"),
+                 QStringLiteral("彼处"));
+        QCOMPARE(ValueInFile(folder->dbPath(), "select count(*) from tb_events where id=9003"), QStringLiteral("0"));
+    }
+
+    // 压缩数据 as the first action in a folder whose "zdx.db" is another program's SQLite file, or an
+    // empty file: refused with the engine's words, and the file is left byte for byte.
+    void compactionRefusesAFileNotOfThisSystem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another program's database") << "foreign" << "no such table: tb_user";
+        QTest::newRow("an empty file") << "empty" << "file is not a database";
+    }
+    void compactionRefusesAFileNotOfThisSystem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        sqlHelper::CloseConnectionAtExit();
+        const QByteArray bytes = SpoilDatabase(folder->dbPath(), kind);
+        MessageRecorder messages;
+        const m_DBresult r = dal_options::Compact();
+        QVERIFY(!r.isResult);
+        QCOMPARE(messages.texts(), QStringList{said});
+        sqlHelper::CloseConnectionAtExit();
+        QFile file(folder->dbPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == bytes);
     }
 
     // ---- clearing by data group ----------------------------------------------------------------

@@ -98,14 +98,15 @@ DatabaseLock::~DatabaseLock()
 
 namespace {
 
-// The stand-in file system of DiskFull: the engine's own one underneath, every call passed on,
-// writes refused while the disk is full.
+// The stand-in file system of DiskFull and BeforeEachWrite: the engine's own one underneath, every
+// call passed on, the observer told of each write, writes refused while the disk is full.
 struct FullDisk {
     sqlite3_vfs vfs {};
     sqlite3_vfs* real = nullptr;
     sqlite3_io_methods methods {};
     std::function<bool(const QString&)> applies;
     bool full = false;
+    std::function<void(const QString&)> beforeWrite;
 };
 
 FullDisk& fullDisk()
@@ -134,6 +135,8 @@ int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return realOf(f
 int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 o)
 {
     const FullDisk& disk = fullDisk();
+    if (disk.beforeWrite)
+        disk.beforeWrite(*shim(f)->path);
     if (disk.full && (!disk.applies || disk.applies(*shim(f)->path)))
         return SQLITE_FULL;
     return realOf(f)->pMethods->xWrite(realOf(f), p, n, o);
@@ -269,6 +272,14 @@ DiskFull::~DiskFull()
     fullDisk().full = false;
     fullDisk().applies = nullptr;
 }
+
+BeforeEachWrite::BeforeEachWrite(std::function<void(const QString& path)> observer)
+{
+    installFullDisk();
+    fullDisk().beforeWrite = std::move(observer);
+}
+
+BeforeEachWrite::~BeforeEachWrite() { fullDisk().beforeWrite = nullptr; }
 
 bool OtherProgramCanWrite(const QString& path)
 {

@@ -105,6 +105,17 @@ public:
     DiskFull& operator=(const DiskFull&) = delete;
 };
 
+// While the object lives, `observer` is told the path of the file before every write of the engine,
+// through the same stand-in for the engine's file system as DiskFull (for the connections opened
+// after the first of them); it may hold the write there, as a program stopped in its work is held.
+class BeforeEachWrite {
+public:
+    explicit BeforeEachWrite(std::function<void(const QString& path)> observer);
+    ~BeforeEachWrite();
+    BeforeEachWrite(const BeforeEachWrite&) = delete;
+    BeforeEachWrite& operator=(const BeforeEachWrite&) = delete;
+};
+
 // Whether another program could begin a write on the database file at this moment (a connection
 // of its own that does not wait: BEGIN IMMEDIATE, then ROLLBACK).
 bool OtherProgramCanWrite(const QString& path);
