@@ -6,16 +6,18 @@
 // as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
 // compaction; CloseConnectionAtExit at the exit), while the program keeps the file it works on:
 // every later open of any connection compares the file under the name with it (a file's device,
-// inode and birth time; see Engine::ProgramFileAt). Every write, before its first statement, also
+// inode and birth time; in a networked, FUSE, FAT or exFAT folder only while a connection of the
+// program holds the file; see Engine::ProgramFileAt). Every write, before its first statement, also
 // after reads, finds the file again as an open does, and looks again once it holds the write lock
 // (a single statement is a transaction of its own); the first read of each turn of the event loop
 // (a screen's load) looks whether the file still has its name, and so does Mostrel about once a
-// second between actions (WatchBetweenActions), also while no connection holds the file. A file
-// replaced under its name (a backup renamed over it, another file made under it) ends the
-// program with "数据库文件已被替换,系统即将退出!" before anything is run on the file that has the
-// name now; the log this program shared with the replaced file is written back into that file
-// and emptied on the way out, unless another program may have saved into it since
-// (Engine::EndOnReplacedFile), so the file that has the name opens without a page of it.
+// second between actions (WatchBetweenActions), also while no connection holds the file (there as
+// every later open compares it). A file replaced under its name (a backup renamed over it,
+// another file made under it) ends the program with "数据库文件已被替换,系统即将退出!" before
+// anything is run on the file that has the name now; the log this program shared with the
+// replaced file is written back into that file and emptied on the way out, unless another program
+// may have saved into it since (Engine::EndOnReplacedFile), so the file that has the name opens
+// without a page of it.
 //
 // How a database error travels, in every room:
 // - A read or a single write that fails throws DbError carrying the engine's text.
@@ -77,8 +79,10 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 // "数据库文件路径错误,系统即将退出!" and ends the program.
 QString GetDBFolder();
 // The absolute path of the database file (folder + SysVar.Sys_dbName), found and checked as
-// GetDBFolder finds it; a relative folder is taken from the current folder. Every connection of
-// the data layer opens exactly this name, never read as an SQLite URI.
+// GetDBFolder finds it; a relative folder is taken from the current folder. The folder is resolved
+// ("./", "..", symbolic links), so that one folder has one spelling whatever "linkDB.ini" writes;
+// the file's own name is added as it is. Every connection of the data layer opens exactly this
+// name, never read as an SQLite URI.
 QString DatabasePath();
 
 // ---- the shared connection -----------------------------------------------------------------
@@ -93,9 +97,10 @@ void OpenConnection();
 // From now on, about once a second between actions (a timer of the running event loop, also
 // under a modal window or a message box, never inside a transaction or a statement), looks at the
 // file under each connection that holds one (the shared connection's handle, kept after a write,
-// and the report windows'), and ends the program as above when it was replaced: a program left
-// open with nobody at it lets go of the replaced file within seconds. Mostrel asks for it at its
-// start; needs the application object.
+// the report windows', the backup's and the compaction's own), and at the program's file while no
+// connection holds it (as a later open compares it, see Engine::ProgramFileAt), and ends the
+// program as above when it was replaced: a program left open with nobody at it lets go of the
+// replaced file within seconds. Mostrel asks for it at its start; needs the application object.
 void WatchBetweenActions();
 // Begins opening the shared connection to `path` (the file's checks, the engine's handle, its
 // reading of the schema) on a thread of its own, so that the program can build its first window

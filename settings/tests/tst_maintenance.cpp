@@ -353,6 +353,8 @@ private slots:
     // After 备份数据 nothing of the program holds the file. A folder changed in "linkDB.ini" then
     // sends the next save to the new folder's file, the file the program works on following the
     // folder, whatever became of the old folder's file meanwhile (here a backup renamed over it).
+    // This process runs no look between actions: in Mostrel, whose look runs, an idle program ends
+    // when the old folder's file is replaced before its next action, as one holding its handle does.
     void folderChangedAfterABackupIsFollowed()
     {
         seedEverything();
