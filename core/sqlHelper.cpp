@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStringBuilder>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <charconv>
 #include <cstring>
 #include <future>
@@ -609,12 +610,57 @@ QString databaseName()
     return SysVar.Sys_dbName.isEmpty() ? QStringLiteral("zdx.db") : SysVar.Sys_dbName;
 }
 
-bool fileExists(const QString& path)
+// Whether the path names a file (through links); its stat(2), which opens nothing, in `file`.
+bool fileExists(const QString& path, struct stat* file)
 {
-    if (path.contains(QChar(0)))
-        return false;
-    const QFileInfo fi(path);
-    return fi.exists() && fi.isFile();
+    return !path.contains(QChar(0)) && ::stat(QFile::encodeName(path).constData(), file) == 0
+           && S_ISREG(file->st_mode);
+}
+
+// The folder of the database file `path` (its text up to the file's name) as the system resolves
+// it ("./", "..", symbolic links), or empty when it cannot be; `file` is the file's stat(2). Every
+// open asks for it, so the resolution is kept while the same folder text names the same file: a
+// link pointed at another folder, or another file under the name, is resolved anew.
+QString resolvedFolder(const QString& path, const struct stat& file)
+{
+    static struct {
+        QString text;
+        dev_t device = 0;
+        ino_t inode = 0;
+        QString resolved;
+    } last;
+    const qsizetype name = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const QString folder = path.left(name);
+    if (folder == last.text && file.st_dev == last.device && file.st_ino == last.inode)
+        return last.resolved;
+    QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (resolved.isEmpty())
+        return resolved;
+    if (!resolved.endsWith(QLatin1Char('/')))
+        resolved += QLatin1Char('/');
+    struct stat found {};
+    // kept only when it resolves to the file looked at (no link changed in between)
+    if (fileExists(resolved + path.mid(name), &found) && found.st_dev == file.st_dev && found.st_ino == file.st_ino)
+        last = {folder, file.st_dev, file.st_ino, resolved};
+    return resolved;
+}
+
+// GetDBFolder, with the stat(2) of the database file it found.
+QString checkedFolder(struct stat* file)
+{
+    const QString ini = ProcessFuntion::AppFolder() + QStringLiteral("linkDB.ini");
+    const QString linkType = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("LinkType"), ini);
+    const QString dbPath = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("DBPath"), ini);
+    QString folder;
+    if (VbFormat::Val(linkType) == 0 || dbPath.trimmed().isEmpty())
+        folder = ProcessFuntion::AppFolder();
+    else
+        folder = dbPath;
+    if (!fileExists(folder + databaseName(), file)) {
+        MsgBox::Warn(QStringLiteral("数据库文件路径错误,系统即将退出!"));
+        ProcessFuntion::EndProgram(1);
+    }
+    return folder;
 }
 
 const QStringList& knownOperators()
@@ -643,19 +689,8 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 
 QString GetDBFolder()
 {
-    const QString ini = ProcessFuntion::AppFolder() + QStringLiteral("linkDB.ini");
-    const QString linkType = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("LinkType"), ini);
-    const QString dbPath = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("DBPath"), ini);
-    QString folder;
-    if (VbFormat::Val(linkType) == 0 || dbPath.trimmed().isEmpty())
-        folder = ProcessFuntion::AppFolder();
-    else
-        folder = dbPath;
-    if (!fileExists(folder + databaseName())) {
-        MsgBox::Warn(QStringLiteral("数据库文件路径错误,系统即将退出!"));
-        ProcessFuntion::EndProgram(1);
-    }
-    return folder;
+    struct stat file {};
+    return checkedFolder(&file);
 }
 
 QString DatabasePath()
@@ -667,14 +702,14 @@ QString DatabasePath()
     // "linkDB.ini" writes it: every comparison of paths (the program's file, a connection's path)
     // sees a change of folder only where the folder is another one (a link pointed elsewhere is).
     // The file's own name is added as it is: a "zdx.db" that is a link stays one.
-    QString path = GetDBFolder() + databaseName();
+    struct stat file {};
+    QString path = checkedFolder(&file) + databaseName();
     if (!path.startsWith(QLatin1Char('/')))
         path = QDir::currentPath() + QLatin1Char('/') + path;
-    const QFileInfo file(path);
-    const QString folder = QFileInfo(file.path()).canonicalFilePath();
+    const QString folder = resolvedFolder(path, file);
     if (folder.isEmpty())
         return path;
-    return folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + file.fileName();
+    return folder + path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 // ---- the shared connection -------------------------------------------------------------------
