@@ -393,34 +393,29 @@ private slots:
         QCOMPARE(FileContents(folder->dbPath()), expected);
     }
 
-    // In a networked folder the file is compared only while a connection holds it: there a client
-    // may number a file's inode anew once nothing holds it. After 备份数据 the file under the name
-    // reads as another file (here the same bytes under a new inode); the next save goes into it.
-    void networkedFolderComparedOnlyWhileHeld()
+    // In a networked folder, or one whose file system makes up its inode numbers (FUSE, FAT,
+    // exFAT), the file is compared only while a connection holds it: there a client may number a
+    // file's inode anew once nothing holds it, and such a file system numbers a file as it meets
+    // it. After 备份数据 the file under the name reads as another file (here the same bytes under a
+    // new inode); the next save goes into it. The file keeps its journal: the rollback journal of a
+    // networked folder, the write-ahead log elsewhere.
+    void folderComparedOnlyWhileHeld_data()
     {
-        const QString prefix = folder->path();
-        sqlHelper::SetNetworkFolderProbe([prefix](const QString& path) { return path.startsWith(prefix); });
-        seedEverything();
-        QVERIFY(QFile::exists(silentBackup()));
-        const QString same = folder->path() + QStringLiteral("same.db");
-        QVERIFY(QFile::copy(folder->dbPath(), same));
-        QVERIFY(RestoreBackup(same, folder->dbPath(), folder->path() + QStringLiteral("before.db")));
-
-        MessageRecorder messages;
-        exec("insert into tb_events (id,eventContent,createUserId) values (9003,'网络',1)");
-        sqlHelper::SetNetworkFolderProbe(nullptr);
-        QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(ValueInFile(folder->dbPath(), "select eventContent from tb_events where id=9003"), QStringLiteral("网络"));
+        QTest::addColumn<bool>("networked");
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("networked folder") << true << "delete";
+        QTest::newRow("FUSE, FAT or exFAT folder") << false << "wal";
     }
-
-    // In a folder whose file system makes up its inode numbers (FUSE, FAT, exFAT) the file is
-    // compared only while a connection holds it: there the file may get another number once
-    // nothing holds it. After 备份数据 the file under the name reads as another file (here the same
-    // bytes under a new inode); the next save goes into it, and the file keeps its write-ahead log.
-    void madeUpInodesComparedOnlyWhileHeld()
+    void folderComparedOnlyWhileHeld()
     {
+        QFETCH(bool, networked);
+        QFETCH(QString, journal);
         const QString prefix = folder->path();
-        sqlHelper::Engine::SetMadeUpInodesProbe([prefix](const QString& path) { return path.startsWith(prefix); });
+        const auto inFolder = [prefix](const QString& path) { return path.startsWith(prefix); };
+        if (networked)
+            sqlHelper::SetNetworkFolderProbe(inFolder);
+        else
+            sqlHelper::Engine::SetMadeUpInodesProbe(inFolder);
         seedEverything();
         QVERIFY(QFile::exists(silentBackup()));
         const QString same = folder->path() + QStringLiteral("same.db");
@@ -430,10 +425,11 @@ private slots:
         MessageRecorder messages;
         exec("insert into tb_events (id,eventContent,createUserId) values (9003,'另编号',1)");
         sqlHelper::CloseConnection();
+        sqlHelper::SetNetworkFolderProbe(nullptr);
         sqlHelper::Engine::SetMadeUpInodesProbe(nullptr);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(ValueInFile(folder->dbPath(), "select eventContent from tb_events where id=9003"), QStringLiteral("另编号"));
-        QCOMPARE(ValueInFile(folder->dbPath(), "PRAGMA journal_mode"), QStringLiteral("wal"));
+        QCOMPARE(ValueInFile(folder->dbPath(), "PRAGMA journal_mode"), journal);
     }
 
     // A networked folder's file is compared while a connection holds it: a backup renamed in while
