@@ -331,6 +331,25 @@ QString nextLineOf(QProcess& program)
     return QString::fromUtf8(program.readLine()).trimmed();
 }
 
+// Starts the idle program (runIdle) with `options` that include "looks", and returns the first
+// line it printed that is not a look ("ready", once it is idle).
+QString startIdle(QProcess& idle, const QString& folder, const QStringList& options)
+{
+    idle.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--idle"), folder} + options);
+    QString line;
+    while ((line = nextLineOf(idle)) == QLatin1String("looked")) {
+    }
+    return line;
+}
+
+// What an ended program printed that was not yet read, its looks left out.
+QStringList saidBesidesLooks(QProcess& program)
+{
+    QStringList said = QString::fromUtf8(program.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    said.removeAll(QStringLiteral("looked"));
+    return said;
+}
+
 // Another program on the file, run by the test (runHolder).
 class Holder {
 public:
@@ -775,11 +794,7 @@ private slots:
         write(1, "before");
         const QString backup = madeBackup();
         QProcess idle;
-        idle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--idle"), folder->path(), QStringLiteral("looks")});
-        QString line;
-        while ((line = nextLineOf(idle)) == QLatin1String("looked")) {
-        }
-        QCOMPARE(line, QStringLiteral("ready"));
+        QCOMPARE(startIdle(idle, folder->path(), {QStringLiteral("looks")}), QStringLiteral("ready"));
         QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--writer", folder->path(), "3"}), 0);
         // the second look after the writer's end began after it
         idle.readAll();
@@ -1366,13 +1381,9 @@ private slots:
         QVERIFY(QDir().mkpath(moved));
         QVERIFY(QFile::copy(folder->dbPath(), moved + QStringLiteral("zdx.db")));
         QProcess idle;
-        idle.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--idle"), folder->path(), QStringLiteral("moved"), QStringLiteral("backup"),
-                    QStringLiteral("looks")});
-        QString line;
-        while ((line = nextLineOf(idle)) == QLatin1String("looked")) {
-        }
-        QCOMPARE(line, QStringLiteral("ready"));
+        QCOMPARE(startIdle(idle, folder->path(),
+                           {QStringLiteral("moved"), QStringLiteral("backup"), QStringLiteral("looks")}),
+                 QStringLiteral("ready"));
         QVERIFY(RestoreBackup(backup, folder->dbPath(), folder->path() + QStringLiteral("replaced.db")));
         idle.readAll();
         for (int looks = 0; looks < 2; ++looks)
@@ -1384,9 +1395,7 @@ private slots:
         waited.start();
         QVERIFY(idle.waitForFinished(20000));
         QVERIFY2(waited.elapsed() < 5000, qPrintable(QStringLiteral("ended after %1 ms").arg(waited.elapsed())));
-        QStringList said = QString::fromUtf8(idle.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
-        said.removeAll(QStringLiteral("looked"));
-        QCOMPARE(said, kEndLines.mid(0, 2));
+        QCOMPARE(saidBesidesLooks(idle), kEndLines.mid(0, 2));
         QCOMPARE(FileContents(movedFile), FileContents(backup));
         QCOMPARE(rowsIn(moved + QStringLiteral("replaced.db"), "where who='moved'"), 1);
     }
@@ -1397,21 +1406,16 @@ private slots:
     void missingFileIsNoOtherFile()
     {
         QProcess idle;
-        idle.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--idle"), folder->path(), QStringLiteral("backup"), QStringLiteral("looks")});
-        QString line;
-        while ((line = nextLineOf(idle)) == QLatin1String("looked")) {
-        }
-        QCOMPARE(line, QStringLiteral("ready"));
+        QCOMPARE(startIdle(idle, folder->path(), {QStringLiteral("backup"), QStringLiteral("looks")}),
+                 QStringLiteral("ready"));
         QVERIFY(QFile::rename(folder->dbPath(), folder->dbPath() + QStringLiteral(".away")));
         idle.readAll();
         for (int looks = 0; looks < 2; ++looks)
             QCOMPARE(nextLineOf(idle), QStringLiteral("looked"));
         idle.write("save\n");
         QVERIFY(idle.waitForFinished(20000));
-        QStringList said = QString::fromUtf8(idle.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
-        said.removeAll(QStringLiteral("looked"));
-        QCOMPARE(said, QStringList({QStringLiteral("message 数据库文件路径错误,系统即将退出!"), QStringLiteral("ended")}));
+        QCOMPARE(saidBesidesLooks(idle),
+                 QStringList({QStringLiteral("message 数据库文件路径错误,系统即将退出!"), QStringLiteral("ended")}));
     }
 
     // Two identities of one file: while nothing holds it (deviceMayDiffer) a disk put back under
