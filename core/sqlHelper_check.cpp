@@ -75,12 +75,6 @@ bool WithholdCheckpointIfDamaged(sqlite3* db, int code)
     return true;
 }
 
-bool CheckpointWithheld(sqlite3* db)
-{
-    int withheld = 0;
-    return db && sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, -1, &withheld) == SQLITE_OK && withheld;
-}
-
 QString ConnectionErrorText(sqlite3* db)
 {
     WithholdCheckpointIfDamaged(db, sqlite3_errcode(db));

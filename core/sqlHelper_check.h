@@ -57,8 +57,6 @@ QString EngineErrorText(int code, const QString& engineText);
 // would damage it for good and lose the saves the log holds for the other file. The file and its
 // log stay as they were.
 bool WithholdCheckpointIfDamaged(sqlite3* db, int code);
-// Whether the connection is marked to be closed without the close's checkpoint.
-bool CheckpointWithheld(sqlite3* db);
 // The connection's last error as EngineErrorText words it, once WithholdCheckpointIfDamaged looked.
 QString ConnectionErrorText(sqlite3* db);
 

@@ -1019,7 +1019,9 @@ private slots:
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         QCOMPARE(sqlHelper::WithholdCheckpointIfDamaged(db, code), withheld);
-        QCOMPARE(sqlHelper::CheckpointWithheld(db), withheld);
+        int marked = 0;
+        QCOMPARE(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, -1, &marked), SQLITE_OK);
+        QCOMPARE(marked != 0, withheld);
         sqlite3_close(db);
     }
 
