@@ -175,14 +175,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     const QString built = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LINDARO_MOSTREL);
-    // Mostrel runs from a program folder of its own (the program and a copy of its database), so
-    // that the runs leave the build's database as it is
+    // Mostrel runs from a program folder of its own (the program and a copy of the shipped
+    // database), so that the runs touch no database of the build's program folder, which may be a
+    // shop's
     QTemporaryDir folder;
     const QString mostrel = folder.filePath(QStringLiteral("Mostrel"));
-    const QString database = QFileInfo(built).dir().filePath(QStringLiteral("zdx.db"));
+    const QString database = QStringLiteral(LINDARO_SHIPPED_DB);
     if (!folder.isValid() || !QFile::copy(built, mostrel)
         || !QFile::copy(database, folder.filePath(QStringLiteral("zdx.db")))) {
-        std::fprintf(stderr, "cannot copy %s and its zdx.db\n", qPrintable(built));
+        std::fprintf(stderr, "cannot copy %s and %s\n", qPrintable(built), qPrintable(database));
         return 2;
     }
     const QString plain = QStringLiteral(LINDARO_PLAIN_WINDOW);

@@ -452,7 +452,7 @@ int main(int argc, char** argv)
         {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("zdx.db"));
-            QFile::copy(TestSupport::BuiltProgramDir() + QStringLiteral("/zdx.db"), path);
+            QFile::copy(TestSupport::ShippedDir() + QStringLiteral("zdx.db"), path);
             QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
             sqlite3* db = openBare(path);
             bare.push_back(bareSave(db, head, rows));

@@ -140,7 +140,7 @@ void copyTemplates(const ProgramFolder& folder)
 {
     const QString to = folder.path() + QStringLiteral("qvPrint/templeteXml/");
     QVERIFY(QDir().mkpath(to));
-    const QDir from(BuiltProgramDir() + QStringLiteral("qvPrint/templeteXml"));
+    const QDir from(ShippedDir() + QStringLiteral("qvPrint/templeteXml"));
     for (const QString& code : {QStringLiteral("qv_import_bill.xml"), QStringLiteral("qv_export_bill.xml")})
         QVERIFY(QFile::copy(from.filePath(code), to + code));
 }

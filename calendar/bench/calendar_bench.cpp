@@ -78,8 +78,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    if (!QFile::copy(QStringLiteral(LINDARO_DEFAULT_PROGRAM_DIR) + QStringLiteral("zdx.db"), folder + QStringLiteral("zdx.db"))) {
-        std::fprintf(stderr, "no shipped database in %s\n", LINDARO_DEFAULT_PROGRAM_DIR);
+    if (!QFile::copy(QStringLiteral(LINDARO_SHIPPED_DIR) + QStringLiteral("zdx.db"), folder + QStringLiteral("zdx.db"))) {
+        std::fprintf(stderr, "no shipped database in %s\n", LINDARO_SHIPPED_DIR);
         return 1;
     }
     ProcessFuntion::SetAppFolder(folder);

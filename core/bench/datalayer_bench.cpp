@@ -225,7 +225,7 @@ int main(int argc, char** argv)
 
     TestSupport::ProgramFolder folder;
     if (!folder.isValid() || !QFile::exists(folder.dbPath())) {
-        std::fprintf(stderr, "no shipped database at %s\n", qPrintable(TestSupport::BuiltProgramDir()));
+        std::fprintf(stderr, "no shipped database at %s\n", qPrintable(TestSupport::ShippedDir()));
         return 1;
     }
     const QString barePath = folder.path() + QStringLiteral("bare.db");

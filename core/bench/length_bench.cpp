@@ -87,7 +87,7 @@ int main(int argc, char** argv)
 
     TestSupport::ProgramFolder folder;
     if (!folder.isValid() || !QFile::exists(folder.dbPath())) {
-        std::fprintf(stderr, "no shipped database at %s\n", qPrintable(TestSupport::BuiltProgramDir()));
+        std::fprintf(stderr, "no shipped database at %s\n", qPrintable(TestSupport::ShippedDir()));
         return 1;
     }
     sqlHelper::ExecuteNonQuery(QStringLiteral("create table t_bench (id INTEGER PRIMARY KEY, v TEXT)"));

@@ -119,7 +119,7 @@ private slots:
     // The build makes the shipped file in WAL, and an open on a local disk keeps it so.
     void shippedFileIsWalAndStaysSo()
     {
-        QCOMPARE(headerVersions(BuiltProgramDir() + "zdx.db"), kWal);
+        QCOMPARE(headerVersions(ShippedDir() + "zdx.db"), kWal);
         sqlHelper::ExecuteNonQuery("create table t_j (id INTEGER)");
         sqlHelper::CloseConnection();
         QCOMPARE(headerVersions(folder->dbPath()), kWal);

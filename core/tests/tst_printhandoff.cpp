@@ -40,7 +40,7 @@ void copyTemplates(const ProgramFolder& folder)
 {
     const QString to = folder.path() + QStringLiteral("qvPrint/templeteXml/");
     QVERIFY(QDir().mkpath(to));
-    QDir from(BuiltProgramDir() + QStringLiteral("qvPrint/templeteXml"));
+    QDir from(ShippedDir() + QStringLiteral("qvPrint/templeteXml"));
     const QStringList names = from.entryList({QStringLiteral("*.xml")}, QDir::Files);
     QVERIFY(!names.isEmpty());
     for (const QString& n : names)
@@ -173,11 +173,12 @@ void TstPrintHandoff::shippedTemplatesHoldWhatThePrintProgramReads()
     QFETCH(QString, headTable);
     QFETCH(QString, detailTable);
 
-    // The build made the empty data and workbook folders beside the templates.
+    // The build made the empty data and workbook folders in the program folder, and the templates
+    // that go beside them.
     QVERIFY(QFileInfo(BuiltProgramDir() + QStringLiteral("qvPrint/generateXml")).isDir());
     QVERIFY(QFileInfo(BuiltProgramDir() + QStringLiteral("qvPrint/generateXls")).isDir());
 
-    const QDomDocument doc = loadXml(BuiltProgramDir() + QStringLiteral("qvPrint/templeteXml/") + code
+    const QDomDocument doc = loadXml(ShippedDir() + QStringLiteral("qvPrint/templeteXml/") + code
                                      + QStringLiteral(".xml"));
     const QDomElement content = doc.documentElement();
     QCOMPARE(content.tagName(), QStringLiteral("Content"));

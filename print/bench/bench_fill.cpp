@@ -161,7 +161,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString templates = QStringLiteral(LINDARO_DEFAULT_PROGRAM_DIR "qvPrint/templeteXls/");
+    const QString templates = QStringLiteral(LINDARO_SHIPPED_DIR "qvPrint/templeteXls/");
     const QString templ = argc > 1 ? QString::fromLocal8Bit(argv[1]) : templates + QStringLiteral("qv_stock_bill.xlsx");
     const QString billTemplate = templates + QStringLiteral("qv_import_bill.xlsx");
     // A reference that does not run counts as 1e9 seconds, which would make every ratio look met.

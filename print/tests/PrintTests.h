@@ -7,6 +7,7 @@
 #include "PrintLauncher.h"
 #include "ProcessFuntion.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -78,6 +79,15 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     f.write(bytes);
+}
+
+// qvPrint's folder of the build's shipped files (templeteXls/, templeteXml/, File_Url.xml), with a
+// trailing "/". The program folder's may be a shop's, edited: tests never take them.
+inline QString ShippedQvPrintDir()
+{
+    const QString env = qEnvironmentVariable("LINDARO_SHIPPED_DIR");
+    const QString shipped = env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../shipped") : env;
+    return QDir(shipped).absoluteFilePath(QStringLiteral("qvPrint")) + QLatin1Char('/');
 }
 
 inline QByteArray ReadFile(const QString& path)

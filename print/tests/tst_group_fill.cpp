@@ -21,12 +21,6 @@ namespace {
 
 QString fixture() { return QCoreApplication::applicationDirPath() + QStringLiteral("/fixtures/fixture_grouped.xlsx"); }
 
-QString programDir()
-{
-    const QString env = qEnvironmentVariable("LINDARO_PROGRAM_DIR");
-    return env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : env;
-}
-
 // Groups with their counts (as texts); details numbered across groups.
 QByteArray groupData(const QStringList& counts, int details = -1, const QString& rowBegin = QStringLiteral("<RowBegin>6</RowBegin>"))
 {
@@ -227,7 +221,7 @@ private slots:
         QVERIFY(Develop_Tool::ParseXml(data, doc.toByteArray()));
         const GroupFill::Settings s = GroupFill::ReadSettings(data);
         WorkbookEditor sheet;
-        sheet.Open(programDir() + QStringLiteral("/qvPrint/templeteXls/") + code + QStringLiteral(".xlsx"));
+        sheet.Open(ShippedQvPrintDir() + QStringLiteral("templeteXls/") + code + QStringLiteral(".xlsx"));
         GroupFill::Apply(GroupFill::Place(data, s), s, sheet, QStringLiteral("kelpmur"));
         WorkbookEditor e;
         e.OpenBytes(sheet.SaveBytes());

@@ -27,7 +27,6 @@ using namespace PrintTests;
 
 namespace {
 
-QString programDir() { return qEnvironmentVariable("LINDARO_PROGRAM_DIR") + QLatin1Char('/'); }
 QString sourceDir() { return qEnvironmentVariable("LINDARO_SOURCE_DIR") + QLatin1Char('/'); }
 bool haveLibreOffice() { return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty(); }
 bool havePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
@@ -109,7 +108,7 @@ public:
         const QDir xml(sourceDir() + QStringLiteral("print/templeteXml"));
         for (const QString& n : xml.entryList({QStringLiteral("*.xml")}, QDir::Files))
             QFile::copy(xml.filePath(n), qvPrint() + QStringLiteral("templeteXml/") + n);
-        const QDir xls(programDir() + QStringLiteral("qvPrint/templeteXls"));
+        const QDir xls(ShippedQvPrintDir() + QStringLiteral("templeteXls"));
         for (const QString& n : xls.entryList({QStringLiteral("*.xlsx")}, QDir::Files))
             QFile::copy(xls.filePath(n), qvPrint() + QStringLiteral("templeteXls/") + n);
         QFile::copy(sourceDir() + QStringLiteral("print/File_Url.xml"), qvPrint() + QStringLiteral("File_Url.xml"));

@@ -65,11 +65,6 @@ CellStyle styleOf(const WorkbookEditor& e, const QString& address)
     return out;
 }
 
-QString programDir()
-{
-    const QString env = qEnvironmentVariable("LINDARO_PROGRAM_DIR");
-    return env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin") : env;
-}
 }  // namespace
 
 class TstWorkbookEditor : public QObject {
@@ -338,7 +333,7 @@ private slots:
             QFile f(xmlFolder + name);
             QVERIFY(f.open(QIODevice::ReadOnly) && xml.setContent(&f));
             const QString comment = xml.firstChild().nextSibling().nodeValue() + xml.firstChild().nodeValue();
-            const QString workbook = programDir() + QStringLiteral("/qvPrint/templeteXls/") + QFileInfo(name).completeBaseName().toLower() + QStringLiteral(".xlsx");
+            const QString workbook = ShippedQvPrintDir() + QStringLiteral("templeteXls/") + QFileInfo(name).completeBaseName().toLower() + QStringLiteral(".xlsx");
             WorkbookEditor e;
             e.Open(workbook);
             int checked = 0;
@@ -367,11 +362,11 @@ private slots:
             QVERIFY2(!e.RowBreaks().isEmpty(), qPrintable(name));
         }
         WorkbookEditor stock;
-        stock.Open(programDir() + QStringLiteral("/qvPrint/templeteXls/qv_stock_bill.xlsx"));
+        stock.Open(ShippedQvPrintDir() + QStringLiteral("templeteXls/qv_stock_bill.xlsx"));
         QCOMPARE(stock.Value(QStringLiteral("F2")), QStringLiteral("小件汇总"));
         QCOMPARE(stock.RowBreaks(), QList<int>{44});
         WorkbookEditor bill;
-        bill.Open(programDir() + QStringLiteral("/qvPrint/templeteXls/qv_import_bill.xlsx"));
+        bill.Open(ShippedQvPrintDir() + QStringLiteral("templeteXls/qv_import_bill.xlsx"));
         QCOMPARE(bill.Value(QStringLiteral("A1")), QStringLiteral("入库单"));
         QCOMPARE(bill.RowBreaks(), QList<int>{31});
         // The grouped bills repeat nothing as print titles: their heads lie inside the block.
@@ -392,7 +387,7 @@ private slots:
     {
         QFETCH(QString, code);
         WorkbookEditor e;
-        e.Open(programDir() + QStringLiteral("/qvPrint/templeteXls/") + code + QStringLiteral(".xlsx"));
+        e.Open(ShippedQvPrintDir() + QStringLiteral("templeteXls/") + code + QStringLiteral(".xlsx"));
         // B goods code, J lot number, B3 bill number, I4 the user's bill number
         for (const char* text : {"B6", "J6", "B25", "B3", "I4"}) {
             QVERIFY2(e.IsTextCell(QLatin1String(text)), text);

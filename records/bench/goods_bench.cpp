@@ -207,8 +207,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    if (!QFile::copy(QStringLiteral(LINDARO_PROGRAM_DIR "/zdx.db"), folder + QStringLiteral("zdx.db"))) {
-        fprintf(stderr, "no shipped database in %s\n", LINDARO_PROGRAM_DIR);
+    if (!QFile::copy(QStringLiteral(LINDARO_SHIPPED_DIR "/zdx.db"), folder + QStringLiteral("zdx.db"))) {
+        fprintf(stderr, "no shipped database in %s\n", LINDARO_SHIPPED_DIR);
         return 1;
     }
     ProcessFuntion::SetAppFolder(folder);
@@ -256,8 +256,8 @@ int main(int argc, char** argv)
     sqlHelper::CloseConnection();
     QTemporaryDir listDir;
     const QString listFolder = listDir.path() + QLatin1Char('/');
-    if (!QFile::copy(QStringLiteral(LINDARO_PROGRAM_DIR "/zdx.db"), listFolder + QStringLiteral("zdx.db"))) {
-        fprintf(stderr, "no shipped database in %s\n", LINDARO_PROGRAM_DIR);
+    if (!QFile::copy(QStringLiteral(LINDARO_SHIPPED_DIR "/zdx.db"), listFolder + QStringLiteral("zdx.db"))) {
+        fprintf(stderr, "no shipped database in %s\n", LINDARO_SHIPPED_DIR);
         return 1;
     }
     ProcessFuntion::SetAppFolder(listFolder);

@@ -159,7 +159,7 @@ int main(int argc, char** argv)
         f.count = i == 0 ? 1000 : 10000;
         f.folder = std::make_unique<ProgramFolder>();  // the program works on its file from here
         if (!f.folder->isValid() || !QFile::exists(f.folder->dbPath())) {
-            std::fprintf(stderr, "no shipped database at %s\n", qPrintable(BuiltProgramDir()));
+            std::fprintf(stderr, "no shipped database at %s\n", qPrintable(ShippedDir()));
             return 1;
         }
         fill(f);

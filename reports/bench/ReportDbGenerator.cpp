@@ -469,7 +469,7 @@ Summary Generate(const QString& file, const Size& size)
     QFile::remove(file);
     for (const char* suffix : {"-wal", "-shm"})
         QFile::remove(file + QString::fromUtf8(suffix));
-    if (!QFile::copy(TestSupport::BuiltProgramDir() + QStringLiteral("zdx.db"), file))
+    if (!QFile::copy(TestSupport::ShippedDir() + QStringLiteral("zdx.db"), file))
         throw DbError(QStringLiteral("cannot copy the shipped database to %1").arg(file));
     QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const PointedAt pointed(file);

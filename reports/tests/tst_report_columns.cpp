@@ -180,12 +180,12 @@ void fixture()
     }
 }
 
-void copyBuilt(const QString& relative)
+void copyBuilt(const QString& from, const QString& relative)
 {
     const QString target = ProcessFuntion::AppFolder() + relative;
     QDir().mkpath(QFileInfo(target).path());
     QFile::remove(target);
-    QVERIFY(QFile::copy(BuiltProgramDir() + relative, target));
+    QVERIFY(QFile::copy(from + relative, target));
 }
 
 const QStringList kPictures{"flg.ico", "flg2.ico", "flg3.ico", "ok_01.gif"};
@@ -279,9 +279,9 @@ private slots:
         SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
         fixture();
         for (const QString& file : kPictures)
-            copyBuilt(QStringLiteral("Ico/") + file);
+            copyBuilt(BuiltProgramDir(), QStringLiteral("Ico/") + file);
         for (const char* t : {"qv_stock_bill", "qv_rpt_rkSum", "qv_rpt_ckSum"})
-            copyBuilt(QStringLiteral("qvPrint/templeteXml/") + QLatin1String(t) + QStringLiteral(".xml"));
+            copyBuilt(ShippedDir(), QStringLiteral("qvPrint/templeteXml/") + QLatin1String(t) + QStringLiteral(".xml"));
         started.clear();
         ReportPrint::SetLauncher([this](const QString& command) { started << command; });
     }

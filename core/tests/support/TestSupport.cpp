@@ -365,6 +365,14 @@ QString BuiltProgramDir()
     return QDir(dir).absolutePath() + QLatin1Char('/');
 }
 
+QString ShippedDir()
+{
+    QString dir = qEnvironmentVariable("LINDARO_SHIPPED_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(LINDARO_DEFAULT_SHIPPED_DIR);
+    return QDir(dir).absolutePath() + QLatin1Char('/');
+}
+
 QString SourceDir()
 {
     QString dir = qEnvironmentVariable("LINDARO_SOURCE_DIR");
@@ -470,7 +478,7 @@ ProgramFolder::ProgramFolder(bool withDatabase)
     sqlHelper::CloseConnectionAtExit();
     CatchProgramEnd();
     if (withDatabase)
-        QFile::copy(BuiltProgramDir() + QStringLiteral("zdx.db"), dbPath());
+        QFile::copy(ShippedDir() + QStringLiteral("zdx.db"), dbPath());
     ProcessFuntion::SetAppFolder(path());
     SysVar = m_SysVar();
     SysVar.Sys_dbName = QStringLiteral("zdx.db");

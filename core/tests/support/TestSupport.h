@@ -52,7 +52,7 @@ public:
     void clear() { messages.clear(); }
 };
 
-// A program folder of its own: the built program folder's shipped files (zdx.db) copied into a
+// A program folder of its own: the build's shipped database (ShippedDir()'s zdx.db) copied into a
 // temporary folder, which becomes ProcessFuntion::AppFolder. The shared connection is closed
 // before and after, so each test starts on its own file.
 class ProgramFolder {
@@ -145,8 +145,13 @@ private:
     QString m_outcome = QStringLiteral("not yet");
 };
 
-// The build's program folder (Mostrel, zdx.db, qvPrint/ ...).
+// The build's program folder: what a workstation runs (Mostrel, frmBrowser.so, Ico/, qvPrint's
+// program and its generateXml/ and generateXls/ folders). Its database and templates may be a
+// shop's: tests take theirs from ShippedDir().
 QString BuiltProgramDir();
+// The build's shipped files, laid out as the program folder is: the empty zdx.db, and qvPrint/ with
+// its templates (templeteXls/, templeteXml/) and File_Url.xml.
+QString ShippedDir();
 
 // An element of Mostrel's own tree (a DataRecord, say) copied into a QDom document as its root,
 // texts as they are (white space included), for the tests that read a node before it is written.
