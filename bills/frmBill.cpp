@@ -1404,8 +1404,12 @@ void frmBill::goodsLookup()
             const QVariant last = m_store->LastPrice(VbFormat::Val(txt_partnerId->text()), code);
             if (!last.isNull() && !ProcessFuntion::IsBlank(last))
                 price = VbFormat::Val(VbFormat::ValueText(last));
-        } catch (const DbError&) {
-            // the packing unit's price stays
+        } catch (const DbError& e) {
+            // the packing unit's price stays, unless the file was read as damaged: then the entry stops
+            if (e.damagedFile()) {
+                MsgBox::Warn(e.description());
+                return;
+            }
         }
         if (!txt_price->text().isEmpty())
             price = VbFormat::Val(txt_price->text());
@@ -1421,8 +1425,12 @@ void frmBill::goodsLookup()
                     m_entry.locationId = location.id;
                 }
             }
-        } catch (const DbError&) {
-            // the row goes without a location
+        } catch (const DbError& e) {
+            // the row goes without a location, unless the file was read as damaged: then the entry stops
+            if (e.damagedFile()) {
+                MsgBox::Warn(e.description());
+                return;
+            }
         }
         const int row = addGoodsInforToVg(m_entry, vs_bill->Rows() - 1, true);
         if (m_entry.locationId > 0)
@@ -1461,8 +1469,10 @@ bool frmBill::stockCheckAllows()
     std::optional<double> balance;
     try {
         balance = BillStore::StockBalance(m_entry.headId, SysVar.Sys_accountJoinId);
-    } catch (const DbError&) {
-        return true;  // no balance, no check
+    } catch (const DbError& e) {
+        // a balance that cannot be read allows nothing: the entry stops
+        MsgBox::Warn(e.description());
+        return false;
     }
     if (!balance)
         return true;

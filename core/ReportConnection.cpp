@@ -16,8 +16,6 @@ std::function<void()>& beforeCommitHook()
     return hook;
 }
 
-QString engineText(sqlite3* db) { return sqlHelper::ConnectionErrorText(db); }
-
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -45,7 +43,7 @@ public:
         if (!m_stmt) {
             const char* tail = nullptr;
             if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK)
-                throw DbError(engineText(db));
+                throw sqlHelper::ConnectionError(db);
             if (!m_stmt)
                 throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
             if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
@@ -88,14 +86,14 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw DbError(engineText(m_db));
+        throw sqlHelper::ConnectionError(m_db);
     }
 
     void bind(int index, const SqlValue& value, const QString& name)
     {
         const int rc = sqlHelper::Engine::BindPlain(m_stmt, index, value, name);
         if (rc != SQLITE_OK)
-            throw DbError(engineText(m_db));
+            throw sqlHelper::ConnectionError(m_db);
     }
 
 private:

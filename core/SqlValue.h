@@ -15,14 +15,20 @@
 class TxContext;
 
 // The error of a statement, a parameter or the connection: what reaches the screen's handler.
+// The data layer marks the error of a connection that read its file as damaged (the engine's
+// SQLITE_CORRUPT and SQLITE_NOTADB; sqlHelper::WithholdCheckpointIfDamaged): a screen that passes
+// over a failed lookup asks damagedFile(), never the text, and shows that one.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description) {}
+    enum Kind { Failure, DamagedFile };
+    explicit DbError(const QString& description, Kind kind = Failure)
+        : std::runtime_error(description.toStdString()), m_description(description), m_kind(kind) {}
     const QString& description() const { return m_description; }
+    bool damagedFile() const { return m_kind == DamagedFile; }
 
 private:
     QString m_description;
+    Kind m_kind;
 };
 
 class SqlValue {

@@ -305,7 +305,7 @@ std::unique_ptr<PreparedStatement> prepare(sqlite3* db, const QString& sql)
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st->stmt, &tail)
         != SQLITE_OK)
-        throw DbError(engineText(db));
+        throw ConnectionError(db);
     if (!st->stmt)
         throw DbError(QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
     if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";")
@@ -379,7 +379,7 @@ public:
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
-                throw DbError(engineText(m_db));
+                throw ConnectionError(m_db);
             QList<QVariant> row;
             row.reserve(n);
             for (int i = 0; i < n; ++i) {
@@ -414,7 +414,7 @@ public:
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
-                throw DbError(engineText(m_db));
+                throw ConnectionError(m_db);
             ++rows;
             for (int i = 0; i < n; ++i) {
                 // one call into the statement per value: the connection serves one thread at a
@@ -451,7 +451,7 @@ public:
             if (rc == SQLITE_DONE)
                 return;
             if (rc != SQLITE_ROW)
-                throw DbError(engineText(m_db));
+                throw ConnectionError(m_db);
         }
     }
 
@@ -495,7 +495,7 @@ private:
         }
         const int rc = sqlHelper::Engine::BindPlain(m_stmt, index, value, name);
         if (rc != SQLITE_OK)
-            throw DbError(engineText(m_db));
+            throw ConnectionError(m_db);
     }
 
     sqlite3* m_db;
@@ -598,10 +598,10 @@ void execSimple(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        WithholdCheckpointIfDamaged(db, sqlite3_errcode(db));
+        const bool damaged = WithholdCheckpointIfDamaged(db, sqlite3_errcode(db));
         const QString text = err ? EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(err)) : engineText(db);
         sqlite3_free(err);
-        throw DbError(text);
+        throw DbError(text, damaged ? DbError::DamagedFile : DbError::Failure);
     }
 }
 
@@ -814,9 +814,9 @@ sqlite3* newHandle(const QString& path, Engine::FileWatch& watch, const Engine::
         }
         const QByteArray file = path.toUtf8();
         if (!db && sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            const QString text = db ? engineText(db) : QStringLiteral("unable to open database file");
+            const DbError error = db ? ConnectionError(db) : DbError(QStringLiteral("unable to open database file"));
             sqlite3_close(db);
-            throw DbError(text);
+            throw error;
         }
         sqlite3_extended_result_codes(db, 1);
         setBusyWait(db);

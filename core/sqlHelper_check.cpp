@@ -75,10 +75,13 @@ bool WithholdCheckpointIfDamaged(sqlite3* db, int code)
     return true;
 }
 
-QString ConnectionErrorText(sqlite3* db)
+QString ConnectionErrorText(sqlite3* db) { return ConnectionError(db).description(); }
+
+DbError ConnectionError(sqlite3* db)
 {
-    WithholdCheckpointIfDamaged(db, sqlite3_errcode(db));
-    return EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    const bool damaged = WithholdCheckpointIfDamaged(db, sqlite3_errcode(db));
+    return DbError(EngineErrorText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))),
+                   damaged ? DbError::DamagedFile : DbError::Failure);
 }
 
 void CheckWritable(const QString& path)
@@ -179,8 +182,7 @@ sqlite3* checkFile(const QString& path, bool keep)
     }
     // A file read as damaged keeps the log beside it as it is: it may be another file's (see
     // WithholdCheckpointIfDamaged), which this connection's close would otherwise write into it.
-    if (!failure.isEmpty())
-        WithholdCheckpointIfDamaged(db, rc);
+    const bool damaged = !failure.isEmpty() && WithholdCheckpointIfDamaged(db, rc);
     if (failure.isEmpty())
         for (const char* object : kSystemObjects)
             if (!names.contains(QLatin1String(object))) {
@@ -198,7 +200,7 @@ sqlite3* checkFile(const QString& path, bool keep)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db);
     if (!failure.isEmpty())
-        throw DbError(failure);
+        throw DbError(failure, damaged ? DbError::DamagedFile : DbError::Failure);
     verifiedFile() = path;
     return nullptr;
 }
@@ -212,9 +214,9 @@ sqlite3* OpenCheckedFile(const QString& path)
     CheckDatabaseFile(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString text = db ? ConnectionErrorText(db) : QStringLiteral("unable to open database file");
+        const DbError error = db ? ConnectionError(db) : DbError(QStringLiteral("unable to open database file"));
         sqlite3_close(db);
-        throw DbError(text);
+        throw error;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);

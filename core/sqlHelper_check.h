@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+class DbError;
 struct sqlite3;
 
 namespace sqlHelper {
@@ -59,6 +60,9 @@ QString EngineErrorText(int code, const QString& engineText);
 bool WithholdCheckpointIfDamaged(sqlite3* db, int code);
 // The connection's last error as EngineErrorText words it, once WithholdCheckpointIfDamaged looked.
 QString ConnectionErrorText(sqlite3* db);
+// The same as the DbError to throw: marked DbError::DamagedFile when WithholdCheckpointIfDamaged
+// marked the connection.
+DbError ConnectionError(sqlite3* db);
 
 // What a user reads first when another program holds the database ...
 extern const QString kLockedSentence;

@@ -1,6 +1,6 @@
 // Goods entry on the bill screens: a typed or scanned code looked up and written as a row, the
-// partner's last price, the stock question of the stock-out screen, the bill shortcuts, and a
-// lookup whose query fails.
+// partner's last price, the stock question of the stock-out screen, the bill shortcuts, a lookup
+// whose query fails, and a lookup that reads the file damaged.
 #include "BillStore.h"
 #include "BillsScreens.h"
 #include "PartnersScreens.h"
@@ -402,6 +402,34 @@ private slots:
         QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
         QVERIFY(msgs.lastText().contains(QStringLiteral("v_goods_detail_input")));
         QCOMPARE(grid(form.get())->Rows(), 2);
+    }
+
+    // A read that finds the file damaged is shown as any database error and stops the entry: the
+    // stock-in's last price, the stock-out's stock balance. Both read the approved stock-in row of
+    // G001 from partner 11 through tb_rk_detail's indexes, then its spoiled page; the page is
+    // spoiled before the screen's first read, as the engine keeps the pages it has read.
+    void damagedFileStopsTheEntry_data()
+    {
+        QTest::addColumn<bool>("out");
+        QTest::newRow("stock-in, the last price") << false;
+        QTest::newRow("stock-out, the stock balance") << true;
+    }
+    void damagedFileStopsTheEntry()
+    {
+        QFETCH(bool, out);
+        bill(false, 11, QStringLiteral("G001"), 1, 10, 3, 2, true);
+        sqlHelper::CloseConnectionAtExit();
+        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("tb_rk_detail")));
+
+        MessageRecorder msgs;
+        auto form = newScreen(out);
+        form->Bill_Add(11, QStringLiteral("十一"));
+        enter(form.get(), QStringLiteral("G001"));
+        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("数据库文件已损坏!\ndatabase disk image is malformed")});
+        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+        QCOMPARE(grid(form.get())->TextMatrix(1, form->dgCol().col_goodsId), QString());
+        QCOMPARE(grid(form.get())->Rows(), 2);
+        QCOMPARE(box(form.get(), "txt_GoodsCode")->text(), QStringLiteral("G001"));
     }
 };
 

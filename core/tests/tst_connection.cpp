@@ -302,19 +302,6 @@ int runMaintain(const QString& folder, const QString& action, const QString& hol
     return 0;
 }
 
-// Spoils the page of a table that holds its rows (a table of one page), in a file that no
-// connection of this process holds: the list of tables stays sound, a read of the table is refused
-// as damaged.
-bool spoilTable(const QString& path, const QString& table)
-{
-    const int page =
-        ValueInFile(path, QStringLiteral("select rootpage from sqlite_master where name='%1'").arg(table)).toInt();
-    const int size = ValueInFile(path, QStringLiteral("PRAGMA page_size")).toInt();
-    QFile file(path);
-    return page > 1 && size > 0 && file.open(QIODevice::ReadWrite) && file.seek(qint64(page - 1) * size)
-           && file.write(QByteArray(size, char(0xA5))) == size;
-}
-
 // The bytes of a file ("missing" when there is none).
 QByteArray bytesOf(const QString& path)
 {
@@ -980,7 +967,7 @@ private slots:
         sqlHelper::CloseConnectionAtExit();
         QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path(), killed}), 0);
         if (spoiled == QLatin1String("table")) {
-            QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+            QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
         } else {
             QFile file(folder->dbPath());  // an impossible page size
             QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(16) && file.write("\xA5\xA5", 2) == 2);
@@ -1035,7 +1022,7 @@ private slots:
         sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
         const QString backup = madeBackup();
         sqlHelper::CloseConnectionAtExit();
-        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
         ReportConnection report;
         report.MakeCurrent();
         QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 1);
@@ -1343,7 +1330,7 @@ private slots:
         sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
         sqlHelper::CloseConnectionAtExit();
         QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path(), killed}), 0);
-        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
         const QString log = folder->dbPath() + QStringLiteral("-wal");
         const QByteArray file = bytesOf(folder->dbPath());
         const QByteArray logBytes = bytesOf(log);

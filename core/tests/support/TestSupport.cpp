@@ -75,6 +75,16 @@ QByteArray SpoilDatabase(const QString& path, const QString& kind)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool SpoilTable(const QString& path, const QString& table)
+{
+    const int page =
+        ValueInFile(path, QStringLiteral("select rootpage from sqlite_master where name='%1'").arg(table)).toInt();
+    const int size = ValueInFile(path, QStringLiteral("PRAGMA page_size")).toInt();
+    QFile file(path);
+    return page > 1 && size > 0 && file.open(QIODevice::ReadWrite) && file.seek(qint64(page - 1) * size)
+           && file.write(QByteArray(size, char(0xA5))) == size;
+}
+
 DatabaseLock::DatabaseLock(const QString& path)
 {
     // The data layer keeps its engine handle behind a visible close; such an idle handle of this
