@@ -174,6 +174,8 @@ ReportConnection::~ReportConnection()
 {
     if (sqlHelper::Engine::Replaced(d->watch))
         sqlHelper::Engine::SettleReplaced(d->watch);  // a window closed: not the log beside the name
+    else
+        sqlHelper::Engine::WriteLogInAtClose(d->watch);
     d->close();
 }
 

@@ -5,7 +5,9 @@
 // snapshot and writes only its own TEMP table. Every other statement goes through sqlHelper's
 // shared connection.
 //
-// Opened on first use and kept while its report window lives (it is never closed after a write).
+// Opened on first use and kept while its report window lives (it is never closed after a write);
+// the window's close writes the log into the program's file and empties it, as every normal close
+// of a connection does (sqlHelper::Engine::WriteLogInAtClose).
 // Before each rebuild and each one-item stock read the owner calls MakeCurrent(): when "linkDB.ini"
 // names another file, the connection is opened anew, its TEMP tables are gone and Generation()
 // moves on, so results keyed on the old rows are dropped. A file replaced under its name (a backup

@@ -996,6 +996,7 @@ void CloseConnection()
     // the action that lets the file go would go on with the file that has the name now
     if (replacedUnderItsName(g_watch.path))
         Engine::EndOnReplacedFile(&g_watch);
+    Engine::WriteLogInAtClose(g_watch);
     dropHandle();
 }
 
@@ -1004,6 +1005,8 @@ void CloseConnectionAtExit()
     dropOpenedAhead();
     if (replacedUnderItsName(g_watch.path))
         Engine::SettleReplaced(g_watch);  // not the log beside the name
+    else
+        Engine::WriteLogInAtTheEnd();
     dropHandle();
     Engine::ForgetProgramFile();
 }

@@ -115,12 +115,16 @@ bool OpenBegun();
 // compaction): the handle, and an open begun ahead that no statement took. When the file under the
 // handle was replaced under its name, the action would go on with the file that has the name now:
 // the program ends instead, as at a write (the message, the log settled by
-// Engine::EndOnReplacedFile), and the action does nothing more. The program keeps its file: the
-// next open of any of its connections on that path must find it under the name.
+// Engine::EndOnReplacedFile), and the action does nothing more. Else the handle writes the log into
+// the file and empties it before it is closed (Engine::WriteLogInAtClose), also while other
+// programs hold the file. The program keeps its file: the next open of any of its connections on
+// that path must find it under the name.
 void CloseConnection();
 // The same at the program's exit (and whenever nothing goes on after it): a file replaced under
 // its name gets its log written back, as Engine::SettleReplaced decides, and the program is not
-// ended here. The program's file is forgotten (the next open is a first one).
+// ended here; else the log is written into the file and emptied through whichever connection of
+// the program holds it (Engine::WriteLogInAtTheEnd). An open begun ahead that no statement took is
+// let go without that. The program's file is forgotten (the next open is a first one).
 void CloseConnectionAtExit();
 bool IsConnectionOpen();
 

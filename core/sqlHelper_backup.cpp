@@ -41,7 +41,8 @@ constexpr qint64 kEmptyCopyGraceSeconds = 60;
 // connections, so that an end of the program on a replaced file, by whatever road, settles the log
 // through it when it is the one holding the file, and lets it go (which closes it here). A file
 // replaced under its name while the connection worked gets its log written back at the close, as
-// at the exit; the program's next action, or its next look between actions, ends it. No message is
+// at the exit; the program's next action, or its next look between actions, ends it. Else its
+// close writes the log into the file and empties it (Engine::WriteLogInAtClose). No message is
 // shown while it is open: a box turns the event loop, and the program may end under it.
 class OwnConnection {
 public:
@@ -57,6 +58,8 @@ public:
     {
         if (Engine::Replaced(m_watch))
             Engine::SettleReplaced(m_watch);  // not the log beside the name
+        else
+            Engine::WriteLogInAtClose(m_watch);  // a compaction's log is the whole file
         close();
     }
     OwnConnection(const OwnConnection&) = delete;

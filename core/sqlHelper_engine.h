@@ -157,6 +157,21 @@ void NoteVersion(FileWatch& watch);
 // is the one its last look noted (nobody committed since, so the log holds no save into the file
 // that has the name now), and the handle marked to close without the close's own checkpoint.
 void SettleReplaced(FileWatch& watch);
+// A normal close of a connection on the program's file (the exit, 备份数据's and 压缩数据's let-go
+// of the shared handle, the backup's and the compaction's own connection, a report window's), just
+// before the handle is closed: the log is written into the file and emptied (a checkpoint that
+// truncates it), also while other programs hold the file, so that no page of this program's saves
+// stays beside the name for a file renamed in later. Only where the handle uses the write-ahead
+// log, holds the program's file, which still has its name, between transactions, and is not marked
+// to keep the log out of the file (NoteDamaged, WithholdCheckpoints). Other programs' readers and
+// writer are waited for 100 ms at each step, not the connection's usual 5 s (the close waits about
+// 0.2 s at most): a reader still inside the log keeps it as it is, with what the checkpoint could
+// write written. The handle's wait is the usual one of 5 s again afterwards.
+void WriteLogInAtClose(FileWatch& watch);
+// The program's end (CloseConnectionAtExit): WriteLogInAtClose through whichever connection of the
+// program then holds its file, the shared connection first, else a report window's, the backup's
+// or the compaction's own.
+void WriteLogInAtTheEnd();
 // Tells the tests' observer of opens (sqlHelper::SetOpenObserver) that an open reached `moment`.
 void OpenReached(const char* moment);
 // The connections beside the shared one (a report window's, the backup's and the compaction's own)

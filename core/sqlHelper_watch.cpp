@@ -397,6 +397,38 @@ void SettleReplaced(FileWatch& watch)
     sqlite3_db_config(watch.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
+void WriteLogInAtClose(FileWatch& watch)
+{
+    int withheld = 0;
+    if (!watch.db || !watch.logged || !sqlite3_get_autocommit(watch.db)
+        || sqlite3_db_config(watch.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, -1, &withheld) != SQLITE_OK || withheld)
+        return;
+    // the program's file, under its name: the log beside the name is this file's
+    if (watch.path != g_program.path || !SameFile(watch.identity, g_program.identity) || lostItsName(watch.db)
+        || !SameFile(IdentityOf(watch.path), watch.identity))
+        return;
+    // Waits for another program's write, then for the readers inside the log, 100 ms each; a
+    // reader still there keeps the log (the checkpoint answers busy, the pages it wrote written).
+    constexpr int kCloseWaitMs = 100;
+    constexpr int kUsualWaitMs = 5000;
+    sqlite3_busy_timeout(watch.db, kCloseWaitMs);
+    sqlite3_wal_checkpoint_v2(watch.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(watch.db, kUsualWaitMs);
+}
+
+void WriteLogInAtTheEnd()
+{
+    const auto onTheFile = [](const FileWatch* watch) {
+        return watch && watch->path == g_program.path && holds(watch, g_program.identity);
+    };
+    FileWatch* holder = onTheFile(g_shared) ? g_shared : nullptr;
+    for (FileWatch* watch : watchedList())
+        if (!holder && onTheFile(watch))
+            holder = watch;
+    if (holder)
+        WriteLogInAtClose(*holder);
+}
+
 void Watch(FileWatch* watch)
 {
     std::vector<FileWatch*>& list = watchedList();

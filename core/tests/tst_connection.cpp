@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
@@ -115,7 +116,12 @@ void printTheEnd()
 
 // A program that holds the file and does what the test tells it, a line at a time: "save" (a batch
 // that inserts a row of its own, answered "saved", after "waiting" when it waited for another
-// program's write lock) and "act" (a read in a later action of the user, answered "went on").
+// program's write lock), "act" (a read in a later action of the user, answered "went on"), "fill"
+// (kFillSaves batches, each a row of its own of a page, in all past a few hundred pages of log;
+// answered "saved"), "read" (a read transaction begun, answered "reading", and kept open until the
+// next line, then "read done") and "end" (the program's normal end, answered "closed <ms>" with the
+// time the close took).
+constexpr int kFillSaves = 150;
 int runHolder(const QString& folder, const QString& who)
 {
     ProcessFuntion::SetAppFolder(folder);
@@ -139,6 +145,30 @@ int runHolder(const QString& folder, const QString& who)
             QCoreApplication::processEvents();
             sqlHelper::ExecuteSql("select count(*) from t_conn");
             printf("went on\n");
+        } else if (line == "fill") {
+            bool saved = true;
+            for (int i = 0; i < kFillSaves && saved; ++i) {
+                KeyValue batch;
+                batch.AddItem(kInsert, {{"@id", SqlValue::NewId("t_conn")}, {"@who", who + QString(3000, QLatin1Char('x'))}});
+                saved = sqlHelper::ExecuteSqlTran(batch).isResult;
+            }
+            printf("%s\n", saved ? "saved" : "refused");
+        } else if (line == "read") {
+            sqlHelper::ReadTran([](TxContext& tx) {
+                tx.QueryRows("select count(*) from t_conn", Params());
+                printf("reading\n");
+                fflush(stdout);
+                std::string done;
+                std::getline(std::cin, done);
+            });
+            printf("read done\n");
+        } else if (line == "end") {
+            QElapsedTimer closing;
+            closing.start();
+            sqlHelper::CloseConnectionAtExit();
+            printf("closed %lld\n", closing.elapsed());
+            fflush(stdout);
+            return 0;
         }
         fflush(stdout);
     }
@@ -259,12 +289,14 @@ int runStart(const QString& folder)
 }
 
 // 压缩数据 ("compact") or 备份数据 ("backup", with its message) in a program whose end unwinds
-// nothing, as Mostrel's. Each message box prints "box <text>"; the action's own box stays up, the
-// event loop turning under it (the look between actions runs), until the program ends. With a
-// file name's ending, the first write of the engine to a file of that ending (the compaction's
-// log, "-wal"; the backup's unfinished copy, ".tmp") prints "writing" and waits for a line on the
-// input: the program held inside its work.
-int runMaintain(const QString& folder, const QString& action, const QString& holdAt)
+// nothing, as Mostrel's. Each message box prints "box <text>" (its lines joined by a blank); the
+// action's own box stays up, the event loop turning under it (the look between actions runs),
+// until the program ends. With a file name's ending among the options, the first write of the
+// engine to a file of that ending (the compaction's log, "-wal"; the backup's unfinished copy,
+// ".tmp") prints "writing" and waits for a line on the input: the program held inside its work.
+// With "full" the disk is full (DiskFull). Each line of a box and "writing" ends in a tab and
+// "handles <n>": the descriptors of the process open on the database file and the files beside it.
+int runMaintain(const QString& folder, const QString& action, const QStringList& options)
 {
     ProcessFuntion::SetAppFolder(folder);
     SysVar.Sys_dbName = QStringLiteral("zdx.db");
@@ -273,19 +305,27 @@ int runMaintain(const QString& folder, const QString& action, const QString& hol
         fflush(stdout);
     });
     sqlHelper::WatchBetweenActions();
+    static const QString dbPath = sqlHelper::DatabasePath();
+    QStringList holds = options;
+    holds.removeAll(QStringLiteral("full"));
+    const QString holdAt = holds.value(0);
     bool held = holdAt.isEmpty();
     const BeforeEachWrite hold([&held, holdAt](const QString& path) {
         if (held || !path.endsWith(holdAt))
             return;
         held = true;
-        printf("writing\n");
+        printf("writing\thandles %d\n", handlesOn(dbPath));
         fflush(stdout);
         std::string line;
         std::getline(std::cin, line);
     });
+    std::unique_ptr<DiskFull> full;
+    if (options.contains(QStringLiteral("full")))
+        full = std::make_unique<DiskFull>();
     bool boxUp = false;
     MsgBox::SetHandler([&boxUp](const QString& text, MsgBox::Icon, MsgBox::Buttons, const QString&) {
-        printf("box %s\n", qPrintable(text));
+        printf("box %s\thandles %d\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))),
+               handlesOn(dbPath));
         fflush(stdout);
         if (!boxUp) {
             boxUp = true;
@@ -308,6 +348,9 @@ QByteArray bytesOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
 }
+
+// A line of the maintaining program (runMaintain) without its count of handles.
+QString withoutHandles(const QString& line) { return line.section(QLatin1Char('\t'), 0, 0); }
 
 // The next line a program of the test's printed, or "no answer: " and what it wrote to its errors.
 QString nextLineOf(QProcess& program)
@@ -738,6 +781,73 @@ private slots:
         QCOMPARE(other.toTheEnd(), kEndLines);
         QCOMPARE(FileContents(folder->dbPath()), expected);
         QCOMPARE(rowsIn(replaced), 2);
+    }
+
+    // A program's normal end writes the log into the file and empties it, though other programs
+    // hold the file: one idle on it, another saving past a few hundred pages of log and ending. The
+    // log beside the name is then empty and the file alone holds every save. A third program inside
+    // a read keeps the log (its size as before), and the end waits for it a moment only; the file
+    // alone holds every save the reader's read began after. A backup renamed in right after the end:
+    // the idle program ends with the message, no frame is left beside the restored file, and a start
+    // reads exactly the backup.
+    void normalEndLeavesNoLog_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another program idle") << "idle";
+        QTest::newRow("a third program inside a read") << "reading";
+        QTest::newRow("a backup renamed in right after the end") << "rename";
+    }
+    void normalEndLeavesNoLog()
+    {
+        QFETCH(QString, then);
+        write(1, "before");
+        const QString backup = madeBackup();
+        sqlHelper::CloseConnectionAtExit();
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        QProcess idle;
+        const auto stop = qScopeGuard([&idle] {
+            idle.kill();
+            idle.waitForFinished(10000);
+        });
+        QCOMPARE(startIdle(idle, folder->path(), {QStringLiteral("looks")}), QStringLiteral("ready"));
+        Holder writer(folder->path(), QStringLiteral("writer"));
+        writer.tell("fill");
+        QCOMPARE(writer.nextLine(), QStringLiteral("saved"));
+        const qint64 logBefore = QFileInfo(log).size();
+        QVERIFY2(logBefore > 300 * 4096, qPrintable(QStringLiteral("%1 bytes of log").arg(logBefore)));
+        std::unique_ptr<Holder> reader;
+        if (then == QLatin1String("reading")) {
+            reader = std::make_unique<Holder>(folder->path(), QStringLiteral("reader"));
+            reader->tell("read");
+            QCOMPARE(reader->nextLine(), QStringLiteral("reading"));
+        }
+        writer.tell("end");
+        const QString closed = writer.nextLine();
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        if (then == QLatin1String("rename"))
+            QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        QVERIFY2(closed.startsWith(QLatin1String("closed ")), qPrintable(closed));
+        const qint64 closeMs = closed.mid(7).toLongLong();
+        QVERIFY2(closeMs < 500, qPrintable(closed));
+
+        const QString writerRows = QStringLiteral("where who like 'writer%'");
+        if (then == QLatin1String("rename")) {
+            QVERIFY(idle.waitForFinished(20000));
+            QCOMPARE(saidBesidesLooks(idle), kEndLines.mid(0, 2));
+            QVERIFY2(QFileInfo(log).size() == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(QFileInfo(log).size())));
+            QCOMPARE(FileContents(folder->dbPath()), FileContents(backup));
+            QCOMPARE(rowsIn(replaced, qPrintable(writerRows)), kFillSaves);
+            return;
+        }
+        QCOMPARE(QFileInfo(log).size(), then == QLatin1String("reading") ? logBefore : qint64(0));
+        const QString alone = folder->path() + QStringLiteral("alone/");
+        QVERIFY(QDir().mkpath(alone));
+        QVERIFY(QFile::copy(folder->dbPath(), alone + QStringLiteral("zdx.db")));
+        QCOMPARE(rowsIn(alone + QStringLiteral("zdx.db"), qPrintable(writerRows)), kFillSaves);
+        if (reader) {
+            reader->tell("done");
+            QCOMPARE(reader->nextLine(), QStringLiteral("read done"));
+        }
     }
 
     // A program left open with nobody at it, waiting under a question box, ends within seconds of
@@ -1219,18 +1329,53 @@ private slots:
         program.start(QCoreApplication::applicationFilePath(),
                       QStringList{QStringLiteral("--maintain"), folder->path(), action}
                           + (holdAt.isEmpty() ? QStringList() : QStringList{holdAt}));
-        QCOMPARE(nextLineOf(program), holdAt.isEmpty() ? QStringLiteral("box ") + box : QStringLiteral("writing"));
+        QCOMPARE(withoutHandles(nextLineOf(program)), holdAt.isEmpty() ? QStringLiteral("box ") + box : QStringLiteral("writing"));
         QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
         if (!holdAt.isEmpty()) {
             program.write("go\n");
-            QCOMPARE(nextLineOf(program), QStringLiteral("box ") + box);
+            QCOMPARE(withoutHandles(nextLineOf(program)), QStringLiteral("box ") + box);
         }
-        QCOMPARE(nextLineOf(program), QStringLiteral("box ") + kReplacedMessage);
+        QCOMPARE(withoutHandles(nextLineOf(program)), QStringLiteral("box ") + kReplacedMessage);
         QCOMPARE(nextLineOf(program), QStringLiteral("ended"));
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(FileContents(folder->dbPath()), expected);
         QCOMPARE(rowsIn(replaced), 202);
         QCOMPARE(rowsIn(replaced, "where who like 'killed%'"), 200);
+    }
+
+    // The boxes of 压缩数据 and 备份数据 come once their connection is closed (a box turns the event
+    // loop, and the program may end under it): the process then holds no descriptor on the file,
+    // where it held some while the action was at work. Also the compaction's failure on a full disk.
+    void maintenanceBoxesComeOnceTheFileIsLetGo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("option");  // a file name's ending to hold at, or "full"
+        QTest::addColumn<QString>("box");
+        QTest::newRow("压缩数据") << "compact" << "-wal" << "数据压缩修复完毕!";
+        QTest::newRow("备份数据") << "backup" << ".tmp" << "数据压缩备份完毕!";
+        QTest::newRow("压缩数据 on a full disk") << "compact" << "full"
+                                                 << sqlHelper::kDiskFullSentence + QStringLiteral(" database or disk is full");
+    }
+    void maintenanceBoxesComeOnceTheFileIsLetGo()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, option);
+        QFETCH(QString, box);
+        write(1, "before");
+        sqlHelper::CloseConnectionAtExit();
+        QProcess program;
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished(10000);
+        });
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--maintain"), folder->path(), action, option});
+        if (option != QLatin1String("full")) {
+            const QString writing = nextLineOf(program);
+            QCOMPARE(withoutHandles(writing), QStringLiteral("writing"));
+            QVERIFY2(writing.section(QLatin1String("\thandles "), 1).toInt() > 0, qPrintable(writing));
+            program.write("go\n");
+        }
+        QCOMPARE(nextLineOf(program), QStringLiteral("box ") + box + QStringLiteral("\thandles 0"));
     }
 
     // A report window read, a save, its search again and 备份数据's let-go of the shared handle:
@@ -1356,6 +1501,86 @@ private slots:
         const QByteArray logAfter = bytesOf(log);
         QVERIFY2(logAfter.size() > logBytes.size() && logAfter.startsWith(logBytes),
                  qPrintable(QStringLiteral("%1 bytes of log before, %2 after").arg(logBytes.size()).arg(logAfter.size())));
+    }
+
+    // The shared connection reads the file as damaged, a killed program's log beside it, while a
+    // report window's connection is open on it, or before one is opened: the window's handle is
+    // marked too. The exit lets the shared connection go first; the window's close, the file's last,
+    // leaves the file and the log byte for byte as they were.
+    void reportWindowKeepsTheLogOfADamagedFile_data()
+    {
+        QTest::addColumn<bool>("openBefore");
+        QTest::newRow("a window open when the damage is read") << true;
+        QTest::newRow("a window opened after it") << false;
+    }
+    void reportWindowKeepsTheLogOfADamagedFile()
+    {
+        QFETCH(bool, openBefore);
+        write(1, "before");
+        sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
+        sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path()}), 0);
+        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        const QByteArray file = bytesOf(folder->dbPath());
+        const QByteArray logBytes = bytesOf(log);
+        QVERIFY(logBytes.size() > 0 && logBytes != "missing");
+
+        MessageRecorder messages;
+        {
+            ReportConnection report;
+            const auto search = [&report] {
+                report.MakeCurrent();
+                QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 201);
+            };
+            if (openBefore)
+                search();
+            QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_spoiled"));
+            if (!openBefore)
+                search();
+            sqlHelper::CloseConnectionAtExit();
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(handlesOn(folder->dbPath()), 0);
+        QVERIFY(bytesOf(folder->dbPath()) == file);
+        QVERIFY(bytesOf(log) == logBytes);
+    }
+
+    // A file read as damaged, then the program moved to another folder ("linkDB.ini" changed, a
+    // save there) and the file mended meanwhile (a sound one under its name): back in the first
+    // folder, the program's saves reach the file itself, and its close empties the log.
+    void damagedMarkLeftWithTheFolder()
+    {
+        write(1, "before");
+        sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
+        sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        sqlHelper::CloseConnectionAtExit();
+        const QString sound = folder->path() + QStringLiteral("sound.db");
+        const QString moved = folder->path() + QStringLiteral("moved/");
+        QVERIFY(QFile::copy(folder->dbPath(), sound));
+        QVERIFY(QDir().mkpath(moved));
+        QVERIFY(QFile::copy(sound, moved + QStringLiteral("zdx.db")));
+        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_spoiled"));
+        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
+        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", moved, ini));
+        write(2, "moved");
+        for (const char* beside : {"", "-wal", "-shm"})
+            QFile::remove(folder->dbPath() + QLatin1String(beside));
+        QVERIFY(QFile::copy(sound, folder->dbPath()));
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "0", ini));
+        for (int id = 3; id < 8; ++id)
+            write(id, "back");
+        sqlHelper::CloseConnectionAtExit();
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        QVERIFY2(QFileInfo(log).size() == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(QFileInfo(log).size())));
+        const QString alone = folder->path() + QStringLiteral("alone/");
+        QVERIFY(QDir().mkpath(alone));
+        QVERIFY(QFile::copy(folder->dbPath(), alone + QStringLiteral("zdx.db")));
+        QCOMPARE(rowsIn(alone + QStringLiteral("zdx.db"), "where who='back'"), 5);
     }
 
     // A program that moved to another folder ("linkDB.ini" changed, a save there) keeps the new
@@ -1545,8 +1770,7 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArray(argv[1]) == "--start")
         return runStart(QString::fromLocal8Bit(argv[2]));
     if (argc >= 4 && QByteArray(argv[1]) == "--maintain")
-        return runMaintain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                           argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
+        return runMaintain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), app.arguments().mid(4));
     TstConnection t;
     return QTest::qExec(&t, argc, argv);
 }
