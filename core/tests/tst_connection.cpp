@@ -1521,7 +1521,7 @@ private slots:
         sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
         sqlHelper::CloseConnectionAtExit();
         QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path()}), 0);
-        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
         const QString log = folder->dbPath() + QStringLiteral("-wal");
         const QByteArray file = bytesOf(folder->dbPath());
         const QByteArray logBytes = bytesOf(log);
@@ -1561,7 +1561,7 @@ private slots:
         QVERIFY(QFile::copy(folder->dbPath(), sound));
         QVERIFY(QDir().mkpath(moved));
         QVERIFY(QFile::copy(sound, moved + QStringLiteral("zdx.db")));
-        QVERIFY(spoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
 
         QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_spoiled"));
         const QString ini = folder->path() + QStringLiteral("linkDB.ini");
