@@ -23,6 +23,7 @@
 #include <charconv>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -678,9 +679,10 @@ const QStringList& knownOperators()
 QString ReadIniValue(const QString& section, const QString& key, const QString& file)
 {
     int n = 0;
-    const QString value = Ini::GetProfileString(section, key, QString(), file, 127, &n);
+    // read whole, a folder of any length; the answers for one character or none keep their form
+    const QString value = Ini::GetProfileString(section, key, QString(), file, std::numeric_limits<int>::max(), &n);
     if (n > 1)
-        return value.left(n);
+        return value;
     QString buffer(128, QChar(0));
     if (n == 1)
         buffer[0] = value[0];

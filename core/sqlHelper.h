@@ -69,9 +69,9 @@ namespace sqlHelper {
 
 // ---- where the database is -----------------------------------------------------------------
 
-// One value of an INI file, read into a 127-character buffer: a value of two or more characters
-// comes back as it is; a value of one character comes back followed by 127 NULs, and a missing or
-// empty one as 128 NULs (readers that take its number read the leading digit and stop at a NUL).
+// One value of an INI file: a value of two or more characters comes back whole, as it is (a folder
+// of any length); a value of one character comes back followed by 127 NULs, and a missing or empty
+// one as 128 NULs (readers that take its number read the leading digit and stop at a NUL).
 QString ReadIniValue(const QString& section, const QString& key, const QString& file);
 
 // The database folder from "linkDB.ini" in the program folder (LinkType 0 or a blank DBPath:
