@@ -6,7 +6,7 @@
 // as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
 // compaction; CloseConnectionAtExit at the exit), while the program keeps the file it works on:
 // every later open of any connection compares the file under the name with it (a file's device,
-// inode and birth time; in a networked, FUSE, FAT or exFAT folder only while a connection of the
+// inode and birth time; in a networked folder, or one of made-up inode numbers, only while a connection of the
 // program holds the file; see Engine::ProgramFileAt). Every write, before its first statement, also
 // after reads, finds the file again as an open does, and looks again once it holds the write lock
 // (a single statement is a transaction of its own); the first read of each turn of the event loop
