@@ -23,6 +23,7 @@
 #include <charconv>
 #include <cstring>
 #include <future>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -618,20 +619,23 @@ bool fileExists(const QString& path, struct stat* file)
 }
 
 // The folder of the database file `path` (its text up to the file's name) as the system resolves
-// it ("./", "..", symbolic links), or empty when it cannot be; `file` is the file's stat(2). Every
-// open asks for it, so the resolution is kept while the same folder text names the same file: a
-// link pointed at another folder, or another file under the name, is resolved anew.
+// it ("./", "..", symbolic links), or empty when it cannot be; `file` is the file's stat(2) through
+// that text. Every open asks for it, so the last resolution is kept with its folder text, and is
+// used for that text only while the kept folder with the file's name still finds the file that the
+// text finds (one stat(2): the same device and inode). Otherwise the folder is resolved anew: a
+// link pointed at another folder, and a folder moved or renamed with the link pointed after it,
+// give another folder, whatever inode the file has there.
 QString resolvedFolder(const QString& path, const struct stat& file)
 {
     static struct {
         QString text;
-        dev_t device = 0;
-        ino_t inode = 0;
         QString resolved;
     } last;
     const qsizetype name = path.lastIndexOf(QLatin1Char('/')) + 1;
     const QString folder = path.left(name);
-    if (folder == last.text && file.st_dev == last.device && file.st_ino == last.inode)
+    struct stat kept {};
+    if (!last.resolved.isEmpty() && folder == last.text && fileExists(last.resolved + path.mid(name), &kept)
+        && kept.st_dev == file.st_dev && kept.st_ino == file.st_ino)
         return last.resolved;
     QString resolved = QFileInfo(folder).canonicalFilePath();
     if (resolved.isEmpty())
@@ -641,7 +645,7 @@ QString resolvedFolder(const QString& path, const struct stat& file)
     struct stat found {};
     // kept only when it resolves to the file looked at (no link changed in between)
     if (fileExists(resolved + path.mid(name), &found) && found.st_dev == file.st_dev && found.st_ino == file.st_ino)
-        last = {folder, file.st_dev, file.st_ino, resolved};
+        last = {folder, resolved};
     return resolved;
 }
 
@@ -678,9 +682,10 @@ const QStringList& knownOperators()
 QString ReadIniValue(const QString& section, const QString& key, const QString& file)
 {
     int n = 0;
-    const QString value = Ini::GetProfileString(section, key, QString(), file, 127, &n);
+    // read whole, a folder of any length; the answers for one character or none keep their form
+    const QString value = Ini::GetProfileString(section, key, QString(), file, std::numeric_limits<int>::max(), &n);
     if (n > 1)
-        return value.left(n);
+        return value;
     QString buffer(128, QChar(0));
     if (n == 1)
         buffer[0] = value[0];

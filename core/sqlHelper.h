@@ -6,7 +6,7 @@
 // as long as "linkDB.ini" names the same file; CloseConnection lets go of the file itself (backup,
 // compaction; CloseConnectionAtExit at the exit), while the program keeps the file it works on:
 // every later open of any connection compares the file under the name with it (a file's device,
-// inode and birth time; in a networked, FUSE, FAT or exFAT folder only while a connection of the
+// inode and birth time; in a networked folder, or one of made-up inode numbers, only while a connection of the
 // program holds the file; see Engine::ProgramFileAt). Every write, before its first statement, also
 // after reads, finds the file again as an open does, and looks again once it holds the write lock
 // (a single statement is a transaction of its own); the first read of each turn of the event loop
@@ -69,9 +69,9 @@ namespace sqlHelper {
 
 // ---- where the database is -----------------------------------------------------------------
 
-// One value of an INI file, read into a 127-character buffer: a value of two or more characters
-// comes back as it is; a value of one character comes back followed by 127 NULs, and a missing or
-// empty one as 128 NULs (readers that take its number read the leading digit and stop at a NUL).
+// One value of an INI file: a value of two or more characters comes back whole, as it is (a folder
+// of any length); a value of one character comes back followed by 127 NULs, and a missing or empty
+// one as 128 NULs (readers that take its number read the leading digit and stop at a NUL).
 QString ReadIniValue(const QString& section, const QString& key, const QString& file);
 
 // The database folder from "linkDB.ini" in the program folder (LinkType 0 or a blank DBPath:

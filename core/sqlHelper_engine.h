@@ -99,10 +99,11 @@ void LetGoUnnoted(FileWatch& watch);
 // (nothing to compare: the first open, another folder) else, and while no connection of the
 // program holds the file in a folder whose inode numbers are not the disk's own: in a networked
 // folder (IsNetworkFolder) an inode number may be made by the client and change once nothing
-// holds the file, and a folder's attributes are cached for up to a minute; a FUSE, FAT or exFAT
-// folder (HasMadeUpInodes) numbers a file anew once the kernel lets go of it. There only a held
-// file is compared, by the connection that holds it. While nothing holds the file the identity
-// returned may match the file under another device number (FileIdentity::deviceMayDiffer).
+// holds the file, and a folder's attributes are cached for up to a minute; a FUSE, FAT, exFAT or
+// VirtualBox shared folder (HasMadeUpInodes) numbers a file anew once the kernel lets go of it.
+// There only a held file is compared, by the connection that holds it. While nothing holds the
+// file the identity returned may match the file under another device number
+// (FileIdentity::deviceMayDiffer).
 FileIdentity ProgramFileAt(const QString& path);
 // The file a handle was kept on (its watch as NoteOpened noted it) becomes the program's file, and
 // the handle is marked as the program's damaged file asks (NoteDamaged).
@@ -111,13 +112,11 @@ void KeepProgramFile(const FileWatch& watch);
 void ForgetProgramFile();
 
 // Whether a file system of this kind (the f_type that statfs reports) makes up the inode numbers
-// of its files (FUSE, FAT, exFAT): a file may get another number once nothing holds it.
+// of its files (FUSE, FAT, exFAT, VirtualBox shared folders): a file may get another number once
+// nothing holds it.
 bool IsMadeUpInodeFileSystemType(quint32 type);
-// Whether the file or folder lies on such a file system.
+// Whether the file or folder lies on such a file system (sqlHelper::FileSystemType).
 bool HasMadeUpInodes(const QString& path);
-// Lets a test stand a local folder in for one that makes up its inode numbers; an empty function
-// gives statfs back.
-void SetMadeUpInodesProbe(std::function<bool(const QString& path)> probe);
 
 // A connection of the program read its file as damaged (sqlHelper::WithholdCheckpointIfDamaged,
 // which marks that handle itself): the log beside the name may be another file's. From now on, and

@@ -31,9 +31,9 @@ constexpr quint32 kNetworkFileSystems[] = {
     0x47504653,  // GPFS
 };
 
-std::function<bool(const QString&)>& probe()
+std::function<std::optional<quint32>(const QString&)>& typeProbe()
 {
-    static std::function<bool(const QString&)> p;
+    static std::function<std::optional<quint32>(const QString&)> p;
     return p;
 }
 
@@ -87,20 +87,23 @@ bool IsNetworkFileSystemType(quint32 type)
     return false;
 }
 
-bool IsNetworkFolder(const QString& path)
+quint32 FileSystemType(const QString& path)
 {
-    if (probe())
-        return probe()(path);
+    if (typeProbe())
+        if (const std::optional<quint32> type = typeProbe()(path))
+            return *type;
     struct statfs fs {};
     if (statfs(QFile::encodeName(path).constData(), &fs) != 0)
-        return false;
-    return IsNetworkFileSystemType(quint32(fs.f_type));
+        return 0;
+    return quint32(fs.f_type);
 }
 
-void SetNetworkFolderProbe(std::function<bool(const QString& path)> probeFunction)
+void SetFileSystemTypeProbe(std::function<std::optional<quint32>(const QString& path)> probe)
 {
-    probe() = std::move(probeFunction);
+    typeProbe() = std::move(probe);
 }
+
+bool IsNetworkFolder(const QString& path) { return IsNetworkFileSystemType(FileSystemType(path)); }
 
 bool IsWalFile(const QString& path)
 {

@@ -7,17 +7,24 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 namespace sqlHelper {
+
+// The kind of file system that the file or folder lies on: the f_type that statfs reports, 0 when
+// it cannot be read. IsNetworkFolder and Engine::HasMadeUpInodes decide by it.
+quint32 FileSystemType(const QString& path);
+
+// Lets a test type a local folder as another file system (NFS, FUSE ...) for the paths it chooses,
+// so that the program's own decisions run on that type: a path the function gives no type for, and
+// every path once the function is empty, has statfs's.
+void SetFileSystemTypeProbe(std::function<std::optional<quint32>(const QString& path)> probe);
 
 // Whether a file system of this kind (the f_type that statfs reports) is reached over the network.
 bool IsNetworkFileSystemType(quint32 type);
 
 // Whether the file or folder lies on a network file system.
 bool IsNetworkFolder(const QString& path);
-
-// Lets a test stand a local folder in for a networked one; an empty function gives statfs back.
-void SetNetworkFolderProbe(std::function<bool(const QString& path)> probe);
 
 // Whether the header of the database file says it uses the write-ahead log.
 bool IsWalFile(const QString& path);

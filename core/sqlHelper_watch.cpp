@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -51,13 +50,8 @@ constexpr quint32 kMadeUpInodeFileSystems[] = {
     0x65735546,  // FUSE (a daemon without its own inode numbers numbers them as it meets them)
     0x4d44,      // FAT (msdos, vfat): numbers made from where the entry lies
     0x2011BAB0,  // exFAT
+    0x786f4256,  // VirtualBox shared folder (vboxsf): numbered by the guest as it meets a file
 };
-
-std::function<bool(const QString&)>& madeUpInodesProbe()
-{
-    static std::function<bool(const QString&)> probe;
-    return probe;
-}
 
 std::function<void(const char*)> g_openObserver;
 std::function<void()> g_lookObserver;
@@ -238,15 +232,7 @@ bool IsMadeUpInodeFileSystemType(quint32 type)
            != std::end(kMadeUpInodeFileSystems);
 }
 
-bool HasMadeUpInodes(const QString& path)
-{
-    if (madeUpInodesProbe())
-        return madeUpInodesProbe()(path);
-    struct statfs fs {};
-    return ::statfs(QFile::encodeName(path).constData(), &fs) == 0 && IsMadeUpInodeFileSystemType(quint32(fs.f_type));
-}
-
-void SetMadeUpInodesProbe(std::function<bool(const QString& path)> probe) { madeUpInodesProbe() = std::move(probe); }
+bool HasMadeUpInodes(const QString& path) { return IsMadeUpInodeFileSystemType(FileSystemType(path)); }
 
 void WithholdCheckpoints(sqlite3* db)
 {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <limits>
 
 namespace {
 
@@ -36,11 +37,11 @@ QFont songTi()
     return f;
 }
 
-// Reads one value as Mostrel reads it, through a buffer of 127 characters: at most 126 come back,
-// and a missing file, section or key gives the empty text.
+// Reads one value whole, as Mostrel reads it (a folder of any length); a missing file, section or
+// key gives the empty text.
 QString GetIniValue(const QString& section, const QString& key, const QString& file)
 {
-    return Ini::GetProfileString(section, key, QString(), file, 127);
+    return Ini::GetProfileString(section, key, QString(), file, std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -352,7 +352,9 @@ private slots:
     }
 
     // A database file that cannot be used ends the start cleanly: one warning titled "System"
-    // with our sentence and the engine's words, no window, exit status 1, the file untouched.
+    // with our sentence and the engine's words, no window, exit status 1, the file untouched. A
+    // "zdx.db" that is itself a symbolic link (to a sound database) is such a file: it is opened by
+    // its own name, never by the file it points to.
     void unusableDatabaseEndsBeforeAnyWindow_data()
     {
         QTest::addColumn<QString>("kind");
@@ -363,6 +365,7 @@ private slots:
         QTest::newRow("another program's database") << "foreign" << "no such table: tb_user";
         QTest::newRow("locked by another program") << "locked"
                                                    << "其他程序正在写入数据库,请稍后再试!\ndatabase is locked";
+        QTest::newRow("a symbolic link") << "link" << "unable to open database file";
     }
     void unusableDatabaseEndsBeforeAnyWindow()
     {
@@ -370,10 +373,15 @@ private slots:
         QFETCH(QString, engineText);
         QByteArray bytes;
         std::unique_ptr<DatabaseLock> lock;
-        if (kind == QLatin1String("locked"))
+        const QString pointedTo = folder->path() + QStringLiteral("real.db");
+        if (kind == QLatin1String("locked")) {
             lock = std::make_unique<DatabaseLock>(folder->dbPath());
-        else
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::rename(folder->dbPath(), pointedTo) && QFile::link(pointedTo, folder->dbPath()));
+            bytes = readFile(pointedTo);
+        } else {
             bytes = SpoilDatabase(folder->dbPath(), kind);
+        }
         MessageRecorder msgs;
         std::unique_ptr<frm_Main> w(SubMain::Start());
         QVERIFY(!w);
@@ -389,6 +397,7 @@ private slots:
             QCOMPARE(readFile(folder->dbPath()), bytes);
             QVERIFY(!QFile::exists(folder->dbPath() + "-wal"));
             QVERIFY(!QFile::exists(folder->dbPath() + "-shm"));
+            QVERIFY(!QFile::exists(pointedTo + "-wal"));
         }
     }
 

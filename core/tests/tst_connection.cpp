@@ -1675,6 +1675,32 @@ private slots:
         QCOMPARE(sqlHelper::Engine::SameFile(named, program), otherInode == 0 && (otherBirth == 0 || !bothBorn));
     }
 
+    // The same through the program's own file (Engine::ProgramFileAt): the name's identity with its
+    // device alone changed, as a disk put back under another device number reads, is another file
+    // while the shared connection holds the file, and the program's file once CloseConnection let it
+    // go (备份数据, 压缩数据 ...), where the file system keeps birth times.
+    void programFileAcrossDevices_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the shared connection holds it") << true;
+        QTest::newRow("nothing holds it since CloseConnection") << false;
+    }
+    void programFileAcrossDevices()
+    {
+        QFETCH(bool, held);
+        write(1, "a");
+        const QString path = sqlHelper::DatabasePath();
+        sqlHelper::Engine::FileIdentity named = sqlHelper::Engine::IdentityOf(path);
+        if (!named.bornKnown)
+            QSKIP("this file system keeps no birth times: without one the device must match");
+        if (!held)
+            sqlHelper::CloseConnection();
+        named.device ^= 1;
+        const sqlHelper::Engine::FileIdentity program = sqlHelper::Engine::ProgramFileAt(path);
+        QCOMPARE(sqlHelper::Engine::SameFile(named, program), !held);
+        QCOMPARE(sqlHelper::Engine::OtherFile(named, program), held);
+    }
+
     // The file systems that make up their files' inode numbers, told by statfs's type.
     void madeUpInodeFileSystems_data()
     {
@@ -1683,6 +1709,7 @@ private slots:
         QTest::newRow("FUSE") << 0x65735546u << true;
         QTest::newRow("FAT") << 0x4d44u << true;
         QTest::newRow("exFAT") << 0x2011BAB0u << true;
+        QTest::newRow("VirtualBox shared folder") << 0x786f4256u << true;
         QTest::newRow("ext4") << 0xEF53u << false;
         QTest::newRow("XFS") << 0x58465342u << false;
         QTest::newRow("Btrfs") << 0x9123683Eu << false;

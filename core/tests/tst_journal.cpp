@@ -70,11 +70,15 @@ class TstJournal : public QObject {
 
     std::unique_ptr<ProgramFolder> folder;
 
-    // Stands the test's program folder in for a folder on a network share.
+    // Stands the test's program folder in for a folder on a network share: typed NFS.
     void flagFolderAsNetworked()
     {
         const QString prefix = folder->path();
-        sqlHelper::SetNetworkFolderProbe([prefix](const QString& path) { return path.startsWith(prefix); });
+        sqlHelper::SetFileSystemTypeProbe([prefix](const QString& path) -> std::optional<quint32> {
+            if (path.startsWith(prefix))
+                return 0x6969u;
+            return std::nullopt;
+        });
     }
 
 private slots:
@@ -86,7 +90,7 @@ private slots:
     void cleanup()
     {
         folder.reset();
-        sqlHelper::SetNetworkFolderProbe(nullptr);
+        sqlHelper::SetFileSystemTypeProbe(nullptr);
     }
 
     void networkFileSystemKinds_data()
@@ -152,7 +156,7 @@ private slots:
         sqlHelper::ExecuteSql("select count(*) from tb_user");
         sqlHelper::CloseConnection();
         QCOMPARE(headerVersions(folder->dbPath()), kRollback);
-        sqlHelper::SetNetworkFolderProbe(nullptr);
+        sqlHelper::SetFileSystemTypeProbe(nullptr);
 
         sqlHelper::ExecuteNonQuery("create table t_j (id INTEGER)");
         KeyValue batch;

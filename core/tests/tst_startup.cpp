@@ -42,6 +42,10 @@ private slots:
         writeIni(folder.path(), "[DB_Link]\r\nLinkType=1\r\nDBPath=/srv/data/\r\n");
         QCOMPARE(sqlHelper::ReadIniValue("DB_Link", "LinkType", ini), QChar('1') + QString(127, QChar(0)));
         QCOMPARE(sqlHelper::ReadIniValue("DB_Link", "DBPath", ini), QStringLiteral("/srv/data/"));
+        // a folder of any length whole (Dabrel writes one of more than 126 characters as it is)
+        const QString deep = QStringLiteral("/srv/") + QString(150, QLatin1Char('d')) + QStringLiteral("/data/");
+        writeIni(folder.path(), ("[DB_Link]\r\nLinkType=1\r\nDBPath=" + deep + "\r\n").toUtf8());
+        QCOMPARE(sqlHelper::ReadIniValue("DB_Link", "DBPath", ini), deep);
     }
 
     void linkTypeOneUsesDbPath()

@@ -95,8 +95,8 @@ private slots:
         QTest::newRow("names without case") << QByteArray("[db_link]\r\ndbpath = /srv/x/\r\n") << "/srv/x/";
         QTest::newRow("no DBPath") << QByteArray("[DB_Link]\r\nLinkType=0\r\n") << "";
         QTest::newRow("other section") << QByteArray("[Link]\r\nDBPath=/srv/x/\r\n") << "";
-        QTest::newRow("long value cut") << ("[DB_Link]\r\nDBPath=/" + QByteArray(199, 'a') + "\r\n")
-                                        << "/" + QString(125, 'a');
+        QTest::newRow("a long value whole") << ("[DB_Link]\r\nDBPath=/" + QByteArray(199, 'a') + "\r\n")
+                                            << "/" + QString(199, 'a');
     }
     void opensWithTheFolderOfTheFile()
     {
@@ -202,6 +202,8 @@ private slots:
         QTest::addColumn<QString>("linkType");
         QTest::newRow("another folder") << "data" << "1";
         QTest::newRow("a folder further down") << "data/2024" << "1";
+        QTest::newRow("a folder of more than 126 characters")
+            << QString(80, QLatin1Char('d')) + QStringLiteral("/") + QString(80, QLatin1Char('e')) << "1";
         QTest::newRow("the program folder") << "" << "0";
     }
     void mostrelFindsTheDatabase()

@@ -11,12 +11,19 @@
 #include "sqlHelper_journal.h"
 #include "VbFormat.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextStream>
+#include <sys/mount.h>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 using namespace TestSupport;
 
@@ -118,6 +125,17 @@ QString linkTo(const QString& programFolder, const QString& data)
     return ini;
 }
 
+// Types the folder, for the data layer, as a file system of the kind (the f_type that statfs
+// reports), as a networked or a FUSE folder reads; the program's own decisions then run on it.
+void typeFolderAs(const QString& folder, quint32 type)
+{
+    sqlHelper::SetFileSystemTypeProbe([folder, type](const QString& path) -> std::optional<quint32> {
+        if (path.startsWith(folder))
+            return type;
+        return std::nullopt;
+    });
+}
+
 QString integrity()
 {
     const RecordsetPtr rs = sqlHelper::ExecuteSql(QStringLiteral("select integrity_check from pragma_integrity_check"));
@@ -137,7 +155,11 @@ private slots:
         folder = std::make_unique<ProgramFolder>();
         QVERIFY(folder->isValid());
     }
-    void cleanup() { folder.reset(); }
+    void cleanup()
+    {
+        folder.reset();
+        sqlHelper::SetFileSystemTypeProbe(nullptr);
+    }
 
     // ---- backup and compaction -----------------------------------------------------------------
 
@@ -394,28 +416,25 @@ private slots:
     }
 
     // In a networked folder, or one whose file system makes up its inode numbers (FUSE, FAT,
-    // exFAT), the file is compared only while a connection holds it: there a client may number a
-    // file's inode anew once nothing holds it, and such a file system numbers a file as it meets
-    // it. After 备份数据 the file under the name reads as another file (here the same bytes under a
-    // new inode); the next save goes into it. The file keeps its journal: the rollback journal of a
-    // networked folder, the write-ahead log elsewhere.
+    // exFAT, VirtualBox shared folders), the file is compared only while a connection holds it:
+    // there a client may number a file's inode anew once nothing holds it, and such a file system
+    // numbers a file as it meets it. The folder is typed as statfs would report it, the program
+    // deciding from that type. After 备份数据 the file under the name reads as another file (here the
+    // same bytes under a new inode); the next save goes into it. The file keeps its journal: the
+    // rollback journal of a networked folder, the write-ahead log elsewhere.
     void folderComparedOnlyWhileHeld_data()
     {
-        QTest::addColumn<bool>("networked");
+        QTest::addColumn<quint32>("type");
         QTest::addColumn<QString>("journal");
-        QTest::newRow("networked folder") << true << "delete";
-        QTest::newRow("FUSE, FAT or exFAT folder") << false << "wal";
+        QTest::newRow("networked folder (NFS)") << 0x6969u << "delete";
+        QTest::newRow("FUSE folder") << 0x65735546u << "wal";
+        QTest::newRow("VirtualBox shared folder") << 0x786f4256u << "wal";
     }
     void folderComparedOnlyWhileHeld()
     {
-        QFETCH(bool, networked);
+        QFETCH(quint32, type);
         QFETCH(QString, journal);
-        const QString prefix = folder->path();
-        const auto inFolder = [prefix](const QString& path) { return path.startsWith(prefix); };
-        if (networked)
-            sqlHelper::SetNetworkFolderProbe(inFolder);
-        else
-            sqlHelper::Engine::SetMadeUpInodesProbe(inFolder);
+        typeFolderAs(folder->path(), type);
         seedEverything();
         QVERIFY(QFile::exists(silentBackup()));
         const QString same = folder->path() + QStringLiteral("same.db");
@@ -425,8 +444,7 @@ private slots:
         MessageRecorder messages;
         exec("insert into tb_events (id,eventContent,createUserId) values (9003,'另编号',1)");
         sqlHelper::CloseConnection();
-        sqlHelper::SetNetworkFolderProbe(nullptr);
-        sqlHelper::Engine::SetMadeUpInodesProbe(nullptr);
+        sqlHelper::SetFileSystemTypeProbe(nullptr);
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(ValueInFile(folder->dbPath(), "select eventContent from tb_events where id=9003"), QStringLiteral("另编号"));
         QCOMPARE(ValueInFile(folder->dbPath(), "PRAGMA journal_mode"), journal);
@@ -437,8 +455,7 @@ private slots:
     // before anything is read there; the name reads exactly the backup.
     void networkedFolderComparedWhileHeld()
     {
-        const QString prefix = folder->path();
-        sqlHelper::SetNetworkFolderProbe([prefix](const QString& path) { return path.startsWith(prefix); });
+        typeFolderAs(folder->path(), 0x6969u);  // NFS
         seedEverything();
         const QString backup = silentBackup();
         exec("insert into tb_events (id,eventContent,createUserId) values (9002,'复盘',1)");
@@ -451,7 +468,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ProgramEnded, report.MakeCurrent());
             QVERIFY(!report.IsOpen());
         }
-        sqlHelper::SetNetworkFolderProbe(nullptr);
+        sqlHelper::SetFileSystemTypeProbe(nullptr);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
         QCOMPARE(FileContents(folder->dbPath()), FileContents(backup));
         QCOMPARE(ValueInFile(replaced, "select eventContent from tb_events where id=9002"), QStringLiteral("复盘"));
@@ -523,6 +540,87 @@ private slots:
         QCOMPARE(ValueInFile(data + QStringLiteral("zdx.db"), "select eventContent from tb_events where id=9003"),
                  QStringLiteral("彼处"));
         QCOMPARE(ValueInFile(folder->dbPath(), "select count(*) from tb_events where id=9003"), QStringLiteral("0"));
+    }
+
+    // "linkDB.ini" naming a folder link to a folder that holds the file; then "zdx.db" moved to another
+    // folder, or the folder renamed, and the link pointed at where the file is now: whether the shared
+    // connection holds the file then (a save since 备份数据) or nothing does (since 备份数据), the next
+    // save goes into the moved file without a message; a backup renamed over the moved file then
+    // ends the program at the next save, which writes nothing, and the name reads exactly the backup.
+    void movedFolderIsFollowed_data()
+    {
+        QTest::addColumn<bool>("fileMoved");  // else the folder renamed
+        QTest::addColumn<bool>("held");
+        for (const bool fileMoved : {true, false}) {
+            const char* move = fileMoved ? "zdx.db moved" : "folder renamed";
+            QTest::addRow("%s, the file held", move) << fileMoved << true;
+            QTest::addRow("%s, nothing held since the backup", move) << fileMoved << false;
+        }
+    }
+    void movedFolderIsFollowed()
+    {
+        QFETCH(bool, fileMoved);
+        QFETCH(bool, held);
+        const QString before = folder->path() + QStringLiteral("before/");
+        const QString after = folder->path() + QStringLiteral("after/");
+        QVERIFY(QDir().mkpath(before));
+        QVERIFY(QFile::rename(folder->dbPath(), before + QStringLiteral("zdx.db")));
+        const QString link = folder->path() + QStringLiteral("link");
+        QVERIFY(QFile::link(before, link));
+        linkTo(folder->path(), link + QStringLiteral("/"));
+        seedEverything();
+        const QString backup = silentBackup();
+        if (held)
+            exec("insert into tb_events (id,eventContent,createUserId) values (9002,'移前',1)");
+        if (fileMoved)
+            QVERIFY(QDir().mkpath(after)
+                    && QFile::rename(before + QStringLiteral("zdx.db"), after + QStringLiteral("zdx.db")));
+        else
+            QVERIFY(QDir().rename(before, after));
+        QVERIFY(QFile::remove(link) && QFile::link(after, link));
+        const QString moved = after + QStringLiteral("zdx.db");
+
+        MessageRecorder messages;
+        exec("insert into tb_events (id,eventContent,createUserId) values (9003,'移后',1)");
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(ValueInFile(moved, "select eventContent from tb_events where id=9003"), QStringLiteral("移后"));
+
+        const QStringList expected = FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, moved, replaced));
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded,
+                                 exec("insert into tb_events (id,eventContent,createUserId) values (9004,'换后',1)"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库文件已被替换,系统即将退出!")});
+        QCOMPARE(FileContents(moved), expected);
+        QCOMPARE(ValueInFile(replaced, "select eventContent from tb_events where id=9003"), QStringLiteral("移后"));
+        QCOMPARE(ValueInFile(replaced, "select count(*) from tb_events where id=9004"), QStringLiteral("0"));
+    }
+
+    // A folder link pointed from one disk to another whose "zdx.db" has the same inode number:
+    // another folder, so the next save goes into the other disk's file, without a message. The two
+    // disks are two file systems of their own (tmpfs) mounted for a program of the test's own in a
+    // mount namespace of its own (unshare(1)); where that is not allowed, the test skips.
+    void folderLinkToAnotherDiskIsFollowed()
+    {
+        const QString top = folder->path();
+        QVERIFY(QDir().mkpath(top + QStringLiteral("first")) && QDir().mkpath(top + QStringLiteral("second")));
+        QProcess program;
+        program.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                                  QStringLiteral("--mount"), QCoreApplication::applicationFilePath(),
+                                                  QStringLiteral("--two-disks"), top});
+        if (!program.waitForStarted())
+            QSKIP("unshare(1) cannot be started: no namespace of its own to mount a second disk in");
+        QVERIFY(program.waitForFinished(120000));
+        QStringList said =
+            QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (said.value(0) != QLatin1String("started"))  // unshare(1) refused: the program never ran
+            QSKIP(qPrintable(QStringLiteral("no namespace of its own to mount a second disk in: ")
+                             + QString::fromLocal8Bit(program.readAllStandardError()).trimmed()));
+        said.removeFirst();
+        if (said.value(0).startsWith(QLatin1String("skip ")))
+            QSKIP(qPrintable(said.first().mid(5)));
+        QCOMPARE(said, QStringList({QStringLiteral("messages"), QStringLiteral("first disk 0"),
+                                    QStringLiteral("second disk 二号盘")}));
     }
 
     // 压缩数据 as the first action in a folder whose "zdx.db" is another program's SQLite file, or an
@@ -678,5 +776,96 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMaintenance)
+namespace {
+
+// QTest ends the whole run at the first exception out of a test function, and the tests after it
+// never run. Here an end of the program that a test did not await (a guard broken, say), or any
+// other exception out of a test, is a failure of that test, and the run goes on: every test
+// function is called through a copy of the test class's meta-object whose call catches it.
+template <class Tests>
+class EndFailsTheTest : public Tests {
+public:
+    EndFailsTheTest() : m_meta(Tests::staticMetaObject) { m_meta.d.static_metacall = &call; }
+    const QMetaObject* metaObject() const override { return &m_meta; }
+
+private:
+    static void call(QObject* tests, QMetaObject::Call kind, int index, void** arguments)
+    {
+        try {
+            Tests::staticMetaObject.d.static_metacall(tests, kind, index, arguments);
+        } catch (const ProgramEnded& end) {
+            const QString said = QStringLiteral("the program ended (exit code %1)").arg(end.code);
+            QTest::qFail(qPrintable(said), __FILE__, __LINE__);
+        } catch (const std::exception& e) {
+            const QString said = QStringLiteral("an exception: ") + QString::fromUtf8(e.what());
+            QTest::qFail(qPrintable(said), __FILE__, __LINE__);
+        }
+    }
+    QMetaObject m_meta;
+};
+
+// The program of folderLinkToAnotherDiskIsFollowed, run in a mount namespace of its own: the
+// folders "first" and "second" under `top` each made a file system of its own, the shipped
+// database copied first into each (so that both copies get the same inode number), "linkDB.ini"
+// naming a folder link to the first; a save, the link pointed at the second, another save. Prints
+// "started", then "skip <reason>" where this cannot be set up, else the messages shown and, for
+// each disk, what its file holds of the second save.
+int runTwoDisks(const QString& top)
+{
+    QTextStream out(stdout);
+    out << "started\n" << Qt::flush;
+    const QString first = top + QStringLiteral("first/");
+    const QString second = top + QStringLiteral("second/");
+    for (const QString& disk : {first, second}) {
+        if (::mount("lindaro", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64m") != 0) {
+            out << "skip no file system of its own can be mounted at " << disk << ": " << std::strerror(errno) << "\n";
+            return 0;
+        }
+    }
+    ProgramFolder folder;
+    for (const QString& disk : {first, second})
+        QFile::copy(folder.dbPath(), disk + QStringLiteral("zdx.db"));
+    const sqlHelper::Engine::FileIdentity a = sqlHelper::Engine::IdentityOf(first + QStringLiteral("zdx.db"));
+    const sqlHelper::Engine::FileIdentity b = sqlHelper::Engine::IdentityOf(second + QStringLiteral("zdx.db"));
+    if (!a.known || !b.known || a.inode != b.inode || a.device == b.device) {
+        out << "skip the two disks' copies are not of one inode number on two devices\n";
+        return 0;
+    }
+    const QString link = folder.path() + QStringLiteral("link");
+    QFile::link(first, link);
+    linkTo(folder.path(), link + QStringLiteral("/"));
+    MessageRecorder messages;
+    try {
+        exec("insert into tb_events (id,eventContent,createUserId) values (9002,'一号盘',1)");
+        QFile::remove(link);
+        QFile::link(second, link);
+        exec("insert into tb_events (id,eventContent,createUserId) values (9003,'二号盘',1)");
+        sqlHelper::CloseConnection();
+    } catch (const ProgramEnded&) {
+        out << "ended\n";
+    } catch (const DbError& e) {
+        out << "error " << e.description() << "\n";
+    }
+    out << "messages";
+    for (const QString& text : messages.texts())
+        out << ' ' << text;
+    out << "\n";
+    const char* query = "select ifnull(max(eventContent),0) from tb_events where id=9003";
+    out << "first disk " << ValueInFile(first + QStringLiteral("zdx.db"), query) << "\n";
+    out << "second disk " << ValueInFile(second + QStringLiteral("zdx.db"), query) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--two-disks")
+        return runTwoDisks(QString::fromLocal8Bit(argv[2]));
+    EndFailsTheTest<TstMaintenance> tests;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tests, argc, argv);
+}
+
 #include "tst_maintenance.moc"
