@@ -6,7 +6,7 @@ function(lindaro_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TEST_OUTPUT_DIR})
   target_link_libraries(${name} PRIVATE Qt6::Test testsupport ${T_LIBS})
-  lindaro_warnings(${name})
+  lindaro_qtest_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LINDARO_PROGRAM_DIR=${PROGRAM_DIR};LINDARO_SHIPPED_DIR=${SHIPPED_DIR};LINDARO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

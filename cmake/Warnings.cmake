@@ -1,9 +1,25 @@
 # Every target of the project compiles with the same warnings; a warning is a defect to mend.
+# A flag one compiler alone knows is given only where the compiler takes it (Clang has no
+# -Wshadow=local, and an unknown warning option is itself a warning).
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-Wshadow=local LINDARO_CXX_HAS_WSHADOW_LOCAL)
 function(lindaro_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-missing-field-initializers)
+  if(LINDARO_CXX_HAS_WSHADOW_LOCAL)
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   if(DEFINED ENV{CI} OR LINDARO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A test program: Qt's test macros (QSKIP with its message alone, QTEST_APPLESS_MAIN) leave a
+# variadic macro's "..." empty, which Clang reports under -Wpedantic and GCC does not.
+function(lindaro_qtest_warnings target)
+  lindaro_warnings(${target})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-gnu-zero-variadic-macro-arguments)
   endif()
 endfunction()
 

@@ -8,10 +8,13 @@
 // closed connection on both sides. The figures are medians of the runs. The save is also timed
 // from the screen: Form_Save over the same rows written into frmImport's grid as entry writes
 // them, each with the goods item and location it chose, which the save compares inside its write
-// (goods 101 to 300, location 7 and partner 11 stored before the clock), against the same bare
-// insert. Then one scan on the stock-out screen, against the program's four statements of a
-// scan (the balance its own text) prepared once and run bare. Each figure with a target ends in its
-// verdict ("met" or "NOT MET"); the program exits non-zero when one is missed.
+// (goods 101 to 300, location 7 and partner 11 stored before the clock, their log written back as
+// the connection closes, so that this save too is the first write into a fresh log, with the same
+// flushes of the disk as the bare one), against the same bare insert. Each run saves bare, through
+// Add and from the screen in turn, so that a slow spell of the disk meets every side alike; the
+// opens alternate the same way. Then one scan on the stock-out screen, against the program's four
+// statements of a scan (the balance its own text) prepared once and run bare. Each figure with a
+// target ends in its verdict ("met" or "NOT MET"); the program exits non-zero when one is missed.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bill_bench
 #include "BillStore.h"
 #include "FormHelpers.h"
@@ -447,7 +450,7 @@ int main(int argc, char** argv)
     TestSupport::CatchProgramEnd();
     const m_rk_head head = billHead();
     const QList<m_rk_detail> rows = billRows();
-    std::vector<double> bare, dal;
+    std::vector<double> bare, dal, screenSaves;
     for (int run = 0; run < kRuns; ++run) {
         {
             QTemporaryDir dir;
@@ -470,67 +473,70 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
+        // The same bill saved from the screen, in the same run: the rows written into the grid as
+        // entry writes them, Form_Save with its question answered Yes (checks, the write with its
+        // dictionary lookups and every row's goods item and location compared, the outcome on screen).
+        {
+            TestSupport::ProgramFolder folder;
+            TestSupport::ActAsDepartment(1, 1);
+            SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
+            SysVar.Sys_funJoinCode = QStringLiteral("import_save,0");
+            storeNamedRecords();
+            // the records written into the file and its log gone as the connection closes, so that
+            // the save, like the bare one and Add, is the first write into a fresh log
+            sqlHelper::CloseConnection();
+            frmImport form;
+            form.show();
+            form.Bill_Add(11, QStringLiteral("华联商行"));
+            VSFlexGrid* grid = form.findChild<VSFlexGrid*>(QStringLiteral("vs_import"));
+            const frmBill::DgCol& c = form.dgCol();
+            grid->SetRows(kRows + 1);
+            for (int n = 1; n <= kRows; ++n) {
+                const m_rk_detail& r = rows[n - 1];
+                grid->SetTextMatrix(n, c.col_no, QString::number(n));
+                grid->SetTextMatrix(n, c.col_goodsId, QString::number(r.goodsId));
+                grid->SetTextMatrix(n, c.col_goodsChosenCode, r.goodsCode);
+                grid->SetTextMatrix(n, c.col_goodsChosenName, r.goodsName);
+                grid->SetTextMatrix(n, c.col_goodsTypeId, QString::number(r.goodsTypeId));
+                grid->SetTextMatrix(n, c.col_goodsTypeName, r.goodsTypeName);
+                grid->SetTextMatrix(n, c.col_goodsCode, r.goodsCode);
+                grid->SetTextMatrix(n, c.col_goodsDetailCode, r.goodsDetailCode);
+                grid->SetTextMatrix(n, c.col_goodsName, r.goodsName);
+                grid->SetTextMatrix(n, c.col_goodsDesc, r.goodsDesc);
+                grid->SetTextMatrix(n, c.col_unit, r.unit);
+                grid->SetTextMatrix(n, c.col_inPrice, QStringLiteral("2.5"));
+                grid->SetTextMatrix(n, c.col_packQty, QStringLiteral("12"));
+                grid->SetTextMatrix(n, c.col_weight, QStringLiteral("0.5"));
+                grid->SetTextMatrix(n, c.col_qty, QString::number(n));
+                grid->SetTextMatrix(n, c.col_locationId, QStringLiteral("7"));
+                grid->SetTextMatrix(n, c.col_locationCode, QStringLiteral("A-01"));
+                grid->SetTextMatrix(n, c.col_locationChosenCode, QStringLiteral("A-01"));
+                grid->SetTextMatrix(n, c.col_locationChosenName, QStringLiteral("一号"));
+                grid->SetTextMatrix(n, c.col_lotNo, r.lotNo);
+                grid->SetTextMatrix(n, c.col_remark, r.remark);
+            }
+            QApplication::processEvents();
+            openDataLayer();  // open already (the screen read its lists), as the bare side's is
+            TestSupport::MessageRecorder answers;
+            QElapsedTimer t;
+            t.start();
+            form.Form_Save();
+            screenSaves.push_back(t.nsecsElapsed() / 1e6);
+            if (answers.lastText() != QStringLiteral("保存成功!")) {
+                fprintf(stderr, "frmImport.Form_Save: %s\n", qPrintable(answers.lastText()));
+                return 1;
+            }
+        }
     }
     const double b = median(bare), d = median(dal);
     printf("bill_bench: one stock-in bill of %d rows saved, median of %d runs, each on a fresh copy of the\n"
-           "shipped database, on a connection opened before the clock and kept after it (write, commit)\n\n",
+           "shipped database, on a connection opened before the clock and kept after it (write, commit);\n"
+           "each run saves bare, through Add and from the screen in turn\n\n",
            kRows, kRuns);
     printf("%-48s %10s %8s\n", "case", "ms", "ratio");
     printf("%-48s %10.3f %8.2f\n", "bare SQLite (prepared INSERTs, BEGIN IMMEDIATE)", b, 1.0);
     bool allMet = figureLine("dal_rk_head.Add (ids and number drawn)", d, d / b, 3.0);
 
-    // The same bill saved from the screen: the rows written into the grid as entry writes them,
-    // Form_Save with its question answered Yes (checks, the write with its dictionary lookups and
-    // every row's goods item and location compared, the outcome on screen).
-    std::vector<double> screenSaves;
-    for (int run = 0; run < kRuns; ++run) {
-        TestSupport::ProgramFolder folder;
-        TestSupport::ActAsDepartment(1, 1);
-        SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
-        SysVar.Sys_funJoinCode = QStringLiteral("import_save,0");
-        storeNamedRecords();
-        frmImport form;
-        form.show();
-        form.Bill_Add(11, QStringLiteral("华联商行"));
-        VSFlexGrid* grid = form.findChild<VSFlexGrid*>(QStringLiteral("vs_import"));
-        const frmBill::DgCol& c = form.dgCol();
-        grid->SetRows(kRows + 1);
-        for (int n = 1; n <= kRows; ++n) {
-            const m_rk_detail& r = rows[n - 1];
-            grid->SetTextMatrix(n, c.col_no, QString::number(n));
-            grid->SetTextMatrix(n, c.col_goodsId, QString::number(r.goodsId));
-            grid->SetTextMatrix(n, c.col_goodsChosenCode, r.goodsCode);
-            grid->SetTextMatrix(n, c.col_goodsChosenName, r.goodsName);
-            grid->SetTextMatrix(n, c.col_goodsTypeId, QString::number(r.goodsTypeId));
-            grid->SetTextMatrix(n, c.col_goodsTypeName, r.goodsTypeName);
-            grid->SetTextMatrix(n, c.col_goodsCode, r.goodsCode);
-            grid->SetTextMatrix(n, c.col_goodsDetailCode, r.goodsDetailCode);
-            grid->SetTextMatrix(n, c.col_goodsName, r.goodsName);
-            grid->SetTextMatrix(n, c.col_goodsDesc, r.goodsDesc);
-            grid->SetTextMatrix(n, c.col_unit, r.unit);
-            grid->SetTextMatrix(n, c.col_inPrice, QStringLiteral("2.5"));
-            grid->SetTextMatrix(n, c.col_packQty, QStringLiteral("12"));
-            grid->SetTextMatrix(n, c.col_weight, QStringLiteral("0.5"));
-            grid->SetTextMatrix(n, c.col_qty, QString::number(n));
-            grid->SetTextMatrix(n, c.col_locationId, QStringLiteral("7"));
-            grid->SetTextMatrix(n, c.col_locationCode, QStringLiteral("A-01"));
-            grid->SetTextMatrix(n, c.col_locationChosenCode, QStringLiteral("A-01"));
-            grid->SetTextMatrix(n, c.col_locationChosenName, QStringLiteral("一号"));
-            grid->SetTextMatrix(n, c.col_lotNo, r.lotNo);
-            grid->SetTextMatrix(n, c.col_remark, r.remark);
-        }
-        QApplication::processEvents();
-        openDataLayer();  // open already (the screen read its lists), as the bare side's is
-        TestSupport::MessageRecorder answers;
-        QElapsedTimer t;
-        t.start();
-        form.Form_Save();
-        screenSaves.push_back(t.nsecsElapsed() / 1e6);
-        if (answers.lastText() != QStringLiteral("保存成功!")) {
-            fprintf(stderr, "frmImport.Form_Save: %s\n", qPrintable(answers.lastText()));
-            return 1;
-        }
-    }
     const double fs = median(screenSaves);
     allMet = figureLine("frmImport.Form_Save (offscreen, answered Yes)", fs, fs / b, 3.0) && allMet;
 

@@ -736,7 +736,7 @@ void VSFlexGrid::rangeChanged(int row1, int col1, int row2, int col2)
         }
 }
 
-void VSFlexGrid::rowsInserted(int at, int count)
+void VSFlexGrid::gridRowsInserted(int at, int count)
 {
     clampCursor();
     if (!live() || at < m_fixedRows) {
@@ -748,7 +748,7 @@ void VSFlexGrid::rowsInserted(int at, int count)
     scheduleSpans();
 }
 
-void VSFlexGrid::rowsRemoved(int at, int count)
+void VSFlexGrid::gridRowsRemoved(int at, int count)
 {
     clampCursor();
     if (!live() || at < m_fixedRows) {
@@ -777,9 +777,9 @@ void VSFlexGrid::SetRows(int rows)
     }
     m_rows.resize(size_t(rows));
     if (rows > old)
-        rowsInserted(old, rows - old);
+        gridRowsInserted(old, rows - old);
     else
-        rowsRemoved(rows, old - rows);
+        gridRowsRemoved(rows, old - rows);
 }
 
 void VSFlexGrid::SetCols(int cols)
@@ -949,7 +949,7 @@ void VSFlexGrid::AddItem(const QString& item, int row)
             r.cells[c] = parts.at(c);
     }
     m_rows.insert(m_rows.begin() + row, std::move(r));
-    rowsInserted(row, 1);
+    gridRowsInserted(row, 1);
 }
 
 void VSFlexGrid::RemoveItem(int row)
@@ -957,7 +957,7 @@ void VSFlexGrid::RemoveItem(int row)
     if (row < m_fixedRows || row >= Rows())
         return;
     m_rows.erase(m_rows.begin() + row);
-    rowsRemoved(row, 1);
+    gridRowsRemoved(row, 1);
 }
 
 void VSFlexGrid::Clear(int where, int what)

@@ -426,8 +426,10 @@ private:
     void updateFixedAreas();
     void cellChanged(int row, int col);
     void rangeChanged(int row1, int col1, int row2, int col2);
-    void rowsInserted(int at, int count);
-    void rowsRemoved(int at, int count);
+    // Rows of the grid itself (named apart from QAbstractItemView's rowsInserted, which a
+    // function of that name would hide).
+    void gridRowsInserted(int at, int count);
+    void gridRowsRemoved(int at, int count);
 
     // cursor moves and editing
     bool moveTo(int row, int col, bool extend);

@@ -2,8 +2,9 @@
 // copies, 140,000 values, saved) and has libxlsxwriter write the same values into a new workbook
 // in a process of its own (QuaZip and libxlsxwriter never share one); best of three each, and
 // the ratio of the two. Each ratio ends in its verdict against its target ("met" or "NOT MET"); the
-// program exits non-zero when one is missed. The reference program lies beside this one; the
-// templates are the build's, in its program folder's qvPrint/templeteXls/.
+// program exits non-zero when one is missed, and stops with a message and a non-zero exit when a
+// run of the reference fails. The reference program lies beside this one; the templates are the
+// build's, in its program folder's qvPrint/templeteXls/.
 //   bench_fill [template.xlsx]
 #include "BillFill.h"
 #include "Develop_Tool.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -146,13 +148,38 @@ bool ratioLine(double ratio, double target)
     return met;
 }
 
+// The reference's seconds, or 0 when it failed (it did not start, crashed, gave no answer within
+// 600 s, or answered other than a positive number), which it then says on stderr: a ratio without
+// its reference means nothing, so the benchmark stops there.
 double reference(const QString& dir, const QStringList& args)
 {
+    const QString program = dir + QStringLiteral("/bench_xlsxwriter_ref");
     QProcess ref;
-    ref.start(dir + QStringLiteral("/bench_xlsxwriter_ref"), args);
-    if (!ref.waitForFinished(600000) || ref.exitCode() != 0)
-        return 1e9;
-    return QString::fromLatin1(ref.readAllStandardOutput()).trimmed().toDouble();
+    ref.start(program, args);
+    QString failure;
+    if (!ref.waitForStarted()) {
+        failure = QStringLiteral("did not start: %1").arg(ref.errorString());
+    } else if (!ref.waitForFinished(600000)) {
+        ref.kill();
+        ref.waitForFinished();
+        failure = QStringLiteral("gave no answer within 600 s");
+    } else if (ref.exitStatus() != QProcess::NormalExit) {
+        failure = QStringLiteral("crashed");
+    } else if (ref.exitCode() != 0) {
+        failure = QStringLiteral("ended with exit code %1").arg(ref.exitCode());
+    } else {
+        const QString answer = QString::fromLatin1(ref.readAllStandardOutput()).trimmed();
+        bool number = false;
+        const double seconds = answer.toDouble(&number);
+        if (number && std::isfinite(seconds) && seconds > 0)
+            return seconds;
+        failure = QStringLiteral("answered \"%1\", not a positive number of seconds").arg(answer);
+    }
+    const QString said = QString::fromLocal8Bit(ref.readAllStandardError()).trimmed();
+    std::fprintf(stderr, "the reference %s %s %s%s%s; the benchmark stops, no ratio is given without it\n",
+                 qPrintable(program), qPrintable(args.join(QLatin1Char(' '))), qPrintable(failure),
+                 said.isEmpty() ? "" : ": ", qPrintable(said));
+    return 0;
 }
 
 }  // namespace
@@ -164,7 +191,7 @@ int main(int argc, char** argv)
     const QString templates = QStringLiteral(LINDARO_SHIPPED_DIR "qvPrint/templeteXls/");
     const QString templ = argc > 1 ? QString::fromLocal8Bit(argv[1]) : templates + QStringLiteral("qv_stock_bill.xlsx");
     const QString billTemplate = templates + QStringLiteral("qv_import_bill.xlsx");
-    // A reference that does not run counts as 1e9 seconds, which would make every ratio look met.
+    // Missing files are named before any run; a reference that fails later stops the benchmark.
     for (const QString& file : {templ, billTemplate, dir + QStringLiteral("/bench_xlsxwriter_ref")}) {
         if (!QFileInfo::exists(file)) {
             std::fprintf(stderr, "no %s\n", qPrintable(file));
@@ -179,13 +206,24 @@ int main(int argc, char** argv)
     }
     const QString bill = writeGroupedDataFile(temp.path());
     double editor = 1e9, ref = 1e9, whole = 1e9, wholeRef = 1e9, group = 1e9, groupRef = 1e9;
+    // The best of a reference's runs; false when one failed (reference() has said how).
+    const auto bestReference = [&dir](double& best, const QStringList& args) {
+        const double seconds = reference(dir, args);
+        if (seconds <= 0)
+            return false;
+        best = std::min(best, seconds);
+        return true;
+    };
     for (int run = 0; run < 3; ++run) {
         editor = std::min(editor, fillOnce(templ, temp.path() + QStringLiteral("/fill.xlsx")));
-        ref = std::min(ref, reference(dir, {temp.path() + QStringLiteral("/ref.xlsx")}));
+        if (!bestReference(ref, {temp.path() + QStringLiteral("/ref.xlsx")}))
+            return 1;
         whole = std::min(whole, wholeFillOnce(templ, data, temp.path() + QStringLiteral("/whole.xlsx")));
-        wholeRef = std::min(wholeRef, reference(dir, {temp.path() + QStringLiteral("/ref2.xlsx"), data}));
+        if (!bestReference(wholeRef, {temp.path() + QStringLiteral("/ref2.xlsx"), data}))
+            return 1;
         group = std::min(group, groupFillOnce(billTemplate, bill, temp.path() + QStringLiteral("/bill.xlsx")));
-        groupRef = std::min(groupRef, reference(dir, {temp.path() + QStringLiteral("/ref3.xlsx"), bill}));
+        if (!bestReference(groupRef, {temp.path() + QStringLiteral("/ref3.xlsx"), bill}))
+            return 1;
     }
     std::printf("| what | best of 3 (s) |\n|---|---|\n");
     std::printf("| editor, 10,000 rows: 249 block copies, 140,000 values, saved | %.3f |\n", editor);

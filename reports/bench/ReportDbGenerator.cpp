@@ -145,6 +145,13 @@ private:
             s += kNameChars.at(pick(int(kNameChars.size())));
         return s;
     }
+    // A street and house number, the number drawn first (the operands of a + are evaluated in
+    // the compiler's order, so each draw is a statement of its own).
+    QString address()
+    {
+        const int number = 1 + pick(300);
+        return name(3) + QStringLiteral("路%1号").arg(number);
+    }
 
     void dictItem(int id, const char* kind, const QString& name, int order, int parent = 0)
     {
@@ -258,7 +265,7 @@ private:
                    {QStringLiteral("@tax"), QStringLiteral("91%1").arg(100000000 + id * 7)},
                    {QStringLiteral("@bank"), QStringLiteral("工商银行")},
                    {QStringLiteral("@account"), QStringLiteral("6222%1").arg(10000000 + id)},
-                   {QStringLiteral("@address"), name(3) + QStringLiteral("路%1号").arg(1 + pick(300))},
+                   {QStringLiteral("@address"), address()},
                    {QStringLiteral("@tel"), QStringLiteral("0571-%1").arg(80000000 + pick(9999999))},
                    {QStringLiteral("@email"), QStringLiteral("p%1@example.com").arg(id)},
                    {QStringLiteral("@fax"), QString()},
@@ -404,12 +411,18 @@ private:
             const int rows = std::min(1 + pick(30), m_size.rows - written);
             bill(pick(100) < 55, 1, rows);
             written += rows;
+            // Two draws are never a call's arguments side by side: the order of those is the
+            // compiler's choice, and one seed gives one file whichever compiler built this.
             if (pick(100) < 2) {
-                bill(pick(100) < 55, 0, 1 + pick(30));
+                const int unapprovedRows = 1 + pick(30);
+                const bool stockIn = pick(100) < 55;
+                bill(stockIn, 0, unapprovedRows);
                 ++m_summary.unapprovedBills;
             }
             if (pick(500) == 0) {
-                bill(pick(2) == 0, pick(2), 0);
+                const int ispass = pick(2);
+                const bool stockIn = pick(2) == 0;
+                bill(stockIn, ispass, 0);
                 ++m_summary.emptyBills;
             }
         }
