@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace TestSupport;
@@ -87,37 +90,69 @@ void append(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// A program running on the shop's database: a bill saved into the file, and one more kept in the
-// log beside it for as long as the program holds it (no checkpoint), as a running Mostrel's may be.
+// A program running on the shop's database, in a process of its own (only the engine may open the
+// file in a process that holds it): a bill saved into the file, and one more kept in the log beside
+// it for as long as the program runs (no checkpoint), as a running Mostrel's may be. It answers
+// "count" with the bills it reads through its own connection.
+int runShop(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const auto exec = [&db](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || !exec("PRAGMA wal_autocheckpoint=0") || !exec("CREATE TABLE shop_bills (no TEXT)")
+        || !exec("INSERT INTO shop_bills VALUES ('RK20261216001')") || !exec("PRAGMA wal_checkpoint(TRUNCATE)")
+        || !exec("INSERT INTO shop_bills VALUES ('RK20261216002')")) {
+        std::printf("failed: %s\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "count", 5) == 0) {
+        sqlite3_stmt* st = nullptr;
+        int n = -1;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM shop_bills", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        std::printf("%d\n", n);
+        std::fflush(stdout);
+    }
+    sqlite3_close(db);
+    return 0;
+}
+
 class ShopProgram {
 public:
     explicit ShopProgram(const QString& path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return;
-        m_ok = exec("PRAGMA wal_autocheckpoint=0") && exec("CREATE TABLE shop_bills (no TEXT)")
-               && exec("INSERT INTO shop_bills VALUES ('RK20261216001')") && exec("PRAGMA wal_checkpoint(TRUNCATE)")
-               && exec("INSERT INTO shop_bills VALUES ('RK20261216002')");
+        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--shop"), path});
+        m_ok = nextLine() == QLatin1String("ready");
     }
-    ~ShopProgram() { sqlite3_close(m_db); }
+    ~ShopProgram()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
     ShopProgram(const ShopProgram&) = delete;
     ShopProgram& operator=(const ShopProgram&) = delete;
     bool ok() const { return m_ok; }
-    // The bills it reads through its own connection.
     int bills()
     {
-        sqlite3_stmt* st = nullptr;
-        int n = -1;
-        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM shop_bills", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        return n;
+        m_process.write("count\n");
+        return nextLine().toInt();
     }
 
 private:
-    bool exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    sqlite3* m_db = nullptr;
+    QString nextLine()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    QProcess m_process;
     bool m_ok = false;
 };
 
@@ -253,5 +288,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstShippedFiles)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--shop"))
+        return runShop(args[2]);
+    TstShippedFiles t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_shipped_files.moc"
