@@ -407,12 +407,14 @@ void WriteLogInAtTheEnd()
     const auto onTheFile = [](const FileWatch* watch) {
         return watch && watch->path == g_program.path && holds(watch, g_program.identity);
     };
-    FileWatch* holder = onTheFile(g_shared) ? g_shared : nullptr;
-    for (FileWatch* watch : watchedList())
-        if (!holder && onTheFile(watch))
-            holder = watch;
-    if (holder)
-        WriteLogInAtClose(*holder);
+    if (onTheFile(g_shared)) {
+        WriteLogInAtClose(*g_shared);
+        return;
+    }
+    const std::vector<FileWatch*>& list = watchedList();
+    const auto other = std::find_if(list.begin(), list.end(), onTheFile);
+    if (other != list.end())
+        WriteLogInAtClose(**other);
 }
 
 void Watch(FileWatch* watch)
