@@ -732,7 +732,7 @@ bool g_readsChecked = false;
 
 std::function<void()> g_busyObserver;
 
-// The usual wait of 5 seconds, in SQLite's own steps, telling the observer of each call.
+// The usual wait, in SQLite's own steps, telling the observer of each call.
 int observedBusyWait(void*, int count)
 {
     static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
@@ -742,18 +742,10 @@ int observedBusyWait(void*, int count)
     int waited = 0;
     for (int i = 0; i < count; ++i)
         waited += delays[i < steps ? i : steps - 1];
-    if (waited >= 5000)
+    if (waited >= Engine::kBusyWaitMs)
         return 0;
     sqlite3_sleep(delays[count < steps ? count : steps - 1]);
     return 1;
-}
-
-void setBusyWait(sqlite3* db)
-{
-    if (g_busyObserver)
-        sqlite3_busy_handler(db, observedBusyWait, nullptr);
-    else
-        sqlite3_busy_timeout(db, 5000);
 }
 
 void dropHandle()
@@ -824,7 +816,7 @@ sqlite3* newHandle(const QString& path, Engine::FileWatch& watch, const Engine::
             throw error;
         }
         sqlite3_extended_result_codes(db, 1);
-        setBusyWait(db);
+        Engine::SetBusyWait(db);
         registerFunctions(db);
         sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
         return db;
@@ -1022,7 +1014,7 @@ void SetBusyObserver(std::function<void()> observer)
 {
     g_busyObserver = std::move(observer);
     if (g_db)
-        setBusyWait(g_db);
+        Engine::SetBusyWait(g_db);
 }
 
 void CloseRecordset() { rs1.reset(); }
@@ -1466,4 +1458,13 @@ int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QStrin
     }
     return SQLITE_MISUSE;
 }
+
+void SetBusyWait(sqlite3* db)
+{
+    if (g_busyObserver)
+        sqlite3_busy_handler(db, observedBusyWait, nullptr);
+    else
+        sqlite3_busy_timeout(db, kBusyWaitMs);
+}
+
 }  // namespace sqlHelper::Engine

@@ -128,8 +128,10 @@ void CloseConnection();
 void CloseConnectionAtExit();
 bool IsConnectionOpen();
 
-// For tests: called each time a statement of the shared connection finds the file locked by
-// another program and waits for it (the busy handler); the wait itself is the usual one. Null: none.
+// For tests: called each time a statement finds the file locked by another program and waits for
+// it (the busy handler), on the shared connection and on the connections beside it opened while
+// the observer is set (a report window's, the backup's and the compaction's own); the wait itself
+// is the usual one. Null: none.
 void SetBusyObserver(std::function<void()> observer);
 
 // For tests: called at moments of an open, on the thread that opens: "opening" before the engine

@@ -166,7 +166,7 @@ sqlite3* checkFile(const QString& path, bool keep)
     QString failure;
     int rc = sqlite3_open_v2(file.constData(), &db, logged ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, Engine::kBusyWaitMs);
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type in ('table','view')", -1, &st, nullptr);
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -219,7 +219,7 @@ sqlite3* OpenCheckedFile(const QString& path)
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    Engine::SetBusyWait(db);
     return db;
 }
 

@@ -33,8 +33,8 @@ void CheckDatabaseFile(const QString& path);
 sqlite3* CheckDatabaseFileForUse(const QString& path);
 
 // CheckDatabaseFile, then a read-write handle of its own on the file (never one made anew), with
-// the engine's extended result codes and the usual busy timeout of 5 seconds; the journal mode is
-// the file's own. Throws DbError with the engine's words. For the connections beside the shared one
+// the engine's extended result codes and the usual wait of 5 seconds (Engine::SetBusyWait); the
+// journal mode is the file's own. Throws DbError with the engine's words. For the connections beside the shared one
 // (a report window's, the backup's and the compaction's).
 sqlite3* OpenCheckedFile(const QString& path);
 

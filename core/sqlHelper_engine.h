@@ -30,6 +30,15 @@ void ExpandIdLists(QString* sql, const Params& params);
 // value (drawn inside its write batch) throws DbError naming the parameter.
 int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QString& name);
 
+// The usual wait for another program's lock: 5 seconds, after which a statement gives up with
+// "database is locked".
+constexpr int kBusyWaitMs = 5000;
+// Gives a connection of the program (the shared one, a report window's, the backup's and the
+// compaction's own) the usual wait, kBusyWaitMs; where a test set an observer of the waits
+// (sqlHelper::SetBusyObserver), the same wait in the engine's own steps, telling the observer of
+// each.
+void SetBusyWait(sqlite3* db);
+
 // A file as the system tells it from any other: its device, its inode and, where the file system
 // keeps one, its birth time. An inode number is given to a new file again once nobody holds the old
 // one (a file removed and another made under its name may get it); the birth time tells the two
@@ -165,7 +174,7 @@ void SettleReplaced(FileWatch& watch);
 // to keep the log out of the file (NoteDamaged, WithholdCheckpoints). Other programs' readers and
 // writer are waited for 100 ms at each step, not the connection's usual 5 s (the close waits about
 // 0.2 s at most): a reader still inside the log keeps it as it is, with what the checkpoint could
-// write written. The handle's wait is the usual one of 5 s again afterwards.
+// write written. The handle has its own wait again afterwards (SetBusyWait).
 void WriteLogInAtClose(FileWatch& watch);
 // The program's end (CloseConnectionAtExit): WriteLogInAtClose through whichever connection of the
 // program then holds its file, the shared connection first, else a report window's, the backup's

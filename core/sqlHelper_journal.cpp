@@ -2,6 +2,7 @@
 
 #include "SqlValue.h"
 #include "sqlHelper_check.h"
+#include "sqlHelper_engine.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -56,7 +57,7 @@ QString convertToRollbackJournal(const QString& path)
         sqlite3_close(db);
         return text;
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, Engine::kBusyWaitMs);
     QString error;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK

@@ -396,10 +396,9 @@ void WriteLogInAtClose(FileWatch& watch)
     // Waits for another program's write, then for the readers inside the log, 100 ms each; a
     // reader still there keeps the log (the checkpoint answers busy, the pages it wrote written).
     constexpr int kCloseWaitMs = 100;
-    constexpr int kUsualWaitMs = 5000;
     sqlite3_busy_timeout(watch.db, kCloseWaitMs);
     sqlite3_wal_checkpoint_v2(watch.db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_busy_timeout(watch.db, kUsualWaitMs);
+    SetBusyWait(watch.db);
 }
 
 void WriteLogInAtTheEnd()
