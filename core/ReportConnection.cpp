@@ -160,6 +160,19 @@ struct ReportConnection::Impl {
         privateTables.clear();
     }
 
+    // Lets go of the file as every normal close does: a file replaced under its name settled as at
+    // the exit (not the log beside the name, which is the file's that has the name now), else the
+    // log written into the file and emptied. The window's close, and its move to another folder's
+    // file, where the program goes on: neither ends the program.
+    void leave()
+    {
+        if (sqlHelper::Engine::Replaced(watch))
+            sqlHelper::Engine::SettleReplaced(watch);
+        else
+            sqlHelper::Engine::WriteLogInAtClose(watch);
+        close();
+    }
+
     sqlite3* handle()
     {
         if (!db)
@@ -170,14 +183,7 @@ struct ReportConnection::Impl {
 
 ReportConnection::ReportConnection() : d(std::make_unique<Impl>()) {}
 
-ReportConnection::~ReportConnection()
-{
-    if (sqlHelper::Engine::Replaced(d->watch))
-        sqlHelper::Engine::SettleReplaced(d->watch);  // a window closed: not the log beside the name
-    else
-        sqlHelper::Engine::WriteLogInAtClose(d->watch);
-    d->close();
-}
+ReportConnection::~ReportConnection() { d->leave(); }
 
 void ReportConnection::MakeCurrent()
 {
@@ -187,9 +193,10 @@ void ReportConnection::MakeCurrent()
         sqlHelper::Engine::Look(d->watch);
         return;
     }
-    // Another folder: its file is opened. So is the file again after the connection read it as
-    // damaged (let go without the close's checkpoint), which must still be the program's file.
-    d->close();
+    // Another folder: its file is opened, the file left let go as the window's close lets go of it.
+    // So is the file again after the connection read it as damaged (let go without the close's
+    // checkpoint), which must still be the program's file.
+    d->leave();
     d->db = sqlHelper::Engine::OpenWatched(d->watch, path, [&path] {
         sqlite3* db = sqlHelper::OpenCheckedFile(path);
         sqlHelper::Engine::RegisterFunctions(db);

@@ -9,10 +9,12 @@
 // the window's close writes the log into the program's file and empties it, as every normal close
 // of a connection does (sqlHelper::Engine::WriteLogInAtClose).
 // Before each rebuild and each one-item stock read the owner calls MakeCurrent(): when "linkDB.ini"
-// names another file, the connection is opened anew, its TEMP tables are gone and Generation()
-// moves on, so results keyed on the old rows are dropped. A file replaced under its name (a backup
-// renamed over it) ends the program, as on the shared connection; the connection is watched with
-// it between actions (sqlHelper::WatchBetweenActions).
+// names another file, the file left is let go as at the window's close (a file replaced under its
+// name there settled as at the exit, the program going on), the connection is opened anew, its TEMP
+// tables are gone and Generation() moves on, so results keyed on the old rows are dropped. A file
+// replaced under its name (a backup renamed over it) while it is the one "linkDB.ini" names ends the
+// program, as on the shared connection; the connection is watched with it between actions
+// (sqlHelper::WatchBetweenActions).
 // Errors follow sqlHelper's rule: reads and single statements throw DbError; RunBatch returns an
 // m_DBresult.
 //

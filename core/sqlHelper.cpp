@@ -763,6 +763,23 @@ void dropHandle()
     g_watch.identity = Engine::FileIdentity();
 }
 
+// Lets go of the handle when "linkDB.ini" names another folder, or to open its file anew after it
+// read the file as damaged, as every normal close lets go of the program's file: the log written
+// into the file and emptied (Engine::WriteLogInAtClose; not for a handle marked to keep the log out
+// of a damaged file), so that no page of this program's saves stays beside the old name for
+// another program's end or a backup renamed in there later. A file replaced under its name since
+// the handle's last look is settled as at the exit (Engine::SettleReplaced), not ended on as
+// CloseConnection ends on it: the program goes on with the other folder's file, and nothing of it
+// runs on the file that has the old name now.
+void letGoOfTheFileLeft()
+{
+    if (Engine::Replaced(g_watch))
+        Engine::SettleReplaced(g_watch);
+    else
+        Engine::WriteLogInAtClose(g_watch);
+    dropHandle();
+}
+
 // Whether `path` names another file than the one the handle was opened on under that same path: a
 // backup put in its place, say.
 bool replacedUnderItsName(const QString& path) { return g_db && path == g_watch.path && Engine::Replaced(g_watch); }
@@ -952,12 +969,11 @@ void OpenConnection()
     adoptOpenedAhead(path);
     if (replacedUnderItsName(path))
         Engine::EndOnReplacedFile(&g_watch);
-    // Another folder: its file is opened. The file left keeps its name and its log beside it,
-    // which the engine's close writes back when this is the file's last connection and the file
-    // still has its name. A handle that read its file as damaged is let go (without the close's
-    // checkpoint) and the file opened anew.
+    // Another folder: its file is opened, the file left let go as every close lets go of it (its
+    // log written in, or settled when it was replaced). A handle that read its file as damaged is
+    // let go (without the close's checkpoint) and the file opened anew.
     if (g_db && !(g_watch.identity.known && path == g_watch.path && !g_watch.readDamaged))
-        dropHandle();
+        letGoOfTheFileLeft();
     if (!g_db)
         openHandle(path);
     g_isOpen = true;
@@ -1428,6 +1444,7 @@ QString GetPageSql(const QString& sql, int& pageIndex, int pageSize, const QStri
 
 namespace sqlHelper::Engine {
 void RegisterFunctions(sqlite3* db) { registerFunctions(db); }
+
 void ExpandIdLists(QString* sql, const Params& params) { expandIdLists(sql, params); }
 
 int BindPlain(sqlite3_stmt* stmt, int index, const SqlValue& value, const QString& name)

@@ -90,9 +90,12 @@ QString DatabasePath();
 // Opens the shared connection unless it is open: "linkDB.ini" read again (GetDBFolder) and the
 // engine's handle kept for the file it names, or one opened on it. When the file under the
 // handle's path is another file than the handle's, shows "数据库文件已被替换,系统即将退出!" (title
-// "System") and ends the program (the log as Engine::EndOnReplacedFile leaves it). On an open
-// connection (a read after reads) it looks only at the file's identity, once per turn of the
-// event loop.
+// "System") and ends the program (the log as Engine::EndOnReplacedFile leaves it). When it names
+// another folder, the handle on the file left is let go as every close lets go of it: its log
+// written into it and emptied, or, where that file was replaced under its name, settled as at the
+// exit, the program going on with the new folder's file. On an open connection (a read after
+// reads) it looks only at the file's identity, once per turn of the event loop: "linkDB.ini" is
+// read again at the next write, or at the first read after a write.
 void OpenConnection();
 // From now on, about once a second between actions (a timer of the running event loop, also
 // under a modal window or a message box, never inside a transaction or a statement), looks at the

@@ -78,6 +78,11 @@ struct FileWatch {
     qint64 version = 0;
     sqlite3_stmt* versionQuery = nullptr;
     bool readDamaged = false;     // the handle read its file as damaged (NoteDamaged)
+    // The handle was kept on the program's file (KeepProgramFile). It stays that file's after the
+    // program went on to another folder's file ("linkDB.ini" changed, another connection of the
+    // program there first), until the handle is let go; not after the program's end
+    // (ForgetProgramFile).
+    bool programFile = false;
     // Lets go of the connection, its statements first, and clears its handle (set by the
     // connection kind).
     std::function<void()> letGo;
@@ -114,10 +119,12 @@ void LetGoUnnoted(FileWatch& watch);
 // file the identity returned may match the file under another device number
 // (FileIdentity::deviceMayDiffer).
 FileIdentity ProgramFileAt(const QString& path);
-// The file a handle was kept on (its watch as NoteOpened noted it) becomes the program's file, and
-// the handle is marked as the program's damaged file asks (NoteDamaged).
-void KeepProgramFile(const FileWatch& watch);
-// The program's end (CloseConnectionAtExit): no program's file any more, and no damaged one.
+// The file a handle was kept on (its watch as NoteOpened noted it) becomes the program's file, the
+// watch notes it (FileWatch::programFile), and the handle is marked as the program's damaged file
+// asks (NoteDamaged).
+void KeepProgramFile(FileWatch& watch);
+// The program's end (CloseConnectionAtExit): no program's file any more, and no damaged one; no
+// handle still open is on the program's file.
 void ForgetProgramFile();
 
 // Whether a file system of this kind (the f_type that statfs reports) makes up the inode numbers
@@ -166,19 +173,23 @@ void NoteVersion(FileWatch& watch);
 // that has the name now), and the handle marked to close without the close's own checkpoint.
 void SettleReplaced(FileWatch& watch);
 // A normal close of a connection on the program's file (the exit, 备份数据's and 压缩数据's let-go
-// of the shared handle, the backup's and the compaction's own connection, a report window's), just
-// before the handle is closed: the log is written into the file and emptied (a checkpoint that
-// truncates it), also while other programs hold the file, so that no page of this program's saves
-// stays beside the name for a file renamed in later. Only where the handle uses the write-ahead
-// log, holds the program's file, which still has its name, between transactions, and is not marked
-// to keep the log out of the file (NoteDamaged, WithholdCheckpoints). Other programs' readers and
-// writer are waited for 100 ms at each step, not the connection's usual 5 s (the close waits about
-// 0.2 s at most): a reader still inside the log keeps it as it is, with what the checkpoint could
-// write written. The handle has its own wait again afterwards (SetBusyWait).
+// of the shared handle, the backup's and the compaction's own connection, a report window's, and
+// the shared connection's and a report window's move to another folder's file), just before the
+// handle is closed: the log is written into the file and emptied (a checkpoint that truncates it),
+// also while other programs hold the file, so that no page of this program's saves stays beside
+// the name for a file renamed in later. Only where the handle uses the write-ahead log, holds the
+// program's file (the one of the moment, or the one it was kept on, which the program left for
+// another folder's: FileWatch::programFile), which still has its name, between transactions, and
+// is not marked to keep the log out of the file (NoteDamaged, WithholdCheckpoints). Other
+// programs' readers and writer are waited for 100 ms at each step, not the connection's usual 5 s
+// (the close waits about 0.2 s at most): a reader still inside the log keeps it as it is, with
+// what the checkpoint could write written. The handle has its own wait again afterwards
+// (SetBusyWait).
 void WriteLogInAtClose(FileWatch& watch);
 // The program's end (CloseConnectionAtExit): WriteLogInAtClose through whichever connection of the
 // program then holds its file, the shared connection first, else a report window's, the backup's
-// or the compaction's own.
+// or the compaction's own; and through the shared connection when it still holds a file the
+// program left for another folder's (a report window moved there first).
 void WriteLogInAtTheEnd();
 // Tells the tests' observer of opens (sqlHelper::SetOpenObserver) that an open reached `moment`.
 void OpenReached(const char* moment);

@@ -205,8 +205,9 @@ FileIdentity ProgramFileAt(const QString& path)
     return file;
 }
 
-void KeepProgramFile(const FileWatch& watch)
+void KeepProgramFile(FileWatch& watch)
 {
+    watch.programFile = true;
     if (!g_damagedPath.isEmpty() && watch.path == g_damagedPath)
         WithholdCheckpoints(watch.db);
     if (watch.path == g_program.path && SameFile(watch.identity, g_program.identity))
@@ -224,6 +225,10 @@ void ForgetProgramFile()
     g_program.identity = FileIdentity();
     g_program.heldOnly = false;
     g_damagedPath.clear();
+    if (g_shared)
+        g_shared->programFile = false;
+    for (FileWatch* watch : watchedList())
+        watch->programFile = false;
 }
 
 bool IsMadeUpInodeFileSystemType(quint32 type)
@@ -284,6 +289,7 @@ bool NoteOpened(FileWatch& watch, sqlite3* db, const QString& path)
     watch.versionKnown = watch.logged && readVersion(watch, &watch.version);
     watch.identity = IdentityOf(path);
     watch.readDamaged = false;
+    watch.programFile = false;
     return !lostItsName(db);
 }
 
@@ -389,9 +395,14 @@ void WriteLogInAtClose(FileWatch& watch)
     if (!watch.db || !watch.logged || !sqlite3_get_autocommit(watch.db)
         || sqlite3_db_config(watch.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, -1, &withheld) != SQLITE_OK || withheld)
         return;
-    // the program's file, under its name: the log beside the name is this file's
-    if (watch.path != g_program.path || !SameFile(watch.identity, g_program.identity) || lostItsName(watch.db)
-        || !SameFile(IdentityOf(watch.path), watch.identity))
+    // The program's file, under its name: the log beside the name is this file's. On the program's
+    // path, the file the program has there; on another, the file the handle was kept on, which the
+    // program left for another folder's: a change of folder in "linkDB.ini" makes the new file the
+    // program's at the first open there, and the program's other connections still on the old one
+    // let it go after that, each at its own next use.
+    const bool programFile =
+        watch.path == g_program.path ? SameFile(watch.identity, g_program.identity) : watch.programFile;
+    if (!programFile || lostItsName(watch.db) || !SameFile(IdentityOf(watch.path), watch.identity))
         return;
     // Waits for another program's write, then for the readers inside the log, 100 ms each; a
     // reader still there keeps the log (the checkpoint answers busy, the pages it wrote written).
@@ -410,6 +421,10 @@ void WriteLogInAtTheEnd()
         WriteLogInAtClose(*g_shared);
         return;
     }
+    // the shared connection still on the file the program left for another folder's, a report
+    // window having moved there first: its close at the end writes that file's log in
+    if (g_shared)
+        WriteLogInAtClose(*g_shared);
     const std::vector<FileWatch*>& list = watchedList();
     const auto other = std::find_if(list.begin(), list.end(), onTheFile);
     if (other != list.end())

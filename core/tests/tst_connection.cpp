@@ -114,14 +114,26 @@ void printTheEnd()
     });
 }
 
+// kFillSaves batches, each a row of its own of a page (its "who" beginning with `who`), in all past
+// a few hundred pages of log; false when one was refused.
+constexpr int kFillSaves = 150;
+bool fill(const QString& who)
+{
+    for (int i = 0; i < kFillSaves; ++i) {
+        KeyValue batch;
+        batch.AddItem(kInsert, {{"@id", SqlValue::NewId("t_conn")}, {"@who", who + QString(3000, QLatin1Char('x'))}});
+        if (!sqlHelper::ExecuteSqlTran(batch).isResult)
+            return false;
+    }
+    return true;
+}
+
 // A program that holds the file and does what the test tells it, a line at a time: "save" (a batch
 // that inserts a row of its own, answered "saved", after "waiting" when it waited for another
 // program's write lock), "act" (a read in a later action of the user, answered "went on"), "fill"
-// (kFillSaves batches, each a row of its own of a page, in all past a few hundred pages of log;
-// answered "saved"), "read" (a read transaction begun, answered "reading", and kept open until the
-// next line, then "read done") and "end" (the program's normal end, answered "closed <ms>" with the
-// time the close took).
-constexpr int kFillSaves = 150;
+// (fill(), answered "saved"), "read" (a read transaction begun, answered "reading", and kept open
+// until the next line, then "read done") and "end" (the program's normal end, answered
+// "closed <ms>" with the time the close took).
 int runHolder(const QString& folder, const QString& who)
 {
     ProcessFuntion::SetAppFolder(folder);
@@ -146,13 +158,7 @@ int runHolder(const QString& folder, const QString& who)
             sqlHelper::ExecuteSql("select count(*) from t_conn");
             printf("went on\n");
         } else if (line == "fill") {
-            bool saved = true;
-            for (int i = 0; i < kFillSaves && saved; ++i) {
-                KeyValue batch;
-                batch.AddItem(kInsert, {{"@id", SqlValue::NewId("t_conn")}, {"@who", who + QString(3000, QLatin1Char('x'))}});
-                saved = sqlHelper::ExecuteSqlTran(batch).isResult;
-            }
-            printf("%s\n", saved ? "saved" : "refused");
+            printf("%s\n", fill(who) ? "saved" : "refused");
         } else if (line == "read") {
             sqlHelper::ReadTran([](TxContext& tx) {
                 tx.QueryRows("select count(*) from t_conn", Params());
@@ -848,6 +854,96 @@ private slots:
             reader->tell("done");
             QCOMPARE(reader->nextLine(), QStringLiteral("read done"));
         }
+    }
+
+    // "linkDB.ini" pointed at another folder while another program holds the file, after this
+    // program saved there past a few hundred pages of log. Its move to the new folder's file lets
+    // go of the old file as every close does: at the next save (the shared connection's move), or
+    // first at a report window's search, then at the save or at the program's end. The old file's
+    // log is then empty and the file alone holds every save; also when the other program was inside
+    // a read at the window's move (the log kept then), since the shared connection's later move
+    // writes the log in, though the program's file is the new folder's by then. With a backup
+    // renamed over the old file after the last save, the program goes on in the new folder without a
+    // message, nothing of the replaced file's log reaches the backup, which reads exactly as it was
+    // put back, and the replaced file holds every save.
+    void changedFolderLeavesNoLogBesideTheOldFile_data()
+    {
+        QTest::addColumn<bool>("reportFirst");  // a report window's search moves first
+        QTest::addColumn<bool>("reading");      // the other program inside a read at that move
+        QTest::addColumn<bool>("renamed");      // a backup renamed over the old file before any move
+        QTest::addColumn<QString>("then");      // "save", or the program's "end"
+        QTest::newRow("the next save") << false << false << false << "save";
+        QTest::newRow("a report window's search, then a save") << true << false << false << "save";
+        QTest::newRow("a report window's search beside a read, then a save") << true << true << false << "save";
+        QTest::newRow("a report window's search beside a read, then the end") << true << true << false << "end";
+        QTest::newRow("a backup renamed in, then the next save") << false << false << true << "save";
+        QTest::newRow("a backup renamed in, a report window's search, then a save") << true << false << true << "save";
+    }
+    void changedFolderLeavesNoLogBesideTheOldFile()
+    {
+        QFETCH(bool, reportFirst);
+        QFETCH(bool, reading);
+        QFETCH(bool, renamed);
+        QFETCH(QString, then);
+        const QString other = folder->path() + QStringLiteral("other/");
+        QVERIFY(QDir().mkpath(other));
+        sqlHelper::CloseConnection();  // the table is in the file itself, not only in its log
+        QVERIFY(QFile::copy(folder->dbPath(), other + QStringLiteral("zdx.db")));
+        const QString backup = renamed ? madeBackup() : QString();
+        Holder holder(folder->path(), QStringLiteral("holder"));
+        holder.tell("save");
+        QCOMPARE(holder.nextLine(), QStringLiteral("saved"));
+        ReportConnection report;
+        if (reportFirst) {
+            report.MakeCurrent();
+            QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 1);
+        }
+        QVERIFY(fill(QStringLiteral("mine")));
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        const qint64 logBefore = QFileInfo(log).size();
+        QVERIFY2(logBefore > 300 * 4096, qPrintable(QStringLiteral("%1 bytes of log").arg(logBefore)));
+        if (reading) {
+            holder.tell("read");
+            QCOMPARE(holder.nextLine(), QStringLiteral("reading"));
+        }
+        const QString ini = folder->path() + QStringLiteral("linkDB.ini");
+        QVERIFY(Ini::WriteProfileString("DB_Link", "LinkType", "1", ini));
+        QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", other, ini));
+        const QStringList expected = renamed ? FileContents(backup) : QStringList();
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        if (renamed)
+            QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+
+        MessageRecorder messages;
+        if (reportFirst) {
+            report.MakeCurrent();
+            QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 0);  // the new folder's
+        }
+        if (reading) {
+            QCOMPARE(QFileInfo(log).size(), logBefore);
+            holder.tell("done");
+            QCOMPARE(holder.nextLine(), QStringLiteral("read done"));
+        }
+        if (then == QLatin1String("save"))
+            write(1, "there");
+        else
+            sqlHelper::CloseConnectionAtExit();
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY2(QFileInfo(log).size() == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(QFileInfo(log).size())));
+        if (then == QLatin1String("save"))
+            QCOMPARE(rowsIn(other + QStringLiteral("zdx.db"), "where who='there'"), 1);
+        const QString mine = QStringLiteral("where who like 'mine%'");
+        if (renamed) {
+            QCOMPARE(FileContents(folder->dbPath()), expected);
+            QCOMPARE(expected.last(), QStringLiteral("ok"));
+            QCOMPARE(rowsIn(replaced, qPrintable(mine)), kFillSaves);
+            return;
+        }
+        const QString alone = folder->path() + QStringLiteral("alone/");
+        QVERIFY(QDir().mkpath(alone));
+        QVERIFY(QFile::copy(folder->dbPath(), alone + QStringLiteral("zdx.db")));
+        QCOMPARE(rowsIn(alone + QStringLiteral("zdx.db"), qPrintable(mine)), kFillSaves);
+        QCOMPARE(rowsIn(alone + QStringLiteral("zdx.db"), "where who='holder'"), 1);
     }
 
     // A program left open with nobody at it, waiting under a question box, ends within seconds of
