@@ -656,7 +656,7 @@ QString checkedFolder(struct stat* file)
     const QString linkType = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("LinkType"), ini);
     const QString dbPath = ReadIniValue(QStringLiteral("DB_Link"), QStringLiteral("DBPath"), ini);
     QString folder;
-    if (VbFormat::Val(linkType) == 0 || dbPath.trimmed().isEmpty())
+    if (VbFormat::Val(linkType) == 0)
         folder = ProcessFuntion::AppFolder();
     else
         folder = dbPath;

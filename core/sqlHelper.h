@@ -74,8 +74,9 @@ namespace sqlHelper {
 // one as 128 NULs (readers that take its number read the leading digit and stop at a NUL).
 QString ReadIniValue(const QString& section, const QString& key, const QString& file);
 
-// The database folder from "linkDB.ini" in the program folder (LinkType 0 or a blank DBPath:
-// the program folder; else DBPath as written). When no database file is there, shows
+// The database folder from "linkDB.ini" in the program folder (LinkType missing or 0, or no
+// "linkDB.ini": the program folder; else DBPath as written, a missing or blank one read as the
+// NULs ReadIniValue gives, which name no folder). When no database file is there, shows
 // "数据库文件路径错误,系统即将退出!" and ends the program.
 QString GetDBFolder();
 // The absolute path of the database file (folder + SysVar.Sys_dbName), found and checked as

@@ -66,6 +66,7 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::newRow("no trailing separator") << QByteArray("[DB_Link]\r\nLinkType=1\r\nDBPath=%1data\r\n");
         QTest::newRow("DBPath missing") << QByteArray("[DB_Link]\r\nLinkType=1\r\n");
+        QTest::newRow("DBPath blank") << QByteArray("[DB_Link]\r\nLinkType=1\r\nDBPath=  \r\n");
         QTest::newRow("folder without the file") << QByteArray("[DB_Link]\r\nLinkType=1\r\nDBPath=/nonexistent/\r\n");
     }
     void badPlacesEndWithTheMessage()
