@@ -1122,6 +1122,44 @@ private slots:
         sqlite3_close(db);
     }
 
+    // The error of a read that finds the file damaged is marked so (DbError::damagedFile), for the
+    // screens that pass over a failed lookup but not over a damaged file; the error of a write that
+    // waited out another program's write lock is not.
+    void onlyADamagedReadIsMarked()
+    {
+        write(1, "before");
+        sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
+        sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        sqlite3* lock = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder->dbPath().toUtf8().constData(), &lock, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QString locked;
+        bool lockedMarked = true;
+        try {
+            write(2, "waited");
+        } catch (const DbError& e) {
+            locked = e.description();
+            lockedMarked = e.damagedFile();
+        }
+        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        QCOMPARE(locked, QStringLiteral("其他程序正在写入数据库,请稍后再试!\ndatabase is locked"));
+        QVERIFY(!lockedMarked);
+
+        sqlHelper::CloseConnectionAtExit();
+        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        QString damaged;
+        bool damagedMarked = false;
+        try {
+            sqlHelper::ExecuteSql("select * from t_spoiled");
+        } catch (const DbError& e) {
+            damaged = e.description();
+            damagedMarked = e.damagedFile();
+        }
+        QCOMPARE(damaged, QStringLiteral("数据库文件已损坏!\ndatabase disk image is malformed"));
+        QVERIFY(damagedMarked);
+    }
+
     // A report window's connection that read its file as damaged is opened again at its next
     // search; a backup renamed over the file meanwhile ends the program there, and nothing is read
     // from the restored file or written to either.

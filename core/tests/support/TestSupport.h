@@ -75,9 +75,10 @@ private:
 // the bytes written, so a test can see that nothing changed them.
 QByteArray SpoilDatabase(const QString& path, const QString& kind);
 
-// Spoils the page of a table that holds its rows (a table of one page), in a file that no
-// connection of this process holds: the list of tables stays sound, a read of the table's rows is
-// refused as damaged ("database disk image is malformed"). False when a step failed.
+// Spoils the page of a table that holds its rows (a table of one page), or of an index of one page,
+// in a file that no connection of this process holds: the list of tables stays sound, a read of the
+// table's rows, or through the index, is refused as damaged ("database disk image is malformed").
+// False when a step failed.
 bool SpoilTable(const QString& path, const QString& table);
 
 // Another program's hold on a database file: an exclusive lock, taken at once and kept until the
