@@ -1416,6 +1416,45 @@ private slots:
         QCOMPARE(nextLineOf(program), QStringLiteral("box ") + box + QStringLiteral("\thandles 0"));
     }
 
+    // 压缩数据 beside another program idle on the file: the compaction leaves the whole file in its
+    // log, and its own connection's close writes it in and empties it though the idle program holds
+    // the file. A backup renamed in right after the action's box: the log beside the name is empty,
+    // both programs end with the message, and a start reads exactly the backup.
+    void compactionEmptiesTheLogBesideAnIdleProgram()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        for (int id = 10; id < 50; ++id)
+            write(id, "after");
+        sqlHelper::CloseConnectionAtExit();
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        QProcess idle;
+        QProcess compaction;
+        const auto stop = qScopeGuard([&idle, &compaction] {
+            for (QProcess* program : {&idle, &compaction}) {
+                program->kill();
+                program->waitForFinished(10000);
+            }
+        });
+        QCOMPARE(startIdle(idle, folder->path(), {QStringLiteral("looks")}), QStringLiteral("ready"));
+        compaction.start(QCoreApplication::applicationFilePath(), {"--maintain", folder->path(), "compact"});
+        QCOMPARE(withoutHandles(nextLineOf(compaction)), QStringLiteral("box 数据压缩修复完毕!"));
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        const qint64 logAtTheRename = QFileInfo(log).size();
+        QVERIFY2(logAtTheRename == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(logAtTheRename)));
+
+        QCOMPARE(withoutHandles(nextLineOf(compaction)), QStringLiteral("box ") + kReplacedMessage);
+        QCOMPARE(nextLineOf(compaction), QStringLiteral("ended"));
+        QVERIFY(compaction.waitForFinished(10000));
+        QVERIFY(idle.waitForFinished(20000));
+        QCOMPARE(saidBesidesLooks(idle), kEndLines.mid(0, 2));
+        const qint64 logAtTheEnd = QFileInfo(log).size();
+        QVERIFY2(logAtTheEnd == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(logAtTheEnd)));
+        QCOMPARE(FileContents(folder->dbPath()), FileContents(backup));
+        QCOMPARE(rowsIn(replaced, "where who='after'"), 40);
+    }
+
     // A report window read, a save, its search again and 备份数据's let-go of the shared handle:
     // the report window's connection alone holds the file, its log holding the save. A backup
     // renamed in, at once a save: its open finds another file than the program's and ends the
