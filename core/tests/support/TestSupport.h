@@ -158,6 +158,10 @@ QString BuiltProgramDir();
 // The build's shipped files, laid out as the program folder is: the empty zdx.db, and qvPrint/ with
 // its templates (templeteXls/, templeteXml/) and File_Url.xml.
 QString ShippedDir();
+// Copies the file at `relative` below `from` (BuiltProgramDir() or ShippedDir(), which are laid out
+// as a program folder is) to the same place in the test's program folder (ProcessFuntion::AppFolder()),
+// its folders made and a file already there replaced. False when the copy failed.
+bool CopyBuilt(const QString& from, const QString& relative);
 
 // An element of Mostrel's own tree (a DataRecord, say) copied into a QDom document as its root,
 // texts as they are (white space included), for the tests that read a node before it is written.
