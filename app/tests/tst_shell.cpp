@@ -383,7 +383,22 @@ private slots:
             bytes = SpoilDatabase(folder->dbPath(), kind);
         }
         MessageRecorder msgs;
+        // A window that waits for the user (the login) means the start went on with the file: it
+        // would wait until ctest gives up, so it ends the program at once and fails the test.
+        QString waitedIn;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, this, [&watch, &waitedIn] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                watch.stop();
+                waitedIn = modal->objectName();
+                SubMain::EndProgram(1);
+            }
+        });
+        watch.start();
         std::unique_ptr<frm_Main> w(SubMain::Start());
+        watch.stop();
+        QVERIFY2(waitedIn.isEmpty(), qPrintable(QStringLiteral("the start went on with the file and showed ") + waitedIn));
         QVERIFY(!w);
         QVERIFY(SubMain::IsEnding());
         QCOMPARE(SubMain::ExitCode(), 1);

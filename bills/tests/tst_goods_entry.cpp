@@ -1,6 +1,6 @@
 // Goods entry on the bill screens: a typed or scanned code looked up and written as a row, the
 // partner's last price, the stock question of the stock-out screen, the bill shortcuts, a lookup
-// whose query fails, and a lookup that reads the file damaged.
+// whose query fails, and the entry's later reads failing, on a damaged file or otherwise.
 #include "BillStore.h"
 #include "BillsScreens.h"
 #include "PartnersScreens.h"
@@ -404,32 +404,65 @@ private slots:
         QCOMPARE(grid(form.get())->Rows(), 2);
     }
 
-    // A read that finds the file damaged is shown as any database error and stops the entry: the
-    // stock-in's last price, the stock-out's stock balance. Both read the approved stock-in row of
-    // G001 from partner 11 through tb_rk_detail's indexes, then its spoiled page; the page is
-    // spoiled before the screen's first read, as the engine keeps the pages it has read.
-    void damagedFileStopsTheEntry_data()
+    // A read of the entry that fails. One that finds the file damaged is shown as any database
+    // error and stops the entry: the stock-in's last price and the stock-out's stock balance (both
+    // read the approved stock-in row of G001 from partner 11 through tb_rk_detail's indexes, then
+    // its spoiled page), and a location (its code looked up through the spoiled index). A stock
+    // balance that cannot be read for another reason stops it too. A last price and a location
+    // that fail for another reason (their tables dropped once the screen is open) are passed
+    // over: the row is added at the packing unit's price, without a location, and nothing is shown.
+    // A page is spoiled before the screen's first read, as the engine keeps the pages it has read.
+    void failedReadDuringTheEntry_data()
     {
         QTest::addColumn<bool>("out");
-        QTest::newRow("stock-in, the last price") << false;
-        QTest::newRow("stock-out, the stock balance") << true;
+        QTest::addColumn<QString>("spoiled");  // the table or index whose page is spoiled
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("message");  // "": none, the row added
+        const QString damaged = QStringLiteral("数据库文件已损坏!\ndatabase disk image is malformed");
+        QTest::newRow("stock-in, the last price damaged") << false << "tb_rk_detail" << QStringList() << damaged;
+        QTest::newRow("stock-out, the stock balance damaged") << true << "tb_rk_detail" << QStringList() << damaged;
+        QTest::newRow("stock-in, the location damaged")
+            << false << "ix_location_locationCode" << QStringList() << damaged;
+        QTest::newRow("stock-out, the stock balance unreadable")
+            << true << "" << QStringList{"tb_ck_detail"} << "no such table: tb_ck_detail";
+        QTest::newRow("stock-in, the last price and the location unreadable")
+            << false << "" << QStringList{"tb_rk_detail", "tb_location"} << "";
     }
-    void damagedFileStopsTheEntry()
+    void failedReadDuringTheEntry()
     {
         QFETCH(bool, out);
-        bill(false, 11, QStringLiteral("G001"), 1, 10, 3, 2, true);
-        sqlHelper::CloseConnectionAtExit();
-        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("tb_rk_detail")));
+        QFETCH(QString, spoiled);
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, message);
+        bill(false, 11, QStringLiteral("G001"), 1, 10, 3, 4.5, true);
+        if (!spoiled.isEmpty()) {
+            sqlHelper::CloseConnectionAtExit();
+            QVERIFY(SpoilTable(folder->dbPath(), spoiled));
+        }
 
         MessageRecorder msgs;
         auto form = newScreen(out);
+        QVERIFY(msgs.messages.isEmpty());
+        for (const QString& table : dropped)
+            exec(QStringLiteral("drop table ") + table);
         form->Bill_Add(11, QStringLiteral("十一"));
+        Child<QComboBox>(form.get(), QStringLiteral("cobo_location"))->setCurrentText(QStringLiteral("A-01"));
         enter(form.get(), QStringLiteral("G001"));
-        QCOMPARE(msgs.texts(), QStringList{QStringLiteral("数据库文件已损坏!\ndatabase disk image is malformed")});
-        QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
-        QCOMPARE(grid(form.get())->TextMatrix(1, form->dgCol().col_goodsId), QString());
-        QCOMPARE(grid(form.get())->Rows(), 2);
-        QCOMPARE(box(form.get(), "txt_GoodsCode")->text(), QStringLiteral("G001"));
+        VSFlexGrid* g = grid(form.get());
+        const frmBill::DgCol& c = form->dgCol();
+        if (!message.isEmpty()) {
+            QCOMPARE(msgs.texts(), QStringList{message});
+            QCOMPARE(msgs.messages.last().title, QStringLiteral("System"));
+            QCOMPARE(g->TextMatrix(1, c.col_goodsId), QString());
+            QCOMPARE(g->Rows(), 2);
+            QCOMPARE(box(form.get(), "txt_GoodsCode")->text(), QStringLiteral("G001"));
+            return;
+        }
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE((QStringList{g->TextMatrix(1, c.col_goodsId), g->TextMatrix(1, c.col_price),
+                              g->TextMatrix(1, c.col_locationCode), g->TextMatrix(1, c.col_locationId)}),
+                 (QStringList{"1", "2.0", "", "0"}));
+        QCOMPARE(box(form.get(), "txt_GoodsCode")->text(), QString());
     }
 };
 

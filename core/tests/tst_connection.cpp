@@ -1218,6 +1218,44 @@ private slots:
         sqlite3_close(db);
     }
 
+    // The error of a read that finds the file damaged is marked so (DbError::damagedFile), for the
+    // screens that pass over a failed lookup but not over a damaged file; the error of a write that
+    // waited out another program's write lock is not.
+    void onlyADamagedReadIsMarked()
+    {
+        write(1, "before");
+        sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
+        sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        sqlite3* lock = nullptr;
+        QCOMPARE(sqlite3_open_v2(folder->dbPath().toUtf8().constData(), &lock, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QString locked;
+        bool lockedMarked = true;
+        try {
+            write(2, "waited");
+        } catch (const DbError& e) {
+            locked = e.description();
+            lockedMarked = e.damagedFile();
+        }
+        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        QCOMPARE(locked, QStringLiteral("其他程序正在写入数据库,请稍后再试!\ndatabase is locked"));
+        QVERIFY(!lockedMarked);
+
+        sqlHelper::CloseConnectionAtExit();
+        QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
+        QString damaged;
+        bool damagedMarked = false;
+        try {
+            sqlHelper::ExecuteSql("select * from t_spoiled");
+        } catch (const DbError& e) {
+            damaged = e.description();
+            damagedMarked = e.damagedFile();
+        }
+        QCOMPARE(damaged, QStringLiteral("数据库文件已损坏!\ndatabase disk image is malformed"));
+        QVERIFY(damagedMarked);
+    }
+
     // A report window's connection that read its file as damaged is opened again at its next
     // search; a backup renamed over the file meanwhile ends the program there, and nothing is read
     // from the restored file or written to either.
@@ -1472,6 +1510,45 @@ private slots:
             program.write("go\n");
         }
         QCOMPARE(nextLineOf(program), QStringLiteral("box ") + box + QStringLiteral("\thandles 0"));
+    }
+
+    // 压缩数据 beside another program idle on the file: the compaction leaves the whole file in its
+    // log, and its own connection's close writes it in and empties it though the idle program holds
+    // the file. A backup renamed in right after the action's box: the log beside the name is empty,
+    // both programs end with the message, and a start reads exactly the backup.
+    void compactionEmptiesTheLogBesideAnIdleProgram()
+    {
+        write(1, "before");
+        const QString backup = madeBackup();
+        for (int id = 10; id < 50; ++id)
+            write(id, "after");
+        sqlHelper::CloseConnectionAtExit();
+        const QString log = folder->dbPath() + QStringLiteral("-wal");
+        QProcess idle;
+        QProcess compaction;
+        const auto stop = qScopeGuard([&idle, &compaction] {
+            for (QProcess* program : {&idle, &compaction}) {
+                program->kill();
+                program->waitForFinished(10000);
+            }
+        });
+        QCOMPARE(startIdle(idle, folder->path(), {QStringLiteral("looks")}), QStringLiteral("ready"));
+        compaction.start(QCoreApplication::applicationFilePath(), {"--maintain", folder->path(), "compact"});
+        QCOMPARE(withoutHandles(nextLineOf(compaction)), QStringLiteral("box 数据压缩修复完毕!"));
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
+        QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+        const qint64 logAtTheRename = QFileInfo(log).size();
+        QVERIFY2(logAtTheRename == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(logAtTheRename)));
+
+        QCOMPARE(withoutHandles(nextLineOf(compaction)), QStringLiteral("box ") + kReplacedMessage);
+        QCOMPARE(nextLineOf(compaction), QStringLiteral("ended"));
+        QVERIFY(compaction.waitForFinished(10000));
+        QVERIFY(idle.waitForFinished(20000));
+        QCOMPARE(saidBesidesLooks(idle), kEndLines.mid(0, 2));
+        const qint64 logAtTheEnd = QFileInfo(log).size();
+        QVERIFY2(logAtTheEnd == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(logAtTheEnd)));
+        QCOMPARE(FileContents(folder->dbPath()), FileContents(backup));
+        QCOMPARE(rowsIn(replaced, "where who='after'"), 40);
     }
 
     // A report window read, a save, its search again and 备份数据's let-go of the shared handle:

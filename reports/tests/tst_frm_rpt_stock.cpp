@@ -114,14 +114,6 @@ QStringList filesIn(const QString& folder)
     return QDir(ProcessFuntion::AppFolder() + folder).entryList(QDir::Files, QDir::Name);
 }
 
-void copyBuilt(const QString& from, const QString& relative)
-{
-    const QString target = ProcessFuntion::AppFolder() + relative;
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::remove(target);
-    QVERIFY(QFile::copy(from + relative, target));
-}
-
 }  // namespace
 
 class TstFrmRptStock : public QObject {
@@ -183,7 +175,7 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(QStringList, figures);
         for (const char* file : {"flg.ico", "flg2.ico", "flg3.ico"})
-            copyBuilt(BuiltProgramDir(), QStringLiteral("Ico/") + QLatin1String(file));
+            QVERIFY(CopyBuilt(BuiltProgramDir(), QStringLiteral("Ico/") + QLatin1String(file)));
         auto f = open();
         QVERIFY(messages->messages.isEmpty());
         QCOMPARE(countText(f.get()), QStringLiteral("记录数:4 条"));
@@ -424,7 +416,7 @@ private slots:
     // the print program started on the file.
     void printWritesTheListedRows()
     {
-        copyBuilt(ShippedDir(), QStringLiteral("qvPrint/templeteXml/qv_stock_bill.xml"));
+        QVERIFY(CopyBuilt(ShippedDir(), QStringLiteral("qvPrint/templeteXml/qv_stock_bill.xml")));
         auto f = open();
         Child<QCheckBox>(f.get(), "Chk_ContainerZero")->setChecked(false);
         Child<QPushButton>(f.get(), "btn_search")->click();
@@ -466,7 +458,7 @@ private slots:
     // Nothing found: its message and no file; no print right: the permission message and no file.
     void printRefusals()
     {
-        copyBuilt(ShippedDir(), QStringLiteral("qvPrint/templeteXml/qv_stock_bill.xml"));
+        QVERIFY(CopyBuilt(ShippedDir(), QStringLiteral("qvPrint/templeteXml/qv_stock_bill.xml")));
         auto f = open();
         Child<QLineEdit>(f.get(), "txt_KeyWord")->setText(QStringLiteral("无此货品"));
         Child<QPushButton>(f.get(), "btn_search")->click();

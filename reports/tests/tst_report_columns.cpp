@@ -180,14 +180,6 @@ void fixture()
     }
 }
 
-void copyBuilt(const QString& from, const QString& relative)
-{
-    const QString target = ProcessFuntion::AppFolder() + relative;
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::remove(target);
-    QVERIFY(QFile::copy(from + relative, target));
-}
-
 const QStringList kPictures{"flg.ico", "flg2.ico", "flg3.ico", "ok_01.gif"};
 
 // The file in Ico/ whose picture the cell shows; "" for none, "?" for another.
@@ -279,9 +271,10 @@ private slots:
         SysVar.Sys_accountJoinId = QStringLiteral("3,4,0");
         fixture();
         for (const QString& file : kPictures)
-            copyBuilt(BuiltProgramDir(), QStringLiteral("Ico/") + file);
+            QVERIFY(CopyBuilt(BuiltProgramDir(), QStringLiteral("Ico/") + file));
         for (const char* t : {"qv_stock_bill", "qv_rpt_rkSum", "qv_rpt_ckSum"})
-            copyBuilt(ShippedDir(), QStringLiteral("qvPrint/templeteXml/") + QLatin1String(t) + QStringLiteral(".xml"));
+            QVERIFY(CopyBuilt(ShippedDir(),
+                              QStringLiteral("qvPrint/templeteXml/") + QLatin1String(t) + QStringLiteral(".xml")));
         started.clear();
         ReportPrint::SetLauncher([this](const QString& command) { started << command; });
     }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -126,10 +127,11 @@ bool saveBill(QRandomGenerator& rnd, const QList<SaveGoods>& goods, QString* err
 }
 
 // A program saving bills without pause until the stop file is there; the busy handler of its
-// connection must never be called.
-int runSaver(const QString& folder, const QString& stopFile)
+// connection must never be called. It leaves the file `stopped` once it saves no more.
+int runSaver(const QString& folder, const QString& stopFile, const QString& stopped)
 {
     pointAt(folder);
+    const auto leave = qScopeGuard([&stopped] { QFile(stopped).open(QIODevice::WriteOnly); });
     int busy = 0;
     sqlHelper::SetBusyObserver([&busy] { ++busy; });
     QRandomGenerator rnd(7);
@@ -147,8 +149,11 @@ int runSaver(const QString& folder, const QString& stopFile)
     return busy == 0 ? 0 : 1;
 }
 
-// A program rebuilding the report in a loop; it leaves the stop file when done.
-int runRebuilder(const QString& folder, const QString& name, const QString& stopFile)
+// A program rebuilding the report in a loop; it leaves the stop file when done. Its window is let
+// go only once the saver has stopped (the file `stopped`): a window's close writes the log into the
+// file, which waits for a save under way and may make the next one wait a moment, and the saver's
+// claim is about the rebuilds.
+int runRebuilder(const QString& folder, const QString& name, const QString& stopFile, const QString& stopped)
 {
     pointAt(folder);
     std::unique_ptr<ReportWindow> window = reportNamed(name)->open();
@@ -158,6 +163,9 @@ int runRebuilder(const QString& folder, const QString& name, const QString& stop
             ++failed;
     QFile stop(stopFile);
     stop.open(QIODevice::WriteOnly);
+    for (int waited = 0; !QFile::exists(stopped) && waited < 60000; waited += 10)
+        QThread::msleep(10);
+    window.reset();
     if (failed)
         std::fprintf(stderr, "%d rebuilds failed\n", failed);
     return failed ? 1 : 0;
@@ -297,7 +305,8 @@ private slots:
     }
 
     // One program saves bills without pause while another rebuilds the report in a loop: no save
-    // and no rebuild fails, and no save ever waits for the file (its busy handler is never called).
+    // and no rebuild fails, and no save ever waits for the file while the rebuilds run (its busy
+    // handler is never called). The rebuilder's window closes after the saver has stopped.
     void savesBesideRebuilds_data() { rebuiltReports_data(); }
     void savesBesideRebuilds()
     {
@@ -307,9 +316,10 @@ private slots:
                               + sqlHelper::GetCount(QStringLiteral("*"), QStringLiteral("tb_ck_head"));
         sqlHelper::CloseConnection();
         const QString stop = folder->path() + QStringLiteral("stop");
+        const QString stopped = folder->path() + QStringLiteral("stopped");
         const QList<ProcessRun> runs = RunTogether(QCoreApplication::applicationFilePath(),
-                                                   {{"--saver", folder->path(), stop},
-                                                    {"--rebuilder", folder->path(), report, stop}});
+                                                   {{"--saver", folder->path(), stop, stopped},
+                                                    {"--rebuilder", folder->path(), report, stop, stopped}});
         for (const ProcessRun& run : runs) {
             QVERIFY(run.finished);
             QVERIFY2(run.exitCode == 0, run.errors.constData());
@@ -401,10 +411,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("--searcher"))
         return runSearcher(args[2], args[3], args[4].toInt());
-    if (args.size() == 4 && args[1] == QLatin1String("--saver"))
-        return runSaver(args[2], args[3]);
-    if (args.size() == 5 && args[1] == QLatin1String("--rebuilder"))
-        return runRebuilder(args[2], args[3], args[4]);
+    if (args.size() == 5 && args[1] == QLatin1String("--saver"))
+        return runSaver(args[2], args[3], args[4]);
+    if (args.size() == 6 && args[1] == QLatin1String("--rebuilder"))
+        return runRebuilder(args[2], args[3], args[4], args[5]);
     if (args.size() == 5 && args[1] == QLatin1String("--victim"))
         return runVictim(args[2], args[3], args[4].toUInt());
     TstReportReliability t;

@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <sqlite3.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -381,6 +382,14 @@ QString ShippedDir()
     if (dir.isEmpty())
         dir = QStringLiteral(LINDARO_DEFAULT_SHIPPED_DIR);
     return QDir(dir).absolutePath() + QLatin1Char('/');
+}
+
+bool CopyBuilt(const QString& from, const QString& relative)
+{
+    const QString target = ProcessFuntion::AppFolder() + relative;
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::remove(target);
+    return QFile::copy(from + relative, target);
 }
 
 QString SourceDir()

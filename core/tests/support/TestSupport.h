@@ -75,9 +75,10 @@ private:
 // the bytes written, so a test can see that nothing changed them.
 QByteArray SpoilDatabase(const QString& path, const QString& kind);
 
-// Spoils the page of a table that holds its rows (a table of one page), in a file that no
-// connection of this process holds: the list of tables stays sound, a read of the table's rows is
-// refused as damaged ("database disk image is malformed"). False when a step failed.
+// Spoils the page of a table that holds its rows (a table of one page), or of an index of one page,
+// in a file that no connection of this process holds: the list of tables stays sound, a read of the
+// table's rows, or through the index, is refused as damaged ("database disk image is malformed").
+// False when a step failed.
 bool SpoilTable(const QString& path, const QString& table);
 
 // Another program's hold on a database file: an exclusive lock, taken at once and kept until the
@@ -157,6 +158,10 @@ QString BuiltProgramDir();
 // The build's shipped files, laid out as the program folder is: the empty zdx.db, and qvPrint/ with
 // its templates (templeteXls/, templeteXml/) and File_Url.xml.
 QString ShippedDir();
+// Copies the file at `relative` below `from` (BuiltProgramDir() or ShippedDir(), which are laid out
+// as a program folder is) to the same place in the test's program folder (ProcessFuntion::AppFolder()),
+// its folders made and a file already there replaced. False when the copy failed.
+bool CopyBuilt(const QString& from, const QString& relative);
 
 // An element of Mostrel's own tree (a DataRecord, say) copied into a QDom document as its root,
 // texts as they are (white space included), for the tests that read a node before it is written.
