@@ -375,14 +375,6 @@ QString BuiltProgramDir()
     return QDir(dir).absolutePath() + QLatin1Char('/');
 }
 
-QString ShippedDir()
-{
-    QString dir = qEnvironmentVariable("LINDARO_SHIPPED_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(LINDARO_DEFAULT_SHIPPED_DIR);
-    return QDir(dir).absolutePath() + QLatin1Char('/');
-}
-
 QString SourceDir()
 {
     QString dir = qEnvironmentVariable("LINDARO_SOURCE_DIR");
