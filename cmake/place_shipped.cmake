@@ -146,8 +146,9 @@ foreach(rel IN LISTS names)
   if(IS_SYMLINK "${target}" AND NOT EXISTS "${target}")
     file(READ_SYMLINK "${target}" where)
     if(name STREQUAL "zdx.db")
-      message(NOTICE "${target} is a link to nothing (${where}): no database put there. Point it at the "
-                     "shop's database, or remove it, then build again.")
+      message(NOTICE "${target} is a link to nothing (${where}): no database put there. Put the "
+                     "database itself in place of the link (Mostrel opens no zdx.db that is a link), "
+                     "then build again.")
     else()
       message(NOTICE "${target} is a link to nothing (${where}): the shipped ${name} not put there.")
     endif()
