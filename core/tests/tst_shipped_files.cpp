@@ -1,7 +1,8 @@
 // The build makes the shipped database and qvPrint's templates and settings file in a folder of
 // their own and puts each into the program folder only where the folder has none of that name: a
 // shop's database, with the log of a program still on it, and its edited templates stay byte for
-// byte through every build, rebuild, reconfigure and clean.
+// byte through every build, rebuild, reconfigure and clean. Only the files on the build's list are
+// placed, whole, on a disk that takes no links too, and an interrupted step leaves nothing behind.
 #include "TestSupport.h"
 
 #include <sqlite3.h>
@@ -20,6 +21,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TestSupport;
 
@@ -68,11 +74,60 @@ Run cmake(const QStringList& arguments)
     return run;
 }
 
-// The placing step as the build runs it, from `from` into `to`.
-Run place(const QString& from, const QString& to)
+// The build's list of the files it makes in the shipped folder.
+QStringList shippedList()
 {
-    return cmake({QStringLiteral("-DFROM=") + from, QStringLiteral("-DTO=") + to, QStringLiteral("-P"),
-                  SourceDir() + QStringLiteral("cmake/place_shipped.cmake")});
+    QFile f(QStringLiteral(LINDARO_SHIPPED_LIST));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The placing step as the build runs it, with the build's list, from `from` into `to`; the lock
+// file lies beside `to`. `temporaries`: the folder of the first temporary copy, if not beside the
+// file.
+Run place(const QString& from, const QString& to, const QString& temporaries = QString())
+{
+    QStringList arguments{QStringLiteral("-DLIST=" LINDARO_SHIPPED_LIST), QStringLiteral("-DFROM=") + from,
+                          QStringLiteral("-DTO=") + to,
+                          QStringLiteral("-DLOCK=") + QDir::cleanPath(to + QStringLiteral("/../place_shipped.lock"))};
+    if (!temporaries.isEmpty())
+        arguments << QStringLiteral("-DTEST_TEMPORARY_FOLDER=") + temporaries;
+    return cmake(arguments + QStringList{QStringLiteral("-P"), SourceDir() + QStringLiteral("cmake/place_shipped.cmake")});
+}
+
+// A copy of the build's shipped files in `folder`, the files on its list alone (a test never writes
+// into the build's shipped folder, which other tests read meanwhile).
+void copyShipped(const QString& folder)
+{
+    const QStringList listed = shippedList();
+    QVERIFY(!listed.isEmpty());
+    for (const QString& rel : listed) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder + rel).path()));
+        QVERIFY2(QFile::copy(ShippedDir() + rel, folder + rel), qPrintable(rel));
+    }
+}
+
+// A folder on another disk than `path`'s, where a link from `path`'s disk fails (EXDEV); empty
+// when the machine has none that may be written.
+QString otherDisk(const QString& path)
+{
+    struct stat here {};
+    if (::stat(QFile::encodeName(path).constData(), &here) != 0)
+        return {};
+    for (const char* candidate : {"/dev/shm", "/run/shm", "/run", "/var/tmp", "/tmp"}) {
+        struct stat there {};
+        if (::stat(candidate, &there) == 0 && there.st_dev != here.st_dev
+            && QFileInfo(QString::fromLatin1(candidate)).isWritable())
+            return QString::fromLatin1(candidate);
+    }
+    return {};
+}
+
+qint64 links(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_nlink) : -1;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -122,11 +177,74 @@ int runShop(const QString& path)
     return 0;
 }
 
+// A program trying the shipped database, in a process of its own: rows written into its log (no
+// checkpoint), the last of them in a write not yet committed when `midWrite`; it stays until its
+// input closes, or is killed.
+int runWriter(const QString& path, bool midWrite)
+{
+    sqlite3* db = nullptr;
+    const auto exec = [&db](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || !exec("PRAGMA wal_autocheckpoint=0") || !exec("CREATE TABLE tried (n INTEGER, note TEXT)")
+        || !exec("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
+                 "INSERT INTO tried SELECT n, printf('%0200d', n) FROM c")
+        || (midWrite && (!exec("BEGIN") || !exec("UPDATE tried SET note = 'half written'")))) {
+        std::printf("failed: %s\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
+    sqlite3_close(db);
+    return 0;
+}
+
+// The shop's own rows, written into its database by a program that then ended normally: nothing
+// lies beside the file.
+constexpr int kShopRows = 3000;
+
+void writeShopRows(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const int rc = sqlite3_exec(db,
+                                "CREATE TABLE shop_rows (n INTEGER, note TEXT);"
+                                "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 3000) "
+                                "INSERT INTO shop_rows SELECT n, printf('shop %0100d', n) FROM c",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+}
+
+// The shop's rows as a fresh open reads them: the integrity check's answer, and the count.
+QPair<QString, int> readShopRows(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QPair<QString, int> read{QStringLiteral("no open"), -1};
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            read.first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else
+            read.first = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM shop_rows", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            read.second = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return read;
+}
+
 class ShopProgram {
 public:
-    explicit ShopProgram(const QString& path)
+    explicit ShopProgram(const QString& path, const QString& role = QStringLiteral("--shop"))
     {
-        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--shop"), path});
+        m_process.start(QCoreApplication::applicationFilePath(), {role, path});
         m_ok = nextLine() == QLatin1String("ready");
     }
     ~ShopProgram()
@@ -139,6 +257,12 @@ public:
     ShopProgram(const ShopProgram&) = delete;
     ShopProgram& operator=(const ShopProgram&) = delete;
     bool ok() const { return m_ok; }
+    // Ends it as a crash would: what it wrote stays in the log beside the file.
+    void kill()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished();
+    }
     int bills()
     {
         m_process.write("count\n");
@@ -156,11 +280,11 @@ private:
     bool m_ok = false;
 };
 
-// The program folder of a shop: every shipped file, then a bill saved by a program still running
-// on the database and one template of each kind and the settings file edited.
-void makeShopFolder(const QString& folder)
+// The program folder of a shop: every shipped file (from `shipped`), then one template of each kind
+// and the settings file edited.
+void makeShopFolder(const QString& shipped, const QString& folder)
 {
-    QVERIFY(place(ShippedDir(), folder).code == 0);
+    QVERIFY(place(shipped, folder).code == 0);
     for (const char* edited : {"qvPrint/templeteXls/qv_stock_bill.xlsx", "qvPrint/templeteXml/qv_stock_bill.xml",
                                "qvPrint/File_Url.xml"})
         append(folder + QLatin1String(edited), "<!-- the shop's own -->");
@@ -172,57 +296,161 @@ class TstShippedFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    // What the program folder holds before the step; the step puts in only what it lacks.
+    // What the shipped folder holds besides the build's files, what the program folder holds before
+    // the step, whether its disk takes the step's links, and a line the step says; the step puts in
+    // only what the folder lacks, and of the shipped folder only what the build makes.
     void placingStep_data()
     {
+        QTest::addColumn<QString>("shipped");
         QTest::addColumn<QString>("holds");
-        QTest::newRow("an empty folder") << QString();
-        QTest::newRow("a shop's folder: a database with a bill and its log, edited templates") << "shop";
-        QTest::newRow("a log without its database: -wal") << "-wal";
-        QTest::newRow("a log without its database: -shm") << "-shm";
-        QTest::newRow("a journal without its database") << "-journal";
-        QTest::newRow("a link named zdx.db, pointing nowhere") << "link";
+        QTest::addColumn<bool>("linkRefused");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("an empty folder") << QString() << QString() << false << QString();
+        QTest::newRow("a shop's folder: a database with a bill and its log, edited templates")
+            << QString() << "shop" << false << QString();
+        QTest::newRow("a log without its database: -wal") << QString() << "-wal" << false << "zdx.db-wal lies there";
+        QTest::newRow("a log without its database: -shm") << QString() << "-shm" << false << "zdx.db-shm lies there";
+        QTest::newRow("a journal without its database") << QString() << "-journal" << false << "zdx.db-journal lies there";
+        QTest::newRow("a log without its database: -wal and -shm")
+            << QString() << "-wal -shm" << false << "zdx.db-wal, zdx.db-shm lie there";
+        QTest::newRow("a link named zdx.db, pointing nowhere") << QString() << "link" << false << "is a link to nothing";
+        QTest::newRow("a writer on the shipped database; the shop's database closed")
+            << "writer" << "closed shop" << false << QString();
+        QTest::newRow("a writer on the shipped database killed mid-write; the shop's database closed")
+            << "writer killed" << "closed shop" << false << QString();
+        QTest::newRow("a writer on the shipped database; no database in the folder")
+            << "writer" << QString() << false << "zdx.db-wal lies beside the shipped";
+        QTest::newRow("a writer on the shipped database killed mid-write; no database in the folder")
+            << "writer killed" << QString() << false << "zdx.db-wal lies beside the shipped";
+        QTest::newRow("a stray file and a template no longer built in the shipped folder")
+            << "stray" << QString() << false << QString();
+        QTest::newRow("leftovers of an interrupted step: beside the shop's database, of a template")
+            << QString() << "leftovers" << false << QString();
+        QTest::newRow("a disk that takes no links: the shop's folder lacks two templates")
+            << QString() << "shop lacking two" << true << QString();
     }
     void placingStep()
     {
+        QFETCH(QString, shipped);
         QFETCH(QString, holds);
+        QFETCH(bool, linkRefused);
+        QFETCH(QString, says);
         QTemporaryDir dir;
-        const QString folder = dir.path() + QLatin1Char('/');
-        const QMap<QString, QByteArray> shipped = snapshot(ShippedDir());
-        QVERIFY(shipped.contains(QStringLiteral("zdx.db")));
-        QVERIFY(shipped.contains(QStringLiteral("qvPrint/File_Url.xml")));
-        QVERIFY(shipped.contains(QStringLiteral("qvPrint/templeteXls/qv_stock_bill.xlsx")));
-        QVERIFY(shipped.contains(QStringLiteral("qvPrint/templeteXml/qv_stock_bill.xml")));
+        const QString from = dir.path() + QStringLiteral("/shipped/");
+        const QString folder = dir.path() + QStringLiteral("/bin/");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList listed = shippedList();
+        for (const char* built : {"zdx.db", "qvPrint/File_Url.xml", "qvPrint/templeteXls/qv_stock_bill.xlsx",
+                                  "qvPrint/templeteXml/qv_stock_bill.xml"})
+            QVERIFY2(listed.contains(QLatin1String(built)), built);
+        copyShipped(from);
+        if (QTest::currentTestFailed())
+            return;
+        const QMap<QString, QByteArray> built = snapshot(from);
+        QCOMPARE(QStringList(built.keys()), QStringList(listed));
 
+        // the program folder
         std::unique_ptr<ShopProgram> shop;
-        QMap<QString, QByteArray> expected = shipped;
-        if (holds == QLatin1String("shop")) {
-            makeShopFolder(folder);
-            shop = std::make_unique<ShopProgram>(folder + QStringLiteral("zdx.db"));
-            QVERIFY(shop->ok());
-            QVERIFY(QFileInfo(folder + QStringLiteral("zdx.db-wal")).size() > 0);
+        QMap<QString, QByteArray> expected = built;
+        if (holds.startsWith(QLatin1String("shop")) || holds == QLatin1String("closed shop")
+            || holds == QLatin1String("leftovers")) {
+            makeShopFolder(from, folder);
+            if (holds.startsWith(QLatin1String("shop"))) {
+                shop = std::make_unique<ShopProgram>(folder + QStringLiteral("zdx.db"));
+                QVERIFY(shop->ok());
+                QVERIFY(QFileInfo(folder + QStringLiteral("zdx.db-wal")).size() > 0);
+            } else {
+                writeShopRows(folder + QStringLiteral("zdx.db"));
+            }
+            const QStringList lacking{QStringLiteral("qvPrint/templeteXls/qv_import_bill.xlsx"),
+                                      QStringLiteral("qvPrint/templeteXml/qv_import_bill.xml")};
+            if (holds == QLatin1String("shop lacking two") || holds == QLatin1String("leftovers"))
+                for (const QString& rel : lacking)
+                    QVERIFY(QFile::remove(folder + rel));
             expected = snapshot(folder);
+            if (holds == QLatin1String("shop lacking two") || holds == QLatin1String("leftovers"))
+                for (const QString& rel : lacking)
+                    expected.insert(rel, built.value(rel));
+            if (holds == QLatin1String("leftovers")) {
+                // killed between the link and the removal: a second name of the shop's live file;
+                // interrupted in the copy: a truncated one
+                QVERIFY(::link(QFile::encodeName(folder + QStringLiteral("zdx.db")).constData(),
+                               QFile::encodeName(folder + QStringLiteral(".zdx.db.placing-x")).constData())
+                        == 0);
+                writeFile(folder + QStringLiteral("qvPrint/templeteXls/.qv_import_bill.xlsx.placing-x"),
+                          built.value(lacking[0]).left(100));
+                writeFile(folder + QStringLiteral("qvPrint/templeteXml/.qv_stock_bill.xml.placing-x"), "<Da");
+                QCOMPARE(links(folder + QStringLiteral("zdx.db")), qint64(2));
+            }
         } else if (holds.startsWith(QLatin1Char('-'))) {
-            writeFile(folder + QStringLiteral("zdx.db") + holds, "the log of a database moved away");
             expected.remove(QStringLiteral("zdx.db"));
-            expected.insert(QStringLiteral("zdx.db") + holds, "the log of a database moved away");
+            for (const QString& suffix : holds.split(QLatin1Char(' '))) {
+                writeFile(folder + QStringLiteral("zdx.db") + suffix, "the log of a database moved away");
+                expected.insert(QStringLiteral("zdx.db") + suffix, "the log of a database moved away");
+            }
         } else if (holds == QLatin1String("link")) {
             QVERIFY(QFile::link(folder + QStringLiteral("elsewhere/zdx.db"), folder + QStringLiteral("zdx.db")));
             expected[QStringLiteral("zdx.db")] = "link -> " + (folder + QStringLiteral("elsewhere/zdx.db")).toUtf8();
         }
+        // the shipped folder
+        std::unique_ptr<ShopProgram> writer;
+        QMap<QString, QByteArray> shippedAfter;
+        if (shipped.startsWith(QLatin1String("writer"))) {
+            const bool killed = shipped.endsWith(QLatin1String("killed"));
+            writer = std::make_unique<ShopProgram>(from + QStringLiteral("zdx.db"),
+                                                   killed ? QStringLiteral("--writer-mid") : QStringLiteral("--writer"));
+            QVERIFY(writer->ok());
+            if (killed)
+                writer->kill();
+            QVERIFY(QFileInfo(from + QStringLiteral("zdx.db-wal")).size() > 0);
+            QVERIFY(QFileInfo::exists(from + QStringLiteral("zdx.db-shm")));
+        } else if (shipped == QLatin1String("stray")) {
+            writeFile(from + QStringLiteral("notes.txt"), "a file put there by hand");
+            writeFile(from + QStringLiteral("qvPrint/templeteXls/qv_gone.xlsx"), "a workbook whose template was removed");
+            writeFile(from + QStringLiteral("qvPrint/templeteXml/qv_gone.xml"), "<removed/>");
+            shippedAfter = built;
+            shippedAfter.insert(QStringLiteral("notes.txt"), "a file put there by hand");
+        }
 
-        const Run run = place(ShippedDir(), folder);
+        if (writer && holds.isEmpty())
+            expected.remove(QStringLiteral("zdx.db"));
+        if (shippedAfter.isEmpty())
+            shippedAfter = snapshot(from);
+
+        // the link refused for real: the first temporary copy on another disk
+        std::unique_ptr<QTemporaryDir> elsewhere;
+        if (linkRefused) {
+            const QString disk = otherDisk(folder);
+            if (disk.isEmpty())
+                QSKIP("no writable folder on another disk than the temporary folder's: a link cannot be made to fail");
+            elsewhere = std::make_unique<QTemporaryDir>(disk + QStringLiteral("/placing-XXXXXX"));
+            QVERIFY(elsewhere->isValid());
+            // an old time, so that the temporary copies made there show
+            const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(elsewhere->path()).constData(), old, 0) == 0);
+        }
+
+        const Run run = place(from, folder, elsewhere ? elsewhere->path() : QString());
         QVERIFY2(run.code == 0, qPrintable(run.output));
         const QMap<QString, QByteArray> after = snapshot(folder);
         QCOMPARE(after.keys(), expected.keys());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs")));
-        if (holds.startsWith(QLatin1Char('-')))
-            QVERIFY2(run.output.contains(QStringLiteral("No database put into"))
-                         && run.output.contains(QStringLiteral("zdx.db") + holds),
+        QCOMPARE(snapshot(from).keys(), shippedAfter.keys());
+        if (says.isEmpty())
+            QVERIFY2(!run.output.contains(QStringLiteral("No database")) && !run.output.contains(QStringLiteral("link to nothing")),
                      qPrintable(run.output));
         else
-            QVERIFY2(!run.output.contains(QStringLiteral("No database")), qPrintable(run.output));
+            QVERIFY2(run.output.contains(says), qPrintable(run.output));
+        if (!says.isEmpty() && says != QLatin1String("is a link to nothing"))
+            QVERIFY2(run.output.contains(QStringLiteral("No database put into")), qPrintable(run.output));
+        if (elsewhere)
+            QVERIFY2(QFileInfo(elsewhere->path()).lastModified().toSecsSinceEpoch() > 1000000000,
+                     "no temporary copy made on the other disk");
+        if (holds == QLatin1String("closed shop") || holds == QLatin1String("leftovers")) {
+            QCOMPARE(links(folder + QStringLiteral("zdx.db")), qint64(1));
+            QCOMPARE(readShopRows(folder + QStringLiteral("zdx.db")), qMakePair(QStringLiteral("ok"), kShopRows));
+        }
         if (shop)
             QCOMPARE(shop->bills(), 2);
     }
@@ -294,6 +522,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--shop"))
         return runShop(args[2]);
+    if (args.size() == 3 && args[1].startsWith(QLatin1String("--writer")))
+        return runWriter(args[2], args[1] == QLatin1String("--writer-mid"));
     TstShippedFiles t;
     return QTest::qExec(&t, argc, argv);
 }

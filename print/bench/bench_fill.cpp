@@ -4,7 +4,8 @@
 // the ratio of the two. Each ratio ends in its verdict against its target ("met" or "NOT MET"); the
 // program exits non-zero when one is missed, and stops with a message and a non-zero exit when a
 // run of the reference fails. The reference program lies beside this one; the templates are the
-// build's, in its program folder's qvPrint/templeteXls/.
+// build's, in its shipped folder's qvPrint/templeteXls/ (never the program folder's, which may be a
+// shop's, edited).
 //   bench_fill [template.xlsx]
 #include "BillFill.h"
 #include "Develop_Tool.h"

@@ -1,8 +1,8 @@
 // Writes qvPrint's workbook templates with libxlsxwriter, one per XML template, laid out as the
 // XML template's comment describes the sheet; and the small fixture workbooks of the fill tests.
-//   qvprint_xlsgen templates <output folder> <template.xml>...
+//   qvprint_xlsgen templates <template.xml> <workbook.xlsx> [<template.xml> <workbook.xlsx>]...
 //   qvprint_xlsgen fixtures <output folder>
-// No workbook is kept in the repository: the build makes them.
+// No workbook is kept in the repository: the build makes them, and names each (print/CMakeLists.txt).
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -269,7 +269,7 @@ bool writeGrouped(const QString& out, const QDomDocument& doc, const QString& co
     return workbook_close(wb) == LXW_NO_ERROR;
 }
 
-bool writeTemplate(const QString& folder, const QString& xmlPath)
+bool writeTemplate(const QString& xmlPath, const QString& out)
 {
     QFile file(xmlPath);
     QDomDocument doc;
@@ -281,7 +281,6 @@ bool writeTemplate(const QString& folder, const QString& xmlPath)
             comment = n.nodeValue();
             break;
         }
-    const QString out = folder + QLatin1Char('/') + QFileInfo(xmlPath).completeBaseName().toLower() + QStringLiteral(".xlsx");
     const bool grouped = !doc.documentElement().firstChildElement(QStringLiteral("DataGroupHead")).isNull();
     return grouped ? writeGrouped(out, doc, comment) : writePaged(out, doc, comment);
 }
@@ -346,15 +345,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: qvprint_xlsgen templates <folder> <xml>... | fixtures <folder>\n");
+    const bool fixtures = args.size() == 2 && args[0] == QLatin1String("fixtures");
+    const bool templates = args.size() >= 3 && args.size() % 2 == 1 && args[0] == QLatin1String("templates");
+    if (!fixtures && !templates) {
+        std::fprintf(stderr, "usage: qvprint_xlsgen templates <xml> <xlsx> [<xml> <xlsx>]... | fixtures <folder>\n");
         return 2;
     }
-    QDir().mkpath(args[1]);
-    if (args[0] == QLatin1String("fixtures"))
+    if (fixtures) {
+        QDir().mkpath(args[1]);
         return writeFixtures(args[1]) ? 0 : 1;
-    for (int i = 2; i < args.size(); ++i) {
-        if (!writeTemplate(args[1], args[i])) {
+    }
+    for (int i = 1; i < args.size(); i += 2) {
+        QDir().mkpath(QFileInfo(args[i + 1]).absolutePath());
+        if (!writeTemplate(args[i], args[i + 1])) {
             std::fprintf(stderr, "cannot write the workbook of %s\n", qPrintable(args[i]));
             return 1;
         }

@@ -6,8 +6,8 @@
 #include "MsgBox.h"
 #include "PrintLauncher.h"
 #include "ProcessFuntion.h"
+#include "ShippedFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -85,9 +85,7 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
 // trailing "/". The program folder's may be a shop's, edited: tests never take them.
 inline QString ShippedQvPrintDir()
 {
-    const QString env = qEnvironmentVariable("LINDARO_SHIPPED_DIR");
-    const QString shipped = env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../shipped") : env;
-    return QDir(shipped).absoluteFilePath(QStringLiteral("qvPrint")) + QLatin1Char('/');
+    return TestSupport::ShippedDir() + QStringLiteral("qvPrint/");
 }
 
 inline QByteArray ReadFile(const QString& path)

@@ -376,14 +376,6 @@ QString BuiltProgramDir()
     return QDir(dir).absolutePath() + QLatin1Char('/');
 }
 
-QString ShippedDir()
-{
-    QString dir = qEnvironmentVariable("LINDARO_SHIPPED_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(LINDARO_DEFAULT_SHIPPED_DIR);
-    return QDir(dir).absolutePath() + QLatin1Char('/');
-}
-
 bool CopyBuilt(const QString& from, const QString& relative)
 {
     const QString target = ProcessFuntion::AppFolder() + relative;

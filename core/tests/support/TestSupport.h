@@ -2,6 +2,7 @@
 // What the tests of every room share: a fresh program folder holding a copy of the shipped
 // database, a message service that records and answers, and an ending that does not end the test.
 #include "MsgBox.h"
+#include "ShippedFolder.h"
 #include "SqlValue.h"
 #include "XmlTree.h"
 
@@ -155,9 +156,6 @@ private:
 // program and its generateXml/ and generateXls/ folders). Its database and templates may be a
 // shop's: tests take theirs from ShippedDir().
 QString BuiltProgramDir();
-// The build's shipped files, laid out as the program folder is: the empty zdx.db, and qvPrint/ with
-// its templates (templeteXls/, templeteXml/) and File_Url.xml.
-QString ShippedDir();
 // Copies the file at `relative` below `from` (BuiltProgramDir() or ShippedDir(), which are laid out
 // as a program folder is) to the same place in the test's program folder (ProcessFuntion::AppFolder()),
 // its folders made and a file already there replaced. False when the copy failed.
