@@ -160,16 +160,11 @@ struct ReportConnection::Impl {
         privateTables.clear();
     }
 
-    // Lets go of the file as every normal close does: a file replaced under its name settled as at
-    // the exit (not the log beside the name, which is the file's that has the name now), else the
-    // log written into the file and emptied. The window's close, and its move to another folder's
-    // file, where the program goes on: neither ends the program.
+    // Lets go of the file as every normal close does, at the window's close and at its move to
+    // another folder's file, where the program goes on: neither ends the program.
     void leave()
     {
-        if (sqlHelper::Engine::Replaced(watch))
-            sqlHelper::Engine::SettleReplaced(watch);
-        else
-            sqlHelper::Engine::WriteLogInAtClose(watch);
+        sqlHelper::Engine::SettleAtClose(watch);
         close();
     }
 

@@ -773,10 +773,7 @@ void dropHandle()
 // runs on the file that has the old name now.
 void letGoOfTheFileLeft()
 {
-    if (Engine::Replaced(g_watch))
-        Engine::SettleReplaced(g_watch);
-    else
-        Engine::WriteLogInAtClose(g_watch);
+    Engine::SettleAtClose(g_watch);
     dropHandle();
 }
 

@@ -56,10 +56,7 @@ public:
     }
     ~OwnConnection()
     {
-        if (Engine::Replaced(m_watch))
-            Engine::SettleReplaced(m_watch);  // not the log beside the name
-        else
-            Engine::WriteLogInAtClose(m_watch);  // a compaction's log is the whole file
+        Engine::SettleAtClose(m_watch);  // a compaction's log is the whole file
         close();
     }
     OwnConnection(const OwnConnection&) = delete;

@@ -186,6 +186,11 @@ void SettleReplaced(FileWatch& watch);
 // what the checkpoint could write written. The handle has its own wait again afterwards
 // (SetBusyWait).
 void WriteLogInAtClose(FileWatch& watch);
+// A close after which the program goes on (a report window's, the backup's and the compaction's own
+// connection's, a move to another folder's file), just before the handle is closed: a file replaced
+// under its name settled (SettleReplaced: not the log beside the name, which is the file's that has
+// the name now), else WriteLogInAtClose.
+void SettleAtClose(FileWatch& watch);
 // The program's end (CloseConnectionAtExit): WriteLogInAtClose through whichever connection of the
 // program then holds its file, the shared connection first, else a report window's, the backup's
 // or the compaction's own; and through the shared connection when it still holds a file the

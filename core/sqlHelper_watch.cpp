@@ -412,6 +412,14 @@ void WriteLogInAtClose(FileWatch& watch)
     SetBusyWait(watch.db);
 }
 
+void SettleAtClose(FileWatch& watch)
+{
+    if (Replaced(watch))
+        SettleReplaced(watch);
+    else
+        WriteLogInAtClose(watch);
+}
+
 void WriteLogInAtTheEnd()
 {
     const auto onTheFile = [](const FileWatch* watch) {
