@@ -8,8 +8,8 @@
 # lies beside the free name: the engine would read that log with the new file; nor while the
 # shipped zdx.db has a -wal or -journal beside it: a program may be writing it, or hold rows in
 # that log. A template of qvPrint's template folders under FROM that is not on the list (its source
-# was removed) is removed from FROM; nothing else under FROM, and nothing in TO, is removed but the
-# leftovers of an interrupted step.
+# was removed) is removed from FROM, a line naming it; nothing else under FROM, and nothing in TO, is
+# removed but the leftovers of an interrupted step.
 #
 # Each file is copied to a temporary name in its target folder, .<name>.placing-<tag>, and linked
 # under its name only if the name is still free, so a program that makes the file meanwhile keeps
@@ -96,7 +96,9 @@ endforeach()
 if(NOT IS_DIRECTORY "${FROM}")
   message(FATAL_ERROR "no shipped folder ${FROM}")
 endif()
-file(STRINGS "${LIST}" listed)
+# read as UTF-8: without an encoding, file(STRINGS) splits a line at every byte outside ASCII, and a
+# template named in Chinese would come apart into pieces that name no file
+file(STRINGS "${LIST}" listed ENCODING UTF-8)
 set(names "")
 foreach(rel IN LISTS listed)
   if(NOT rel MATCHES "(-wal|-shm|-journal)$")
@@ -120,6 +122,7 @@ foreach(kind IN ITEMS "qvPrint/templeteXls:xlsx" "qvPrint/templeteXml:xml")
   foreach(rel IN LISTS found)
     if(NOT rel IN_LIST names)
       file(REMOVE "${FROM}/${rel}")
+      message(NOTICE "Removed ${FROM}/${rel}: no longer built (its source is gone)")
     endif()
   endforeach()
 endforeach()
@@ -168,7 +171,10 @@ foreach(rel IN LISTS names)
     logs_beside("${source}" "-wal;-journal" beside verb)
     if(beside)
       message(NOTICE "No database put into ${folder}: ${beside} ${verb} beside the shipped ${source}, "
-                     "which a program may be writing. Close the programs on it, then build again.")
+                     "which a program may be writing. Close the programs on it, then build again. "
+                     "Where no program is on it (one was killed, or a look at the file left its log), "
+                     "remove ${source} (or touch core/schema/zdx.sql): the next build makes it anew "
+                     "without a log and puts it in.")
       continue()
     endif()
   endif()

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -83,17 +84,30 @@ QStringList shippedList()
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The placing step as the build runs it, with the build's list, from `from` into `to`; the lock
-// file lies beside `to`. `temporaries`: the folder of the first temporary copy, if not beside the
-// file.
-Run place(const QString& from, const QString& to, const QString& temporaries = QString())
+// The lock file of a placing step into `to`: beside it, as the build's lies beside its bin/.
+QString placingLock(const QString& to)
 {
-    QStringList arguments{QStringLiteral("-DLIST=" LINDARO_SHIPPED_LIST), QStringLiteral("-DFROM=") + from,
-                          QStringLiteral("-DTO=") + to,
-                          QStringLiteral("-DLOCK=") + QDir::cleanPath(to + QStringLiteral("/../place_shipped.lock"))};
+    return QDir::cleanPath(to + QStringLiteral("/../place_shipped.lock"));
+}
+
+// The placing step's arguments as the build gives them, from `from` into `to`, with the build's
+// list unless `list` names another. `temporaries`: the folder of the first temporary copy, if not
+// beside the file.
+QStringList placeArguments(const QString& from, const QString& to, const QString& temporaries = QString(),
+                           const QString& list = QString())
+{
+    QStringList arguments{QStringLiteral("-DLIST=") + (list.isEmpty() ? QStringLiteral(LINDARO_SHIPPED_LIST) : list),
+                          QStringLiteral("-DFROM=") + from, QStringLiteral("-DTO=") + to,
+                          QStringLiteral("-DLOCK=") + placingLock(to)};
     if (!temporaries.isEmpty())
         arguments << QStringLiteral("-DTEST_TEMPORARY_FOLDER=") + temporaries;
-    return cmake(arguments + QStringList{QStringLiteral("-P"), SourceDir() + QStringLiteral("cmake/place_shipped.cmake")});
+    return arguments + QStringList{QStringLiteral("-P"), SourceDir() + QStringLiteral("cmake/place_shipped.cmake")};
+}
+
+Run place(const QString& from, const QString& to, const QString& temporaries = QString(),
+          const QString& list = QString())
+{
+    return cmake(placeArguments(from, to, temporaries, list));
 }
 
 // A copy of the build's shipped files in `folder`, the files on its list alone (a test never writes
@@ -240,6 +254,37 @@ QPair<QString, int> readShopRows(const QString& path)
     return read;
 }
 
+// What a fresh open reads of a database mkdb made: the integrity check's answer, the journal mode
+// and every entry of its schema. The open writes nothing, and its close leaves no log beside it.
+struct ShippedDatabase {
+    QString integrity;
+    QString journalMode;
+    QStringList tables;
+};
+
+ShippedDatabase readShippedDatabase(const QString& path)
+{
+    ShippedDatabase read{QStringLiteral("no open"), QString(), {}};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const auto rows = [db](const char* sql) {
+            QStringList texts;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+                return QStringList{QString::fromUtf8(sqlite3_errmsg(db))};
+            while (sqlite3_step(st) == SQLITE_ROW)
+                texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            return texts;
+        };
+        read.integrity = rows("PRAGMA integrity_check").join(QLatin1Char('\n'));
+        read.journalMode = rows("PRAGMA journal_mode").join(QLatin1Char('\n'));
+        read.tables = rows("SELECT type || ' ' || name || ': ' || coalesce(sql, '') FROM sqlite_master ORDER BY name");
+    }
+    sqlite3_close(db);
+    return read;
+}
+
 class ShopProgram {
 public:
     explicit ShopProgram(const QString& path, const QString& role = QStringLiteral("--shop"))
@@ -280,6 +325,57 @@ private:
     bool m_ok = false;
 };
 
+// Another placing step into the same program folder, as far as the lock goes: a CMake script of
+// the test's own holding the lock file with file(LOCK) as the step does (a lock of flock(1) does
+// not exclude CMake's), until it is let go.
+class LockHolder {
+public:
+    LockHolder(const QString& lock, const QString& scratch)
+        : m_held(scratch + QStringLiteral("/lock-held")), m_release(scratch + QStringLiteral("/lock-release"))
+    {
+        const QString script = scratch + QStringLiteral("/hold-lock.cmake");
+        writeFile(script,
+                  "file(LOCK \"${LOCK}\" GUARD PROCESS TIMEOUT 60 RESULT_VARIABLE locked)\n"
+                  "if(NOT locked STREQUAL \"0\")\n  message(FATAL_ERROR \"${locked}\")\nendif()\n"
+                  "file(TOUCH \"${HELD}\")\n"
+                  "while(NOT EXISTS \"${RELEASE}\")\n"
+                  "  execute_process(COMMAND \"${CMAKE_COMMAND}\" -E sleep 0.05)\n"
+                  "endwhile()\n");
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(LINDARO_CMAKE_COMMAND),
+                        {QStringLiteral("-DLOCK=") + lock, QStringLiteral("-DHELD=") + m_held,
+                         QStringLiteral("-DRELEASE=") + m_release, QStringLiteral("-P"), script});
+        for (int waited = 0; waited < 600 && !QFileInfo::exists(m_held) && m_process.state() != QProcess::NotRunning; ++waited)
+            QTest::qWait(50);
+    }
+    ~LockHolder()
+    {
+        letGo();
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool holds() const { return QFileInfo::exists(m_held) && m_process.state() == QProcess::Running; }
+    // Lets the lock go: true once the holder has ended well.
+    bool letGo()
+    {
+        if (!QFileInfo::exists(m_release)) {
+            QFile release(m_release);
+            if (!release.open(QIODevice::WriteOnly))
+                return false;
+        }
+        return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit
+               && m_process.exitCode() == 0;
+    }
+
+private:
+    QString m_held;
+    QString m_release;
+    QProcess m_process;
+};
+
 // The program folder of a shop: every shipped file (from `shipped`), then one template of each kind
 // and the settings file edited.
 void makeShopFolder(const QString& shipped, const QString& folder)
@@ -308,26 +404,36 @@ private slots:
         QTest::newRow("an empty folder") << QString() << QString() << false << QString();
         QTest::newRow("a shop's folder: a database with a bill and its log, edited templates")
             << QString() << "shop" << false << QString();
-        QTest::newRow("a log without its database: -wal") << QString() << "-wal" << false << "zdx.db-wal lies there";
-        QTest::newRow("a log without its database: -shm") << QString() << "-shm" << false << "zdx.db-shm lies there";
-        QTest::newRow("a journal without its database") << QString() << "-journal" << false << "zdx.db-journal lies there";
+        QTest::newRow("a log without its database: -wal")
+            << QString() << "-wal" << false << "No database put into|zdx.db-wal lies there";
+        QTest::newRow("a log without its database: -shm")
+            << QString() << "-shm" << false << "No database put into|zdx.db-shm lies there";
+        QTest::newRow("a journal without its database")
+            << QString() << "-journal" << false << "No database put into|zdx.db-journal lies there";
         QTest::newRow("a log without its database: -wal and -shm")
-            << QString() << "-wal -shm" << false << "zdx.db-wal, zdx.db-shm lie there";
+            << QString() << "-wal -shm" << false << "No database put into|zdx.db-wal, zdx.db-shm lie there";
         QTest::newRow("a link named zdx.db, pointing nowhere") << QString() << "link" << false << "is a link to nothing";
         QTest::newRow("a writer on the shipped database; the shop's database closed")
             << "writer" << "closed shop" << false << QString();
         QTest::newRow("a writer on the shipped database killed mid-write; the shop's database closed")
             << "writer killed" << "closed shop" << false << QString();
         QTest::newRow("a writer on the shipped database; no database in the folder")
-            << "writer" << QString() << false << "zdx.db-wal lies beside the shipped";
+            << "writer" << QString() << false
+            << "No database put into|zdx.db-wal lies beside the shipped|Where no program is on it";
         QTest::newRow("a writer on the shipped database killed mid-write; no database in the folder")
-            << "writer killed" << QString() << false << "zdx.db-wal lies beside the shipped";
+            << "writer killed" << QString() << false
+            << "No database put into|zdx.db-wal lies beside the shipped|Where no program is on it";
         QTest::newRow("a stray file and a template no longer built in the shipped folder")
-            << "stray" << QString() << false << QString();
+            << "stray" << QString() << false
+            << "templeteXls/qv_gone.xlsx: no longer built|templeteXml/qv_gone.xml: no longer built";
+        QTest::newRow("a template named in Chinese, on a list of its own")
+            << "chinese" << QString() << false << QString();
         QTest::newRow("leftovers of an interrupted step: beside the shop's database, of a template")
             << QString() << "leftovers" << false << QString();
         QTest::newRow("a disk that takes no links: the shop's folder lacks two templates")
             << QString() << "shop lacking two" << true << QString();
+        QTest::newRow("an empty folder while another step holds the build folder's lock")
+            << QString() << "locked" << false << QString();
     }
     void placingStep()
     {
@@ -395,6 +501,7 @@ private slots:
         // the shipped folder
         std::unique_ptr<ShopProgram> writer;
         QMap<QString, QByteArray> shippedAfter;
+        QString ownList;
         if (shipped.startsWith(QLatin1String("writer"))) {
             const bool killed = shipped.endsWith(QLatin1String("killed"));
             writer = std::make_unique<ShopProgram>(from + QStringLiteral("zdx.db"),
@@ -410,6 +517,13 @@ private slots:
             writeFile(from + QStringLiteral("qvPrint/templeteXml/qv_gone.xml"), "<removed/>");
             shippedAfter = built;
             shippedAfter.insert(QStringLiteral("notes.txt"), "a file put there by hand");
+        } else if (shipped == QLatin1String("chinese")) {
+            // placed, and kept among the shipped files, as any template on the list
+            const QString rel = QStringLiteral("qvPrint/templeteXml/销售单.xml");
+            writeFile(from + rel, "<DataXml>销售单</DataXml>");
+            ownList = dir.path() + QStringLiteral("/shipped_files.txt");
+            writeFile(ownList, (listed + QStringList{rel}).join(QLatin1Char('\n')).toUtf8() + '\n');
+            expected.insert(rel, "<DataXml>销售单</DataXml>");
         }
 
         if (writer && holds.isEmpty())
@@ -430,7 +544,26 @@ private slots:
             QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(elsewhere->path()).constData(), old, 0) == 0);
         }
 
-        const Run run = place(from, folder, elsewhere ? elsewhere->path() : QString());
+        const QString temporaries = elsewhere ? elsewhere->path() : QString();
+        Run run;
+        if (holds == QLatin1String("locked")) {
+            // another placing step into the folder holds the lock: this one waits for it, placing
+            // nothing meanwhile, and goes on once it is let go
+            LockHolder holder(placingLock(folder), dir.path());
+            QVERIFY(holder.holds());
+            QProcess step;
+            step.setProcessChannelMode(QProcess::MergedChannels);
+            step.start(QStringLiteral(LINDARO_CMAKE_COMMAND), placeArguments(from, folder, temporaries, ownList));
+            QVERIFY(step.waitForStarted());
+            QVERIFY2(!step.waitForFinished(3000), qPrintable(QString::fromLocal8Bit(step.readAll())));
+            QCOMPARE(snapshot(folder).keys(), QStringList());
+            QVERIFY(holder.letGo());
+            QVERIFY(step.waitForFinished(240000));
+            run.output = QString::fromLocal8Bit(step.readAll());
+            run.code = step.exitStatus() == QProcess::NormalExit ? step.exitCode() : -1;
+        } else {
+            run = place(from, folder, temporaries, ownList);
+        }
         QVERIFY2(run.code == 0, qPrintable(run.output));
         const QMap<QString, QByteArray> after = snapshot(folder);
         QCOMPARE(after.keys(), expected.keys());
@@ -438,12 +571,11 @@ private slots:
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs")));
         QCOMPARE(snapshot(from).keys(), shippedAfter.keys());
         if (says.isEmpty())
-            QVERIFY2(!run.output.contains(QStringLiteral("No database")) && !run.output.contains(QStringLiteral("link to nothing")),
+            QVERIFY2(!run.output.contains(QStringLiteral("No database")) && !run.output.contains(QStringLiteral("link to nothing"))
+                         && !run.output.contains(QStringLiteral("Removed")),
                      qPrintable(run.output));
-        else
-            QVERIFY2(run.output.contains(says), qPrintable(run.output));
-        if (!says.isEmpty() && says != QLatin1String("is a link to nothing"))
-            QVERIFY2(run.output.contains(QStringLiteral("No database put into")), qPrintable(run.output));
+        for (const QString& line : says.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" not said: ") + run.output));
         if (elsewhere)
             QVERIFY2(QFileInfo(elsewhere->path()).lastModified().toSecsSinceEpoch() > 1000000000,
                      "no temporary copy made on the other disk");
@@ -453,6 +585,50 @@ private slots:
         }
         if (shop)
             QCOMPARE(shop->bills(), 2);
+    }
+
+    // Two builds of one build folder at once each run mkdb on the same output: every run succeeds,
+    // and the shipped database it leaves is whole, in the write-ahead log, with the tables of a
+    // run alone, and nothing of a run's own making lies beside it but mkdb's lock file.
+    void mkdbRunsAtOnce()
+    {
+        const QString script = SourceDir() + QStringLiteral("core/schema/zdx.sql");
+        QTemporaryDir dir;
+        const auto mkdb = [&script](const QString& out) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QStringLiteral(LINDARO_MKDB), {script, out});
+            return p;
+        };
+        const QString alone = dir.path() + QStringLiteral("/alone/zdx.db");
+        QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
+        auto one = mkdb(alone);
+        QVERIFY(one->waitForFinished(60000));
+        QCOMPARE(one->exitCode(), 0);
+        const ShippedDatabase wanted = readShippedDatabase(alone);
+        QCOMPARE(wanted.integrity, QStringLiteral("ok"));
+        QCOMPARE(wanted.journalMode, QStringLiteral("wal"));
+        QVERIFY(wanted.tables.size() > 20);
+
+        const QString folder = dir.path() + QStringLiteral("/shipped/");
+        QVERIFY(QDir().mkpath(folder));
+        for (int round = 0; round < 4; ++round) {
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (int i = 0; i < 6; ++i)
+                runs.push_back(mkdb(folder + QStringLiteral("zdx.db")));
+            for (const auto& run : runs)
+                run->waitForFinished(60000);
+            for (const auto& run : runs) {
+                QVERIFY2(run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0,
+                         qPrintable(QStringLiteral("round %1: ").arg(round) + QString::fromLocal8Bit(run->readAll())));
+            }
+            QCOMPARE(QStringList(snapshot(folder).keys()),
+                     (QStringList{QStringLiteral("zdx.db"), QStringLiteral("zdx.db.mkdb.lock")}));
+            const ShippedDatabase made = readShippedDatabase(folder + QStringLiteral("zdx.db"));
+            QCOMPARE(made.integrity, QStringLiteral("ok"));
+            QCOMPARE(made.journalMode, QStringLiteral("wal"));
+            QCOMPARE(made.tables, wanted.tables);
+        }
     }
 
     // A small project around the shipped database's own CMake code and the placing step, built in
