@@ -1,9 +1,11 @@
 # The files a shop keeps in its program folder (the database, qvPrint's templates and settings
 # file) are made by the build into a folder of their own, SHIPPED_DIR (build/shipped/, laid out as
 # the program folder is). The build puts each into the program folder only where the program folder
-# has no file or link of that name, so no build, rebuild, reconfigure or clean ever writes over,
-# renames over or removes what a shop keeps there. Nothing in the program folder that a shop keeps
-# is an output of the build.
+# has no file or link of that name, so no build, rebuild, reconfigure or clean ever writes over or
+# removes what a shop keeps there, nor renames over it but on a disk that takes no links (exFAT,
+# FAT): there the placing step renames its copy onto a name it found free a moment before, and a
+# file a program makes under that name in between is renamed over (see place_shipped.cmake).
+# Nothing in the program folder that a shop keeps is an output of the build.
 
 set(LINDARO_PLACE_SHIPPED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/place_shipped.cmake)
 # The build's list of the files it makes in SHIPPED_DIR, one path below it a line: the placing step
