@@ -865,19 +865,28 @@ private slots:
     // writes the log in, though the program's file is the new folder's by then. With a backup
     // renamed over the old file after the last save, the program goes on in the new folder without a
     // message, nothing of the replaced file's log reaches the backup, which reads exactly as it was
-    // put back, and the replaced file holds every save.
+    // put back, and the replaced file holds every save. The other way round: the save moves first
+    // while the other program is inside a read (the log kept), and the window, on the old file since
+    // before the change, moves at its search once the read ended, writing the log in. A backup
+    // renamed over the old file after that reads exactly as it was put back, also after the other
+    // program's end, which writes nothing in: it saved nothing after this program's saves.
     void changedFolderLeavesNoLogBesideTheOldFile_data()
     {
         QTest::addColumn<bool>("reportFirst");  // a report window's search moves first
-        QTest::addColumn<bool>("reading");      // the other program inside a read at that move
+        QTest::addColumn<bool>("reading");      // the other program inside a read at the first move
         QTest::addColumn<bool>("renamed");      // a backup renamed over the old file before any move
-        QTest::addColumn<QString>("then");      // "save", or the program's "end"
+                                                // (with "search", after the last one)
+        QTest::addColumn<QString>("then");      // "save", the program's "end", or "search": the save
+                                                // moves first, the window at its search, the other
+                                                // program's end after the rename
         QTest::newRow("the next save") << false << false << false << "save";
         QTest::newRow("a report window's search, then a save") << true << false << false << "save";
         QTest::newRow("a report window's search beside a read, then a save") << true << true << false << "save";
         QTest::newRow("a report window's search beside a read, then the end") << true << true << false << "end";
         QTest::newRow("a backup renamed in, then the next save") << false << false << true << "save";
         QTest::newRow("a backup renamed in, a report window's search, then a save") << true << false << true << "save";
+        QTest::newRow("a save beside a read, a report window's search, then a backup renamed in")
+            << false << true << true << "search";
     }
     void changedFolderLeavesNoLogBesideTheOldFile()
     {
@@ -894,7 +903,8 @@ private slots:
         holder.tell("save");
         QCOMPARE(holder.nextLine(), QStringLiteral("saved"));
         ReportConnection report;
-        if (reportFirst) {
+        const bool windowLast = then == QLatin1String("search");
+        if (reportFirst || windowLast) {
             report.MakeCurrent();
             QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 1);
         }
@@ -911,26 +921,37 @@ private slots:
         QVERIFY(Ini::WriteProfileString("DB_Link", "DBPath", other, ini));
         const QStringList expected = renamed ? FileContents(backup) : QStringList();
         const QString replaced = folder->path() + QStringLiteral("replaced.db");
-        if (renamed)
+        if (renamed && !windowLast)
             QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
 
         MessageRecorder messages;
-        if (reportFirst) {
+        const auto search = [&report, windowLast] {  // the new folder's rows: the save's, when it came first
             report.MakeCurrent();
-            QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), 0);  // the new folder's
-        }
+            QCOMPARE(report.Execute("select count(*) from t_conn")->Fields(0).toInt(), windowLast ? 1 : 0);
+        };
+        if (reportFirst)
+            search();
+        if (windowLast)
+            write(1, "there");
         if (reading) {
             QCOMPARE(QFileInfo(log).size(), logBefore);
             holder.tell("done");
             QCOMPARE(holder.nextLine(), QStringLiteral("read done"));
         }
-        if (then == QLatin1String("save"))
+        if (then == QLatin1String("save")) {
             write(1, "there");
-        else
+        } else if (then == QLatin1String("end")) {
             sqlHelper::CloseConnectionAtExit();
+        } else {
+            search();
+            QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
+            holder.tell("end");
+            const QString closed = holder.nextLine();
+            QVERIFY2(closed.startsWith(QLatin1String("closed ")), qPrintable(closed));
+        }
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY2(QFileInfo(log).size() == 0, qPrintable(QStringLiteral("%1 bytes of log").arg(QFileInfo(log).size())));
-        if (then == QLatin1String("save"))
+        if (then != QLatin1String("end"))
             QCOMPARE(rowsIn(other + QStringLiteral("zdx.db"), "where who='there'"), 1);
         const QString mine = QStringLiteral("where who like 'mine%'");
         if (renamed) {
@@ -1627,7 +1648,10 @@ private slots:
     // read nothing damaged, at its close, nor at a commit once the log is past the size at which a
     // commit writes it in; nor the shared connection's handle opened anew after it read the file
     // as damaged itself. After the exit (a report window let go first) the file is byte for byte
-    // as it was, and the log holds what it held, the program's save after it.
+    // as it was, and the log holds what it held, the program's save after it. But a backup renamed
+    // over the file right after the shared connection read it as damaged makes that log the one the
+    // handle holds: the exit writes it into the replaced file and empties it, so the name reads
+    // exactly the backup.
     void damagedFileGetsNoLogWrittenIn_data()
     {
         QTest::addColumn<QString>("killed");
@@ -1638,6 +1662,8 @@ private slots:
             << "big" << QStringList{QStringLiteral("report reads"), QStringLiteral("save")};
         QTest::newRow("the shared connection reads it damaged, then a save on a new handle")
             << "" << QStringList{QStringLiteral("shared reads"), QStringLiteral("save")};
+        QTest::newRow("the shared connection reads it damaged, then a backup renamed in")
+            << "" << QStringList{QStringLiteral("shared reads"), QStringLiteral("rename")};
     }
     void damagedFileGetsNoLogWrittenIn()
     {
@@ -1646,6 +1672,7 @@ private slots:
         write(1, "before");
         sqlHelper::ExecuteNonQuery("create table t_spoiled (id INTEGER PRIMARY KEY, body TEXT)");
         sqlHelper::ExecuteNonQuery("insert into t_spoiled (id,body) values (1,'x')");
+        const QString backup = steps.contains(QStringLiteral("rename")) ? madeBackup() : QString();
         sqlHelper::CloseConnectionAtExit();
         QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--killed", folder->path(), killed}), 0);
         QVERIFY(SpoilTable(folder->dbPath(), QStringLiteral("t_spoiled")));
@@ -1653,6 +1680,8 @@ private slots:
         const QByteArray file = bytesOf(folder->dbPath());
         const QByteArray logBytes = bytesOf(log);
         QVERIFY(logBytes.size() > 0 && logBytes != "missing");
+        const QStringList expected = backup.isEmpty() ? QStringList() : FileContents(backup);
+        const QString replaced = folder->path() + QStringLiteral("replaced.db");
 
         MessageRecorder messages;
         QVERIFY(sqlHelper::ExecuteSql("select count(*) from t_conn")->Fields(0).toInt() > 200);
@@ -1661,6 +1690,8 @@ private slots:
                 write(5000, "saved");
             } else if (step == QLatin1String("shared reads")) {
                 QVERIFY_THROWS_EXCEPTION(DbError, sqlHelper::ExecuteSql("select * from t_spoiled"));
+            } else if (step == QLatin1String("rename")) {
+                QVERIFY(RestoreBackup(backup, folder->dbPath(), replaced));
             } else {
                 ReportConnection report;
                 report.MakeCurrent();
@@ -1670,6 +1701,15 @@ private slots:
         }
         sqlHelper::CloseConnectionAtExit();
         QCOMPARE(messages.texts(), QStringList());
+        if (!backup.isEmpty()) {  // the log is still there, emptied
+            QVERIFY2(QFileInfo::exists(log) && QFileInfo(log).size() == 0,
+                     qPrintable(QFileInfo::exists(log) ? QStringLiteral("%1 bytes of log").arg(QFileInfo(log).size())
+                                                       : QStringLiteral("no log")));
+            QCOMPARE(FileContents(folder->dbPath()), expected);
+            QCOMPARE(expected.last(), QStringLiteral("ok"));
+            QCOMPARE(rowsIn(replaced), 201);
+            return;
+        }
         QVERIFY(bytesOf(folder->dbPath()) == file);
         const QByteArray logAfter = bytesOf(log);
         QVERIFY2(logAfter.size() > logBytes.size() && logAfter.startsWith(logBytes),
