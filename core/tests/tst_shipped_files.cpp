@@ -58,11 +58,9 @@ struct Run {
     QString output;
 };
 
-Run cmake(const QStringList& arguments)
+// The end of a cmake run started with its channels merged: its code and what it said.
+Run awaitRun(QProcess& p)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(LINDARO_CMAKE_COMMAND), arguments);
     Run run;
     if (!p.waitForFinished(240000)) {
         p.kill();
@@ -73,6 +71,14 @@ Run cmake(const QStringList& arguments)
     run.output = QString::fromLocal8Bit(p.readAll());
     run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return run;
+}
+
+Run cmake(const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(LINDARO_CMAKE_COMMAND), arguments);
+    return awaitRun(p);
 }
 
 // The build's list of the files it makes in the shipped folder.
@@ -234,21 +240,31 @@ void writeShopRows(const QString& path)
 }
 
 // The shop's rows as a fresh open reads them: the integrity check's answer, and the count.
+// The first column of every row `sql` gives as text; the engine's message alone when it fails.
+QStringList firstColumn(sqlite3* db, const char* sql)
+{
+    QStringList texts;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return {QString::fromUtf8(sqlite3_errmsg(db))};
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return {QString::fromUtf8(sqlite3_errstr(rc))};
+    return texts;
+}
+
 QPair<QString, int> readShopRows(const QString& path)
 {
     sqlite3* db = nullptr;
     QPair<QString, int> read{QStringLiteral("no open"), -1};
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            read.first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        else
-            read.first = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(st);
-        st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM shop_rows", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            read.second = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+        read.first = firstColumn(db, "PRAGMA integrity_check").join(QLatin1Char('\n'));
+        bool counted = false;
+        const int n = firstColumn(db, "SELECT count(*) FROM shop_rows").value(0).toInt(&counted);
+        read.second = counted ? n : -1;
     }
     sqlite3_close(db);
     return read;
@@ -267,19 +283,9 @@ ShippedDatabase readShippedDatabase(const QString& path)
     ShippedDatabase read{QStringLiteral("no open"), QString(), {}};
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        const auto rows = [db](const char* sql) {
-            QStringList texts;
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-                return QStringList{QString::fromUtf8(sqlite3_errmsg(db))};
-            while (sqlite3_step(st) == SQLITE_ROW)
-                texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-            return texts;
-        };
-        read.integrity = rows("PRAGMA integrity_check").join(QLatin1Char('\n'));
-        read.journalMode = rows("PRAGMA journal_mode").join(QLatin1Char('\n'));
-        read.tables = rows("SELECT type || ' ' || name || ': ' || coalesce(sql, '') FROM sqlite_master ORDER BY name");
+        read.integrity = firstColumn(db, "PRAGMA integrity_check").join(QLatin1Char('\n'));
+        read.journalMode = firstColumn(db, "PRAGMA journal_mode").join(QLatin1Char('\n'));
+        read.tables = firstColumn(db, "SELECT type || ' ' || name || ': ' || coalesce(sql, '') FROM sqlite_master ORDER BY name");
     }
     sqlite3_close(db);
     return read;
@@ -558,9 +564,7 @@ private slots:
             QVERIFY2(!step.waitForFinished(3000), qPrintable(QString::fromLocal8Bit(step.readAll())));
             QCOMPARE(snapshot(folder).keys(), QStringList());
             QVERIFY(holder.letGo());
-            QVERIFY(step.waitForFinished(240000));
-            run.output = QString::fromLocal8Bit(step.readAll());
-            run.code = step.exitStatus() == QProcess::NormalExit ? step.exitCode() : -1;
+            run = awaitRun(step);
         } else {
             run = place(from, folder, temporaries, ownList);
         }
