@@ -136,6 +136,27 @@ bool ReadDatabaseHeader(const QString& path, int size, QByteArray* header)
 
 namespace {
 
+// Opens `file` with `flags` (never creating it) into `*db` and lists its tables and views into
+// `names`, waiting out another program's lock for the usual busy timeout: SQLITE_DONE when the
+// list was read, else the code of the open or of the statement that failed (the engine's words
+// on `*db`, when it is not null).
+int lookAtTables(const QByteArray& file, int flags, sqlite3** db, QSet<QString>* names)
+{
+    int rc = sqlite3_open_v2(file.constData(), db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_busy_timeout(*db, Engine::kBusyWaitMs);
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(*db, "select name from sqlite_master where type in ('table','view')", -1, &st, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            names->insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
 // The checks of CheckDatabaseFile. With `keep`, a connection on which the tables were found, the
 // read-write one of a file whose header names the log, is handed back open instead of closed.
 sqlite3* checkFile(const QString& path, bool keep)
@@ -153,33 +174,34 @@ sqlite3* checkFile(const QString& path, bool keep)
         return nullptr;
     // Through the engine's own locks: a file that another program is writing, or whose last writer
     // was killed in the middle of a checkpoint, is read whole with its log, never as a half-copied
-    // mixture. A file in the rollback journal is read read-only, which creates nothing beside it
-    // and leaves a foreign file's unfinished journal alone. For a file whose header names the log
-    // the engine makes the -wal and -shm even to read it, and a read-only connection never takes
-    // them away: such a file is read on a read-write connection, whose close takes them away again
-    // when no other program has the file open, so a refused file leaves nothing behind; but a file
-    // read as damaged is left with its log as it found them (WithholdCheckpointIfDamaged).
+    // mixture. A file in the rollback journal is read read-only, which creates nothing beside it.
+    // For a file whose header names the log the engine makes the -wal and -shm even to read it,
+    // and a read-only connection never takes them away: such a file is read on a read-write
+    // connection, whose close takes them away again when no other program has the file open, so a
+    // refused file leaves nothing behind; but a file read as damaged is left with its log as it
+    // found them (WithholdCheckpointIfDamaged).
     const bool logged = header.size() > kLogReadVersion && header[kLogReadVersion] == 2;
     const QByteArray file = path.toUtf8();
     sqlite3* db = nullptr;
     QSet<QString> names;
-    QString failure;
-    int rc = sqlite3_open_v2(file.constData(), &db, logged ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, Engine::kBusyWaitMs);
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "select name from sqlite_master where type in ('table','view')", -1, &st, nullptr);
-        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW)
-                names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
-        }
-        if (rc != SQLITE_DONE)
-            failure = EngineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_finalize(st);
-    } else {
-        failure = db ? EngineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("unable to open database file");
+    int rc = lookAtTables(file, logged ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, &db, &names);
+    // A program killed while its save committed (a crash, a power cut, a workstation dropped from
+    // the network) leaves a hot journal beside a file in the rollback journal: the pages its
+    // unfinished write was replacing. A read-only connection cannot play it back, and every start
+    // would be refused until some program wrote the file. The look is then run once more on a
+    // read-write connection, whose first statement plays the journal back as the engine does for
+    // any writer: the file as of its last whole save, the journal gone. Only the engine's own code
+    // tells a hot journal; this program never opens, removes or renames a -journal itself. That
+    // connection is closed as the read-only one is, never handed back.
+    if (!logged && rc != SQLITE_DONE && db && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
+        sqlite3_close(db);
+        db = nullptr;
+        names.clear();
+        rc = lookAtTables(file, SQLITE_OPEN_READWRITE, &db, &names);
     }
+    QString failure;
+    if (rc != SQLITE_DONE)
+        failure = db ? EngineErrorText(rc, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("unable to open database file");
     // A file read as damaged keeps the log beside it as it is: it may be another file's (see
     // WithholdCheckpointIfDamaged), which this connection's close would otherwise write into it.
     const bool damaged = !failure.isEmpty() && WithholdCheckpointIfDamaged(db, rc);

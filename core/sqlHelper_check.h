@@ -23,13 +23,18 @@ void CheckWritable(const QString& path);
 // DbError with the engine's words when it does not ("file is not a database", "database disk image
 // is malformed", "no such table: tb_user" ...). Run before every open that may write; the tables
 // of the file last found sound are not looked for again, its header is. CheckWritable comes first.
+// One write it makes: a file in the rollback journal beside a killed program's unfinished write
+// (a hot -journal, as the engine tells it) is looked at on a read-write connection, whose first
+// read plays the journal back, as any writer's would: the file as of its last whole save, the
+// journal gone. A lock held past the busy timeout then gives kLockedSentence.
 void CheckDatabaseFile(const QString& path);
 
 // CheckDatabaseFile for the open of a connection that will write: where the tables were looked
 // for on a connection that may itself write (a file whose header names the log), that connection
 // is handed back open, for the caller to keep, rather than closed: the engine reads the whole
 // schema to list the tables, and a second connection would read it all again. nullptr when the
-// tables were not looked for or were looked for read-only; the caller then opens its own.
+// tables were not looked for or were looked for read-only, or the file is in the rollback journal
+// (also when its unfinished write was played back); the caller then opens its own.
 sqlite3* CheckDatabaseFileForUse(const QString& path);
 
 // CheckDatabaseFile, then a read-write handle of its own on the file (never one made anew), with

@@ -1,7 +1,8 @@
 // The journal of the database file: chosen when the file is made or converted, never at an
 // ordinary open. A WAL file in a folder on a network file system is converted to the rollback
 // journal; when another program keeps it from being converted, the open is refused with a clear
-// message and the file is left untouched.
+// message and the file is left untouched. A start beside a killed program's unfinished write
+// plays it back, as the engine does for any writer.
 #include "ProcessFuntion.h"
 #include "TestSupport.h"
 #include "m_SysVar.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
@@ -26,6 +28,42 @@ int runHolder(const QString& folder)
     SysVar.Sys_dbName = QStringLiteral("zdx.db");
     sqlHelper::ExecuteSql("select count(*) from tb_user");
     printf("ready\n");
+    fflush(stdout);
+    char line[16];
+    while (fgets(line, sizeof line, stdin)) {
+    }
+    return 0;
+}
+
+// Saves a killed program leaves behind, on a plain connection: the file turned to the rollback
+// journal, kSaves saves of kRowsPerSave rows each committed, then, with a page cache far smaller
+// than its transaction, kUnfinishedRows rows written inside one transaction that stays open. Says
+// "inside" then and waits on its input, to be killed there.
+constexpr int kSaves = 5;
+constexpr int kRowsPerSave = 3;
+constexpr int kUnfinishedRows = 2000;
+
+int runWriter(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 1;
+    const auto run = [db](const QByteArray& sql) { return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK; };
+    bool ok = run("PRAGMA journal_mode=DELETE") && run("create table t_saved (id INTEGER PRIMARY KEY, payload BLOB)");
+    for (int save = 0; ok && save < kSaves; ++save) {
+        ok = run("begin");
+        for (int row = 0; ok && row < kRowsPerSave; ++row)
+            ok = run("insert into t_saved (payload) values (randomblob(300))");
+        ok = ok && run("commit");
+    }
+    ok = ok && run("PRAGMA cache_size=8") && run("begin")
+        && run("with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+               + QByteArray::number(kUnfinishedRows) + ") insert into t_saved (payload) select randomblob(1000) from n");
+    if (!ok) {
+        fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+        return 1;
+    }
+    printf("inside\n");
     fflush(stdout);
     char line[16];
     while (fgets(line, sizeof line, stdin)) {
@@ -202,6 +240,54 @@ private slots:
         QVERIFY(sqlHelper::ExecuteSql("select count(*) from tb_user")->Fields(0).toInt() > 0);
         QCOMPARE(headerVersions(folder->dbPath()), kRollback);
     }
+
+    // A program killed inside its save on a file in the rollback journal leaves a hot journal: the
+    // next start plays it back as the engine does, instead of refusing the file until some other
+    // program writes it. Every whole save is there, none of the unfinished rows, the file sound and
+    // still in the rollback journal, nothing left beside it. On a local disk and in a networked
+    // folder, whose start takes another road to its check.
+    void startRecoversAKilledWritersUnfinishedSave_data()
+    {
+        QTest::addColumn<bool>("networked");
+        QTest::newRow("local folder") << false;
+        QTest::newRow("networked folder") << true;
+    }
+    void startRecoversAKilledWritersUnfinishedSave()
+    {
+        QFETCH(bool, networked);
+        const QString path = folder->dbPath();
+        const qint64 sizeBefore = QFileInfo(path).size();
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(), {"--writer", path});
+        QVERIFY(writer.waitForStarted());
+        QVERIFY2(writer.waitForReadyRead(30000), writer.readAllStandardError().constData());
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("inside"));
+        writer.kill();
+        QVERIFY(writer.waitForFinished(30000));
+
+        // the unfinished write's pages reached the file, and its journal is hot
+        QVERIFY2(QFileInfo(path).size() > sizeBefore + kUnfinishedRows * 500,
+                 qPrintable(QString::number(QFileInfo(path).size())));
+        QFile journal(path + "-journal");
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const QByteArray journalStart = journal.read(8);
+        QVERIFY(journalStart.size() == 8 && journalStart[0] != '\0');
+        journal.close();
+
+        if (networked)
+            flagFolderAsNetworked();
+        try {
+            QCOMPARE(sqlHelper::ExecuteSql("select count(*) from t_saved")->Fields(0).toInt(), kSaves * kRowsPerSave);
+            QCOMPARE(sqlHelper::ExecuteSql("select * from pragma_integrity_check")->Fields(0).toString(), QStringLiteral("ok"));
+            QVERIFY(sqlHelper::ExecuteSql("select count(*) from tb_user")->Fields(0).toInt() > 0);
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        sqlHelper::CloseConnection();
+        QCOMPARE(headerVersions(path), kRollback);
+        QVERIFY(!QFile::exists(path + "-journal"));
+        QVERIFY(!QFile::exists(path + "-wal"));
+    }
 };
 
 int main(int argc, char** argv)
@@ -209,6 +295,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--holder")
         return runHolder(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--writer")
+        return runWriter(QString::fromLocal8Bit(argv[2]));
     TstJournal t;
     return QTest::qExec(&t, argc, argv);
 }
