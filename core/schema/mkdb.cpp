@@ -44,7 +44,14 @@ void RemoveTemporary(const std::string& tmp)
 int HoldLock(const std::string& out)
 {
     const std::string lock = out + ".mkdb.lock";
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Opened for writing where it may be (an exclusive flock on NFS needs that); a lock file made by
+    // another account of a shared build folder, which this one may only read, is locked read-only.
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            errno = EACCES;
+    }
     if (fd < 0) {
         std::fprintf(stderr, "mkdb: cannot open %s: %s\n", lock.c_str(), std::strerror(errno));
         return -1;
@@ -134,9 +141,10 @@ int main(int argc, char** argv)
         RemoveTemporary(tmp);
         return 1;
     }
-    // a log left beside the output by a program on the old file would be read with the new one
-    std::remove((out + "-wal").c_str());
-    std::remove((out + "-shm").c_str());
+    // a log or journal left beside the output by a program on the old file would be read with the
+    // new one (a journal played into it)
+    for (const char* side : kSideFiles)
+        std::remove((out + side).c_str());
     if (std::rename(tmp.c_str(), out.c_str()) != 0) {
         std::fprintf(stderr, "mkdb: cannot write %s: %s\n", out.c_str(), std::strerror(errno));
         RemoveTemporary(tmp);

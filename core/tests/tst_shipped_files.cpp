@@ -239,7 +239,6 @@ void writeShopRows(const QString& path)
     QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
 }
 
-// The shop's rows as a fresh open reads them: the integrity check's answer, and the count.
 // The first column of every row `sql` gives as text; the engine's message alone when it fails.
 QStringList firstColumn(sqlite3* db, const char* sql)
 {
@@ -256,6 +255,7 @@ QStringList firstColumn(sqlite3* db, const char* sql)
     return texts;
 }
 
+// The shop's rows as a fresh open reads them: the integrity check's answer, and the count.
 QPair<QString, int> readShopRows(const QString& path)
 {
     sqlite3* db = nullptr;
@@ -289,6 +289,33 @@ ShippedDatabase readShippedDatabase(const QString& path)
     }
     sqlite3_close(db);
     return read;
+}
+
+// mkdb started on `script` and `out`, its output and errors in one channel.
+std::unique_ptr<QProcess> startMkdb(const QString& script, const QString& out)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QStringLiteral(LINDARO_MKDB), {script, out});
+    return p;
+}
+
+// A hot journal beside a copy of a database in the rollback journal: `to` and `to`-journal are
+// copied while a transaction larger than the page cache is open on `from`, which is then rolled
+// back. The copy's pages hold the unfinished rows, its journal what they replaced.
+bool copyWithHotJournal(const QString& from, const QString& to)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(from.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    const auto run = [db](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    ok = ok && run("PRAGMA journal_mode=DELETE") && run("CREATE TABLE old_rows (note BLOB)")
+        && run("INSERT INTO old_rows VALUES (randomblob(1000))") && run("PRAGMA cache_size=8") && run("BEGIN")
+        && run("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
+               "INSERT INTO old_rows SELECT randomblob(1000) FROM c");
+    ok = ok && QFile::copy(from + QStringLiteral("-journal"), to + QStringLiteral("-journal")) && QFile::copy(from, to);
+    run("ROLLBACK");
+    sqlite3_close(db);
+    return ok;
 }
 
 class ShopProgram {
@@ -598,12 +625,7 @@ private slots:
     {
         const QString script = SourceDir() + QStringLiteral("core/schema/zdx.sql");
         QTemporaryDir dir;
-        const auto mkdb = [&script](const QString& out) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessChannelMode(QProcess::MergedChannels);
-            p->start(QStringLiteral(LINDARO_MKDB), {script, out});
-            return p;
-        };
+        const auto mkdb = [&script](const QString& out) { return startMkdb(script, out); };
         const QString alone = dir.path() + QStringLiteral("/alone/zdx.db");
         QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
         auto one = mkdb(alone);
@@ -633,6 +655,73 @@ private slots:
             QCOMPARE(made.journalMode, QStringLiteral("wal"));
             QCOMPARE(made.tables, wanted.tables);
         }
+    }
+
+    // mkdb leaves the shipped database whole or as it was, and nothing of its own making beside it:
+    // a script that fails keeps the old file, an old file's journal goes with it (else the engine
+    // plays it into the new file), and a rename that fails takes the temporary file with it.
+    void mkdbLeavesAWholeFileOrTheOldOne_data()
+    {
+        QTest::addColumn<QString>("before");  // what lies at the output: a whole file, one with a hot journal, a folder
+        QTest::addColumn<bool>("badScript");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");  // "<out>" the output's path
+        QTest::newRow("a script with an error, beside a whole zdx.db")
+            << "whole" << true << 1 << "no such table: t_missing";
+        QTest::newRow("an old zdx.db with a zdx.db-journal beside it") << "journal" << false << 0 << "";
+        QTest::newRow("a rename that fails (zdx.db a folder)")
+            << "folder" << false << 1 << "mkdb: cannot write <out>: Is a directory";
+    }
+    void mkdbLeavesAWholeFileOrTheOldOne()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, badScript);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QString script = SourceDir() + QStringLiteral("core/schema/zdx.sql");
+        if (badScript) {
+            script = dir.filePath(QStringLiteral("broken.sql"));
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("CREATE TABLE t_made (a INTEGER);\nINSERT INTO t_missing VALUES (1);\n");
+        }
+        const QString folder = dir.path() + QStringLiteral("/shipped/");
+        const QString out = folder + QStringLiteral("zdx.db");
+        QVERIFY(QDir().mkpath(folder));
+        if (before == QLatin1String("whole")) {
+            auto first = startMkdb(SourceDir() + QStringLiteral("core/schema/zdx.sql"), out);
+            QVERIFY(first->waitForFinished(60000));
+            QCOMPARE(first->exitCode(), 0);
+        } else if (before == QLatin1String("journal")) {
+            QVERIFY(copyWithHotJournal(dir.filePath(QStringLiteral("old.db")), out));
+            QVERIFY(QFileInfo(out + QStringLiteral("-journal")).size() > 0);
+        } else {
+            QVERIFY(QDir().mkpath(out));
+        }
+        const QMap<QString, QByteArray> old = snapshot(folder);
+
+        auto run = startMkdb(script, out);
+        QVERIFY(run->waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(run->readAll());
+        QVERIFY2(run->exitStatus() == QProcess::NormalExit && run->exitCode() == exitCode, qPrintable(output));
+        QVERIFY2(output.contains(QString(says).replace(QStringLiteral("<out>"), out)), qPrintable(output));
+        // listed before any connection opens the new file
+        const QMap<QString, QByteArray> now = snapshot(folder);
+        if (before == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(out).isDir());
+            QCOMPARE(QStringList(now.keys()), QStringList{QStringLiteral("zdx.db.mkdb.lock")});
+            return;
+        }
+        QCOMPARE(QStringList(now.keys()), (QStringList{QStringLiteral("zdx.db"), QStringLiteral("zdx.db.mkdb.lock")}));
+        if (exitCode != 0) {
+            QVERIFY(now.value(QStringLiteral("zdx.db")) == old.value(QStringLiteral("zdx.db")));
+            return;
+        }
+        const ShippedDatabase made = readShippedDatabase(out);
+        QCOMPARE(made.integrity, QStringLiteral("ok"));
+        QCOMPARE(made.journalMode, QStringLiteral("wal"));
+        QVERIFY(!made.tables.join(QLatin1Char('\n')).contains(QStringLiteral("old_rows")));
     }
 
     // A small project around the shipped database's own CMake code and the placing step, built in
