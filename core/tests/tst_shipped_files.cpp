@@ -302,7 +302,8 @@ std::unique_ptr<QProcess> startMkdb(const QString& script, const QString& out)
 
 // A hot journal beside a copy of a database in the rollback journal: `to` and `to`-journal are
 // copied while a transaction larger than the page cache is open on `from`, which is then rolled
-// back. The copy's pages hold the unfinished rows, its journal what they replaced.
+// back. The copy's pages hold the unfinished rows, its journal what they replaced. Copied by
+// another process: a descriptor of `from` closed in this one would drop the connection's locks.
 bool copyWithHotJournal(const QString& from, const QString& to)
 {
     sqlite3* db = nullptr;
@@ -312,7 +313,8 @@ bool copyWithHotJournal(const QString& from, const QString& to)
         && run("INSERT INTO old_rows VALUES (randomblob(1000))") && run("PRAGMA cache_size=8") && run("BEGIN")
         && run("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
                "INSERT INTO old_rows SELECT randomblob(1000) FROM c");
-    ok = ok && QFile::copy(from + QStringLiteral("-journal"), to + QStringLiteral("-journal")) && QFile::copy(from, to);
+    ok = ok && QProcess::execute(QStringLiteral("cp"), {from + QStringLiteral("-journal"), to + QStringLiteral("-journal")}) == 0
+        && QProcess::execute(QStringLiteral("cp"), {from, to}) == 0;
     run("ROLLBACK");
     sqlite3_close(db);
     return ok;
